@@ -1,0 +1,115 @@
+// The window record, its creation and destruction, the letterbox and the
+// full-screen toggle. Failure to get a context ends the program with a
+// non-zero code instead of going on to make GL calls without one.
+#include "app/window.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/window_events.h"
+
+namespace {
+Window window;
+Viewport viewport;
+}  // namespace
+
+WindowRect windowedRect;
+bool& fightStarted = window.fightStarted;
+
+Window& getWindow() { return window; }
+
+const Viewport& currentViewport() { return viewport; }
+
+Viewport letterboxViewport(int w, int h) {
+    int hView = (int)((float)w / 1.7777778f);
+    int wView = w;
+    if (hView > h) {
+        hView = h;
+        wView = (int)((float)h * 1.7777778f);
+    }
+    return Viewport{(w - wView) / 2, (h - hView) / 2, wView, hView};
+}
+
+void glfwErrorCallback(int, const char* description) {
+    std::cout << "GLFW Error: " << description << std::endl;
+}
+
+void framebufferSizeCallback(GLFWwindow*, int width, int height) {
+    viewport = letterboxViewport(width, height);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void windowFocusCallback(GLFWwindow*, int focused) {
+    window.focused = focused != 0;
+    onWindowFocusChanged(window.focused);
+}
+
+bool Window::create() {
+    glfwSetErrorCallback(glfwErrorCallback);
+    if (!glfwInit()) {
+        std::cout << "GLFW Error!n" << std::flush;
+        return false;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode) {
+        glfwWindow = glfwCreateWindow(mode->width, mode->height, "Tarrow Brimble", monitor, nullptr);
+    } else {
+        // No monitor to go full screen on: open the windowed rectangle instead.
+        glfwWindow = glfwCreateWindow(windowedRect.width, windowedRect.height, "Tarrow Brimble",
+                                      nullptr, nullptr);
+        if (glfwWindow) glfwSetWindowPos(glfwWindow, windowedRect.x, windowedRect.y);
+    }
+    if (!glfwWindow) {
+        std::cerr << "Error: the window could not be created" << std::endl;
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(glfwWindow);
+    glfwSwapInterval(1);
+    GLenum err = glewInit();
+    if (err != GLEW_OK) {
+        std::cerr << "Error: " << glewGetErrorString(err) << std::endl;
+        glfwTerminate();
+        glfwWindow = nullptr;
+        return false;
+    }
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(glfwWindow, &w, &h);
+    viewport = Viewport{0, 0, w, h};
+    glfwSetFramebufferSizeCallback(glfwWindow, framebufferSizeCallback);
+    glfwSetWindowFocusCallback(glfwWindow, windowFocusCallback);
+    return true;
+}
+
+void Window::destroy(int code) {
+    if (glfwWindow) glfwDestroyWindow(glfwWindow);
+    glfwTerminate();
+    std::exit(code);
+}
+
+void Window::toggleFullscreen() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!glfwWindow || !mode) return;
+    if (glfwGetWindowMonitor(glfwWindow)) {
+        glfwSetWindowMonitor(glfwWindow, nullptr, windowedRect.x, windowedRect.y,
+                             windowedRect.width, windowedRect.height, 0);
+    } else {
+        glfwGetWindowPos(glfwWindow, &windowedRect.x, &windowedRect.y);
+        glfwGetWindowSize(glfwWindow, &windowedRect.width, &windowedRect.height);
+        glfwSetWindowMonitor(glfwWindow, monitor, 0, 0, mode->width, mode->height,
+                             mode->refreshRate);
+    }
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test through ctest, under an Xvfb display of its own and a silent sound device.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+JOBS="$(nproc)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+cmake --build build/asan -j"$JOBS"
+# The release binary is what the window tests start, as a player would.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
+cmake --build build/release -j"$JOBS" --target TarrowBrimble
+export TB_RELEASE_BINARY="$PWD/build/release/TarrowBrimble"
+export TB_ASAN_BINARY="$PWD/build/asan/TarrowBrimble"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+export LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, runs and tests with, when any
+# is missing. Quiet and quick when everything is present.
+set -euo pipefail
+PACKAGES=(
+  build-essential cmake pkg-config ccache
+  libglfw3-dev libglew-dev libimgui-dev librttr-dev rapidjson-dev libfreetype-dev
+  libstb-dev libglm-dev libopenal-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  fonts-dotgothic16 fonts-quicksand fonts-opendyslexic
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
+echo "installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
