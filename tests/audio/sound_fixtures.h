@@ -103,7 +103,7 @@ inline std::string writeFile(const std::string& name, const std::vector<unsigned
     std::string path = scratchDir() + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return path;

@@ -329,3 +329,32 @@ TEST(SoundResults, EveryCodeHasItsOwnText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream whose frame loop stalls longer than its queued buffers runs dry;
+// the next update starts it again where its decoder stands: what is left
+// (1.6 of its 3 seconds) is played, not skipped, and then it ends. Only a
+// real device (the null driver in CI) keeps mixing while nobody updates.
+TEST(SoundStreams, StreamRestartsAfterAnUnderrun) {
+    SoundSystem system;
+    ASSERT_EQ(system.init(8), SOUND_OK);
+    if (system.output() != SoundOutput::Device) GTEST_SKIP() << "no mixing device here";
+    std::shared_ptr<SoundClip> c;
+    ASSERT_EQ(system.createClip(sineWav(3.0), true, &c), SOUND_OK);
+    SoundChannel ch;
+    ASSERT_EQ(system.playClip(c, false, &ch), SOUND_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // longer than the four buffers
+    const auto resumed = std::chrono::steady_clock::now();
+    bool playing = true;
+    for (int i = 0; i < 1000 && playing; ++i) {
+        ASSERT_EQ(system.update(), SOUND_OK);
+        ch.isPlaying(&playing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(playing);
+    const auto took = std::chrono::steady_clock::now() - resumed;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+}
+
+}  // namespace
