@@ -24,6 +24,7 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_EQ(r["viewable"], "1");
     EXPECT_EQ(r["shot"], shot);
     EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
     EXPECT_EQ(r.count("exited"), 0u);
     std::remove(shot.c_str());
 }

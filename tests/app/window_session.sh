@@ -6,7 +6,17 @@ set -u
 BIN="$1"
 MODE="${2:-plain}"
 SHOT="${3:-/tmp/tb_shot.png}"
-"$BIN" >/tmp/tb_game_$$.log 2>&1 &
+# A sanitizer build: keep Mesa's software driver loaded for the whole run.
+# Otherwise the driver is unloaded when the context goes, and the leak check at
+# exit sees its still-referenced blocks as leaks it cannot attribute.
+DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if ldd "$BIN" | grep -q libasan && [ -e "$DRIVER" ]; then
+  export LD_PRELOAD="$DRIVER"
+  export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
+fi
+LOG=/tmp/tb_game_$$.log
+"$BIN" >"$LOG" 2>&1 &
+unset LD_PRELOAD
 pid=$!
 wid=""
 for _ in $(seq 1 150); do
@@ -16,6 +26,11 @@ for _ in $(seq 1 150); do
   sleep 0.1
 done
 if [ -z "$wid" ]; then echo "window=none"; kill "$pid" 2>/dev/null; exit 0; fi
+# Wait until the window is mapped and drawn (a sanitizer build starts slowly).
+for _ in $(seq 1 150); do
+  xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && break
+  sleep 0.1
+done
 sleep "${TB_SETTLE_SECONDS:-1.5}"
 echo "window=$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -35,9 +50,11 @@ if [ "$MODE" = "f11" ]; then
   xdotool mousemove --window "$wid" 20 20
 fi
 xdotool keydown alt keydown F4; sleep 0.3; xdotool keyup F4 keyup alt
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done
 if kill -0 "$pid" 2>/dev/null; then echo "exited=no"; kill -9 "$pid"; exit 0; fi
 wait "$pid"; echo "exit=$?"
+echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
+rm -f "$LOG"
