@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ecs/ecs.h"
 #include "game/register_scripts.h"
 
 namespace {
@@ -210,6 +211,37 @@ TEST(ScriptCatalogue, CameraScriptsOwnTheirCameraFromCreateToDestroy) {
     auto menu = make<MenuCameraController>();
     menu->onCreate();
     EXPECT_NE(menu->camera, nullptr);  // freed with the script
+}
+
+}  // namespace
+
+namespace {
+
+// Registration reaches the global store: every catalogue name can be added to
+// an entity by name and comes back as an object of its own class.
+TEST(ScriptCatalogue, RegisteredWithTheStoreUnderEveryName) {
+    ecs.RegisterComponent<BaseInfo>("BaseInfo");
+    ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
+    registerGameScripts();
+    std::vector<Entry> entries = catalogue();
+    size_t registered = 0;
+    for (const Entry& e : entries) registered += ecs.scriptAdders.count(e.name);
+    EXPECT_EQ(registered, 34u);
+
+    unsigned entity = ecs.createEntity("holder");
+    for (const Entry& e : entries) ecs.addScript(entity, e.name);
+    NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(entity);
+    ASSERT_NE(scripts, nullptr);
+    ASSERT_EQ(scripts->Scripts.size(), 34u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ScriptInstance& s = scripts->Scripts[i];
+        EXPECT_EQ(s.name, entries[i].name);
+        EXPECT_TRUE(entries[i].isClass(s.instance)) << entries[i].name;
+        EXPECT_EQ(s.instance->entity, entity);
+        EXPECT_TRUE(ecs.scriptGetters.at(entries[i].name)(entity).is_valid()) << entries[i].name;
+    }
+    ecs.destroyQueue.push_back(entity);
+    ecs.flushDestroyQueue();
 }
 
 }  // namespace
