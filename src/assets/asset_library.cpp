@@ -13,7 +13,7 @@
 #include "assets/tilemap_data.h"
 
 namespace {
-bool validKind(AssetType kind) { return kind >= 0 && kind < ASSET_TYPE_COUNT; }
+[[maybe_unused]] bool validKind(AssetType kind) { return kind >= 0 && kind < ASSET_TYPE_COUNT; }
 
 // The subject of an element's diagnostics: file, position and ID.
 std::string elementSubject(const std::string& path, rapidjson::SizeType index,
