@@ -66,10 +66,16 @@ glm::vec4 OffscreenTarget::at(float x, float y) const {
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
-std::string writeTestImage(const std::string& name, int w, int h, const unsigned char* rgba) {
-    auto dir = std::filesystem::temp_directory_path() / ("tb_render_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / (name + ".png")).string();
-    stbi_write_png(path.c_str(), w, h, 4, rgba, w * 4);
+static std::filesystem::path imageFolder() {
+    return std::filesystem::temp_directory_path() / ("tb_render_test_" + std::to_string(::getpid()));
+}
+
+std::string writeTestImage(const std::string& name, int w, int h, const unsigned char* pixels,
+                           int channels) {
+    std::filesystem::create_directories(imageFolder());
+    std::string path = (imageFolder() / (name + ".png")).string();
+    stbi_write_png(path.c_str(), w, h, channels, pixels, w * channels);
     return path;
 }
+
+void removeTestImages() { std::filesystem::remove_all(imageFolder()); }

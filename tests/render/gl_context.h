@@ -32,5 +32,9 @@ struct OffscreenTarget {
     glm::vec4 at(float x, float y) const;
 };
 
-// Writes a w x h RGBA image (top row first) as a PNG; returns its path.
-std::string writeTestImage(const std::string& name, int w, int h, const unsigned char* rgba);
+// Writes a w x h image of `channels` bytes per pixel (top row first) as a PNG
+// in a temporary folder of this test program; returns its path.
+std::string writeTestImage(const std::string& name, int w, int h, const unsigned char* pixels,
+                           int channels = 4);
+// Removes the temporary folder of the test images.
+void removeTestImages();

@@ -52,10 +52,7 @@ protected:
         GL_CONTEXT_OR_SKIP();
         target = std::make_unique<OffscreenTarget>();
     }
-    void TearDown() override {
-        if (!std::filesystem::exists(batchPath)) return;
-        std::filesystem::remove_all(std::filesystem::path(batchPath).parent_path());
-    }
+    void TearDown() override { removeTestImages(); }
 
     // Writes the images and a batch file naming them in order, then starts the
     // renderer with it.
