@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "assets/asset_library.h"
 #include "assets/content_report.h"
@@ -52,11 +53,12 @@ bool TilemapData::readMapFile(const std::string& path) {
         return false;
     }
     size_t badCells = 0;
+    std::unordered_set<uint32_t> looked;  // fills the tile cache once per value
     tiles.reserve(data->Size());
     for (const rapidjson::Value& cell : data->GetArray()) {
         uint32_t value = cell.IsUint() ? cell.GetUint() : 0;
         if (!cell.IsUint()) ++badCells;
-        getTile(value);
+        if (looked.insert(value).second) getTile(value);
         tiles.push_back(value);
     }
     if (badCells) ContentReport::note(std::to_string(badCells) + " cells are not unsigned integers; counted as empty");
@@ -99,9 +101,14 @@ void TilemapData::rebuildRects() {
 
     RectLayer draw{drawRects, tiles, std::vector<bool>(tiles.size())};
     RectLayer colliders{colliderRects, std::vector<uint32_t>(tiles.size()), std::vector<bool>(tiles.size())};
+    std::unordered_map<uint32_t, uint32_t> colliderOf{{0, 0}};  // values without a cached tile are searched once
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const Tile* tile = getTile(tiles[i]);
-        colliders.keys[i] = tile ? tile->collider : 0;
+        auto found = colliderOf.find(tiles[i]);
+        if (found == colliderOf.end()) {
+            const Tile* tile = getTile(tiles[i]);
+            found = colliderOf.emplace(tiles[i], tile ? tile->collider : 0).first;
+        }
+        colliders.keys[i] = found->second;
     }
     for (size_t y = 0; y < rows; ++y) {
         const size_t rowEnd = std::min(w, tiles.size() - y * w);

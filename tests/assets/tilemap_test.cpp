@@ -27,24 +27,27 @@ TEST(TilemapRects, GreedyMergeOfGrids) {
     struct Case {
         const char* name;
         int width;
+        int height;
         std::vector<uint32_t> cells;
         bool tileThreeHasNoCollider;
         Rects draw;
         Rects colliders;
     } cases[] = {
-        {"2x2 of one value", 2, {5, 5, 5, 5}, false, {{0, 0, 2, 2, 5}}, {{0, 0, 2, 2, 1}}},
-        {"longer run below stops growth", 3, {5, 5, 0, 5, 5, 5}, false,
+        {"2x2 of one value", 2, 2, {5, 5, 5, 5}, false, {{0, 0, 2, 2, 5}}, {{0, 0, 2, 2, 1}}},
+        {"longer run below stops growth", 3, 2, {5, 5, 0, 5, 5, 5}, false,
          {{0, 0, 2, 1, 5}, {0, 1, 3, 1, 5}}, {{0, 0, 2, 1, 1}, {0, 1, 3, 1, 1}}},
-        {"shorter run below stops growth", 2, {5, 5, 5, 0}, false,
+        {"shorter run below stops growth", 2, 2, {5, 5, 5, 0}, false,
          {{0, 0, 2, 1, 5}, {0, 1, 1, 1, 5}}, {{0, 0, 2, 1, 1}, {0, 1, 1, 1, 1}}},
-        {"colliders merge values without tiles", 2, {1, 2, 1, 2}, false,
+        {"colliders merge values without tiles", 2, 2, {1, 2, 1, 2}, false,
          {{0, 0, 1, 2, 1}, {1, 0, 1, 2, 2}}, {{0, 0, 2, 2, 1}}},
-        {"a tile without collider", 2, {3, 3, 5, 3}, true,
+        {"a tile without collider", 2, 2, {3, 3, 5, 3}, true,
          {{0, 0, 2, 1, 3}, {0, 1, 1, 1, 5}, {1, 1, 1, 1, 3}}, {{0, 1, 1, 1, 1}}},
-        {"covered cells end a later run", 3, {0, 7, 7, 7, 7, 7}, false,
+        {"covered cells end a later run", 3, 2, {0, 7, 7, 7, 7, 7}, false,
          {{1, 0, 2, 2, 7}, {0, 1, 1, 1, 7}}, {{1, 0, 2, 2, 1}, {0, 1, 1, 1, 1}}},
-        {"all empty", 2, {0, 0, 0, 0}, false, {}, {}},
-        {"short data counts as empty", 2, {5, 5, 5}, false,
+        {"all empty", 2, 2, {0, 0, 0, 0}, false, {}, {}},
+        {"data past the grid is ignored", 2, 1, {5, 5, 5, 5}, false, {{0, 0, 2, 1, 5}}, {{0, 0, 2, 1, 1}}},
+        {"negative size holds nothing", -2, 2, {5, 5, 5, 5}, false, {}, {}},
+        {"short data counts as empty", 2, 2, {5, 5, 5}, false,
          {{0, 0, 2, 1, 5}, {0, 1, 1, 1, 5}}, {{0, 0, 2, 1, 1}, {0, 1, 1, 1, 1}}},
     };
     for (const Case& c : cases) {
@@ -54,7 +57,7 @@ TEST(TilemapRects, GreedyMergeOfGrids) {
         TilemapData map(&lib);
         map.tiles = c.cells;
         map.width = c.width;
-        map.height = 2;
+        map.height = c.height;
         map.rebuildRects();
         EXPECT_FALSE(map.dirty);
         EXPECT_EQ(map.drawRects, c.draw);
