@@ -36,11 +36,9 @@ constexpr int kStartButton = 7;
 void updateMousePosition() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (viewport[2] <= 0 || viewport[3] <= 0) return;  // minimised: keep the last position
     double cursorX = 0.0, cursorY = 0.0;
     glfwGetCursorPos(getWindow().glfwWindow, &cursorX, &cursorY);
-    mouseX = (float)((cursorX - viewport[0]) / viewport[2]) * 1280.0f;
-    mouseY = (float)((viewport[1] - cursorY) / viewport[3]) * 720.0f;
+    updateVirtualMouse(cursorX, cursorY, viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void reserveScratch(PhysicsWorld& world) {
