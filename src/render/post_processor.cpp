@@ -5,6 +5,8 @@
 #include <GL/glew.h>
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "app/window.h"
 #include "render/opengl_renderer.h"
@@ -182,7 +184,14 @@ TextProcessor::TextProcessor(unsigned int shaderProgram) : program(shaderProgram
     vertexArray = t.vertexArray;
 }
 
+// The renderer's processors live until the process ends; these lists own
+// them so that nothing is left unreleased at exit (tests may build several
+// renderers).
 void OpenGLRenderer::initPostProcessing() {
-    postProcessor = new PostProcessor(postprocessingShader);
-    textProcessor = new TextProcessor(textprocessingShader);
+    static std::vector<std::unique_ptr<PostProcessor>> postProcessors;
+    static std::vector<std::unique_ptr<TextProcessor>> textProcessors;
+    postProcessors.push_back(std::make_unique<PostProcessor>(postprocessingShader));
+    textProcessors.push_back(std::make_unique<TextProcessor>(textprocessingShader));
+    postProcessor = postProcessors.back().get();
+    textProcessor = textProcessors.back().get();
 }

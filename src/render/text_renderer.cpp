@@ -9,6 +9,8 @@
 #include FT_STROKER_H
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "render/opengl_renderer.h"
 
@@ -214,15 +216,20 @@ void drawTextQueue(OpenGLRenderer& renderer) {
 
 // ---- the renderer's side ------------------------------------------------------
 
+// A text renderer of `path` that lives until the process ends (this list owns
+// it, so nothing is left unreleased at exit when tests build several renderers).
+static TextRenderer* makeFont(unsigned int program, const char* path, int size, int stroke) {
+    static std::vector<std::unique_ptr<TextRenderer>> fonts;
+    fonts.push_back(std::make_unique<TextRenderer>(program));
+    fonts.back()->loadFont(path, size, stroke);
+    return fonts.back().get();
+}
+
 void OpenGLRenderer::initTextRenderers() {
-    thaleahFatFont = new TextRenderer(textShader);
-    thaleahFatFont->loadFont("./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4);
-    balooFont = new TextRenderer(textShader);
-    balooFont->loadFont("./bin/content/fonts/Baloo-Regular.ttf", 90, 4);
-    thickBalooFont = new TextRenderer(textShader);
-    thickBalooFont->loadFont("./bin/content/fonts/Baloo-Regular.ttf", 90, 8);
-    dyslexicFont = new TextRenderer(textShader);
-    dyslexicFont->loadFont("./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8);
+    thaleahFatFont = makeFont(textShader, "./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4);
+    balooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 4);
+    thickBalooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 8);
+    dyslexicFont = makeFont(textShader, "./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8);
 }
 
 void OpenGLRenderer::drawText(std::string text, float x, float y, float scale, bool centered,

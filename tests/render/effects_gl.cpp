@@ -1,33 +1,10 @@
 // The GL set-up of the text and post-processing tests.
 #include "render/effects_gl.h"
 
+#include "render/gl_context.h"
 #include "render/shader_program.h"
 
-bool effectsGLContext() {
-    static bool glewReady = false;
-    if (!glfwGetCurrentContext()) {
-        static bool tried = false;
-        if (tried) return false;
-        tried = true;
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display || !glfwInit()) return false;
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        GLFWwindow* window = glfwCreateWindow(64, 64, "effects test", nullptr, nullptr);
-        if (!window) return false;
-        glfwMakeContextCurrent(window);
-    }
-    if (!glewReady) {
-        glewExperimental = GL_TRUE;
-        glewReady = glewInit() == GLEW_OK;
-        while (glGetError() != GL_NO_ERROR) {
-        }
-    }
-    return glewReady;
-}
+bool effectsGLContext() { return makeGLContext(); }
 
 WindowTarget::WindowTarget() {
     glGenFramebuffers(1, &framebuffer);

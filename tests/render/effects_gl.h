@@ -1,8 +1,8 @@
-// GL set-up for the text and post-processing tests: a current 4.3 core
-// context (the one already current, or a hidden GLFW window), the text and
-// screen-effect programs built from bin/content/shaders, and a 1280x720
-// colour + depth-stencil framebuffer standing in for the window, whose pixels
-// the tests read back in virtual-screen coordinates (origin at the centre).
+// GL set-up for the text and post-processing tests: the render tests' 4.3
+// core context (gl_context.h), the text and screen-effect programs built from
+// bin/content/shaders, and a 1280x720 colour + depth-stencil framebuffer
+// standing in for the window, whose pixels the tests read back whole and
+// address in virtual-screen coordinates (origin at the centre).
 #pragma once
 
 #include <GL/glew.h>
