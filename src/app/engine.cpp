@@ -25,6 +25,7 @@
 #include "physics/physics_world.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
+#include "render/text_renderer.h"
 
 namespace {
 int constructing = 0;
@@ -125,7 +126,7 @@ bool Engine::runFixedSteps() {
 void Engine::drawFrame(float scaledDt) {
     OpenGLRenderer& renderer = getRenderer();
     PostProcessor* post = renderer.postProcessor;
-    if (post) post->advanceTimers(scaledDt);
+    if (post) post->updateTimers(scaledDt);
     renderer.textQueue.clear();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -142,8 +143,9 @@ void Engine::drawFrame(float scaledDt) {
 
     if (postProcess) {
         post->resolveScene();
-        renderer.drawTextQueue();
-        post->render(getWindow().deltaTime);
+        drawTextQueue(renderer);
+        glUseProgram(renderer.mainShader);
+        post->render();
     }
     if (editorVisible) editor->update();
 }
