@@ -77,6 +77,41 @@ TEST_F(LifeTest, DestroyQueueRunsHooksOnceAndSkipsWhatIsGone) {
     EXPECT_EQ(store.getAllEntities(), std::vector<unsigned>{50u});
 }
 
+struct Tracked : LoggingScript {
+    static int alive;
+    Tracked() { ++alive; }
+    ~Tracked() override { --alive; }
+};
+int Tracked::alive = 0;
+
+// Scripts are freed, without hooks, wherever their component goes: an
+// inactive entity's destruction, the remover, the store's own destruction.
+TEST_F(LifeTest, ScriptObjectsAreFreedWithTheirComponent) {
+    Tracked::alive = 0;
+    {
+        ECS local;
+        registerTestComponents(local);
+        local.RegisterScript<Tracked>("Tracked");
+        unsigned hidden = local.createEntity("hiddenPREFAB");
+        local.GetComponent<BaseInfo>(hidden)->active = false;
+        unsigned removed = local.createEntity("removed");
+        unsigned kept = local.createEntity("kept");
+        for (unsigned e : {hidden, removed, kept}) {
+            local.addScript(e, "Tracked");
+            local.addScript(e, "Tracked");
+        }
+        EXPECT_EQ(Tracked::alive, 6);
+        local.destroyQueue.push_back(hidden);
+        local.flushDestroyQueue();
+        EXPECT_EQ(Tracked::alive, 4);
+        local.componentRemovers.at("NativeScriptComponent")(removed);
+        EXPECT_EQ(Tracked::alive, 2);
+        EXPECT_TRUE(hookLog.empty());
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+    EXPECT_TRUE(hookLog.empty());
+}
+
 TEST_F(LifeTest, IdsQueuedDuringTheFlushWaitForTheNextOne) {
     unsigned a = store.createEntity("a");
     unsigned b = store.createEntity("b");
