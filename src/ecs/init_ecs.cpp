@@ -12,6 +12,7 @@
 #include "game/movement_zone_component.h"
 #include "game/player_controller.h"
 #include "game/player_fist.h"
+#include "game/register_scripts.h"
 #include "game/powerup_component.h"
 #include "game/random_spawner.h"
 #include "logic/logic.h"
@@ -42,9 +43,7 @@ void registerEcsComponents(ECS& store) {
     store.RegisterComponent<PowerupComponent>("PowerupComponent");
 }
 
-namespace {
-
-void registerSystems(OpenGLRenderer& renderer) {
+void registerEcsSystems(OpenGLRenderer& renderer) {
     (void)renderer;
     static System<Transform, ParticleEmitter> particles(&ecs);
     static System<Transform, EmoteEmitter> emotes(&ecs);
@@ -78,10 +77,8 @@ void registerSystems(OpenGLRenderer& renderer) {
                         NativeScriptComponent* scripts) { updateScripts(ecs, dt, entities, infos, scripts); });
 }
 
-}  // namespace
-
 void initEcs(Engine&, OpenGLRenderer& renderer) {
     registerEcsComponents(ecs);
-    // [gamedata] registerGameScripts();  (src/game/register_scripts.h)
-    registerSystems(renderer);
+    registerGameScripts();
+    registerEcsSystems(renderer);
 }

@@ -11,6 +11,10 @@ class OpenGLRenderer;
 // Registers the 19 component types on `store` in type-id order.
 void registerEcsComponents(ECS& store);
 
+// Creates the eight systems of the global store once, files them under their
+// layers in creation order, and assigns their actions.
+void registerEcsSystems(OpenGLRenderer& renderer);
+
 // Components, scripts and systems of the global store `ecs`. The renderer is
 // handed to the systems that draw; the engine is not used.
 void initEcs(Engine& engine, OpenGLRenderer& renderer);
