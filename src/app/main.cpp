@@ -1,16 +1,16 @@
 // Program entry: opens the window, runs the engine's frames until the window is
-// asked to close, shuts the engine down and ends the process.
-#include "app/window.h"
-
+// asked to close, shuts the engine down and ends the process with code 0.
 #include <GLFW/glfw3.h>
+
+#include "app/engine.h"
+#include "app/window.h"
 
 int main() {
     Window& window = getWindow();
     if (!window.create()) return 1;
+    Engine& engine = getEngine();
     GLFWwindow* glfwWindow = window.getGlfwWindow();
-    while (!glfwWindowShouldClose(glfwWindow)) {
-        glfwPollEvents();
-        glfwSwapBuffers(glfwWindow);
-    }
+    while (!glfwWindowShouldClose(glfwWindow)) engine.runFrame();
+    engine.shutdown();
     window.destroy(0);
 }

@@ -1,6 +1,7 @@
 // Base of every game script: the owning entity id and nine hooks with empty
-// defaults, in this slot order. The store creates scripts through factories
-// registered by name and owns them through NativeScriptComponent.
+// defaults, in this slot order. The store creates scripts through the
+// factories CreateScript<T> registered by name and owns them through
+// NativeScriptComponent.
 #pragma once
 
 class ScriptableEntity {
@@ -17,5 +18,14 @@ public:
     virtual void onExplosion(unsigned exploder) { (void)exploder; }
     virtual void onSave() {}
 
-    unsigned entity = 0xFFFFFFFFu;
+    unsigned entity = 0;  // written once, by the adder that attaches the script
 };
+
+using ScriptFactory = ScriptableEntity* (*)();
+
+// The factory of one script class: a new object with every field at its
+// default (zero where the class sets none). The caller owns it.
+template <typename T>
+ScriptableEntity* CreateScript() {
+    return new T();
+}

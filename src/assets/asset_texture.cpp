@@ -1,0 +1,113 @@
+// Image decoding and texture-array upload of texture assets.
+#include "assets/asset_texture.h"
+
+#include <GL/glew.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <rapidjson/document.h>
+
+SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLayers) {
+    SheetLayout layout;
+    layout.cellWidth = std::max(width, 1);
+    layout.cellHeight = std::max(height, 1);
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    if (columns < 2) return layout;
+    const int cw = width / columns, ch = height / rows;
+    if (cw <= 0 || ch <= 0) return layout;
+    layout.cellWidth = cw;
+    layout.cellHeight = ch;
+    layout.columns = columns;
+    const long long cells = static_cast<long long>(columns) * rows;
+    layout.layers = static_cast<int>(std::clamp<long long>(cells, 1, std::max(maxLayers, 1)));
+    return layout;
+}
+
+void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixels, int& skipRows) {
+    skipPixels = layout.cellWidth * (layer % layout.columns);
+    skipRows = height - layout.cellHeight * (layer / layout.columns + 1);
+}
+
+TextureSource::TextureSource(AssetLibrary* library, int columns, int rows)
+    : Asset(ASSET_TEXTURE, library), columns(columns), rows(rows) {}
+
+static int intKey(const rapidjson::Value& object, const char* key, int fallback) {
+    if (!object.IsObject()) return fallback;
+    auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
+}
+
+static std::string stringKey(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return {};
+    auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+}
+
+std::unique_ptr<Asset> TextureSource::create(const rapidjson::Value& object,
+                                             AssetLibrary* library) const {
+    auto asset = std::make_unique<TextureSource>(library, intKey(object, "X", 1),
+                                                 intKey(object, "Y", 1));
+    asset->loadImage(stringKey(object, "Path"));
+    return asset;
+}
+
+void TextureSource::unload() {
+    if (texture != 0) glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
+bool TextureSource::loadImage(const std::string& path) {
+    stbi_set_flip_vertically_on_load(1);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    if (!pixels) return false;
+    width = w;
+    height = h;
+    GLenum format = channels == 1 ? GL_RED : channels == 3 ? GL_RGB : channels == 4 ? GL_RGBA : 0;
+    if (format != 0) upload(pixels, w, h, format);
+    stbi_image_free(pixels);
+    return format != 0;
+}
+
+static void setTextureParameters() {
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+void TextureSource::upload(const unsigned char* pixels, int w, int h, unsigned int format) {
+    width = w;
+    height = h;
+    GLint maxLayers = 1;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
+    const SheetLayout layout = sheetLayout(w, h, columns, rows, maxLayers);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    setTextureParameters();
+    // Decoded rows are tightly packed.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, layout.cellWidth, layout.cellHeight,
+                   layout.layers);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    for (int layer = 0; layer < layout.layers; ++layer) {
+        int skipPixels = 0, skipRows = 0;
+        cellOrigin(layout, h, layer, skipPixels, skipRows);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, layout.cellWidth, layout.cellHeight,
+                        1, format, GL_UNSIGNED_BYTE, pixels);
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+std::unique_ptr<Asset> makeDefaultTexture(AssetLibrary& library) {
+    auto texture = std::make_unique<TextureSource>(&library, 1, 1);
+    texture->loadImage("./bin/content/textures/default.png");
+    return texture;
+}

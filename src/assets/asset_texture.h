@@ -1,0 +1,55 @@
+// Texture assets: one GL 2D array texture made from an image file, RGBA8,
+// repeat wrapping, nearest filtering, no mipmaps. A sprite sheet of X columns
+// and Y rows becomes one layer per cell, layer 0 the top-left cell, running
+// left to right and then down; anything else is one layer of the whole image.
+//
+// Invariants: `texture` is 0 until an image was uploaded (a missing file or an
+// unsupported channel count leaves it 0); uploads never read outside the
+// decoded pixels, whatever the columns and rows say.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "assets/asset.h"
+
+// How an image is cut into layers.
+struct SheetLayout {
+    int cellWidth = 1;
+    int cellHeight = 1;
+    int columns = 1;  // cells per row of the picture
+    int layers = 1;
+};
+
+// The layers of a w x h image cut into `columns` x `rows` cells: columns below
+// 2 (or a cell of size 0) give one layer of the whole image; rows below 1 count
+// as 1; the layer count is clamped to `maxLayers`.
+SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLayers);
+// Unpack skips (pixels, rows) of `layer` in an image of `height` decoded
+// bottom row first.
+void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixels, int& skipRows);
+
+class TextureSource : public Asset {
+public:
+    explicit TextureSource(AssetLibrary* library, int columns = 1, int rows = 1);
+
+    std::unique_ptr<Asset> create(const rapidjson::Value& object,
+                                  AssetLibrary* library) const override;
+    void unload() override;
+
+    // Decodes the image (flipped so row 0 is the bottom) and uploads it.
+    // False when the file cannot be decoded or has two channels.
+    bool loadImage(const std::string& path);
+    // Makes the texture array from tightly packed pixels of `format`
+    // (GL_RED, GL_RGB or GL_RGBA).
+    void upload(const unsigned char* pixels, int w, int h, unsigned int format);
+
+    uint32_t texture = 0;
+    int32_t columns = 1;
+    int32_t rows = 1;
+    int32_t width = 1;
+    int32_t height = 1;
+};
+
+// The default texture asset: "./bin/content/textures/default.png", one cell.
+std::unique_ptr<Asset> makeDefaultTexture(AssetLibrary& library);

@@ -1,0 +1,22 @@
+// Archetype: every entity with exactly one set of component types. Per type id
+// a signature flag, an owned raw byte column (null where the type is absent)
+// and its recorded capacity in bytes; the entity ids in row order. Row r of a
+// column lies at r * the type's size. EntityRecord: where an entity's row is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Archetype {
+    std::vector<unsigned> signature;
+    std::vector<unsigned char*> columns;
+    std::vector<std::uint64_t> capacities;
+    std::vector<unsigned> entities;
+
+    bool has(unsigned typeId) const { return typeId < signature.size() && signature[typeId] != 0; }
+};
+
+struct EntityRecord {
+    Archetype* archetype = nullptr;
+    std::uint64_t row = 0;
+};

@@ -1,0 +1,30 @@
+// BaseInfo: what every entity is (name, kind, activity, group, spawned flag),
+// and ENTITYTYPE, the kinds of entity. Plain data; the store moves the name
+// over and copies the rest. A name containing "PREFAB" anywhere marks a prefab
+// template, which queries and scene saves leave out (isPrefabName).
+#pragma once
+
+#include <string>
+
+enum ENTITYTYPE : int {
+    MAP = 0,
+    UI = 1,
+    FIST = 2,
+    BACKGROUND = 3,
+    PERSISTONSCENECHANGE = 4,
+    FOLDER = 5,
+    DEFAULT = 6,
+};
+
+struct BaseInfo {
+    std::string name{};
+    ENTITYTYPE tag = MAP;
+    bool active = true;
+    int group = -1;      // id in ECS::groups, -1 for none
+    bool spawned = false;
+};
+
+// True when the name marks a prefab template: "PREFAB" anywhere, case-sensitive.
+inline bool isPrefabName(const std::string& name) {
+    return name.find("PREFAB") != std::string::npos;
+}

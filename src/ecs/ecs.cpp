@@ -1,0 +1,224 @@
+// The store's non-template operations: archetype search, moving entities
+// between archetypes (growth doubles the recorded capacity plus one element;
+// each departure lowers it by one element and closes the gap in row order),
+// registration, scripts, queries and destruction of the store.
+#include "ecs/ecs.h"
+
+#include <algorithm>
+
+#include "ecs/system.h"
+
+unsigned componentTypeCounter = 0;
+
+ECS ecs;
+
+ECS::~ECS() {
+    for (Archetype* archetype : archetypes) {
+        for (unsigned id = 0; id < archetype->signature.size(); ++id) {
+            if (!archetype->signature[id]) continue;
+            ComponentBase* h = handler(id);
+            const std::size_t size = h ? h->GetSize() : 0;
+            for (std::size_t row = 0; h && row < archetype->entities.size(); ++row)
+                h->DestroyData(archetype->columns[id] + row * size);
+            ::operator delete(archetype->columns[id]);
+        }
+        delete archetype;
+    }
+    for (auto& entry : componentHandlers) delete entry.second;
+}
+
+Archetype* ECS::FindOrCreateArchetype(const std::vector<unsigned>& signature) {
+    for (Archetype* archetype : archetypes)
+        if (archetype->signature == signature) return archetype;
+    Archetype* archetype = new Archetype();
+    archetype->signature = signature;
+    archetypes.push_back(archetype);
+    for (unsigned flag : signature) {
+        archetype->columns.push_back(flag ? static_cast<unsigned char*>(::operator new(0)) : nullptr);
+        archetype->capacities.push_back(flag ? 1 : 0);
+    }
+    return archetype;
+}
+
+void ECS::addHandler(unsigned id, ComponentBase* h) {
+    componentHandlers[id] = h;
+    ++componentCount;
+    signatureLength = std::max(signatureLength, id + 1);
+}
+
+ComponentBase* ECS::handler(unsigned id) const {
+    auto it = componentHandlers.find(id);
+    return it == componentHandlers.end() ? nullptr : it->second;
+}
+
+void ECS::growColumn(Archetype& archetype, unsigned id, std::size_t rows) {
+    ComponentBase* h = handler(id);
+    const std::size_t size = h->GetSize();
+    std::uint64_t& capacity = archetype.capacities[id];
+    if (capacity >= (rows + 1) * size) return;
+    capacity = capacity * 2 + size;
+    unsigned char* block = static_cast<unsigned char*>(::operator new(capacity));
+    unsigned char* old = archetype.columns[id];
+    for (std::size_t row = 0; row < rows; ++row) {
+        h->MoveData(old + row * size, block + row * size);
+        h->DestroyData(old + row * size);
+    }
+    ::operator delete(old);
+    archetype.columns[id] = block;
+}
+
+// Closes the gap left at `row`, whose slots hold no live values any more: the
+// rows after it move down by one in order, each column's recorded capacity
+// drops by one element, and the records of the moved entities follow.
+void ECS::removeRow(Archetype& archetype, std::uint64_t row) {
+    const std::size_t rows = archetype.entities.size();
+    for (unsigned id = 0; id < archetype.signature.size(); ++id) {
+        if (!archetype.signature[id]) continue;
+        ComponentBase* h = handler(id);
+        const std::size_t size = h->GetSize();
+        unsigned char* column = archetype.columns[id];
+        for (std::size_t r = row + 1; r < rows; ++r) {
+            h->MoveData(column + r * size, column + (r - 1) * size);
+            h->DestroyData(column + r * size);
+        }
+        archetype.capacities[id] -= size;
+    }
+    for (std::size_t r = row + 1; r < rows; ++r) entities[archetype.entities[r]].row = r - 1;
+    archetype.entities.erase(archetype.entities.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+void* ECS::relocate(unsigned entity, EntityRecord& record, const std::vector<unsigned>& signature,
+                    unsigned typeId, const Builder* builder) {
+    Archetype* source = record.archetype;
+    const std::uint64_t sourceRow = record.row;
+    Archetype* destination = FindOrCreateArchetype(signature);
+    const std::size_t row = destination->entities.size();
+    void* built = nullptr;
+    for (unsigned id = 0; id < signature.size(); ++id) {
+        if (!signature[id]) continue;
+        growColumn(*destination, id, row);
+        ComponentBase* h = handler(id);
+        unsigned char* slot = destination->columns[id] + row * h->GetSize();
+        if (source && source->has(id)) {
+            unsigned char* from = source->columns[id] + sourceRow * h->GetSize();
+            h->MoveData(from, slot);
+            h->DestroyData(from);
+        } else {
+            builder->build(slot, builder->context);
+            built = slot;
+        }
+    }
+    if (source) {
+        if (!builder) {
+            ComponentBase* h = handler(typeId);
+            h->DestroyData(source->columns[typeId] + sourceRow * h->GetSize());
+        }
+        removeRow(*source, sourceRow);
+    }
+    destination->entities.push_back(entity);
+    record.archetype = destination;
+    record.row = row;
+    return built;
+}
+
+std::vector<std::string> ECS::getRegisteredComponentNames() {
+    std::vector<std::string> names;
+    for (auto& entry : componentHandlers)
+        if (entry.second) names.push_back(entry.second->GetName());
+    return names;
+}
+
+// ---- scripts ----------------------------------------------------------------
+
+void ECS::attachScript(unsigned entity, const std::string& name, ScriptFactory factory) {
+    NativeScriptComponent* scripts = GetComponent<NativeScriptComponent>(entity);
+    if (!scripts) scripts = AddComponent<NativeScriptComponent>(entity);
+    if (!scripts) return;
+    ScriptInstance entry;
+    entry.name = name;
+    entry.factory = factory;
+    entry.instance = factory();
+    entry.instance->entity = entity;
+    entry.pendingStart = true;
+    scripts->Scripts.push_back(entry);
+}
+
+void ECS::addScript(unsigned entity, std::string name) {
+    auto adder = scriptAdders.find(name);
+    if (adder != scriptAdders.end()) adder->second(entity);
+}
+
+void ECS::rebindScripts(unsigned entity) {
+    NativeScriptComponent* scripts = GetComponent<NativeScriptComponent>(entity);
+    if (!scripts) return;
+    std::vector<std::string> missing;
+    for (const ScriptInstance& entry : scripts->Scripts)
+        if (!entry.instance) missing.push_back(entry.name);
+    if (missing.empty()) return;
+    auto& list = scripts->Scripts;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const ScriptInstance& e) { return e.instance == nullptr; }),
+               list.end());
+    for (const std::string& name : missing) addScript(entity, name);
+}
+
+// ---- queries ----------------------------------------------------------------
+
+std::vector<unsigned> ECS::getAllEntities() {
+    std::vector<unsigned> ids;
+    ids.reserve(entities.size());
+    for (const auto& entry : entities) ids.push_back(entry.first);
+    return ids;
+}
+
+bool ECS::hasAll(const Archetype& archetype, const unsigned* ids, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!archetype.has(ids[i])) return false;
+    return true;
+}
+
+bool ECS::takesPart(const EntityRecord& record, bool wantActive) {
+    const BaseInfo* info = componentAt<BaseInfo>(record);
+    if (!info) return wantActive;
+    return info->active == wantActive && !isPrefabName(info->name);
+}
+
+bool ECS::keptByScriptQuery(const EntityRecord& record) {
+    const BaseInfo* info = componentAt<BaseInfo>(record);
+    if (!info || info->tag == PERSISTONSCENECHANGE) return true;
+    return info->active && !isPrefabName(info->name);
+}
+
+int ECS::findEntityByName(const std::string& name) {
+    for (unsigned id : GetEntitiesWith<BaseInfo>())
+        if (GetComponent<BaseInfo>(id)->name == name) return static_cast<int>(id);
+    return -1;
+}
+
+// ---- systems ----------------------------------------------------------------
+
+void ECS::runSystem(SystemBase& system, float dt) {
+    const std::vector<unsigned> signature = system.GetSignature();
+    const std::size_t count = archetypes.size();  // archetypes made meanwhile wait for the next run
+    for (std::size_t i = 0; i < count; ++i) {
+        Archetype* archetype = archetypes[i];
+        if (hasAll(*archetype, signature.data(), signature.size())) system.Execute(dt, archetype);
+    }
+}
+
+void ECS::RunSystems(std::uint8_t layer, float dt) {
+    auto it = systems.find(layer);
+    if (it == systems.end()) return;
+    for (std::size_t i = 0; i < it->second.size(); ++i) runSystem(*it->second[i], dt);
+}
+
+void ECS::RunFixedUpdate(float step) {
+    for (unsigned id : GetEntitiesWith<BaseInfo, NativeScriptComponent>()) {
+        const BaseInfo* info = GetComponent<BaseInfo>(id);
+        if (!info || !info->active) continue;  // deactivated earlier in this pass
+        callScripts(id, [step](ScriptableEntity& script) { script.onFixedUpdate(step); });
+    }
+    auto it = fixedSystems.find(0);
+    if (it == fixedSystems.end()) return;
+    for (std::size_t i = 0; i < it->second.size(); ++i) runSystem(*it->second[i], step);
+}

@@ -1,0 +1,290 @@
+// The entity-component store: the one global `ecs`, plus any store a test
+// builds for itself. Entities are ids from nextEntityId (starting at 1, never
+// reused; 0xFFFFFFFF means "no entity"). Components live in archetypes, one raw
+// byte column per type, handled by the registered ComponentBase handlers.
+// Entities are kept in ascending id order, which is the order of every query.
+// A component pointer stays valid only until an entity enters or leaves that
+// archetype: fetch it for one operation and never keep it across a hook.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <rttr/type>
+
+#include "ecs/archetype.h"
+#include "ecs/base_info.h"
+#include "ecs/component_handler.h"
+#include "ecs/native_script_component.h"
+#include "ecs/scriptable_entity.h"
+#include "ecs/transform.h"
+#include "ecs/vector2d.h"
+
+class SystemBase;
+
+constexpr unsigned NO_ENTITY = 0xFFFFFFFFu;
+
+// Hands out component type ids, dense from 0 in first-request order.
+extern unsigned componentTypeCounter;
+
+using InstanceByEntity = std::function<rttr::instance(const unsigned&)>;
+using ActionByEntity = std::function<void(const unsigned&)>;
+
+class ECS {
+public:
+    std::unordered_map<std::string, InstanceByEntity> componentGetters;
+    std::unordered_map<std::string, InstanceByEntity> componentAdders;
+    std::unordered_map<std::string, InstanceByEntity> scriptGetters;
+    std::unordered_map<std::string, ActionByEntity> componentRemovers;
+    std::vector<unsigned> destroyQueue;
+    std::unordered_map<std::string, ActionByEntity> scriptAdders;
+    std::vector<unsigned> prefabEntities;
+    std::unordered_map<int, std::vector<unsigned>> groups;
+    int componentCount = 0;
+    std::map<unsigned, EntityRecord> entities;  // ascending ids
+    std::vector<Archetype*> archetypes;
+    unsigned nextEntityId = 1;
+    int nextGroupId = 1;
+    std::unordered_map<std::uint8_t, std::vector<SystemBase*>> systems;
+    std::unordered_map<std::uint8_t, std::vector<SystemBase*>> fixedSystems;
+    std::map<unsigned, ComponentBase*> componentHandlers;
+
+    ECS() = default;
+    ~ECS();
+    ECS(const ECS&) = delete;
+    ECS& operator=(const ECS&) = delete;
+
+    // ---- type ids and lookup -------------------------------------------
+    template <typename T>
+    static unsigned GetTypeId() {
+        static const unsigned id = componentTypeCounter++;
+        return id;
+    }
+
+    template <typename T>
+    T* GetComponent(const unsigned& entity) {
+        auto it = entities.find(entity);
+        return it == entities.end() ? nullptr : componentAt<T>(it->second);
+    }
+
+    Archetype* FindOrCreateArchetype(const std::vector<unsigned>& signature);
+
+    // ---- adding and removing components ----------------------------------
+    // Null when the entity already has a T, or when the id is 0 or NO_ENTITY.
+    template <typename T>
+    T* AddComponent(const unsigned& entity) {
+        return addBuilt<T>(entity, [](T&) {});
+    }
+    // Texture with the given texture index.
+    template <typename T>
+    T* AddComponent(const unsigned& entity, const int& textureIndex) {
+        return addBuilt<T>(entity, [&](T& t) { t.textureID = textureIndex; });
+    }
+    // PolygonCollider as a box of the given full size.
+    template <typename T>
+    T* AddComponent(const unsigned& entity, const Vector2D& boxSize) {
+        return addBuilt<T>(entity, [&](T& c) { c.setBox(boxSize.x * 0.5f, boxSize.y * 0.5f); });
+    }
+    // Transform with the given placement; the rotation is a whole number.
+    template <typename T>
+    T* AddComponent(const unsigned& entity, const Vector2D& position, const Vector2D& size,
+                    const int& rotation) {
+        static_assert(std::is_same<T, Transform>::value, "placement form is for Transform");
+        return addBuilt<T>(entity, [&](T& t) {
+            t.position = position;
+            t.size = size;
+            t.rotation = static_cast<float>(rotation);
+        });
+    }
+    // BaseInfo with the given name and the kind DEFAULT.
+    template <typename T>
+    T* AddComponent(const unsigned& entity, const std::string& name) {
+        static_assert(std::is_same<T, BaseInfo>::value, "named form is for BaseInfo");
+        return addBuilt<T>(entity, [&](T& b) {
+            b.name = name;
+            b.tag = DEFAULT;
+        });
+    }
+
+    template <typename T>
+    void RemoveComponent(const unsigned& entity) {
+        auto it = entities.find(entity);
+        if (it == entities.end() || !it->second.archetype) return;
+        const unsigned id = GetTypeId<T>();
+        if (!it->second.archetype->has(id)) return;
+        std::vector<unsigned> signature = it->second.archetype->signature;
+        signature[id] = 0;
+        relocate(entity, it->second, signature, id, nullptr);
+    }
+
+    // ---- registration by name ---------------------------------------------
+    template <typename T>
+    void RegisterComponent(std::string name) {
+        componentGetters[name] = [this](const unsigned& e) { return instanceOf(GetComponent<T>(e)); };
+        componentAdders[name] = [this](const unsigned& e) { return instanceOf(AddComponent<T>(e)); };
+        componentRemovers[name] = [this](const unsigned& e) { RemoveComponent<T>(e); };
+        const unsigned id = GetTypeId<T>();
+        if (componentHandlers.count(id)) return;
+        ComponentBase* handler = new Component<T>();
+        handler->SetName(name);
+        addHandler(id, handler);
+    }
+
+    std::vector<std::string> getRegisteredComponentNames();
+
+    // ---- scripts ------------------------------------------------------------
+    template <typename T>
+    void RegisterScript(std::string name) {
+        scriptGetters[name] = [this, name](const unsigned& e) {
+            NativeScriptComponent* scripts = GetComponent<NativeScriptComponent>(e);
+            if (!scripts) return rttr::instance();
+            return instanceOf(dynamic_cast<T*>(scripts->getScript(name)));
+        };
+        scriptAdders[name] = [this, name](const unsigned& e) { attachScript(e, name, &CreateScript<T>); };
+    }
+
+    void addScript(unsigned entity, std::string name);
+    void rebindScripts(unsigned entity);
+
+    // Calls `hook(script)` on every script object of the entity, in list
+    // order, over the entries present when the walk begins. The list is
+    // fetched again before each call, so hooks may change the store.
+    template <typename F>
+    void callScripts(unsigned entity, F&& hook) {
+        NativeScriptComponent* scripts = GetComponent<NativeScriptComponent>(entity);
+        if (!scripts) return;
+        const std::size_t count = scripts->Scripts.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            scripts = GetComponent<NativeScriptComponent>(entity);
+            if (!scripts || k >= scripts->Scripts.size()) return;
+            if (ScriptableEntity* script = scripts->Scripts[k].instance) hook(*script);
+        }
+    }
+
+    // ---- queries (ascending id order) ---------------------------------------
+    std::vector<unsigned> getAllEntities();
+
+    // Entities with every type of Ts whose active flag equals wantActive,
+    // less prefab templates. An entity without BaseInfo counts as active.
+    template <typename... Ts>
+    std::vector<unsigned> GetEntitiesWith(bool wantActive = true) {
+        const std::array<unsigned, sizeof...(Ts)> ids{{GetTypeId<Ts>()...}};
+        std::vector<unsigned> result;
+        for (const auto& [id, record] : entities) {
+            if (!record.archetype || !hasAll(*record.archetype, ids.data(), ids.size())) continue;
+            if (takesPart(record, wantActive)) result.push_back(id);
+        }
+        return result;
+    }
+
+    template <typename... Ts>
+    std::vector<unsigned> GetInactiveEntitiesWith() {
+        return GetEntitiesWith<Ts...>(false);
+    }
+
+    // Entities holding a script object of class T (or derived); kept when
+    // active and not a prefab template, and always when PERSISTONSCENECHANGE.
+    template <typename T>
+    std::vector<unsigned> GetEntitiesWithScript() {
+        std::vector<unsigned> result;
+        for (const auto& [id, record] : entities) {
+            NativeScriptComponent* scripts = componentAt<NativeScriptComponent>(record);
+            if (!scripts || !holdsScript<T>(*scripts)) continue;
+            if (keptByScriptQuery(record)) result.push_back(id);
+        }
+        return result;
+    }
+
+    // First active, non-template entity with exactly this name, or -1.
+    int findEntityByName(const std::string& name);
+
+    // ---- entity life --------------------------------------------------------
+    unsigned createEntity(const std::string& name);
+    // A working copy of a live entity with a BaseInfo; NO_ENTITY (-1) and
+    // nothing made when `source` is not one.
+    unsigned cloneEntity(unsigned source);
+    void groupEntities(const unsigned& a, const unsigned& b);
+    void flushDestroyQueue();
+    std::vector<std::string> getComponentNames(const unsigned& entity);
+    bool isLive(unsigned entity) const;
+
+    // ---- systems --------------------------------------------------------------
+    void RunSystems(std::uint8_t layer, float dt);
+    void RunFixedUpdate(float step);
+
+private:
+    struct Builder {
+        void (*build)(void* slot, const void* context);
+        const void* context;
+    };
+
+    template <typename T>
+    T* componentAt(const EntityRecord& record) {
+        const unsigned id = GetTypeId<T>();
+        if (!record.archetype || !record.archetype->has(id)) return nullptr;
+        return reinterpret_cast<T*>(record.archetype->columns[id] + record.row * sizeof(T));
+    }
+
+    template <typename T, typename Init>
+    T* addBuilt(const unsigned& entity, const Init& init) {
+        if (entity == 0 || entity == NO_ENTITY) return nullptr;
+        const unsigned id = GetTypeId<T>();
+        assert(componentHandlers.count(id) && "component type used before registration");
+        EntityRecord& record = entities[entity];
+        if (record.archetype && record.archetype->has(id)) return nullptr;
+        std::vector<unsigned> signature =
+            record.archetype ? record.archetype->signature : std::vector<unsigned>(signatureLength, 0u);
+        if (signature.size() <= id) signature.resize(id + 1, 0u);
+        signature[id] = 1;
+        Builder builder{[](void* slot, const void* context) {
+                            T* value = new (slot) T();
+                            (*static_cast<const Init*>(context))(*value);
+                        },
+                        &init};
+        return static_cast<T*>(relocate(entity, record, signature, id, &builder));
+    }
+
+    template <typename T>
+    static rttr::instance instanceOf(T* object) {
+        return object ? rttr::instance(*object) : rttr::instance();
+    }
+
+    template <typename T>
+    static bool holdsScript(const NativeScriptComponent& scripts) {
+        for (const ScriptInstance& entry : scripts.Scripts)
+            if (dynamic_cast<T*>(entry.instance)) return true;
+        return false;
+    }
+
+    static bool hasAll(const Archetype& archetype, const unsigned* ids, std::size_t count);
+    bool takesPart(const EntityRecord& record, bool wantActive);
+    bool keptByScriptQuery(const EntityRecord& record);
+    void addHandler(unsigned id, ComponentBase* handler);
+    ComponentBase* handler(unsigned id) const;
+    void* relocate(unsigned entity, EntityRecord& record, const std::vector<unsigned>& signature,
+                   unsigned typeId, const Builder* builder);
+    void growColumn(Archetype& archetype, unsigned typeId, std::size_t rows);
+    void removeRow(Archetype& archetype, std::uint64_t row);
+    void destroyEntity(unsigned entity);
+    void attachScript(unsigned entity, const std::string& name, ScriptFactory factory);
+    void runSystem(SystemBase& system, float dt);
+    void runScriptsOnDestroy(unsigned entity);
+    static void copyProperties(const rttr::instance& source, const rttr::instance& destination);
+
+    unsigned signatureLength = 0;  // one past the largest registered type id
+};
+
+extern ECS ecs;
+
+// The runners of the global store: a layer of ECS::systems, and the
+// fixed-step script pass plus fixed layer 0 with Window::fixedTimeStep.
+void RunSystems(std::uint8_t layer, float dt);
+void RunFixedUpdate();

@@ -1,0 +1,5 @@
+// The untouched default tuning of players and fists.
+#include "game/player_controller.h"
+
+const PlayerController defaultPlayerController{};
+const PlayerFist defaultPlayerFist{};

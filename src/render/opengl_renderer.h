@@ -1,0 +1,160 @@
+// The renderer: everything visible in the world is one unit quad drawn
+// instanced. During a frame the drawing systems append per-instance data
+// (model matrix, texture index, sheet frame, uv scale, colour, tint, flags) to
+// plain arrays; `drawBatches` uploads each array once and issues the sprites and
+// then the quads as indirect draws, `drawDebugLines` the debug lines.
+//
+// Textures are reached by their index in the registry (`textureIDs`, index 0
+// also for an unknown name, 999 for none). Each draw binds up to
+// `textureUnitCount` texture arrays at once; every instance carries the unit
+// ("slot") its texture is bound to, and a draw is split into batches when more
+// distinct textures are needed (see texture_batches.h).
+//
+// Invariants: `getRenderer()` builds the object without any GL call, so name
+// lookups work without a context; GL work starts with `init`. All sprites of a
+// frame are submitted before the first quad, so instances [0, spriteCount) are
+// sprites and [spriteCount, spriteCount + quadCount) quads.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/camera.h"
+#include "render/text_request.h"
+#include "render/texture_batches.h"
+
+class AssetLibrary;
+class PostProcessor;
+class TextProcessor;
+class TextRenderer;
+
+// The indirect command record of OpenGL's multi-draw-elements-indirect.
+struct DrawElementsIndirectCommand {
+    uint32_t count = 6;
+    uint32_t instanceCount = 1;
+    uint32_t firstIndex = 0;
+    int32_t baseVertex = 0;
+    uint32_t baseInstance = 0;
+};
+
+// The unit quad, centred on the origin: (x, y, u, v) per corner.
+struct QuadVertex {
+    float x, y, u, v;
+};
+extern const std::vector<QuadVertex> quadVertices;
+
+// Model matrix of translate(x, y, z) * rotate(rotation about z) * scale(w, h, 1).
+glm::mat4 instanceMatrix(float x, float y, float z, float w, float h, float rotation);
+// The matrix that stretches the unit quad from (x1, y1) to (x2, y2), `width`
+// thick, at the debug-line depth.
+glm::mat4 lineMatrix(float x1, float y1, float x2, float y2, float width);
+// Rows of the view matrix of a camera (row-major, 16 floats).
+std::vector<float> cameraViewRows(const Camera& camera);
+
+class OpenGLRenderer {
+public:
+    std::vector<TextRequest> textQueue;
+    int32_t quadCount = 0;
+    int32_t spriteCount = 0;
+    int32_t lineCount = 0;
+    std::vector<glm::mat4> modelMatrices;
+    std::vector<glm::mat4> lineMatrices;
+    std::vector<uint32_t> textureIndices;
+    std::vector<uint32_t> frameIndices;
+    std::vector<glm::vec2> uvScales;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec4> tints;
+    std::vector<glm::vec4> lineColors;
+    std::vector<uint32_t> instanceFlags;
+    std::map<uint32_t, uint32_t> textureViews;  // texture index + 1 -> 2D view of layer 0
+
+    // Made by `init` (text and post-processing) and kept for the whole run.
+    PostProcessor* postProcessor = nullptr;
+    TextProcessor* textProcessor = nullptr;
+
+    std::unordered_map<std::string, uint32_t> textureIDs;
+    TextRenderer* thaleahFatFont = nullptr;
+    TextRenderer* balooFont = nullptr;
+    TextRenderer* thickBalooFont = nullptr;
+    TextRenderer* dyslexicFont = nullptr;
+    bool useDyslexicFont = false;
+
+    unsigned int vertexArray = 0;
+    unsigned int flagsBuffer = 0;
+    unsigned int quadVertexBuffer = 0;
+    unsigned int indexBuffer = 0;
+    unsigned int frameIndexBuffer = 0;
+    unsigned int uvScaleBuffer = 0;
+    unsigned int slotBuffer = 0;  // texture unit per instance, attribute 9
+    unsigned int textureIndexBuffer = 0;
+    unsigned int modelBuffer = 0;
+    unsigned int colorBuffer = 0;
+    unsigned int tintBuffer = 0;
+    unsigned int indirectBuffer = 0;
+    // GL texture-array name of each registered texture, in texture-index order.
+    std::vector<unsigned int> textureArrays;
+    // The commands of the last frame's draws: sprite batches, quad batches,
+    // then the debug lines.
+    std::vector<DrawElementsIndirectCommand> drawCommands;
+    int32_t maxInstances = 100000;
+    unsigned int mainShader = 0;
+    unsigned int postprocessingShader = 0;
+    unsigned int textprocessingShader = 0;
+    unsigned int textShader = 0;
+
+    // Start-up, with the context current: vertex array and unit quad, the four
+    // programs, text and post-processing, instance buffers, texture batch and
+    // registry.
+    void init(AssetLibrary& library);
+    // Registers every loaded texture of the library; texture indices follow
+    // the order of the batch file at `batchPath`.
+    void registerTextures(AssetLibrary& library,
+                          const std::string& batchPath = "./bin/content/textures/texturebatch.json");
+    // The texture index registered under `name`, 0 when there is none.
+    uint32_t getTextureID(const char* name) const;
+    uint32_t getTextureID(const std::string& name) const { return getTextureID(name.c_str()); }
+
+    // Appends one free quad (particles, emotes) at z = layer * 0.01.
+    void addQuad(float x, float y, float layer, float width, float height, float rotation,
+                 float r, float g, float b, float a, uint32_t textureIndex);
+    // Appends one debug line at z = -0.8.
+    void addLine(float x1, float y1, float x2, float y2, float width,
+                 float r, float g, float b, float a);
+    // Appends one sprite instance and counts it.
+    void addSprite(const glm::mat4& model, uint32_t flags, uint32_t textureIndex, uint32_t frame,
+                   const glm::vec2& uvScale, const glm::vec4& color, const glm::vec4& tint);
+
+    void setProjection();
+    void setView(const float* rowMajor);
+    void setCamera(const Camera& camera);
+
+    void drawBatches();
+    void drawDebugLines();
+    // Empties the per-instance lists and zeroes the counts (end of a frame).
+    void clearFrame();
+
+    // Text and post-processing (their own files): the four text renderers,
+    // the PostProcessor and TextProcessor, and the draw of one text request.
+    void initTextRenderers();
+    void initPostProcessing();
+    void drawText(std::string text, float x, float y, float scale, bool centered,
+                  const glm::vec4& color, const glm::vec4& strokeColor, bool diagetic,
+                  TextFonts font);
+
+private:
+    void createInstanceBuffer(unsigned int& buffer, unsigned int location, int components,
+                              bool integer, int stride);
+    void loadTextureBatch(AssetLibrary& library);
+    void drawInstances(uint32_t commandIndex, const TextureBatch& batch);
+    void reportOverflow(const char* what);
+    std::vector<uint32_t> slots_;
+    std::vector<TextureBatch> batches_;
+    size_t commandCapacity_ = 0;
+    bool overflowReported_ = false;
+};
+
+OpenGLRenderer& getRenderer();

@@ -1,0 +1,88 @@
+// The particle components. A ParticleEmitter holds the settings of its next
+// emission and a ring pool of particles that never grows: emission overwrites
+// the slot at `nextParticle` and moves on, wrapping at the pool's end. An
+// EmoteEmitter holds a pool of emote particles that fly to a target beside a
+// player, hover and fade. Moving either component copies the whole pool;
+// a copy through the reflected properties starts with an inactive pool.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ecs/vector2d.h"
+#include "render/particle_props.h"
+
+struct Particle {
+    Vector2D position{0.0f, 0.0f};
+    Vector2D velocity{0.0f, 0.0f};
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+    float rotation = 0.0f;
+    float sizeBegin = 0.0f;
+    float sizeEnd = 0.0f;
+    float lifetime = 0.0f;
+    float lifeRemaining = 0.0f;
+    int32_t textureID = 0;
+    bool active = false;
+    PARTICLE_FADE_STYLE fadeStyle = PARTICLE_FADE_STYLE::NONE;
+    PARTICLE_ROTATE_STYLE rotateStyle = PARTICLE_ROTATE_STYLE::RANDOM_SPIN;
+    int32_t spin = 0;
+};
+
+struct ParticleEmitter {
+    static constexpr int32_t kDefaultPoolSize = 2000;
+
+    ParticleProps particleProps;
+    bool emitByDefault = true;
+    std::vector<Particle> particles = std::vector<Particle>(kDefaultPoolSize);
+    int32_t poolSize = kDefaultPoolSize;
+    int32_t nextParticle = 0;
+    int32_t layer = 0;
+    Vector2D position{0.0f, 0.0f};
+};
+
+struct EmoteParticleProps {
+    Vector2D velocity{0.0f, 0.0f};
+    Vector2D velocityVariation{1.0f, 1.0f};
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+    float sizeBegin = 30.0f;
+    float sizeEnd = 5.0f;
+    float sizeVariation = 8.0f;
+    float lifetime = 1.0f;
+    int32_t textureID = -1;
+};
+
+struct EmoteParticle {
+    uint32_t owner = 0;
+    Vector2D target{0.0f, 0.0f};
+    Vector2D anchor{0.0f, 0.0f};
+    Vector2D position{0.0f, 0.0f};
+    Vector2D velocity{0.0f, 0.0f};
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+    float rotation = 0.0f;
+    float sizeBegin = 0.0f;
+    float sizeEnd = 0.0f;
+    float lifetime = 0.0f;
+    float lifeRemaining = 0.0f;
+    bool active = false;
+};
+
+struct EmoteEmitter {
+    static constexpr int32_t kDefaultPoolSize = 2000;
+
+    EmoteParticleProps particleProps;
+    bool emitByDefault = true;
+    std::vector<EmoteParticle> particles = std::vector<EmoteParticle>(kDefaultPoolSize);
+    int32_t poolSize = kDefaultPoolSize;
+    int32_t nextParticle = 0;
+    int32_t layer = 0;
+    Vector2D position{0.0f, 0.0f};
+};

@@ -1,0 +1,84 @@
+// Shader program building and its success and error messages.
+#include "render/shader_program.h"
+
+#include <GL/glew.h>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+static const char* const separator =
+    "\n -- --------------------------------------------------- -- ";
+
+static std::string readWhole(std::ifstream& file, const char* path) {
+    file.open(path);
+    std::stringstream stream;
+    stream << file.rdbuf();
+    file.close();
+    return stream.str();
+}
+
+static bool readSources(const char* vertexPath, const char* fragmentPath, std::string& vertex,
+                        std::string& fragment) {
+    std::ifstream vertexFile, fragmentFile;
+    vertexFile.exceptions(std::ifstream::failbit | std::ifstream::badbit);
+    fragmentFile.exceptions(std::ifstream::failbit | std::ifstream::badbit);
+    try {
+        std::string v = readWhole(vertexFile, vertexPath);
+        std::string f = readWhole(fragmentFile, fragmentPath);
+        vertex = std::move(v);
+        fragment = std::move(f);
+        return true;
+    } catch (const std::ios_base::failure&) {
+        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ" << std::endl;
+        return false;
+    }
+}
+
+static GLuint compile(GLenum kind, const std::string& source, const char* type) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    checkShaderErrors(shader, type);
+    return shader;
+}
+
+void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath) {
+    std::string vertex, fragment;
+    readSources(vertexPath, fragmentPath, vertex, fragment);
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, "VERTEX");
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, "FRAGMENT");
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    checkShaderErrors(program, "PROGRAM");
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+}
+
+void checkShaderErrors(unsigned int id, const char* type) {
+    GLint success = 0;
+    GLchar log[1024] = {};
+    if (std::strcmp(type, "PROGRAM") == 0) {
+        glGetProgramiv(id, GL_LINK_STATUS, &success);
+        if (!success) {
+            glGetProgramInfoLog(id, sizeof(log), nullptr, log);
+            std::cout << "ERROR::PROGRAM_LINKING_ERROR of type: " << type << "\n" << log;
+        } else {
+            std::cout << type << " PROGRAM SUCCESS ";
+        }
+    } else {
+        glGetShaderiv(id, GL_COMPILE_STATUS, &success);
+        if (!success) {
+            glGetShaderInfoLog(id, sizeof(log), nullptr, log);
+            std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " << type << "\n" << log;
+        } else {
+            std::cout << type << " SHADER SUCCESS ";
+        }
+    }
+    std::cout << separator << std::endl;
+}

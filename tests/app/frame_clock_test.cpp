@@ -1,0 +1,96 @@
+// The frame clock driven with chosen times: the cap, whole steps, slow motion
+// and frames without focus.
+#include <gtest/gtest.h>
+
+#include "app/frame_clock.h"
+#include "app/window.h"
+
+namespace {
+
+int runSteps(FrameClock& clock, const Window& window) {
+    int steps = 0;
+    while (clock.takeStep(window)) ++steps;
+    return steps;
+}
+
+TEST(FrameClock, LongFrameIsCappedAndRunsSixSteps) {
+    Window window;
+    FrameClock clock;
+    float scaled = clock.beginFrame(window, 0.25);
+    EXPECT_DOUBLE_EQ(window.deltaTime, 0.1);
+    EXPECT_FLOAT_EQ(scaled, 0.1f);
+    EXPECT_EQ(runSteps(clock, window), 6);
+    EXPECT_LT(clock.accumulator(), window.fixedTimeStep);
+    EXPECT_GE(clock.accumulator(), 0.0f);
+}
+
+TEST(FrameClock, ExactlyOneStepLeavesNothing) {
+    Window window;
+    FrameClock clock;
+    clock.beginFrame(window, 1.0 / 60.0);
+    EXPECT_EQ(runSteps(clock, window), 1);
+    EXPECT_EQ(clock.accumulator(), 0.0f);
+}
+
+TEST(FrameClock, JitterAroundOneStepGivesZeroOrTwoSteps) {
+    Window window;
+    FrameClock clock;
+    clock.beginFrame(window, 0.016);  // a little short: no step
+    EXPECT_EQ(runSteps(clock, window), 0);
+    clock.beginFrame(window, 0.016 + 0.0175);  // long: with the remainder, two steps
+    EXPECT_EQ(runSteps(clock, window), 2);
+}
+
+TEST(FrameClock, SlowMotionShortensStepsAndCountsDownUnscaled) {
+    Window window;
+    window.slowMotionTime = 1.0f;
+    window.slowMotionScale = 0.1f;
+    FrameClock clock;
+    double now = 0.0;
+    int frames = 0;
+    int steps = 0;
+    while (window.slowMotionTime > 0.0f && frames < 100) {
+        now += 1.0 / 60.0;
+        float scaled = clock.beginFrame(window, now);
+        if (window.slowMotionTime > 0.0f) {
+            EXPECT_FLOAT_EQ(window.fixedTimeStep, 0.1f * 0.016666668f);
+            EXPECT_NEAR(scaled, 0.1f / 60.0f, 1e-7f);
+        }
+        steps += runSteps(clock, window);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 1);
+    EXPECT_NEAR(steps, frames, 2);
+    // The frame in which slow motion runs out is already at full speed.
+    EXPECT_FLOAT_EQ(window.fixedTimeStep, 0.016666668f);
+}
+
+TEST(FrameClock, UnfocusedFrameHasNoTimeNoStepAndFreezesSlowMotion) {
+    Window window;
+    window.slowMotionTime = 0.5f;
+    window.slowMotionScale = 0.5f;
+    window.focused = false;
+    FrameClock clock;
+    float scaled = clock.beginFrame(window, 0.05);
+    EXPECT_EQ(window.deltaTime, 0.0);
+    EXPECT_EQ(scaled, 0.0f);
+    EXPECT_EQ(window.slowMotionTime, 0.5f);
+    EXPECT_EQ(runSteps(clock, window), 0);
+    // Back in focus, the frame measures from the last unfocused frame.
+    window.focused = true;
+    clock.beginFrame(window, 0.06);
+    EXPECT_NEAR(window.deltaTime, 0.01, 1e-12);
+}
+
+TEST(FrameClock, ZeroScaleKeepsFullLengthSteps) {
+    Window window;
+    window.slowMotionTime = 1.0f;
+    window.slowMotionScale = 0.0f;
+    FrameClock clock;
+    float scaled = clock.beginFrame(window, 0.05);
+    EXPECT_EQ(scaled, 0.0f);
+    EXPECT_FLOAT_EQ(window.fixedTimeStep, 0.016666668f);
+    EXPECT_EQ(runSteps(clock, window), 0);
+}
+
+}  // namespace

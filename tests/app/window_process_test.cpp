@@ -1,0 +1,46 @@
+// The real game binary in a real window: it opens full screen, closes with
+// exit code 0 on Alt+F4, F11 gives the 1600x900 window, and without a display
+// it reports the GLFW error and exits non-zero. Each case runs on an X server
+// of its own so the cases cannot steal each other's keys.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/process_helpers.h"
+
+namespace {
+
+std::string session(const std::string& mode, const std::string& shot) {
+    return "xvfb-run -a -s '-screen 0 1920x1080x24' bash tests/app/window_session.sh '" +
+           gameBinaryPath() + "' " + mode + " " + shot;
+}
+
+TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    std::string shot = "/tmp/tb_window_test_" + std::to_string(::getpid()) + ".png";
+    auto r = runAndCollect(session("plain", shot));
+    ASSERT_NE(r["window"], "none");
+    EXPECT_EQ(r["geometry"], "1920x1080");
+    EXPECT_EQ(r["viewable"], "1");
+    EXPECT_EQ(r["shot"], shot);
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+    EXPECT_EQ(r.count("exited"), 0u);
+    std::remove(shot.c_str());
+}
+
+TEST(GameWindow, WithoutADisplayPrintsTheGlfwErrorAndExitsNonZero) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" + gameBinaryPath() +
+                      "' 2>&1 | grep -c 'GLFW Error' | sed 's/^/errors=/'; "
+                      "env -u DISPLAY -u WAYLAND_DISPLAY '" + gameBinaryPath() +
+                      "' >/dev/null 2>&1; echo code=$?";
+    auto r = runAndCollect(cmd);
+    EXPECT_NE(r["errors"], "0");
+    EXPECT_NE(r["code"], "0");
+    EXPECT_NE(r["code"], "");
+    // A crash would show as a signal exit status (128 + n), not a plain failure.
+    EXPECT_LT(std::stoi(r["code"]), 128);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Drives the real game binary on the X display this script was started on:
+# waits for its window, takes a screenshot, optionally toggles full screen with
+# F11, then closes it with Alt+F4. Prints "key=value" lines for the caller.
+set -u
+BIN="$1"
+MODE="${2:-plain}"
+SHOT="${3:-/tmp/tb_shot.png}"
+# A sanitizer build: keep Mesa's software driver loaded for the whole run.
+# Otherwise the driver is unloaded when the context goes, and the leak check at
+# exit sees its still-referenced blocks as leaks it cannot attribute.
+DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if ldd "$BIN" | grep -q libasan && [ -e "$DRIVER" ]; then
+  export LD_PRELOAD="$DRIVER"
+  export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
+fi
+LOG=/tmp/tb_game_$$.log
+"$BIN" >"$LOG" 2>&1 &
+unset LD_PRELOAD
+pid=$!
+wid=""
+for _ in $(seq 1 150); do
+  wid=$(xdotool search --name '^Tarrow Brimble$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then echo "window=none"; kill "$pid" 2>/dev/null; exit 0; fi
+# Wait until the window is mapped and drawn (a sanitizer build starts slowly).
+for _ in $(seq 1 150); do
+  xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && break
+  sleep 0.1
+done
+sleep "${TB_SETTLE_SECONDS:-1.5}"
+echo "window=$wid"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "geometry=${WIDTH}x${HEIGHT}"
+echo "viewable=$(xwininfo -id "$wid" | grep -c IsViewable)"
+if import -window root "$SHOT" 2>/dev/null; then
+  echo "shot=$SHOT"
+  # The mean brightness of the screen and of its centre, for picture checks.
+  echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
+fi
+xdotool mousemove 50 50
+if [ "$MODE" = "f11" ]; then
+  xdotool key F11
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  echo "after_f11=${WIDTH}x${HEIGHT}"
+  xdotool mousemove --window "$wid" 20 20
+fi
+xdotool keydown alt keydown F4; sleep 0.3; xdotool keyup F4 keyup alt
+for _ in $(seq 1 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then echo "exited=no"; kill -9 "$pid"; exit 0; fi
+wait "$pid"; echo "exit=$?"
+echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
+rm -f "$LOG"
