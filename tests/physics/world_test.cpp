@@ -64,9 +64,14 @@ TEST_F(WorldTest, BodyFlags) {
         const Transform& t = transform(boxes[i]);
         EXPECT_EQ(t.position.x != 100.0f * i || t.position.y != 0.0f, c.moves);
         EXPECT_EQ(t.rotation != 0.0f, c.turns);
-        if (c.velocityZeroed) EXPECT_EQ(body(boxes[i]).velocity, Vector2D(0, 0));
-        else EXPECT_NE(body(boxes[i]).velocity, Vector2D(0, 0));
-        if (c.fixedRotation) EXPECT_EQ(body(boxes[i]).angularVelocity, 0.0f);
+        if (c.velocityZeroed) {
+            EXPECT_EQ(body(boxes[i]).velocity, Vector2D(0, 0));
+        } else {
+            EXPECT_NE(body(boxes[i]).velocity, Vector2D(0, 0));
+        }
+        if (c.fixedRotation) {
+            EXPECT_EQ(body(boxes[i]).angularVelocity, 0.0f);
+        }
         EXPECT_EQ(contactsBetween(boxes[i], sensors[i]), c.collides ? 1 : 0);
         EXPECT_EQ(std::count(collisionLog.begin(), collisionLog.end(), std::make_pair(sensors[i], boxes[i])),
                   c.collides ? 4 : 0);
@@ -165,7 +170,7 @@ TEST_F(WorldTest, StaticPairIsReportedButNotCorrected) {
     const unsigned a = addBox(0, 0, 1, 1, false);
     const unsigned b = addBox(1, 0, 1, 1, false);
     addLogger(a);
-    addCircle(50, 50, 1, true, false);  // gives the world a box
+    addCircle(0.5f, 0, 3, true, false);  // static bodies do not widen the world box; a trigger does
     steps(1);
     EXPECT_EQ(contactsBetween(a, b), 1);
     EXPECT_EQ(std::count(collisionLog.begin(), collisionLog.end(), std::make_pair(a, b)), 4);
