@@ -22,6 +22,32 @@ std::string elementSubject(const std::string& path, rapidjson::SizeType index,
     if (id && id->IsString()) subject += " (\"" + std::string(id->GetString(), id->GetStringLength()) + "\")";
     return subject;
 }
+
+// Makes the asset of one batch element and keeps it unless its ID is taken.
+void addElement(AssetLibrary& lib, AssetType kind, const rapidjson::Value& element) {
+    if (!element.IsObject()) {
+        ContentReport::note("not an object; skipped");
+        return;
+    }
+    if (jsonDeeperThan(element, jsonMaxDepth)) {
+        ContentReport::note("nested deeper than " + std::to_string(jsonMaxDepth) + " levels; skipped");
+        return;
+    }
+    if (!jsonMember(element, "ID")) ContentReport::note("no \"ID\"; stored under the empty ID");
+    const std::string id = jsonString(element, "ID", "");
+    std::unique_ptr<Asset> asset = lib.getDefault(kind)->create(element, &lib);
+    if (!asset) {
+        ContentReport::note("this kind cannot be made from a batch; skipped");
+        return;
+    }
+    auto& map = lib.assets[kind];
+    if (map.count(id)) {
+        ContentReport::note("duplicate ID; the first one is kept");
+        asset->unload();
+        return;
+    }
+    map.emplace(id, std::move(asset));
+}
 }  // namespace
 
 AssetLibrary::AssetLibrary(Engine* engine_) : engine(engine_) {
@@ -63,30 +89,8 @@ bool AssetLibrary::loadBatch(AssetType kind, const std::string& path) {
     }
     for (rapidjson::SizeType i = 0; i < root.Size(); ++i) {
         const rapidjson::Value& element = root[i];
-        const rapidjson::Value* idMember = jsonMember(element, "ID");
-        ContentReport report(elementSubject(path, i, idMember));
-        if (!element.IsObject()) {
-            ContentReport::note("not an object; skipped");
-            continue;
-        }
-        if (jsonDeeperThan(element, jsonMaxDepth)) {
-            ContentReport::note("nested deeper than " + std::to_string(jsonMaxDepth) + " levels; skipped");
-            continue;
-        }
-        if (!idMember) ContentReport::note("no \"ID\"; stored under the empty ID");
-        const std::string id = jsonString(element, "ID", "");
-        std::unique_ptr<Asset> asset = getDefault(kind)->create(element, this);
-        if (!asset) {
-            ContentReport::note("this kind cannot be made from a batch; skipped");
-            continue;
-        }
-        auto& map = assets[kind];
-        if (map.count(id)) {
-            ContentReport::note("duplicate ID; the first one is kept");
-            asset->unload();
-            continue;
-        }
-        map.emplace(id, std::move(asset));
+        ContentReport report(elementSubject(path, i, jsonMember(element, "ID")));
+        addElement(*this, kind, element);
     }
     return true;
 }
