@@ -33,10 +33,10 @@ std::string writeSine() {
 struct Rig {
     AssetLibrary library;
     AudioManager manager{&library, SoundOutput::Loopback};
+    std::string path = writeSine();
     Rig() {
         audioManager = &manager;
-        const std::string path = writeSine();
-        library.setDefaultMaker(ASSET_SOUND, [path](AssetLibrary& lib) {
+        library.setDefaultMaker(ASSET_SOUND, [this](AssetLibrary& lib) {
             auto s = std::make_unique<SoundSource>(&lib, audioManager, false);
             s->sound = s->makeClip(path);
             return std::unique_ptr<Asset>(std::move(s));
@@ -45,6 +45,7 @@ struct Rig {
     ~Rig() {
         library.defaults = {};
         audioManager = nullptr;
+        std::filesystem::remove(path);
     }
 };
 
