@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ecs/vector2d.h"
@@ -41,6 +42,14 @@ struct ParticleEmitter {
     int32_t nextParticle = 0;
     int32_t layer = 0;
     Vector2D position{0.0f, 0.0f};
+
+    // Emits `count` particles with the current settings; below 1 nothing.
+    void emit(int count);
+    // Takes the named preset (the library's default preset when the name is
+    // unknown) as the current settings, then emits `count` particles.
+    void emitFromAsset(int count, const std::string& presetName);
+    // Ages, spins and moves every live particle by `dt` seconds.
+    void step(float dt);
 };
 
 struct EmoteParticleProps {
@@ -85,4 +94,13 @@ struct EmoteEmitter {
     int32_t nextParticle = 0;
     int32_t layer = 0;
     Vector2D position{0.0f, 0.0f};
+
+    // Steers, fades and moves every live emote particle by `dt` seconds.
+    void update(float dt);
 };
+
+class AssetLibrary;
+// The library particle presets are looked up in. The engine sets it at
+// start-up; tests set their own. Null means only the built-in default preset.
+void setParticleAssetLibrary(AssetLibrary* library);
+AssetLibrary* particleAssetLibrary();

@@ -1,0 +1,28 @@
+// The services the input layer reaches outside itself, through pointers the
+// engine sets at start-up: the current scene name and the scene request of the
+// scene manager, and the editor's visibility switch that decides whether the
+// GUI's capture flags are consulted. Until they are set the input layer acts
+// as if the scene were "" (not "Game"), requests went nowhere and the editor
+// were hidden, so tests and tools need none of those subsystems.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct InputHooks {
+    std::function<std::string()> currentScene;
+    std::function<void(const std::string&)> requestScene;
+    const bool* editorVisible = nullptr;
+};
+
+// Replaces all hooks (pass `InputHooks{}` to reset).
+void setInputHooks(InputHooks hooks);
+const InputHooks& inputHooks();
+
+std::string inputCurrentScene();
+void inputRequestScene(const std::string& name);
+
+// True only while the editor is visible, a GUI context exists and it wants
+// the keyboard (respectively the mouse).
+bool guiCapturesKeyboard();
+bool guiCapturesMouse();

@@ -1,0 +1,121 @@
+// The key, mouse-button and gamepad-button tables, the GLFW callbacks that feed
+// them and the per-step roll-over, merge and clear the frame loop drives.
+#include "input/key_state.h"
+
+#include <GLFW/glfw3.h>
+
+#include "input/gamepad_source.h"
+#include "input/input_hooks.h"
+#include "input/player_slots.h"
+
+KeyState keyStates[keyCount];
+KeyState mouseButtonStates[mouseButtonCount];
+KeyState gamepadStates[joystickCount][gamepadButtonCount];
+
+namespace {
+template <typename F>
+void forEachKeyAndMouseButton(F f) {
+    for (KeyState& s : keyStates) f(s);
+    for (KeyState& s : mouseButtonStates) f(s);
+}
+
+template <typename F>
+void forEachGamepadButton(F f) {
+    for (auto& row : gamepadStates)
+        for (KeyState& s : row) f(s);
+}
+
+void rollOver(KeyState& s, bool firstStep) {
+    s.pressedLastStep = s.pressed;
+    if (firstStep) {
+        s.pressed = s.pressLatch;
+        s.pressedInFrame = s.pressLatch;
+        s.pressLatch = false;
+    } else {
+        s.pressed = false;
+    }
+}
+
+void merge(KeyState& s) { s.pressed = s.pressedInFrame; }
+
+// A press while the GUI captures the device is the GUI's; a release always
+// reaches the table; a repeat changes nothing.
+void applyCallbackEvent(KeyState& s, int action, bool guiCaptures) {
+    if (action == GLFW_PRESS && !guiCaptures) {
+        s.pressLatch = true;
+        s.down = true;
+    } else if (action == GLFW_RELEASE) {
+        s.down = false;
+    }
+}
+
+void pollGamepadRow(int joystick) {
+    GamepadReading reading;
+    if (!getGamepadSource().readGamepad(joystick, reading)) return;
+    for (int b = 0; b < gamepadButtonCount; ++b)
+        applyButtonEvent(gamepadStates[joystick][b], reading.buttons[b] != 0);
+}
+}  // namespace
+
+void applyButtonEvent(KeyState& s, bool isDown) {
+    if (isDown && !s.down) {
+        s.pressLatch = true;
+        s.down = true;
+    } else if (!isDown && s.down) {
+        s.down = false;
+    }
+}
+
+void keyCallback(GLFWwindow*, int key, int, int action, int) {
+    if (key < 0 || key >= keyCount) return;
+    applyCallbackEvent(keyStates[key], action, action == GLFW_PRESS && guiCapturesKeyboard());
+}
+
+void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+    if (button < 0 || button >= mouseButtonCount) return;
+    applyCallbackEvent(mouseButtonStates[button], action, action == GLFW_PRESS && guiCapturesMouse());
+}
+
+void installInputCallbacks(GLFWwindow* window) {
+    glfwSetKeyCallback(window, keyCallback);
+    glfwSetMouseButtonCallback(window, mouseButtonCallback);
+    glfwSetJoystickCallback(joystickCallback);
+}
+
+void pollGamepads() {
+    for (int j = 0; j < joystickCount; ++j) pollGamepadRow(j);
+    countDownRumble();
+}
+
+void advanceGamepadStep(bool firstStep) {
+    forEachGamepadButton([firstStep](KeyState& s) { rollOver(s, firstStep); });
+}
+
+void advanceKeyStep(bool firstStep) {
+    forEachKeyAndMouseButton([firstStep](KeyState& s) { rollOver(s, firstStep); });
+}
+
+void advanceInputStep(bool firstStep) {
+    advanceGamepadStep(firstStep);
+    advanceKeyStep(firstStep);
+}
+
+void mergeGamepadSteps() { forEachGamepadButton(merge); }
+void mergeKeySteps() { forEachKeyAndMouseButton(merge); }
+
+void mergeInputSteps() {
+    mergeGamepadSteps();
+    mergeKeySteps();
+}
+
+void clearInputPresses() {
+    forEachKeyAndMouseButton([](KeyState& s) {
+        s.pressed = false;
+        s.pressedInFrame = false;
+    });
+    forEachGamepadButton([](KeyState& s) {
+        s.pressed = false;
+        s.pressedLastStep = false;
+        s.pressedInFrame = false;
+    });
+}

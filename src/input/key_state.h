@@ -1,0 +1,60 @@
+// Key states: one record of flags per keyboard key, mouse button and gamepad
+// button, in three flat global tables that live for the whole run, and the
+// operations that turn device events into edges the fixed steps can rely on.
+//
+// Invariants: every flag is 0 or 1. A press sets `pressLatch`; the first fixed
+// step of a frame moves it into `pressed` (one press is seen by exactly one
+// fixed step); after the steps `pressed` shows the frame's press again to the
+// per-frame readers, however many steps the frame ran; the end-of-frame clear
+// of a frame that ran a step sets `pressed` back to 0. `down` follows the
+// device. Releases are always applied, so a key never stays down after it was
+// released.
+#pragma once
+
+struct GLFWwindow;
+
+struct KeyState {
+    bool down = false;             // held now
+    bool pressed = false;          // the press the current fixed step reacts to
+    bool pressedLastStep = false;  // `pressed` of the previous step of this frame
+    bool pressLatch = false;       // a press no fixed step has taken yet
+    bool pressedInFrame = false;   // the press the first step of this frame took
+};
+
+constexpr int keyCount = 348;            // GLFW key codes 0..347
+constexpr int mouseButtonCount = 7;      // GLFW mouse buttons 0..6
+constexpr int joystickCount = 16;        // GLFW joystick ids 0..15
+constexpr int gamepadButtonCount = 15;   // GLFW gamepad buttons 0..14
+
+extern KeyState keyStates[keyCount];
+extern KeyState mouseButtonStates[mouseButtonCount];
+extern KeyState gamepadStates[joystickCount][gamepadButtonCount];
+
+// GLFW callbacks. Scancode and modifier bits are not used.
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+// Installs the key, mouse-button and joystick callbacks on the window.
+void installInputCallbacks(GLFWwindow* window);
+
+// Reads every gamepad once per focused frame (before the fixed steps) and then
+// counts the rumble timers down.
+void pollGamepads();
+
+// Roll-over at the start of each fixed step; `firstStep` for the first step of
+// the frame. `advanceInputStep` does the gamepads, keys and mouse buttons.
+void advanceGamepadStep(bool firstStep);
+void advanceKeyStep(bool firstStep);
+void advanceInputStep(bool firstStep);
+
+// After the fixed-step loop of a frame that ran at least one step: `pressed`
+// shows the press this frame's first step took. `mergeInputSteps` does all.
+void mergeGamepadSteps();
+void mergeKeySteps();
+void mergeInputSteps();
+
+// Last action of a frame that ran at least one fixed step.
+void clearInputPresses();
+
+// Applies one gamepad button reading to a record: a button that goes down
+// latches one press, one that goes up clears `down`.
+void applyButtonEvent(KeyState& state, bool isDown);

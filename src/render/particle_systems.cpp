@@ -1,0 +1,71 @@
+// Particle and emote systems: step, fade and draw. A particle emitted this
+// frame is stepped once before it is first drawn; one whose life ran out is
+// drawn once more (fully faded) and dies in the next frame's step.
+#include "render/particle_systems.h"
+
+#include <unordered_map>
+
+#include "ecs/ecs.h"
+#include "game/player_controller.h"
+#include "render/opengl_renderer.h"
+
+namespace {
+float fadedAlpha(const Particle& p, float t) {
+    switch (p.fadeStyle) {
+        case PARTICLE_FADE_STYLE::FADE_OUT: return t;
+        case PARTICLE_FADE_STYLE::FADE_IN_OUT: return 2.0f * t * (1.0f - t) * (1.0f - t);
+        default: return p.a;
+    }
+}
+}  // namespace
+
+void drawParticles(ParticleEmitter& emitter, OpenGLRenderer& renderer) {
+    for (Particle& p : emitter.particles) {
+        if (!p.active) continue;
+        const float t = p.lifeRemaining / p.lifetime;
+        p.a = fadedAlpha(p, t);
+        const float size = (1.0f - t) * p.sizeEnd + t * p.sizeBegin;
+        renderer.addQuad(p.position.x, p.position.y, (float)emitter.layer, size, size, p.rotation,
+                         p.r, p.g, p.b, p.a, (uint32_t)p.textureID);
+    }
+}
+
+void drawEmotes(const EmoteEmitter& emitter, OpenGLRenderer& renderer) {
+    std::unordered_map<unsigned, Vector2D> players;
+    for (unsigned id : ecs.GetEntitiesWith<PlayerController>()) {
+        if (Transform* t = ecs.GetComponent<Transform>(id)) players[id] = t->position;
+    }
+    for (const EmoteParticle& e : emitter.particles) {
+        if (!e.active) continue;
+        const float t = e.lifeRemaining / e.lifetime;
+        const float size = (1.0f - t) * e.sizeEnd + t * e.sizeBegin;
+        Vector2D at = e.position;
+        auto owner = players.find(e.owner);
+        if (owner != players.end()) at = owner->second - e.anchor + e.position;
+        renderer.addQuad(at.x, at.y, (float)emitter.layer, size, size, e.rotation, e.r, e.g, e.b,
+                         e.a, 999u);
+    }
+}
+
+void updateParticleEmitters(float dt, const std::vector<unsigned>& entities,
+                            Transform* transforms, ParticleEmitter* emitters) {
+    OpenGLRenderer& renderer = getRenderer();
+    for (size_t i = 0; i < entities.size(); ++i) {
+        ParticleEmitter& emitter = emitters[i];
+        emitter.position = transforms[i].position;
+        if (emitter.emitByDefault) emitter.emit(1);
+        emitter.step(dt);
+        drawParticles(emitter, renderer);
+    }
+}
+
+void updateEmoteEmitters(float dt, const std::vector<unsigned>& entities,
+                         Transform* transforms, EmoteEmitter* emitters) {
+    OpenGLRenderer& renderer = getRenderer();
+    for (size_t i = 0; i < entities.size(); ++i) {
+        EmoteEmitter& emitter = emitters[i];
+        emitter.position = transforms[i].position;
+        emitter.update(dt);
+        drawEmotes(emitter, renderer);
+    }
+}

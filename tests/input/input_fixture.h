@@ -1,0 +1,100 @@
+// A fixture for the input tests: clean tables, a gamepad source the test plays,
+// a recording rumble back end, and scene hooks the test controls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/window.h"
+#include "input/gamepad_source.h"
+#include "input/input_hooks.h"
+#include "input/key_state.h"
+#include "input/player_slots.h"
+#include "platform/rumble_backend.h"
+
+class FakeGamepads final : public GamepadSource {
+public:
+    struct Pad {
+        bool present = false;
+        bool gamepad = false;
+        GamepadReading reading;
+    };
+    Pad pads[16];
+
+    bool isPresent(int j) override { return pads[j].present; }
+    bool isGamepad(int j) override { return pads[j].present && pads[j].gamepad; }
+    bool readGamepad(int j, GamepadReading& out) override {
+        if (!isGamepad(j)) return false;
+        out = pads[j].reading;
+        return true;
+    }
+    void plugIn(int j, bool gamepad = true) { pads[j] = Pad{true, gamepad, {}}; }
+    void pullOut(int j) { pads[j] = Pad{}; }
+};
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetInputTables();
+        setGamepadSource(&pads);
+        setRumbleBackend(&motors);
+        InputHooks hooks;
+        hooks.currentScene = [this] { return scene; };
+        hooks.requestScene = [this](const std::string& name) { requests.push_back(name); };
+        hooks.editorVisible = &editorVisible;
+        setInputHooks(hooks);
+        getWindow().controllerVibration = true;
+        getWindow().fixedTimeStep = 0.016666668f;
+    }
+    void TearDown() override {
+        setGamepadSource(nullptr);
+        setRumbleBackend(nullptr);
+        setInputHooks(InputHooks{});
+        getWindow().fixedTimeStep = 0.016666668f;
+        getWindow().controllerVibration = true;
+        resetInputTables();
+    }
+
+    static void resetInputTables() {
+        for (KeyState& s : keyStates) s = KeyState{};
+        for (KeyState& s : mouseButtonStates) s = KeyState{};
+        for (auto& row : gamepadStates)
+            for (KeyState& s : row) s = KeyState{};
+        for (int i = 0; i < maxPlayerSlots; ++i) {
+            playerJoystick[i] = -1;
+            joystickPlayer[i] = -1;
+            rumbleTimers[i] = 0.0f;
+        }
+        freePlayerSlots.clear();
+        requiredInputDevices = 0;
+    }
+
+    // One frame as the engine runs it: the gamepad poll, `steps` fixed steps
+    // with the roll-over, the merge, a per-frame look, and the clear.
+    struct FrameView {
+        std::vector<std::pair<bool, bool>> steps;  // pressed, pressedLastStep seen by each step
+        bool pressedAfterLoop = false;
+        bool pressedAfterFrame = false;
+    };
+    FrameView runFrame(const KeyState& watched, int steps) {
+        FrameView view;
+        pollGamepads();
+        for (int i = 0; i < steps; ++i) {
+            advanceInputStep(i == 0);
+            view.steps.push_back({watched.pressed, watched.pressedLastStep});
+        }
+        if (steps > 0) mergeInputSteps();
+        view.pressedAfterLoop = watched.pressed;
+        if (steps > 0) clearInputPresses();
+        view.pressedAfterFrame = watched.pressed;
+        return view;
+    }
+
+    FakeGamepads pads;
+    RecordingRumbleBackend motors;
+    std::string scene = "Menu";
+    std::vector<std::string> requests;
+    bool editorVisible = false;
+};

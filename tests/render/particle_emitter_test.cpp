@@ -1,0 +1,154 @@
+// Particle emission, stepping, fading and drawing, without a GL context: the
+// renderer's per-frame lists are plain arrays until a frame is drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "assets/asset_library.h"
+#include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
+#include "render/particle_systems.h"
+
+namespace {
+
+int liveParticles(const ParticleEmitter& e) {
+    int n = 0;
+    for (const Particle& p : e.particles) n += p.active ? 1 : 0;
+    return n;
+}
+
+class ParticleEmitterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::srand(7);
+        getRenderer().clearFrame();
+    }
+    void TearDown() override {
+        getRenderer().clearFrame();
+        setParticleAssetLibrary(nullptr);
+    }
+};
+
+TEST_F(ParticleEmitterTest, CountsBelowOneEmitNothing) {
+    ParticleEmitter e;
+    for (int count : {0, -1, -500}) {
+        e.emit(count);
+        EXPECT_EQ(e.nextParticle, 0);
+        EXPECT_EQ(liveParticles(e), 0);
+    }
+}
+
+TEST_F(ParticleEmitterTest, BurstFillsThePoolAndWrapsAtItsEnd) {
+    ParticleEmitter e;
+    e.emit(25);
+    EXPECT_EQ(liveParticles(e), 25);
+    EXPECT_EQ(e.nextParticle, 25);
+
+    ParticleEmitter full;
+    full.emit(2000);
+    full.position = Vector2D{123.0f, -4.0f};
+    full.emit(1);
+    EXPECT_EQ(full.nextParticle, 1);
+    EXPECT_EQ(liveParticles(full), 2000);
+    EXPECT_EQ(full.particles[0].position, (Vector2D{123.0f, -4.0f}));
+    EXPECT_EQ(full.particles[1].position, (Vector2D{0.0f, 0.0f}));
+}
+
+TEST_F(ParticleEmitterTest, InitialVelocityStyleFacesAlongTheVelocityAndDoesNotSpin) {
+    ParticleEmitter e;
+    e.particleProps.velocity = Vector2D{100.0f, 0.0f};
+    e.particleProps.velocityVariation = Vector2D{0.0f, 0.0f};
+    e.particleProps.rotateStyle = PARTICLE_ROTATE_STYLE::INITIAL_VELOCITY;
+    e.emit(3);
+    e.step(0.5f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(e.particles[i].rotation, 0.0f);
+        EXPECT_FLOAT_EQ(e.particles[i].position.x, 50.0f);
+        EXPECT_FLOAT_EQ(e.particles[i].position.y, 0.0f);
+    }
+}
+
+TEST_F(ParticleEmitterTest, ZeroStyleBehavesAsInitialVelocityAndSpin) {
+    ParticleEmitter e;
+    e.particleProps.velocity = Vector2D{0.0f, 10.0f};
+    e.particleProps.velocityVariation = Vector2D{0.0f, 0.0f};
+    e.particleProps.rotateStyle = PARTICLE_ROTATE_STYLE::ZERO;
+    e.emit(1);
+    const Particle& p = e.particles[0];
+    EXPECT_FLOAT_EQ(p.rotation, std::atan2(10.0f, 0.0f));
+    EXPECT_EQ(p.rotateStyle, PARTICLE_ROTATE_STYLE::INITIAL_VELOCITY_AND_SPIN);
+    float before = p.rotation;
+    e.step(0.25f);
+    EXPECT_FLOAT_EQ(std::fabs(e.particles[0].rotation - before), 0.25f);
+}
+
+TEST_F(ParticleEmitterTest, ParticlesShrinkFadeAndDieAtTheEndOfTheirLife) {
+    ParticleEmitter e;
+    e.particleProps.sizeVariation = 0.0f;  // sizes 30 -> 5 exactly
+    e.emit(10);
+    OpenGLRenderer& renderer = getRenderer();
+    e.step(0.5f);
+    drawParticles(e, renderer);
+    EXPECT_EQ(renderer.quadCount, 10);
+    EXPECT_FLOAT_EQ(e.particles[0].a, 0.5f);  // FADE_OUT: alpha = life left / lifetime
+    EXPECT_NEAR(renderer.modelMatrices.back()[0][0] * renderer.modelMatrices.back()[0][0] +
+                    renderer.modelMatrices.back()[0][1] * renderer.modelMatrices.back()[0][1],
+                17.5f * 17.5f, 1e-2f);  // half way from 30 to 5
+    e.step(0.5f);  // life reaches 0: still drawn once, fully faded
+    EXPECT_EQ(liveParticles(e), 10);
+    e.step(0.1f);
+    EXPECT_EQ(liveParticles(e), 0);
+}
+
+TEST_F(ParticleEmitterTest, FadeInOutPeaksAtEightTwentySevenths) {
+    ParticleEmitter e;
+    e.particleProps.lifetime = 3.0f;
+    e.particleProps.fadeStyle = PARTICLE_FADE_STYLE::FADE_IN_OUT;
+    e.emit(1);
+    drawParticles(e, getRenderer());
+    EXPECT_FLOAT_EQ(e.particles[0].a, 0.0f);  // at birth
+    e.step(2.0f);
+    drawParticles(e, getRenderer());
+    EXPECT_NEAR(e.particles[0].a, 8.0f / 27.0f, 1e-6f);
+}
+
+TEST_F(ParticleEmitterTest, UnknownPresetEmitsWithTheDefaultPreset) {
+    AssetLibrary library;
+    setParticleAssetLibrary(&library);
+    ParticleEmitter e;
+    e.particleProps.r = 0.2f;
+    e.particleProps.sizeBegin = 99.0f;
+    e.emitFromAsset(4, "no such preset");
+    EXPECT_EQ(liveParticles(e), 4);
+    EXPECT_EQ(e.particleProps.r, 1.0f);
+    EXPECT_EQ(e.particleProps.sizeBegin, 30.0f);
+    EXPECT_EQ(e.particleProps.sizeEnd, 5.0f);
+    EXPECT_EQ(e.particleProps.lifetime, 1.0f);
+    EXPECT_EQ(e.particleProps.textureID, 999);
+    EXPECT_EQ(e.particleProps.fadeStyle, PARTICLE_FADE_STYLE::FADE_OUT);
+}
+
+TEST_F(ParticleEmitterTest, SystemFollowsTheEntityAndEmitsByDefault) {
+    Transform transforms[2];
+    transforms[0].position = Vector2D{10.0f, 20.0f};
+    transforms[1].position = Vector2D{-5.0f, 0.0f};
+    ParticleEmitter emitters[2];
+    emitters[1].emitByDefault = false;
+    std::vector<unsigned> entities{1, 2};
+    updateParticleEmitters(1.0f / 60.0f, entities, transforms, emitters);
+    EXPECT_EQ(emitters[0].position, transforms[0].position);
+    EXPECT_EQ(emitters[1].position, transforms[1].position);
+    EXPECT_EQ(liveParticles(emitters[0]), 1);
+    EXPECT_EQ(liveParticles(emitters[1]), 0);
+    EXPECT_EQ(getRenderer().quadCount, 1);
+}
+
+TEST_F(ParticleEmitterTest, FreshEmoteEmitterDrawsNothing) {
+    EmoteEmitter emotes;
+    emotes.update(0.1f);
+    drawEmotes(emotes, getRenderer());
+    EXPECT_EQ(getRenderer().quadCount, 0);
+}
+
+}  // namespace
