@@ -1,0 +1,40 @@
+// Sound assets: reading their batch keys and making their clips.
+#include "assets/asset_sound.h"
+
+#include "assets/json_read.h"
+#include "audio/audio_manager.h"
+#include "platform/sound_system.h"
+
+SoundSource::SoundSource(AssetLibrary* library, AudioManager* audioManager_, bool isStream_)
+    : Asset(ASSET_SOUND, library), isStream(isStream_), audioManager(audioManager_) {}
+
+std::shared_ptr<SoundClip> SoundSource::makeClip(const std::string& path) const {
+    std::shared_ptr<SoundClip> clip;
+    if (audioManager && audioManager->system) audioManager->system->createClip(path, isStream, &clip);
+    return clip;
+}
+
+std::unique_ptr<Asset> SoundSource::clone() const { return std::make_unique<SoundSource>(*this); }
+
+bool SoundSource::load(const rapidjson::Value& object) {
+    isStream = jsonBool(object, "isStream", false);
+    if (!jsonMember(object, "path") || !jsonMember(object, "path")->IsString()) return false;
+    std::shared_ptr<SoundClip> clip = makeClip(jsonString(object, "path", ""));
+    if (!clip) return false;
+    sound = std::move(clip);
+    return true;
+}
+
+void SoundSource::unload() { sound.reset(); }
+
+std::unique_ptr<Asset> SoundSource::create(const rapidjson::Value& object, AssetLibrary* library) const {
+    auto asset = std::make_unique<SoundSource>(library, ::audioManager, jsonBool(object, "isStream", false));
+    asset->sound = asset->makeClip(jsonString(object, "path", ""));
+    return asset;
+}
+
+std::unique_ptr<Asset> makeDefaultSound(AssetLibrary& library) {
+    auto asset = std::make_unique<SoundSource>(&library, ::audioManager, false);
+    asset->sound = asset->makeClip("./bin/content/audio/default.ogg");
+    return asset;
+}

@@ -1,0 +1,89 @@
+// The one sound player: plays sound assets by ID on numbered channels,
+// tracks each channel until it finishes, and sets every channel's volume
+// (and the pan of spatial ones) once per frame from the music, effects and
+// master volumes and the listener point.
+//
+// Channel ids run 2, 3, ... 100000, 1, 2, ...; an id still tracked is
+// skipped, so a play never takes over a sound that is still going (the
+// looping music above all). Group 9 (`musicGroup`) is the music: the music
+// volume scales it and the effects volume leaves it alone. A spatial channel
+// pans toward its side of the listener and fades to silence at its range;
+// it too is scaled by the master and effects volumes. A range of 0 or less
+// means no fade and no pan. The global `audioManager` is set by `create`.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ecs/vector2d.h"
+#include "platform/sound_channel.h"
+#include "platform/sound_system.h"
+
+class AssetLibrary;
+
+constexpr int musicGroup = 9;
+constexpr int maxChannelId = 100000;
+constexpr int soundChannelCount = 512;
+
+struct ChannelInfo {
+    SoundChannel channel;
+    Vector2D position{0.0f, 0.0f};
+    float volume = 1.0f;       // own volume, before master and effects volumes
+    bool spatial = false;
+    float range = 0.0f;        // distance at which a spatial channel is silent
+    int group = 0;
+    bool pendingUnpause = false;  // started paused, waits for its first update
+    float baseVolume = 1.0f;   // volume given to play, before the music scale
+    std::string name;          // the track switchMusic started here, else empty
+};
+
+struct AudioGroup {
+    float volume = 0.0f;  // last music volume set (music group only)
+    std::unordered_set<int> channelIds;
+};
+
+class AudioManager {
+public:
+    // The global manager, made with the default output on the first call.
+    static AudioManager* create(AssetLibrary* assets);
+
+    // A manager of its own (tests pick the loopback output). Failures to
+    // open the sound system are printed; the manager then plays nothing.
+    explicit AudioManager(AssetLibrary* assets, SoundOutput output = SoundOutput::Device);
+
+    // Starts the named sound (the default sound for an unknown name) and
+    // returns its channel id, also when nothing could play.
+    int play(const std::string& name, int group, bool loop, float pitch, float volume, bool spatial,
+             const Vector2D& position, float range);
+    // Once per frame, also without focus.
+    void update();
+    // Drops the channels that have finished.
+    void removeFinished();
+    // Rescales the music group's channels; callers store musicVolume themselves.
+    void setMusicVolume(float volume);
+
+    float musicVolume = 1.0f;
+    float sfxVolume = 1.0f;
+    std::unique_ptr<SoundSystem> system;
+    AssetLibrary* assets = nullptr;
+    std::unordered_map<int, AudioGroup> groups;
+    std::map<int, ChannelInfo> channels;
+    Vector2D listenerPosition{0.0f, 0.0f};
+    float masterVolume = 1.0f;
+    int32_t playCounter = 0;  // plays so far, modulo maxChannelId
+
+private:
+    int nextChannelId();
+    float groupFactor(int group) const;
+    void updateSpatial(ChannelInfo& info);
+};
+
+extern AudioManager* audioManager;
+
+// Starts track as looping music in the music group unless it already plays
+// on channelId; channelId receives the new channel.
+void switchMusic(const std::string& track, int& channelId, float volume);

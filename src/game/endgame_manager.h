@@ -1,0 +1,98 @@
+// The end-of-match screen: one card per player slot that switches between a
+// podium view, a stats view and a ready view by shrinking and growing again.
+// Full sizes are taken once from player 1's entities and serve all four
+// slots. When every present player is ready the screen returns to the menu.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "ecs/scriptable_entity.h"
+
+// One sized element of a card: a sprite scaled by its width or a text scaled
+// by its text scale.
+struct EndgameElement {
+    unsigned entity = 0;
+    float fullSize = 0.0f;
+    bool isText = false;
+};
+
+enum class EndgameViewState : int {
+    PodiumShown = 0,
+    StatsShown = 1,
+    ReadyShown = 2,   // the player is ready
+    ToPodium = 3,
+    ToStats = 4,
+    ToReady = 5,
+};
+
+// The stats entities of one slot.
+struct EndgameStatsEntities {
+    unsigned picture = 0;
+    unsigned rwTitle = 0;
+    unsigned rwValue = 0;
+    unsigned fwTitle = 0;
+    unsigned fwValue = 0;
+    unsigned koTitle = 0;
+    unsigned koValue = 0;
+    unsigned line1 = 0;
+    unsigned line2 = 0;
+};
+
+// The element lists of one slot: the three views, each view without the
+// elements it shares with the others, and every element once.
+struct EndgameViews {
+    std::vector<EndgameElement> stats;
+    std::vector<EndgameElement> podium;
+    std::vector<EndgameElement> ready;
+    std::vector<EndgameElement> ownStats;
+    std::vector<EndgameElement> ownPodium;
+    std::vector<EndgameElement> ownReady;
+    std::vector<EndgameElement> all;
+};
+
+class EndgameManager : public ScriptableEntity {
+public:
+    bool invalid = false;   // a stat value entity is missing
+
+    std::array<unsigned, 4> cardBackground{};
+    std::array<EndgameStatsEntities, 4> statsEntities{};
+    std::array<unsigned, 4> statsPlace{};
+    std::array<unsigned, 4> podium{};
+    std::array<unsigned, 4> podiumPicture{};
+    std::array<unsigned, 4> placeText{};
+    std::array<unsigned, 4> readyPicture{};
+    std::array<unsigned, 4> podiumCrown{};
+    std::array<unsigned, 4> statsCrown{};
+    std::array<unsigned, 4> readyCrown{};
+
+    float cardBackgroundWidth = 0.0f;
+    float pictureWidth = 0.0f;
+    float rwTitleScale = 0.0f;
+    float fwTitleScale = 0.0f;
+    float koTitleScale = 0.0f;
+    float rwValueScale = 0.0f;
+    float fwValueScale = 0.0f;
+    float koValueScale = 0.0f;
+    float line1Width = 0.0f;
+    float line2Width = 0.0f;
+    float statsPlaceScale = 0.0f;
+    float podiumWidth = 0.0f;
+    float podiumPictureWidth = 0.0f;
+    float placeScale = 0.0f;
+    float readyPictureWidth = 0.0f;
+    float readyPictureScale = 0.0f;
+    float crownWidth = 0.0f;
+
+    std::array<bool, 4> present{};
+    float transitionStart = 360.0f;
+    std::array<float, 4> transitionTimer{360.0f, 360.0f, 360.0f, 360.0f};
+    std::array<EndgameViewState, 4> viewState{};   // PodiumShown
+    std::array<EndgameViews, 4> views;
+    std::array<int, 4> place{};                    // 0 first ... 3 fourth
+    float readyCountdown = 1.0f;
+
+    void onCreate() override;
+    void onFixedUpdate(float step) override;
+    void onSave() override;
+};

@@ -1,0 +1,32 @@
+// The level select: three level cards, a highlight outline and a background
+// per level; confirming fades out and asks the scene manager for the level,
+// after clearing the round records of the match.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ecs/scriptable_entity.h"
+#include "ecs/vector2d.h"
+#include "game/stick_arms.h"
+
+class LevelSelectScript : public ScriptableEntity {
+public:
+    float fade = 1.0f;
+    bool transitioning = false;
+    std::string levelName;
+    int selected = 0;                  // 0 MistyMountains, 1 ZeroHourTower, 2 PinwheelPyramid
+    unsigned mountainBG = 0xFFFFFFFFu;
+    unsigned zhtBG = 0xFFFFFFFFu;
+    unsigned pyramidBG = 0xFFFFFFFFu;
+    unsigned mountainCard = 0xFFFFFFFFu;
+    unsigned zhtCard = 0xFFFFFFFFu;
+    unsigned pyramidCard = 0xFFFFFFFFu;
+    unsigned boxOutline = 0xFFFFFFFFu;
+    StickArms stickArmed{};            // set by onCreate
+    Vector2D cardSize{359.0f, 245.0f};
+    std::array<float, 3> cardX{-400.0f, 0.0f, 400.0f};
+
+    void onCreate() override;
+    void onFixedUpdate(float step) override;
+};

@@ -1,0 +1,44 @@
+// The main menu's scripts: the manager that moves the highlight over the five
+// buttons and fades out into the chosen scene, the title that shrinks onto its
+// authored size and slams once, and a test button that reports clicks.
+// `posSelK[i]` is the y of button i while button K-1 is highlighted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ecs/scriptable_entity.h"
+#include "ecs/vector2d.h"
+#include "game/stick_arms.h"
+
+class MenuButtonManager : public ScriptableEntity {
+public:
+    float fade = 1.0f;
+    bool transitioning = false;
+    std::string targetScene;
+    int selected = 0;
+    std::vector<float> posSel1 = std::vector<float>(5, 0.0f);
+    std::vector<float> posSel2 = std::vector<float>(5, 0.0f);
+    std::vector<float> posSel3 = std::vector<float>(5, 0.0f);
+    std::vector<float> posSel4 = std::vector<float>(5, 0.0f);
+    std::vector<float> posSel5 = std::vector<float>(5, 0.0f);
+    StickArms stickArmed{};   // set by onCreate
+    std::vector<unsigned> buttons;       // Game, Controls, Options, Credits, Quit
+
+    void onCreate() override;
+    void onFixedUpdate(float step) override;
+};
+
+class TitleSlamScript : public ScriptableEntity {
+public:
+    Vector2D targetSize{0.0f, 0.0f};
+    bool slammed = false;
+
+    void onCreate() override;
+    void onFixedUpdate(float step) override;
+};
+
+class ButtonScript : public ScriptableEntity {
+public:
+    void onUpdate(float dt) override;
+};

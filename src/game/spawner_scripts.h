@@ -1,0 +1,26 @@
+// Spawners: a player spawner makes one player and its fist for its slot; a
+// prefab spawner (with a RandomSpawner) clones a random prefab from its pool
+// and, once that clone is destroyed, makes the next one after the respawn
+// time. Each clone carries a SpawnedEntityScript that re-arms its spawner.
+#pragma once
+
+#include "ecs/scriptable_entity.h"
+
+class SpawnerScript : public ScriptableEntity {
+public:
+    bool spawnPlayer = false;
+    int playerIndex = 0;      // slot 0 to 3
+    int folder = -1;          // entity every clone is grouped with
+    bool pending = true;      // a spawn is due
+    float timer = 0.0f;       // seconds counted while a respawn is due
+
+    void onCreate() override;
+    void onUpdate(float dt) override;
+};
+
+class SpawnedEntityScript : public ScriptableEntity {
+public:
+    unsigned spawner = 0;
+
+    void onDestroy() override;
+};

@@ -1,0 +1,145 @@
+// The save folder rule and the options file: reading, applying, writing.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/options.h"
+#include "app/save_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh scratch folder removed again after the test.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tb_options_XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::remove_all(path, ignored);
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name) << text;
+    }
+};
+
+size_t entriesIn(const fs::path& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(SaveFolder, WritableProgramFolderIsChosenAndTheProbeLeavesNothing) {
+    ScratchFolder dir;
+    dir.write("test.tmp", "keep me");
+    std::string program = (dir.path / "TarrowBrimble").string();
+    EXPECT_EQ(saveFolderFor(program, "/xdg", "/home/u"), dir.path.string() + "/");
+    EXPECT_EQ(entriesIn(dir.path), 1u);
+    std::ifstream kept(dir.path / "test.tmp");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "keep me");
+}
+
+TEST(SaveFolder, UnusableProgramFolderFallsBackToTheUserDataFolder) {
+    ScratchFolder dir;
+    dir.write("notAFolder", "");
+    struct Case { std::string program; const char* xdg; const char* home; std::string expected; };
+    const Case cases[] = {
+        {(dir.path / "missing" / "game").string(), "/xdg", "/home/u", "/xdg/Tarrow Brimble/"},
+        {(dir.path / "notAFolder" / "game").string(), nullptr, "/home/u",
+         "/home/u/.local/share/Tarrow Brimble/"},
+        {(dir.path / "missing" / "game").string(), "relative", "/home/u",
+         "/home/u/.local/share/Tarrow Brimble/"},
+        {"", "", "/home/u", "/home/u/.local/share/Tarrow Brimble/"},
+        // A directory nobody can create files in, not even root.
+        {"/proc/game", "/xdg", nullptr, "/xdg/Tarrow Brimble/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(saveFolderFor(c.program, c.xdg, c.home), c.expected) << c.program;
+    }
+}
+
+TEST(SaveFolder, RunningProgramUsesItsOwnFolder) {
+    std::string self = programPath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(getSaveFolder(), fs::path(self).parent_path().string() + "/");
+}
+
+TEST(OptionsFile, ReadsNumbersUntilTheFirstNonNumber) {
+    ScratchFolder dir;
+    struct Case { std::string text; std::vector<int> numbers; };
+    const Case cases[] = {
+        {"3 0 1 7 10", {3, 0, 1, 7, 10}},
+        {"1 1 1 10 10 4 5", {1, 1, 1, 10, 10, 4, 5}},
+        {"1\n0\t1  5", {1, 0, 1, 5}},
+        {"1 0 x 5", {1, 0}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        dir.write("options.txt", c.text);
+        EXPECT_EQ(readOptionNumbers((dir.path / "options.txt").string()), c.numbers) << c.text;
+    }
+    EXPECT_TRUE(readOptionNumbers((dir.path / "absent.txt").string()).empty());
+}
+
+TEST(OptionsFile, AppliesOnlyTheNumbersReadAndClampsVolumes) {
+    struct Case {
+        std::vector<int> numbers;
+        bool font, vibration, shake;
+        float music, sfx;
+    };
+    const Case cases[] = {
+        {{3, 0, 1, 7, 10}, true, false, true, 0.7f, 1.0f},
+        {{0, 1, 0, 2, 3, 9, 9}, false, true, false, 0.2f, 0.3f},
+        {{}, false, true, true, 1.0f, 1.0f},
+        {{1, 0, 0}, true, false, false, 1.0f, 1.0f},
+        {{0, 0, 0, -4, 25}, false, false, false, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        OptionValues v = applyOptionNumbers(c.numbers, OptionValues{});
+        SCOPED_TRACE(::testing::PrintToString(c.numbers));
+        EXPECT_EQ(v.dyslexicFont, c.font);
+        EXPECT_EQ(v.controllerVibration, c.vibration);
+        EXPECT_EQ(v.screenShake, c.shake);
+        EXPECT_FLOAT_EQ(v.musicVolume, c.music);
+        EXPECT_FLOAT_EQ(v.sfxVolume, c.sfx);
+    }
+}
+
+TEST(OptionsFile, WritesFiveNumbersWithoutLineEndAndCreatesFolders) {
+    ScratchFolder dir;
+    std::string path = (dir.path / "bin" / "content" / "options.txt").string();
+    OptionValues all;
+    ASSERT_TRUE(writeOptionsFile(path, all));
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "0 1 1 10 10");
+
+    for (int n = 0; n <= 10; ++n) {
+        OptionValues v;
+        v.musicVolume = static_cast<float>(n) / 10.0f;
+        v.sfxVolume = static_cast<float>(10 - n) / 10.0f;
+        ASSERT_TRUE(writeOptionsFile(path, v));
+        OptionValues back = applyOptionNumbers(readOptionNumbers(path), OptionValues{});
+        EXPECT_FLOAT_EQ(back.musicVolume, v.musicVolume) << n;
+        EXPECT_FLOAT_EQ(back.sfxVolume, v.sfxVolume) << n;
+    }
+}
+
+TEST(OptionsFile, UnwritablePathReportsFailure) {
+    ScratchFolder dir;
+    dir.write("blocker", "");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeOptionsFile((dir.path / "blocker" / "options.txt").string(), OptionValues{}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("options file"), std::string::npos);
+}
+
+}  // namespace

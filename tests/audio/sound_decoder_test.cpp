@@ -1,0 +1,118 @@
+// Our WAV reader over every sample format it accepts, its refusals, and the
+// Ogg Vorbis fixture decoded through stb_vorbis.
+#include <gtest/gtest.h>
+
+#include "platform/sound_decoder.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+using fixtures::WavFormat;
+using fixtures::WavSpec;
+
+struct FormatCase {
+    const char* name;
+    WavFormat format;
+    int channels;
+    bool extensible;
+    double tolerance;  // in 16-bit steps; wider formats keep their top 16 bits
+};
+
+TEST(WavReader, DecodesEverySupportedSampleFormat) {
+    const FormatCase cases[] = {
+        {"u8", WavFormat::U8, 1, false, 260},  {"s16", WavFormat::S16, 1, false, 1},
+        {"s16st", WavFormat::S16, 2, false, 1}, {"s24", WavFormat::S24, 1, false, 1.5},
+        {"s32", WavFormat::S32, 2, false, 1.5},  {"f32", WavFormat::F32, 1, false, 1},
+        {"f64", WavFormat::F64, 2, false, 1},  {"s16ext", WavFormat::S16, 2, true, 1},
+        {"f32ext", WavFormat::F32, 1, true, 1},
+    };
+    for (const FormatCase& c : cases) {
+        WavSpec s;
+        s.format = c.format;
+        s.channels = c.channels;
+        s.extensible = c.extensible;
+        s.rate = 22050;
+        s.seconds = 0.1;
+        SoundPcm pcm;
+        ASSERT_EQ(decodeSoundFile(fixtures::writeWav(std::string(c.name) + ".wav", s), &pcm), SOUND_OK)
+            << c.name;
+        EXPECT_EQ(pcm.channels, c.channels) << c.name;
+        EXPECT_EQ(pcm.sampleRate, 22050) << c.name;
+        ASSERT_EQ(pcm.frames(), size_t(2205)) << c.name;
+        double worst = 0.0;
+        for (size_t i = 0; i < pcm.frames(); ++i)
+            for (int ch = 0; ch < c.channels; ++ch)
+                worst = std::max(worst, std::fabs(pcm.samples[i * c.channels + ch] -
+                                                  fixtures::sineAt(s, i) * 32767.0));
+        EXPECT_LE(worst, c.tolerance) << c.name;
+    }
+}
+
+TEST(WavReader, DataChunkLongerThanTheFileIsReadToTheEnd) {
+    WavSpec s;
+    s.seconds = 0.1;
+    s.claimedDataBytes = 0xFFFFFFF0u;
+    SoundPcm pcm;
+    ASSERT_EQ(decodeSoundFile(fixtures::writeWav("claims_more.wav", s), &pcm), SOUND_OK);
+    EXPECT_EQ(pcm.frames(), size_t(4800));
+}
+
+TEST(WavReader, StreamsFrameByFrameAndRewinds) {
+    WavSpec s;
+    s.seconds = 0.01;  // 480 frames
+    std::unique_ptr<SoundDecoder> d;
+    ASSERT_EQ(openSoundDecoder(fixtures::writeWav("stream.wav", s), &d), SOUND_OK);
+    std::vector<int16_t> a(300), b(300);
+    EXPECT_EQ(d->read(a.data(), 300), size_t(300));
+    EXPECT_EQ(d->read(b.data(), 300), size_t(180));
+    EXPECT_EQ(d->read(b.data(), 300), size_t(0));
+    ASSERT_TRUE(d->rewind());
+    EXPECT_EQ(d->read(b.data(), 300), size_t(300));
+    EXPECT_EQ(a, b);
+}
+
+TEST(WavReader, RefusesWhatItCannotPlay) {
+    WavSpec three;
+    three.channels = 3;
+    std::vector<unsigned char> noData = fixtures::wavBytes(WavSpec{});
+    noData.resize(40);  // header and "fmt " only
+    std::vector<unsigned char> adpcm = fixtures::wavBytes(WavSpec{});
+    adpcm[20] = 2;  // format tag 2
+    WavSpec empty;
+    empty.seconds = 0.0;
+    const std::pair<const char*, std::vector<unsigned char>> cases[] = {
+        {"three_channels.wav", fixtures::wavBytes(three)},
+        {"truncated.wav", noData},
+        {"adpcm.wav", adpcm},
+        {"not_audio.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}},
+        {"empty_file.wav", {}},
+        {"fake.ogg", {'O', 'g', 'g', 'S', 0, 0, 0, 0}},
+        {"no_frames.wav", fixtures::wavBytes(empty)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SoundPcm pcm;
+        EXPECT_EQ(decodeSoundFile(fixtures::writeFile(name, bytes), &pcm), SOUND_ERR_FILE_FORMAT) << name;
+        EXPECT_EQ(pcm.frames(), size_t(0)) << name;
+    }
+    SoundPcm pcm;
+    EXPECT_EQ(decodeSoundFile("no/such/file.wav", &pcm), SOUND_ERR_FILE_NOT_FOUND);
+}
+
+TEST(VorbisReader, DecodesTheSineFixture) {
+    SoundPcm pcm;
+    ASSERT_EQ(decodeSoundFile("tests/audio/data/sine440.ogg", &pcm), SOUND_OK);
+    EXPECT_EQ(pcm.channels, 1);
+    EXPECT_EQ(pcm.sampleRate, 44100);
+    EXPECT_EQ(pcm.frames(), size_t(44100));
+    // Lossy: compare the level and the pitch, not the samples.
+    double sum = 0.0;
+    int crossings = 0;
+    for (size_t i = 1000; i < 43000; ++i) {
+        sum += double(pcm.samples[i]) * pcm.samples[i];
+        if (pcm.samples[i - 1] < 0 && pcm.samples[i] >= 0) ++crossings;
+    }
+    EXPECT_NEAR(std::sqrt(sum / 42000.0) / 32767.0, 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(crossings * 44100.0 / 42000.0, 440.0, 2.0);
+}
+
+}  // namespace
