@@ -1,11 +1,12 @@
-// Registration of the game's components and scripts: the enumerations
-// "Effect" and "ParticleFadeStyle" (the player states; the name is shared with
+// Registration of the game's components: the enumerations "Effect",
+// "Entity Spawn" (the tile's entity, no name for 0) and "ParticleFadeStyle" (the player states; the name is shared with
 // the particle fade styles and nothing looks either up by it), and the
 // classes of the player, fist, menu button, powerup, movement zone and
 // spawner components, with the property names the scene files carry
 // (unusual spellings such as "Accelleration" included).
 #include "reflection/registration.h"
 
+#include "assets/tile.h"
 #include "game/menu_button.h"
 #include "game/movement_zone_component.h"
 #include "game/player_controller.h"
@@ -26,6 +27,10 @@ void registerGameEnumerations() {
         value("RangeBoost", Effect::RangeBoost),
         value("SpeedUp", Effect::SpeedUp),
         value("HPHeal", Effect::HPHeal));
+
+    registration::enumeration<Tile::EntitySpawn>("Entity Spawn")(
+        value("Box", Tile::Box),
+        value("Player", Tile::Player));
 
     registration::enumeration<PlayerController::State>("ParticleFadeStyle")(
         value("Grounded", PlayerController::Grounded),

@@ -3,6 +3,7 @@
 
 void registerReflection() {
     registerCoreTypes();
+    registerScriptTypes();
     registerPhysicsAudioTypes();
     registerRenderTypes();
     registerGameTypes();

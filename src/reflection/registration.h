@@ -17,5 +17,6 @@ void registerReflection();
 void registerCoreTypes();           // base components, vectors, scripts list
 void registerPhysicsAudioTypes();   // rigid body, colliders, sounds
 void registerRenderTypes();         // drawing, particles, post-processing
-void registerGameTypes();           // game components and scripts
+void registerGameTypes();           // game components
+void registerScriptTypes();         // game scripts with reflected fields
 void registerLogicTypes();          // logic graph records

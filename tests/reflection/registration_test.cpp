@@ -96,6 +96,9 @@ TEST(Registration, EnumerationNamesAndValues) {
               "Falling");
     EXPECT_EQ(rttr::type::get<Effect>().get_enumeration().value_to_name(Effect::SpeedUp), "SpeedUp");
 
+    EXPECT_EQ(enumNames(rttr::type::get_by_name("Entity Spawn")), (std::vector<std::string>{"Box", "Player"}));
+    EXPECT_EQ(rttr::type::get_by_name("Entity Spawn").get_enumeration().value_to_name(0), "");
+
     const std::vector<std::string> keys = enumNames(rttr::type::get<Key>());
     ASSERT_EQ(keys.size(), 36u);
     EXPECT_EQ(keys.front(), "A");
@@ -112,6 +115,17 @@ TEST(Registration, SharedAndUnregisteredNames) {
     EXPECT_FALSE(rttr::type::get_by_name("SetComponentVariable").is_valid());
     EXPECT_FALSE(propertyOf("PlayerFist", "DEBUG: fistState").get_type().get_enumeration().is_valid());
     EXPECT_FALSE(propertyOf("Pin", "Type").get_type().get_enumeration().is_valid());
+}
+
+TEST(Registration, PropertyTypes) {
+    EXPECT_EQ(propertyOf("RoundManager", "currentRound").get_type(), rttr::type::get<int>());
+    EXPECT_EQ(propertyOf("CameraController", "currentRound").get_type(), rttr::type::get<float>());
+    for (const char* type : {"LooseBoxScript", "SeeSawScript", "PinwheelScript"})
+        EXPECT_EQ(propertyOf(type, "selected").get_type(), rttr::type::get<float>()) << type;
+    for (const char* type : {"MenuButtonManager", "LevelSelectScript", "PauseButtonManager", "QuitButtonManager",
+                             "MenuConfirmManager", "ForfeitConfirmManager"})
+        EXPECT_EQ(propertyOf(type, "selected").get_type(), rttr::type::get<int>()) << type;
+    EXPECT_EQ(propertyOf("MenuButton", "selected").get_type(), rttr::type::get<bool>());
 }
 
 TEST(Registration, Metadata) {
