@@ -52,6 +52,8 @@ mode_t targetMode(const std::string& path) {
 bool commitJsonText(const std::string& path, const std::string& text) {
     rapidjson::Document check;
     if (!parseJson(check, text)) return false;
+    // A target that exists but may not be written stays as it is.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
 
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
