@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "app/save_folder.h"
+#include "app/window.h"
+#include "audio/audio_manager.h"
+#include "render/opengl_renderer.h"
 
 std::string optionsFilePath() { return getSaveFolder() + "bin/content/options.txt"; }
 
@@ -56,4 +59,28 @@ bool writeOptionsFile(const std::string& path, const OptionValues& values) {
         return false;
     }
     return true;
+}
+
+OptionValues currentOptions() {
+    OptionValues values;
+    values.dyslexicFont = getRenderer().useDyslexicFont;
+    values.controllerVibration = getWindow().controllerVibration;
+    if (audioManager) {
+        values.musicVolume = audioManager->musicVolume;
+        values.sfxVolume = audioManager->sfxVolume;
+    }
+    return values;
+}
+
+void setOptions(const OptionValues& values) {
+    getRenderer().useDyslexicFont = values.dyslexicFont;
+    getWindow().controllerVibration = values.controllerVibration;
+    if (audioManager) {
+        audioManager->musicVolume = values.musicVolume;
+        audioManager->sfxVolume = values.sfxVolume;
+    }
+}
+
+void loadOptionsFile() {
+    setOptions(applyOptionNumbers(readOptionNumbers(optionsFilePath()), currentOptions()));
 }

@@ -32,6 +32,16 @@ OptionValues applyOptionNumbers(const std::vector<int>& numbers, OptionValues va
 // on and both volumes full).
 std::string formatOptions(const OptionValues& values);
 
+// The settings as the game holds them now (renderer, window, post-processor,
+// audio manager; a service not made yet keeps the start-up value), and
+// putting them in force.
+OptionValues currentOptions();
+void setOptions(const OptionValues& values);
+
+// Reads the options file and puts it in force; settings the file holds no
+// number for keep their value. The first step of every switch to the menu.
+void loadOptionsFile();
+
 // Writes the file, creating its folders first. Prints a diagnostic and
 // returns false when it cannot be written.
 bool writeOptionsFile(const std::string& path, const OptionValues& values);

@@ -4,6 +4,8 @@
 
 #include <unordered_set>
 
+#include "app/options.h"
+#include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/confirm_dialog_scripts.h"
 #include "game/options_script.h"
@@ -14,6 +16,28 @@
 
 const char* const SceneManager::startSceneName =
     "thestartupsplashsceneisrequestedunderthisnameandnootherone";
+
+namespace {
+
+void startMenuMusic(int& channel) {
+    if (!audioManager) return;
+    auto playing = audioManager->channels.find(channel);
+    if (playing != audioManager->channels.end()) playing->second.channel.stop();
+    channel = audioManager->play("BrimbleMusic", musicGroup, true, 1.0f, 0.5f, false,
+                                 Vector2D(0.0f, 0.0f), 500.0f);
+}
+
+}  // namespace
+
+SceneHooks defaultSceneHooks() {
+    SceneHooks hooks;
+    hooks.setMasterVolume = [](float volume) {
+        if (audioManager) audioManager->masterVolume = volume;
+    };
+    hooks.applyOptions = loadOptionsFile;
+    hooks.startMenuMusic = startMenuMusic;
+    return hooks;
+}
 
 SceneManager* getSceneManager() {
     static SceneManager manager;
@@ -111,7 +135,7 @@ void SceneManager::fullSwitch(const std::string& file) {
 void SceneManager::menuLoad() {
     if (hooks.applyOptions) hooks.applyOptions();
     fullSwitch("men2.json");
-    if (hooks.startMenuMusic) hooks.startMenuMusic();
+    if (hooks.startMenuMusic) hooks.startMenuMusic(menuMusicChannel);
 }
 
 void SceneManager::stashScene(const std::string& scene) {

@@ -39,11 +39,16 @@ struct SceneHooks {
     std::function<bool(int slot)> pauseActive;
     // Reads the options file and applies it (first step of the menu load).
     std::function<void()> applyOptions;
-    // Restarts the menu music after the menu load.
-    std::function<void()> startMenuMusic;
+    // Restarts the menu music after the menu load: stops the music channel
+    // when it still plays and stores the new channel in it.
+    std::function<void(int& musicChannel)> startMenuMusic;
     // The level start of a "Game" request that does not resume a pause.
     std::function<void()> startLevel;
 };
+
+// The real services: the audio manager's master volume and menu music, the
+// options file. Hooks whose service does not exist yet stay empty.
+SceneHooks defaultSceneHooks();
 
 class SceneManager {
 public:
@@ -58,7 +63,7 @@ public:
     std::string levelName;
     int forfeitingPlayer = -1;
     int menuMusicChannel = -1;
-    SceneHooks hooks;
+    SceneHooks hooks = defaultSceneHooks();
 
     // The name under which the start-up asks for the splash scene; no scene
     // file, script or other request uses it.

@@ -179,14 +179,18 @@ SoundResult SoundVoice::setPaused(bool paused) {
 
 SoundResult SoundVoice::setVolume(float volume) {
     if (std::isnan(volume)) return SOUND_ERR_INVALID_PARAM;
-    volume_ = volume < 0.0f ? 0.0f : volume;
+    const float v = volume < 0.0f ? 0.0f : volume;
+    if (v == volume_) return SOUND_OK;  // the per-frame update repeats most values
+    volume_ = v;
     alSourcef(source_, AL_GAIN, volume_);
     return SOUND_OK;
 }
 
 SoundResult SoundVoice::setPan(float pan) {
     if (std::isnan(pan)) return SOUND_ERR_INVALID_PARAM;
-    pan_ = pan < -1.0f ? -1.0f : pan > 1.0f ? 1.0f : pan;
+    const float p = pan < -1.0f ? -1.0f : pan > 1.0f ? 1.0f : pan;
+    if (p == pan_) return SOUND_OK;
+    pan_ = p;
     applyPan();
     return SOUND_OK;
 }

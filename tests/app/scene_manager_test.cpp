@@ -62,7 +62,7 @@ protected:
             return std::find(pausingSlots.begin(), pausingSlots.end(), slot) != pausingSlots.end();
         };
         h.applyOptions = [this] { ++optionsApplied; };
-        h.startMenuMusic = [this] { ++musicStarts; };
+        h.startMenuMusic = [this](int& channel) { ++musicStarts; channel = 40 + musicStarts; };
         h.startLevel = [this] { ++levelStarts; };
 
         round = entity("Round", true, PERSISTONSCENECHANGE);

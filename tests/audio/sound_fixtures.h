@@ -14,11 +14,22 @@
 
 namespace fixtures {
 
+// A folder of this test process, removed when the process ends.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        path = std::filesystem::temp_directory_path() / ("tb_audio_tests_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 inline std::string scratchDir() {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("tb_audio_tests_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir.string();
+    static ScratchDir dir;
+    return dir.path.string();
 }
 
 enum class WavFormat { U8, S16, S24, S32, F32, F64 };

@@ -237,6 +237,30 @@ TEST(SoundVoices, BusyPoolTakesPausedVoicesFirstThenTheOldest) {
     EXPECT_EQ(system.activeVoices(), 2);
 }
 
+TEST(SoundVoices, FiveHundredTwelveSoundsPlayAtOnce) {
+    SoundSystem system;
+    ASSERT_EQ(system.init(512, SoundOutput::Loopback), SOUND_OK);
+    std::shared_ptr<SoundClip> mono, stereo;
+    ASSERT_EQ(system.createClip(sineWav(1.0), false, &mono), SOUND_OK);
+    ASSERT_EQ(system.createClip(sineWav(1.0, 2), false, &stereo), SOUND_OK);
+    std::vector<SoundChannel> channels(512);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ(system.playClip(i % 2 ? stereo : mono, false, &channels[i]), SOUND_OK) << i;
+    EXPECT_EQ(system.activeVoices(), 512);
+    int playing = 0;
+    for (const SoundChannel& ch : channels) {
+        bool p = false;
+        ch.isPlaying(&p);
+        playing += p ? 1 : 0;
+    }
+    EXPECT_EQ(playing, 512);
+    SoundChannel extra;
+    ASSERT_EQ(system.playClip(mono, false, &extra), SOUND_OK);  // takes the oldest voice
+    bool p = true;
+    EXPECT_EQ(channels[0].isPlaying(&p), SOUND_ERR_INVALID_HANDLE);
+    EXPECT_EQ(channels[1].isPlaying(&p), SOUND_OK);
+}
+
 // A clip let go by every holder while it plays finishes its sound; a clip
 // that outlives its system keeps its format and plays nowhere.
 TEST(SoundClips, SharedClipsLiveWhileHeld) {
