@@ -44,6 +44,8 @@ SoundResult SoundVoice::begin(const std::shared_ptr<SoundClip>& clip, uint64_t o
     SoundResult r = SOUND_OK;
     if (clip->stream_) {
         r = openSoundDecoder(clip->path_, &decoder_);
+        if (!streamBuffers_[0]) alGenBuffers(STREAM_BUFFERS, streamBuffers_);
+        clearQueue();
         if (r == SOUND_OK) refillStream();
     } else {
         r = queueSample();
@@ -56,7 +58,7 @@ SoundResult SoundVoice::begin(const std::shared_ptr<SoundClip>& clip, uint64_t o
 void SoundVoice::end() {
     if (!active()) return;
     alSourceStop(source_);
-    alSourcei(source_, AL_BUFFER, 0);
+    clearQueue();
     decoder_.reset();
     clip_.reset();
     ++generation_;
@@ -100,24 +102,25 @@ bool SoundVoice::fillBuffer(unsigned buffer) {
     return true;
 }
 
-// Fills every buffer that is not queued: all four at the start or after an
-// underrun, the processed ones while playing.
+// Takes back the buffers the source has played and fills every buffer not
+// queued while the decoder has frames.
 void SoundVoice::refillStream() {
     if (!streamBuffers_[0]) alGenBuffers(STREAM_BUFFERS, streamBuffers_);
-    ALint queued = 0;
-    alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-    if (queued == 0) {
-        for (unsigned b : streamBuffers_)
-            if (!fillBuffer(b)) break;
-        return;
-    }
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {
         ALuint b = 0;
         alSourceUnqueueBuffers(source_, 1, &b);
-        if (!fillBuffer(b)) break;
+        freeBuffers_.push_back(b);
     }
+    while (!freeBuffers_.empty() && fillBuffer(freeBuffers_.back())) freeBuffers_.pop_back();
+}
+
+// Detaches every buffer from the source; all of them are free again.
+void SoundVoice::clearQueue() {
+    alSourcei(source_, AL_BUFFER, 0);
+    freeBuffers_.clear();
+    if (clip_ && clip_->stream_) freeBuffers_.assign(streamBuffers_, streamBuffers_ + STREAM_BUFFERS);
 }
 
 bool SoundVoice::over() {
@@ -141,7 +144,7 @@ bool SoundVoice::service() {
     if (state == AL_STOPPED) {
         // Underrun: the frame loop did not come back in time. Start over
         // with fresh buffers where the decoder stands.
-        alSourcei(source_, AL_BUFFER, 0);
+        clearQueue();
         refillStream();
         ALint queued = 0;
         alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
@@ -222,6 +225,7 @@ SoundResult SoundVoice::setLoopCount(int count) {
     if (clip_->stream_) {
         loopCount_ = loopsLeft_ = count;
         if (count != 0) decoderDone_ = false;
+        refillStream();  // a short file repeated fills the buffers it left empty
         return SOUND_OK;
     }
     const bool requeue = count > 0 || loopCount_ > 0;

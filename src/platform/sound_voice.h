@@ -55,6 +55,7 @@ private:
     bool over();
     SoundResult queueSample();
     void refillStream();
+    void clearQueue();
     bool fillBuffer(unsigned buffer);
     void applyPan();
 
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<SoundClip> clip_;
     std::unique_ptr<SoundDecoder> decoder_;
     unsigned streamBuffers_[STREAM_BUFFERS] = {};
+    std::vector<unsigned> freeBuffers_;  // stream buffers not queued on the source
     std::vector<int16_t> scratch_;
     bool decoderDone_ = false;
     bool started_ = false;

@@ -101,6 +101,8 @@ public:
     // then the debug lines.
     std::vector<DrawElementsIndirectCommand> drawCommands;
     int32_t maxInstances = 100000;
+    // The texture batch that `init` loads.
+    std::string textureBatchFile = "./bin/content/textures/texturebatch.json";
     unsigned int mainShader = 0;
     unsigned int postprocessingShader = 0;
     unsigned int textprocessingShader = 0;
@@ -111,9 +113,8 @@ public:
     // registry.
     void init(AssetLibrary& library);
     // Registers every loaded texture of the library; texture indices follow
-    // the order of the batch file at `batchPath`.
-    void registerTextures(AssetLibrary& library,
-                          const std::string& batchPath = "./bin/content/textures/texturebatch.json");
+    // the order of `textureBatchFile`.
+    void registerTextures(AssetLibrary& library);
     // The texture index registered under `name`, 0 when there is none.
     uint32_t getTextureID(const char* name) const;
     uint32_t getTextureID(const std::string& name) const { return getTextureID(name.c_str()); }

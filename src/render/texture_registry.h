@@ -9,9 +9,6 @@
 class Asset;
 class AssetLibrary;
 
-// The path of the texture batch file.
-extern const char* const textureBatchPath;
-
 // The asset IDs of a batch file in file order, first occurrences only; empty
 // when the file is missing or not a JSON array.
 std::vector<std::string> batchOrder(const std::string& path);

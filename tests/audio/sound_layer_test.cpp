@@ -186,18 +186,20 @@ TEST_F(Loopback, OggAndWavDecodeAsSamplesAndStreams) {
     }
 }
 
-// A stream longer than its buffers, repeated: it keeps playing across the
-// end of the file and across many buffer refills.
+// Repeated streams keep playing across the end of their file: one longer
+// than its buffers (many refills) and one far shorter than a buffer.
 TEST_F(Loopback, LoopingStreamPlaysOnPastItsEnd) {
-    auto c = clip(sineWav(1.5), true);
-    SoundChannel ch = play(c);
-    ASSERT_EQ(ch.setLoopCount(-1), SOUND_OK);
-    auto out = render(4.0);
-    for (double t : {0.5, 1.6, 3.2, 3.9})
-        EXPECT_GT(fixtures::rms(out, 0, frames(t), frames(t + 0.05)), 0.1) << "at " << t;
-    bool playing = false;
-    ASSERT_EQ(ch.isPlaying(&playing), SOUND_OK);
-    EXPECT_TRUE(playing);
+    for (double seconds : {1.5, 0.1}) {
+        SoundChannel ch = play(clip(sineWav(seconds), true));
+        ASSERT_EQ(ch.setLoopCount(-1), SOUND_OK);
+        auto out = render(4.0);
+        for (double t : {0.05, 0.5, 1.6, 3.2, 3.9})
+            EXPECT_GT(fixtures::rms(out, 0, frames(t), frames(t + 0.05)), 0.1) << seconds << " s file, at " << t;
+        bool playing = false;
+        ASSERT_EQ(ch.isPlaying(&playing), SOUND_OK);
+        EXPECT_TRUE(playing);
+        ch.stop();
+    }
 }
 
 TEST_F(Loopback, HandlesGoStaleWhenTheirVoiceIsReused) {

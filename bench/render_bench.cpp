@@ -1,0 +1,149 @@
+// Frame cost of the renderer on this machine's GL: 0, 2,000 and 10,000 sprites
+// over eight textures (one of them a sprite sheet) drawn into a 1280x720 target
+// with and without 4x multisampling. Each iteration is one whole frame: sprite
+// submission by the system, projection, the instanced draws, the debug lines
+// and the end-of-frame clear, finished on the GPU. Time is ms per frame.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "assets/asset_library.h"
+#include "ecs/base_info.h"
+#include "ecs/transform.h"
+#include "render/opengl_renderer.h"
+#include "render/render_systems.h"
+#include "render/texture_component.h"
+
+namespace {
+
+bool context() {
+    static bool tried = false, ok = false;
+    if (tried) return ok;
+    tried = true;
+    if (!glfwInit()) return false;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(64, 64, "render bench", nullptr, nullptr);
+    if (!window) return false;
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    ok = glewInit() == GLEW_OK;
+    return ok;
+}
+
+// The renderer started once with eight generated textures.
+OpenGLRenderer& renderer() {
+    static OpenGLRenderer r;
+    static AssetLibrary library;
+    static bool started = false;
+    if (started) return r;
+    started = true;
+    auto dir = std::filesystem::temp_directory_path() / "tb_render_bench";
+    std::filesystem::create_directories(dir);
+    std::ofstream batch(dir / "batch.json");
+    batch << "[";
+    for (int t = 0; t < 8; ++t) {
+        std::vector<unsigned char> pixels(64 * 64 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (unsigned char)(i * (t + 3));
+        auto path = (dir / ("t" + std::to_string(t) + ".png")).string();
+        stbi_write_png(path.c_str(), 64, 64, 4, pixels.data(), 64 * 4);
+        batch << (t ? "," : "") << "{\"ID\":\"t" << t << "\",\"Path\":\"" << path << "\""
+              << (t == 0 ? ",\"X\":4,\"Y\":4" : "") << "}";
+    }
+    batch << "]";
+    batch.close();
+    r.textureBatchFile = (dir / "batch.json").string();
+    r.init(library);
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    explicit Target(int samples) {
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, 1280, 720);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, 1280, 720);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glViewport(0, 0, 1280, 720);
+    }
+    ~Target() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+};
+
+void BM_Frame(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no GL context (run under a display)");
+        return;
+    }
+    const int sprites = int(state.range(0));
+    const int samples = int(state.range(1));
+    OpenGLRenderer& r = renderer();
+    Target target(samples);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-640, 640), y(-360, 360), size(16, 48);
+    std::vector<unsigned> entities(sprites);
+    std::vector<BaseInfo> infos(sprites);
+    std::vector<Transform> transforms(sprites);
+    std::vector<Texture> textures(sprites);
+    for (int i = 0; i < sprites; ++i) {
+        infos[i].tag = i % 5 == 0 ? MAP : DEFAULT;
+        transforms[i].position = {x(rng), y(rng)};
+        transforms[i].size = {size(rng), size(rng)};
+        transforms[i].rotation = float(i) * 0.01f;
+        textures[i].textureID = uint32_t(i % 8);
+        textures[i].index = uint32_t(i % 16);
+        textures[i].alpha = 0.9f;
+    }
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        r.setProjection();
+        r.setCamera(Camera{});
+        submitSprites(r, 0.016f, entities, infos.data(), transforms.data(), textures.data());
+        r.addLine(-600, 0, 600, 0, 10, 1, 1, 1, 1);
+        r.drawBatches();
+        r.drawDebugLines();
+        r.clearFrame();
+        glFinish();
+    }
+    state.counters["sprites"] = sprites;
+    state.counters["samples"] = samples;
+}
+BENCHMARK(BM_Frame)
+    ->ArgNames({"sprites", "msaa"})
+    ->Args({0, 0})
+    ->Args({0, 4})
+    ->Args({2000, 0})
+    ->Args({2000, 4})
+    ->Args({10000, 0})
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

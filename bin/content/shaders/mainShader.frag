@@ -1,0 +1,45 @@
+#version 430 core
+// Samples the instance's texture array on its unit (one of 16) unless the
+// instance has none ("No Texture", index 999, no unit, or a debug line), then
+// applies colour and tint. Alpha is kept for blending and alpha-to-coverage.
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vTint;
+flat in uint vFrame;
+flat in uint vTextureIndex;
+flat in uint vSlot;
+flat in uint vFlags;
+
+uniform sampler2DArray textures[16];
+uniform int debugTex;
+
+out vec4 fragColor;
+
+vec4 sampleUnit(uint unit, vec3 coord) {
+    switch (unit) {
+        case 0u: return textureLod(textures[0], coord, 0.0);
+        case 1u: return textureLod(textures[1], coord, 0.0);
+        case 2u: return textureLod(textures[2], coord, 0.0);
+        case 3u: return textureLod(textures[3], coord, 0.0);
+        case 4u: return textureLod(textures[4], coord, 0.0);
+        case 5u: return textureLod(textures[5], coord, 0.0);
+        case 6u: return textureLod(textures[6], coord, 0.0);
+        case 7u: return textureLod(textures[7], coord, 0.0);
+        case 8u: return textureLod(textures[8], coord, 0.0);
+        case 9u: return textureLod(textures[9], coord, 0.0);
+        case 10u: return textureLod(textures[10], coord, 0.0);
+        case 11u: return textureLod(textures[11], coord, 0.0);
+        case 12u: return textureLod(textures[12], coord, 0.0);
+        case 13u: return textureLod(textures[13], coord, 0.0);
+        case 14u: return textureLod(textures[14], coord, 0.0);
+        case 15u: return textureLod(textures[15], coord, 0.0);
+    }
+    return vec4(1.0);
+}
+
+void main() {
+    vec4 texel = vec4(1.0);
+    bool textured = debugTex != 998 && (vFlags & 1u) == 0u && vTextureIndex != 999u && vSlot < 16u;
+    if (textured) texel = sampleUnit(vSlot, vec3(vUV, float(vFrame)));
+    fragColor = texel * vColor * vTint;
+}

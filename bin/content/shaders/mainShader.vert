@@ -1,0 +1,41 @@
+#version 430 core
+// Sprites, quads and debug lines: one unit quad drawn instanced. Each instance
+// brings its model matrix, sheet frame, texture index and unit, uv scale,
+// colour, tint and flags ("No Texture" 1, "Non Diagetic" 2).
+layout(location = 0) in vec2 corner;
+layout(location = 1) in vec2 cornerUV;
+layout(location = 2) in uint frameIndex;
+layout(location = 3) in uint textureIndex;
+layout(location = 4) in mat4 model;
+layout(location = 8) in vec4 color;
+layout(location = 9) in uint textureSlot;
+layout(location = 13) in vec2 uvScale;
+layout(location = 14) in uint flags;
+layout(location = 15) in vec4 tint;
+
+uniform mat4 viewToProjection;
+uniform mat4 worldToView;
+uniform int debugTex;
+
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vTint;
+flat out uint vFrame;
+flat out uint vTextureIndex;
+flat out uint vSlot;
+flat out uint vFlags;
+
+void main() {
+    bool line = debugTex == 998;
+    vec4 world = model * vec4(corner, 0.0, 1.0);
+    bool screen = !line && (flags & 2u) != 0u;
+    vec4 view = screen ? world : worldToView * world;
+    gl_Position = viewToProjection * view;
+    vUV = line ? cornerUV : cornerUV * uvScale;
+    vColor = color;
+    vTint = line ? vec4(1.0) : tint;
+    vFrame = frameIndex;
+    vTextureIndex = textureIndex;
+    vSlot = textureSlot;
+    vFlags = line ? 1u : flags;
+}

@@ -1,0 +1,35 @@
+// The actions of the three drawing systems, run by the entity store once per
+// matching archetype with the frame time, the archetype's entity list and one
+// array per component type (element i belongs to row i). Each skips rows whose
+// BaseInfo is inactive.
+//   submitSprites: one sprite instance per Texture (layer 0, first);
+//   advanceAnimations: steps sheet frames on their timers (layer 0, second);
+//   submitTextComponents: one text request per TextComponent (layer 1).
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "ecs/base_info.h"
+
+struct Transform;
+struct Texture;
+struct Animation;
+struct TextComponent;
+class OpenGLRenderer;
+
+// Depth of a sprite: layer * 0.01 when the layer is not 0, else by kind.
+float spriteDepth(int32_t layer, ENTITYTYPE tag);
+// Texture-coordinate scale: a map block repeats its texture every 100 units.
+glm::vec2 spriteUvScale(ENTITYTYPE tag, const Transform& transform);
+// Advances one animation by dt: at most one frame per call.
+void stepAnimation(Texture& texture, Animation& animation, float dt);
+
+void submitSprites(OpenGLRenderer& renderer, float dt, const std::vector<unsigned>& entities,
+                   BaseInfo* infos, Transform* transforms, Texture* textures);
+void advanceAnimations(float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
+                       Texture* textures, Animation* animations);
+void submitTextComponents(OpenGLRenderer& renderer, float dt,
+                          const std::vector<unsigned>& entities, BaseInfo* infos,
+                          Transform* transforms, TextComponent* texts);

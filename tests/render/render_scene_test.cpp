@@ -1,0 +1,224 @@
+// Draws known scenes with the real programs and texture arrays and reads the
+// pixels back: textured sprites, a sprite-sheet frame, a tiled uv scale, a
+// translucent untextured quad, a debug line, depth order, the camera and
+// screen-space sprites, and more distinct textures than one draw can bind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "assets/asset_library.h"
+#include "assets/asset_texture.h"
+#include "render/gl_context.h"
+#include "render/opengl_renderer.h"
+#include "render/texture_component.h"
+
+namespace {
+
+using Pixels = std::vector<unsigned char>;
+
+Pixels solid(int w, int h, glm::u8vec4 c) {
+    Pixels p;
+    for (int i = 0; i < w * h; ++i) p.insert(p.end(), {c.r, c.g, c.b, c.a});
+    return p;
+}
+
+// Distinct colour of cell k of the test sprite sheet.
+glm::u8vec4 cellColor(int k) { return {uint8_t(30 * k), uint8_t(255 - 30 * k), uint8_t(k % 2 ? 255 : 0), 255}; }
+
+// A 64x32 sheet of 4x2 cells, top-left cell 0, left to right, then down.
+Pixels sheet() {
+    Pixels p;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            glm::u8vec4 c = cellColor((y / 16) * 4 + x / 16);
+            p.insert(p.end(), {c.r, c.g, c.b, c.a});
+        }
+    return p;
+}
+
+void expectColor(const glm::vec4& got, const glm::vec4& want, const std::string& where) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 0.02f) << where << " channel " << i;
+}
+
+glm::vec4 rgb(glm::u8vec4 c) { return glm::vec4(c) / 255.0f; }
+
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GL_CONTEXT_OR_SKIP();
+        target = std::make_unique<OffscreenTarget>();
+    }
+    void TearDown() override { removeTestImages(); }
+
+    // Writes the images and a batch file naming them in order, then starts the
+    // renderer with it.
+    void start(const std::vector<std::tuple<std::string, int, int, Pixels, int, int>>& images) {
+        std::string entries;
+        for (const auto& [name, w, h, pixels, x, y] : images) {
+            std::string path = writeTestImage(name, w, h, pixels.data());
+            batchPath = (std::filesystem::path(path).parent_path() / "batch.json").string();
+            if (!entries.empty()) entries += ",";
+            entries += "{\"ID\":\"" + name + "\",\"Path\":\"" + path + "\",\"X\":" +
+                       std::to_string(x) + ",\"Y\":" + std::to_string(y) + "}";
+        }
+        std::ofstream(batchPath) << "[" << entries << "]";
+        renderer.textureBatchFile = batchPath;
+        renderer.init(library);
+        target->clear();
+        renderer.setProjection();
+        renderer.setCamera(Camera{});
+    }
+
+    void sprite(uint32_t texture, float x, float y, float z, float w, float h, uint32_t frame = 0,
+                glm::vec2 uv = {1, 1}, uint32_t flags = 0) {
+        renderer.addSprite(instanceMatrix(x, y, z, w, h, 0), flags, texture, frame, uv,
+                           {1, 1, 1, 1}, {1, 1, 1, 1});
+    }
+
+    void draw() {
+        target->clear();
+        glUseProgram(renderer.mainShader);
+        renderer.drawBatches();
+        renderer.drawDebugLines();
+        renderer.clearFrame();
+        glFinish();
+    }
+
+    AssetLibrary library;
+    OpenGLRenderer renderer;
+    std::unique_ptr<OffscreenTarget> target;
+    std::string batchPath;
+};
+
+TEST_F(RenderScene, KnownSceneShowsTexturesFramesTilingBlendingAndLines) {
+    Pixels stripes = {0, 255, 0, 255, 0, 0, 255, 255};  // green | blue
+    start({{"red", 4, 4, solid(4, 4, {255, 0, 0, 255}), 1, 1},
+           {"sheet", 64, 32, sheet(), 4, 2},
+           {"stripes", 2, 1, stripes, 1, 1}});
+    ASSERT_EQ(renderer.getTextureID("red"), 0u);
+    ASSERT_EQ(renderer.getTextureID("sheet"), 1u);
+    ASSERT_EQ(renderer.getTextureID("stripes"), 2u);
+
+    sprite(0, -400, 0, -0.03f, 200, 200);
+    sprite(1, 0, 0, -0.03f, 100, 100, 5);
+    sprite(2, 300, -200, -0.02f, 300, 100, 0, {3, 1});
+    sprite(2, 300, 200, -0.02f, 300, 100);
+    renderer.addQuad(-350, 0, -5, 100, 100, 0, 1, 1, 1, 0.5f, NO_TEXTURE_INDEX);
+    renderer.addLine(-640, 300, 640, 300, 10, 0, 1, 0, 1);
+    draw();
+
+    expectColor(target->at(-450, 0), {1, 0, 0, 1}, "textured sprite");
+    expectColor(target->at(-350, 0), {1, 0.5f, 0.5f, 1}, "translucent quad over it");
+    expectColor(target->at(-250, 0), {0, 0, 0, 1}, "background right of the quad");
+    expectColor(target->at(0, 0), rgb(cellColor(5)), "sheet frame 5");
+    // Tiled three times across 300 units: 0.3 of the way is u 0.9 (blue),
+    // 0.45 is u 1.35 (green); untiled both points are green.
+    expectColor(target->at(150 + 90, -200), {0, 0, 1, 1}, "tiled at 0.3");
+    expectColor(target->at(150 + 135, -200), {0, 1, 0, 1}, "tiled at 0.45");
+    expectColor(target->at(150 + 90, 200), {0, 1, 0, 1}, "untiled at 0.3");
+    expectColor(target->at(0, 300), {0, 1, 0, 1}, "debug line");
+    expectColor(target->at(0, 320), {0, 0, 0, 1}, "beside the line");
+}
+
+TEST_F(RenderScene, EverySheetCellIsItsOwnLayer) {
+    start({{"sheet", 64, 32, sheet(), 4, 2}});
+    for (int k = 0; k < 8; ++k) sprite(0, -560 + 140 * k, 0, 0, 100, 100, k);
+    draw();
+    for (int k = 0; k < 8; ++k)
+        expectColor(target->at(-560 + 140 * k, 0), rgb(cellColor(k)), "cell " + std::to_string(k));
+}
+
+TEST_F(RenderScene, MoreThanSixteenTexturesEachShowTheirOwn) {
+    std::vector<std::tuple<std::string, int, int, Pixels, int, int>> images;
+    auto colorOf = [](int i) { return glm::u8vec4(10 * i, 255 - 10 * i, (37 * i) % 256, 255); };
+    for (int i = 0; i < 21; ++i) images.emplace_back("t" + std::to_string(i), 2, 2, solid(2, 2, colorOf(i)), 1, 1);
+    start(images);
+    for (int i = 0; i < 21; ++i)
+        sprite(renderer.getTextureID("t" + std::to_string(i)), -600 + 60 * i, 0, 0, 40, 40);
+    // The same textures again as quads, in reverse order.
+    for (int i = 0; i < 21; ++i)
+        renderer.addQuad(-600 + 60 * i, 100, 0, 40, 40, 0, 1, 1, 1, 1, uint32_t(20 - i));
+    draw();
+    EXPECT_EQ(renderer.drawCommands.size(), 4u);  // two sprite and two quad batches
+    for (int i = 0; i < 21; ++i) {
+        expectColor(target->at(-600 + 60 * i, 0), rgb(colorOf(i)), "sprite " + std::to_string(i));
+        expectColor(target->at(-600 + 60 * i, 100), rgb(colorOf(20 - i)), "quad " + std::to_string(i));
+    }
+}
+
+TEST_F(RenderScene, InstancesWithoutTextureShowColourAndTintAlone) {
+    start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1}});
+    renderer.addSprite(instanceMatrix(-300, 0, 0, 100, 100, 0), NO_TEXTURE, 0, 0, {1, 1},
+                       {1, 1, 1, 1}, {0, 0, 1, 1});
+    renderer.addSprite(instanceMatrix(0, 0, 0, 100, 100, 0), 0, 57, 0, {1, 1}, {1, 1, 1, 1},
+                       {1, 1, 0, 1});  // unregistered index
+    renderer.addSprite(instanceMatrix(300, 0, 0, 100, 100, 0), 0, 0, 0, {1, 1}, {1, 1, 1, 1},
+                       {0.5f, 1, 1, 1});  // tinted texture
+    renderer.addQuad(0, 200, 0, 100, 100, 0, 0, 1, 1, 1, NO_TEXTURE_INDEX);
+    draw();
+    expectColor(target->at(-300, 0), {0, 0, 1, 1}, "no texture flag");
+    expectColor(target->at(0, 0), {1, 1, 0, 1}, "unregistered index");
+    expectColor(target->at(300, 0), {0.5f, 0, 0, 1}, "tinted");
+    expectColor(target->at(0, 200), {0, 1, 1, 1}, "quad of index 999");
+}
+
+TEST_F(RenderScene, SmallerDepthIsInFrontWhateverTheOrder) {
+    start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1},
+           {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1}});
+    sprite(1, -200, 0, -0.09f, 100, 100);  // UI first
+    sprite(0, -200, 0, -0.08f, 100, 100);  // FIST after, behind
+    sprite(0, 200, 0, -0.02f, 100, 100);   // a map block
+    renderer.addQuad(200, 0, 3, 100, 100, 0, 0, 1, 0, 1, NO_TEXTURE_INDEX);  // layer 3 behind it
+    renderer.addLine(-640, -200, 640, -200, 10, 1, 1, 1, 1);
+    sprite(1, 0, -200, -0.5f, 100, 100);  // layer -50: still behind the line
+    draw();
+    expectColor(target->at(-200, 0), {0, 0, 1, 1}, "UI over FIST");
+    expectColor(target->at(200, 0), {1, 0, 0, 1}, "map over quad of layer 3");
+    expectColor(target->at(0, -200), {1, 1, 1, 1}, "line in front");
+}
+
+TEST_F(RenderScene, CameraMovesTheWorldButNotScreenSprites) {
+    start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1},
+           {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1}});
+    Camera camera;
+    camera.position = {100, 50};
+    camera.zoom = 2;
+    renderer.setCamera(camera);
+    glUseProgram(renderer.mainShader);
+    sprite(0, 100, 50, 0, 20, 20);                                   // world: at screen centre, 40 wide
+    sprite(1, -400, 0, 0, 20, 20, 0, {1, 1}, NON_DIAGETIC);           // screen units
+    draw();
+    expectColor(target->at(0, 0), {1, 0, 0, 1}, "camera target at the centre");
+    expectColor(target->at(15, 15), {1, 0, 0, 1}, "zoomed to 40 units");
+    expectColor(target->at(25, 0), {0, 0, 0, 1}, "outside the zoomed sprite");
+    expectColor(target->at(-400, 0), {0, 0, 1, 1}, "screen sprite ignores the camera");
+}
+
+TEST_F(RenderScene, OverflowDrawsTheFirstInstancesAndReportsOnce) {
+    renderer.maxInstances = 32;
+    start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1}});
+    auto fill = [&] {
+        for (int i = 0; i < 32; ++i) sprite(0, -620 + 20 * i, 0, 0, 10, 10);
+        for (int i = 0; i < 8; ++i)
+            renderer.addQuad(-620 + 20 * i, 100, 0, 10, 10, 0, 0, 1, 0, 1, NO_TEXTURE_INDEX);
+        for (int i = 0; i < 40; ++i)
+            renderer.addLine(-622 + 20 * i, -100, -618 + 20 * i, -100, 6, 1, 1, 1, 1);
+    };
+    testing::internal::CaptureStdout();
+    fill();
+    draw();
+    expectColor(target->at(-620 + 20 * 31, 0), {1, 0, 0, 1}, "last sprite that fits");
+    expectColor(target->at(-620, 100), {0, 0, 0, 1}, "quad past the capacity");
+    expectColor(target->at(-620 + 20 * 31, -100), {1, 1, 1, 1}, "last line that fits");
+    expectColor(target->at(-620 + 20 * 32, -100), {0, 0, 0, 1}, "line past the capacity");
+    fill();
+    draw();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+}  // namespace

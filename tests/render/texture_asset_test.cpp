@@ -1,0 +1,225 @@
+// Texture assets on a real context: sheets cut into layers, channel counts,
+// batch keys of the wrong type, failed images; the texture registry built from
+// a batch; shader program messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <rapidjson/document.h>
+#include <vector>
+
+#include "assets/asset_library.h"
+#include "assets/asset_texture.h"
+#include "render/gl_context.h"
+#include "render/opengl_renderer.h"
+#include "render/shader_program.h"
+#include "render/texture_registry.h"
+
+namespace {
+
+struct Size {
+    int w, h, layers;
+};
+
+Size textureSize(GLuint texture) {
+    Size s{};
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_WIDTH, &s.w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_HEIGHT, &s.h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_DEPTH, &s.layers);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    return s;
+}
+
+// All layers, RGBA bytes, bottom row of each layer first.
+std::vector<unsigned char> texels(GLuint texture) {
+    Size s = textureSize(texture);
+    std::vector<unsigned char> out(size_t(s.w) * s.h * s.layers * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTextureImage(texture, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(out.size()), out.data());
+    return out;
+}
+
+// A w x h picture whose pixel (x, y from the top) holds (x, y, channel marker).
+std::vector<unsigned char> gradient(int w, int h, int channels) {
+    std::vector<unsigned char> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c) p.push_back(c == 0 ? x : c == 1 ? y : 200 + c);
+    return p;
+}
+
+std::unique_ptr<Asset> createFrom(const std::string& json) {
+    rapidjson::Document d;
+    d.Parse(json.c_str());
+    TextureSource prototype(nullptr);
+    return prototype.create(d, nullptr);
+}
+
+class TextureAsset : public ::testing::Test {
+protected:
+    void SetUp() override { GL_CONTEXT_OR_SKIP(); }
+    void TearDown() override { removeTestImages(); }
+};
+
+TEST_F(TextureAsset, SheetCellsBecomeLayersTopLeftFirst) {
+    auto pixels = gradient(64, 32, 4);
+    std::string path = writeTestImage("sheet", 64, 32, pixels.data());
+    auto asset = createFrom("{\"Path\":\"" + path + "\",\"X\":4,\"Y\":2}");
+    auto* t = static_cast<TextureSource*>(asset.get());
+    ASSERT_NE(t->texture, 0u);
+    EXPECT_EQ(t->width, 64);
+    EXPECT_EQ(t->height, 32);
+    Size s = textureSize(t->texture);
+    EXPECT_EQ(s.w, 16);
+    EXPECT_EQ(s.h, 16);
+    EXPECT_EQ(s.layers, 8);
+    auto data = texels(t->texture);
+    // Top-left texel of a layer: texel (0, 15) of the layer (rows bottom first).
+    auto topLeft = [&](int layer) {
+        size_t i = ((size_t(layer) * 16 + 15) * 16) * 4;
+        return std::pair<int, int>(data[i], data[i + 1]);
+    };
+    EXPECT_EQ(topLeft(0), (std::pair<int, int>(0, 0)));
+    EXPECT_EQ(topLeft(3), (std::pair<int, int>(48, 0)));
+    EXPECT_EQ(topLeft(4), (std::pair<int, int>(0, 16)));
+    EXPECT_EQ(topLeft(7), (std::pair<int, int>(48, 16)));
+    GLint unpack = -1;
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpack);
+    EXPECT_EQ(unpack, 0);
+    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &unpack);
+    EXPECT_EQ(unpack, 0);
+}
+
+TEST_F(TextureAsset, OneLayerOfTheWholeImageWithoutColumns) {
+    auto pixels = gradient(10, 6, 4);
+    std::string path = writeTestImage("plain", 10, 6, pixels.data());
+    const char* entries[] = {
+        "\"X\":1,\"Y\":3",      // rows ignored
+        "\"X\":\"4\",\"Y\":2",  // a string is no column count
+        "\"X\":0,\"Y\":0",
+        "\"X\":20,\"Y\":2",  // cells of width 0
+    };
+    for (const char* keys : entries) {
+        auto asset = createFrom("{\"Path\":\"" + path + "\"," + keys + "}");
+        auto* t = static_cast<TextureSource*>(asset.get());
+        Size s = textureSize(t->texture);
+        EXPECT_EQ(s.w, 10) << keys;
+        EXPECT_EQ(s.h, 6) << keys;
+        EXPECT_EQ(s.layers, 1) << keys;
+    }
+}
+
+TEST_F(TextureAsset, ChannelCountsBecomeRgba) {
+    struct Case {
+        int channels;
+        bool loads;
+        unsigned char g, b, a;
+    };
+    // Pixel (3, 0) from the top: channel 0 = 3, channel 1 = 0, then markers.
+    const Case cases[] = {{1, true, 0, 0, 255}, {3, true, 0, 202, 255}, {4, true, 0, 202, 203},
+                          {2, false, 0, 0, 0}};
+    for (const Case& c : cases) {
+        auto pixels = gradient(5, 3, c.channels);
+        std::string path = writeTestImage("c" + std::to_string(c.channels), 5, 3, pixels.data(), c.channels);
+        TextureSource t(nullptr);
+        EXPECT_EQ(t.loadImage(path), c.loads) << c.channels;
+        EXPECT_EQ(t.width, 5) << c.channels;
+        EXPECT_EQ(t.height, 3) << c.channels;
+        if (!c.loads) {
+            EXPECT_EQ(t.texture, 0u);
+            continue;
+        }
+        auto data = texels(t.texture);
+        size_t i = (size_t(2) * 5 + 3) * 4;  // bottom-first row 2 is the top row
+        EXPECT_EQ(data[i], 3) << c.channels;
+        EXPECT_EQ(data[i + 1], c.g) << c.channels;
+        EXPECT_EQ(data[i + 2], c.b) << c.channels;
+        EXPECT_EQ(data[i + 3], c.a) << c.channels;
+        t.unload();
+        EXPECT_EQ(t.texture, 0u);
+    }
+}
+
+TEST_F(TextureAsset, MissingImageLeavesTextureZero) {
+    auto asset = createFrom("{\"Path\":\"/nonexistent/none.png\",\"X\":2}");
+    auto* t = static_cast<TextureSource*>(asset.get());
+    EXPECT_EQ(t->texture, 0u);
+    EXPECT_EQ(t->columns, 2);
+    EXPECT_EQ(t->width, 1);
+    EXPECT_EQ(t->height, 1);
+}
+
+TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
+    std::string path = (std::filesystem::temp_directory_path() / "tb_render_order.json").string();
+    std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
+    EXPECT_EQ(batchOrder(path), (std::vector<std::string>{"zeta", "alpha", "", "mid"}));
+    std::ofstream(path) << R"({"ID":"zeta"})";
+    EXPECT_TRUE(batchOrder(path).empty());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(batchOrder(path).empty());
+}
+
+TEST_F(TextureAsset, RegistryFollowsTheBatchAndSkipsFailedImages) {
+    auto pixels = gradient(4, 4, 4);
+    std::string good = writeTestImage("good", 4, 4, pixels.data());
+    std::string batch = (std::filesystem::path(good).parent_path() / "batch.json").string();
+    std::ofstream(batch) << "[{\"ID\":\"zeta\",\"Path\":\"" << good << "\"},"
+                         << "{\"ID\":\"broken\",\"Path\":\"/nonexistent.png\"},"
+                         << "{\"ID\":\"alpha\",\"Path\":\"" << good << "\",\"X\":2,\"Y\":2},"
+                         << "{\"ID\":\"mid\",\"Path\":\"" << good << "\"},"
+                         << "{\"ID\":\"zeta\",\"Path\":\"/nonexistent.png\"}]";
+    AssetLibrary library;
+    OpenGLRenderer renderer;
+    renderer.textureBatchFile = batch;
+    testing::internal::CaptureStdout();
+    renderer.init(library);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(renderer.getTextureID("zeta"), 0u);
+    EXPECT_EQ(renderer.getTextureID("alpha"), 1u);
+    EXPECT_EQ(renderer.getTextureID("mid"), 2u);
+    EXPECT_EQ(renderer.textureIDs.count("broken"), 0u);
+    EXPECT_EQ(renderer.getTextureID("broken"), 0u);
+    EXPECT_EQ(renderer.textureArrays.size(), 3u);
+    const std::string notLoaded = "!!!!!!!!!! Texture 'broken' not loaded !!!!!!!!!!!\n";
+    size_t at = out.find(notLoaded);
+    EXPECT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(notLoaded, at + 1), std::string::npos);
+    // One 2D view of layer 0 per texture, keyed by index + 1.
+    ASSERT_EQ(renderer.textureViews.size(), 3u);
+    EXPECT_EQ(renderer.textureViews.begin()->first, 1u);
+    EXPECT_EQ(renderer.textureViews.rbegin()->first, 3u);
+    GLint w = 0, target = 0;
+    glGetTextureLevelParameteriv(renderer.textureViews[2], 0, GL_TEXTURE_WIDTH, &w);
+    glGetTextureParameteriv(renderer.textureViews[2], GL_TEXTURE_TARGET, &target);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(target, GL_TEXTURE_2D);
+    // Presets and scripts reach the same indices through the library.
+    EXPECT_EQ(library.textureIndex("mid"), 2u);
+}
+
+TEST_F(TextureAsset, ShaderProgramsReportSuccessAndMissingFiles) {
+    unsigned int program = 0;
+    testing::internal::CaptureStdout();
+    buildShaderProgram(program, "./bin/content/shaders/mainShader.vert",
+                       "./bin/content/shaders/mainShader.frag");
+    std::string out = testing::internal::GetCapturedStdout();
+    const std::string dashes = "\n -- --------------------------------------------------- -- \n";
+    EXPECT_EQ(out, "VERTEX SHADER SUCCESS " + dashes + "FRAGMENT SHADER SUCCESS " + dashes +
+                       "PROGRAM PROGRAM SUCCESS " + dashes);
+    EXPECT_NE(program, 0u);
+
+    unsigned int broken = 0;
+    testing::internal::CaptureStdout();
+    buildShaderProgram(broken, "./bin/content/shaders/mainShader.vert", "./missing.frag");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ\n"), 0u) << out;
+    EXPECT_NE(out.find("ERROR::SHADER_COMPILATION_ERROR of type: VERTEX\n"), std::string::npos);
+    EXPECT_NE(out.find("ERROR::SHADER_COMPILATION_ERROR of type: FRAGMENT\n"), std::string::npos);
+    EXPECT_NE(out.find("ERROR::PROGRAM_LINKING_ERROR of type: PROGRAM\n"), std::string::npos);
+    EXPECT_NE(broken, 0u);
+    glDeleteProgram(program);
+    glDeleteProgram(broken);
+}
+
+}  // namespace
