@@ -1,0 +1,51 @@
+// The virtual mouse position and its mapping into the world through the
+// current camera script's Camera.
+#include "input/mouse_world.h"
+
+#include "ecs/ecs.h"
+#include "ecs/native_script_component.h"
+#include "game/camera_controller.h"
+#include "render/camera.h"
+
+float mouseX = 0.0f;
+float mouseY = 0.0f;
+
+namespace {
+// The Camera of every entity found with script class T, read through the
+// script registered under `name`.
+template <typename T>
+std::vector<const Camera*> camerasOf(const char* name) {
+    std::vector<const Camera*> cameras;
+    for (unsigned e : ecs.GetEntitiesWithScript<T>()) {
+        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(e);
+        T* script = scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
+        cameras.push_back(script ? script->camera : nullptr);
+    }
+    return cameras;
+}
+}  // namespace
+
+void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewportY, int viewportWidth,
+                        int viewportHeight) {
+    if (viewportWidth == 0 || viewportHeight == 0) return;
+    mouseX = (float)((cursorX - viewportX) / viewportWidth) * 1280.0f;
+    mouseY = (float)((viewportY - cursorY) / viewportHeight) * 720.0f;
+}
+
+const Camera* pickMouseCamera(const std::vector<const Camera*>& gameCameras,
+                              const std::vector<const Camera*>& menuCameras) {
+    if (gameCameras.size() == 1 && menuCameras.empty()) return gameCameras[0];
+    if (gameCameras.empty() && menuCameras.size() == 1) return menuCameras[0];
+    return nullptr;
+}
+
+Vector2D viewToWorld(const Vector2D& view, const Camera* camera) {
+    if (!camera) return view;
+    return {view.x / camera->zoom + camera->position.x, view.y / camera->zoom + camera->position.y};
+}
+
+Vector2D getMouseWorldPosition() {
+    const Camera* camera = pickMouseCamera(camerasOf<CameraController>("CameraController"),
+                                           camerasOf<MenuCameraController>("MenuCameraController"));
+    return viewToWorld({mouseX - 640.0f, mouseY + 360.0f}, camera);
+}

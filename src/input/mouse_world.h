@@ -1,0 +1,34 @@
+// The cursor in the virtual 1280 x 720 view and in the world. The frame loop
+// writes `mouseX` and `mouseY` once per frame from the cursor and the
+// letterboxed viewport; `getMouseWorldPosition` maps them into the world
+// through the Camera of the single game camera script, or else of the single
+// menu camera script; with any other set of cameras (or a camera script that
+// has not created its Camera yet) the view position itself is the answer.
+#pragma once
+
+#include <vector>
+
+#include "ecs/vector2d.h"
+
+struct Camera;
+
+// 0 at the left edge of the picture to 1280 at its right edge; 0 at its top
+// edge to -720 at its bottom edge; not clamped.
+extern float mouseX;
+extern float mouseY;
+
+// Sets `mouseX` and `mouseY` from the cursor (window coordinates, y down) and
+// the viewport; a viewport without area keeps the last position.
+void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewportY, int viewportWidth,
+                        int viewportHeight);
+
+Vector2D getMouseWorldPosition();
+
+// The camera the mouse is mapped through, given the Camera of every game and
+// every menu camera script found (nullptr for one not created yet): exactly one
+// game camera and no menu camera, or no game camera and exactly one menu one.
+const Camera* pickMouseCamera(const std::vector<const Camera*>& gameCameras,
+                              const std::vector<const Camera*>& menuCameras);
+
+// A point relative to the centre of the view (y up) in the world.
+Vector2D viewToWorld(const Vector2D& view, const Camera* camera);
