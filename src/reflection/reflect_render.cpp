@@ -2,14 +2,16 @@
 // Flags", "Fonts", "ParticleFadeStyle" and "ParticleRotateStyle" (3 has two
 // names; the first, "INITIAL_VELOCITY_AND_SPIN", is the one values turn
 // into), the sprite, animation and text components, the particle preset and
-// the two emitters. Texture "textureID" carries the "TextureID" metadata, so
-// scene files store the texture's name.
+// the two emitters, and the post-processor's effect switches and timers.
+// Texture "textureID" carries the "TextureID" metadata, so scene files store
+// the texture's name.
 #include "reflection/registration.h"
 
 #include "reflection/glm_rttr.h"
 #include "reflection/metadata.h"
 #include "render/particle_emitter.h"
 #include "render/particle_props.h"
+#include "render/post_processor.h"
 #include "render/text_request.h"
 #include "render/texture_component.h"
 
@@ -106,10 +108,31 @@ void registerParticleTypes() {
         .property("emitByDefault", &EmoteEmitter::emitByDefault);
 }
 
+void registerPostProcessor() {
+    using rttr::registration;
+    using rttr::metadata;
+
+    registration::class_<PostProcessor>("PostProcessor")
+        .property("Confuse", &PostProcessor::confuse)
+        .property("Chaos", &PostProcessor::chaos)
+        .property("Shake", &PostProcessor::shake)
+        .property("Invert", &PostProcessor::invert)
+        .property("Blur", &PostProcessor::blur)
+        .property("Greyscale", &PostProcessor::greyscale)
+        .property("Shake Time", &PostProcessor::shakeTime)
+        .property("Invert Time", &PostProcessor::invertTime)
+        .property("Blur Time", &PostProcessor::blurTime)
+        .property("Greyscale Time", &PostProcessor::greyscaleTime)
+        .property("Shake Strength", &PostProcessor::shakeStrength)(metadata(NORMALIZED, true))
+        .property("Blur Strength", &PostProcessor::blurStrength)(metadata(NORMALIZED, true))
+        .property("DISCO", &PostProcessor::disco);
+}
+
 } // namespace
 
 void registerRenderTypes() {
     registerDrawingEnumerations();
     registerDrawingComponents();
     registerParticleTypes();
+    registerPostProcessor();
 }

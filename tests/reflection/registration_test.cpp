@@ -63,6 +63,8 @@ TEST(Registration, PropertyListsFollowRegistrationOrder) {
         {"SetVariable", {"Component", "Variable", "Value"}},
         {"NodeId", {"ID"}},
         {"LogicNode", {}},
+        {"PostProcessor", {"Confuse", "Chaos", "Shake", "Invert", "Blur", "Greyscale", "Shake Time", "Invert Time",
+                           "Blur Time", "Greyscale Time", "Shake Strength", "Blur Strength", "DISCO"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(rttr::type::get_by_name(c.type).is_valid()) << c.type;
