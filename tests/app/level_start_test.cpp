@@ -81,6 +81,8 @@ struct PadCase {
     std::vector<int> slots;
 };
 
+void PrintTo(const PadCase& c, std::ostream* os) { *os << c.pads << " pads"; }
+
 class LevelStartPads : public LevelStart, public ::testing::WithParamInterface<PadCase> {};
 
 TEST_P(LevelStartPads, PlayerCountFollowsThePadsUpToFour) {
@@ -95,7 +97,10 @@ TEST_P(LevelStartPads, PlayerCountFollowsThePadsUpToFour) {
 INSTANTIATE_TEST_SUITE_P(Pads, LevelStartPads,
                          ::testing::Values(PadCase{2, 2, {0, 1}}, PadCase{3, 3, {0, 1, 2}},
                                            PadCase{4, 4, {0, 1, 2, 3}},
-                                           PadCase{5, 4, {0, 1, 2, 3}}));
+                                           PadCase{5, 4, {0, 1, 2, 3}}),
+                         [](const ::testing::TestParamInfo<PadCase>& info) {
+                             return std::to_string(info.param.pads) + "Pads";
+                         });
 
 TEST_F(LevelStart, SpawnPointsAreShuffledAmongTheSpawners) {
     connect(4);

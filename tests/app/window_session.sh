@@ -40,6 +40,8 @@ if import -window root "$SHOT" 2>/dev/null; then
   echo "shot=$SHOT"
   # The mean brightness of the screen and of its centre, for picture checks.
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
+  # The colour at the splash picture's sun, 45% down the middle of the screen.
+  echo "sun=$(convert "$SHOT" -format '%[fx:int(255*p{960,486}.r)],%[fx:int(255*p{960,486}.g)],%[fx:int(255*p{960,486}.b)]' info:)"
 fi
 xdotool mousemove 50 50
 if [ "$MODE" = "f11" ]; then
