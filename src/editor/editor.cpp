@@ -1,6 +1,17 @@
-// The editor record's construction, prefab lookup and scene-change steps. The
-// GUI start-up and frame live with the editor's windows.
+// The editor record's construction, prefab lookup and scene-change steps, and
+// the GUI's start-up and per-frame begin and render (the GUI context with its
+// GLFW and OpenGL 3 back ends; the editor's panels draw between the two).
 #include "editor/editor.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <fstream>
+
+#include "app/window.h"
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
@@ -17,11 +28,35 @@ Editor::Editor(Engine& engine_, OpenGLRenderer* renderer_) : Editor(&engine_, re
 Editor::Editor(Engine* engine_, OpenGLRenderer* renderer_) : engine(engine_), renderer(renderer_) {}
 
 void Editor::init(GLFWwindow* window) {
-    (void)window;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = "bin/data/imgui.ini";
+    io.LogFilename = "bin/data/imgui_log.txt";
+    ImGui::StyleColorsDark();
+    // The back end chains to the engine's input callbacks installed before it.
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    if (std::ifstream("./bin/content/fonts/Baloo-Regular.ttf").good())
+        io.Fonts->AddFontFromFileTTF("./bin/content/fonts/Baloo-Regular.ttf", 18.0f);
+    io.Fonts->AddFontDefault();
     sceneFile = "test.json";
 }
 
-void Editor::update() {}
+void Editor::update() {
+    if (!ImGui::GetCurrentContext()) return;
+    GLFWwindow* window = getWindow().glfwWindow;
+    if (!window || !getWindow().focused) return;
+    if (fontSize != appliedFontSize) {
+        ImGui::GetIO().FontGlobalScale = (float)fontSize / 18.0f;
+        appliedFontSize = fontSize;
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
 
 unsigned Editor::findPrefab(std::string name) {
     name += "PREFAB";
