@@ -117,7 +117,7 @@ void BM_Frame(benchmark::State& state) {
         textures[i].index = uint32_t(i % 16);
         textures[i].alpha = 0.9f;
     }
-    for (auto _ : state) {
+    auto frame = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -129,7 +129,10 @@ void BM_Frame(benchmark::State& state) {
         r.drawDebugLines();
         r.clearFrame();
         glFinish();
-    }
+    };
+    // The driver compiles its shader variants for this target on first use.
+    for (int i = 0; i < 3; ++i) frame();
+    for (auto _ : state) frame();
     state.counters["sprites"] = sprites;
     state.counters["samples"] = samples;
 }
