@@ -1,0 +1,240 @@
+// Font rasterisation with FreeType (fill and stroked outside border per
+// character), the glyph-quad layout, and the renderer's four text renderers.
+#include "render/text_renderer.h"
+
+#include <GL/glew.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "render/opengl_renderer.h"
+
+namespace {
+
+constexpr GLsizeiptr quadBytes = 6 * 4 * sizeof(float);
+
+// A red-channel texture of a w x h coverage bitmap (rows tightly packed).
+GLuint uploadGlyphTexture(int width, int rows, const unsigned char* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, width, rows, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture;
+}
+
+Glyph glyphFromBitmap(const FT_Bitmap& bitmap, int left, int top, uint32_t advance) {
+    Glyph glyph;
+    glyph.texture = uploadGlyphTexture(int(bitmap.width), int(bitmap.rows), bitmap.buffer);
+    glyph.size = {int(bitmap.width), int(bitmap.rows)};
+    glyph.bearing = {left, top};
+    glyph.advance = advance;
+    return glyph;
+}
+
+// The stroked outside border of the outline face's loaded glyph, rasterised.
+// Returns false (after the message) when a step fails.
+bool strokeOutline(FT_Face face, FT_Stroker stroker, Glyph& out) {
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(face->glyph, &glyph)) {
+        std::cout << "ERROR::FREETYTPE: Failed to get glyph" << std::endl;
+        return false;
+    }
+    // The source glyph is released on success; on failure it is still ours.
+    if (FT_Glyph_StrokeBorder(&glyph, stroker, false, true)) {
+        std::cout << "ERROR::FREETYTPE: Failed to stroke border" << std::endl;
+        FT_Done_Glyph(glyph);
+        return false;
+    }
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) ||
+        glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+        std::cout << "ERROR::FREETYTPE: Failed to stroke border" << std::endl;
+        FT_Done_Glyph(glyph);
+        return false;
+    }
+    auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    out = glyphFromBitmap(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top,
+                          uint32_t(glyph->advance.x >> 10));  // 16.16 -> 26.6
+    FT_Done_Glyph(glyph);
+    return true;
+}
+
+// Writes the six (x, y, u, v) vertices of the quad [x0, x1] x [y0, y1].
+void fillQuad(float (&v)[6][4], float x0, float y0, float x1, float y1) {
+    const float quad[6][4] = {{x0, y1, 0, 1}, {x1, y0, 1, 0}, {x0, y0, 0, 0},
+                              {x0, y1, 0, 1}, {x1, y1, 1, 1}, {x1, y0, 1, 0}};
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 4; ++k) v[i][k] = quad[i][k];
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(const unsigned int& textProgram) : program(textProgram) {
+    glUseProgram(program);
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, quadBytes, nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWidth) {
+    glyphs.clear();
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library)) {
+        std::cout << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
+        library = nullptr;
+    }
+    FT_Face face = nullptr, outlineFace = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), 0, &face)) {
+        std::cout << "ERROR::FREETYPE: Failed to load font" << std::endl;
+        face = nullptr;
+    }
+    if (!library || FT_New_Face(library, path.c_str(), 0, &outlineFace)) {
+        std::cout << "ERROR::FREETYPE: Failed to load font" << std::endl;
+        outlineFace = nullptr;
+    }
+    if (face) FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+    if (outlineFace) FT_Set_Pixel_Sizes(outlineFace, 0, FT_UInt(pixelSize));
+
+    FT_Stroker stroker = nullptr;
+    if (library && FT_Stroker_New(library, &stroker)) stroker = nullptr;
+    stroke = float(strokeWidth);
+    if (stroker)
+        FT_Stroker_Set(stroker, FT_Fixed(strokeWidth) * 64, FT_STROKER_LINECAP_ROUND,
+                       FT_STROKER_LINEJOIN_ROUND, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    for (int code = 0; code < 128; ++code) {
+        const char c = char(code);
+        if (!face || !outlineFace || !stroker || FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) ||
+            FT_Load_Char(outlineFace, FT_ULong(code), FT_LOAD_NO_BITMAP)) {
+            std::cout << "ERROR::FREETYTPE: Failed to load Glyph" << std::endl;
+            continue;
+        }
+        Glyph outline;
+        if (!strokeOutline(outlineFace, stroker, outline)) continue;
+        outlineGlyphs.emplace(c, outline);  // a second load keeps the first outline
+        const FT_GlyphSlot slot = face->glyph;
+        glyphs.emplace(c, glyphFromBitmap(slot->bitmap, slot->bitmap_left, slot->bitmap_top,
+                                          uint32_t(slot->advance.x)));
+    }
+
+    if (stroker) FT_Stroker_Done(stroker);
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);  // also releases the outline face
+}
+
+void TextRenderer::drawText(const std::string& text, float x, float y, float scale,
+                            bool centered, const glm::vec4& fill, const glm::vec4& outline,
+                            bool diagetic) {
+    color = fill;
+    strokeColor = outline;
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "textColor"), color.r, color.g, color.b, color.a);
+    glUniform1i(glGetUniformLocation(program, "diagetic"), diagetic ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    renderText(text, x, y, scale, centered);
+}
+
+float TextRenderer::lineWidth(const std::string& text, float scale) const {
+    float width = 0.0f;
+    for (char c : text) {
+        auto it = glyphs.find(c);
+        if (it != glyphs.end()) width += float(it->second.advance / 64) * scale;
+    }
+    return width;
+}
+
+void TextRenderer::renderText(const std::string& text, float x, float y, float s,
+                              bool centered) {
+    if (centered) x -= 0.5f * lineWidth(text, s);
+    const GLint colorLocation = glGetUniformLocation(program, "textColor");
+    const GLint outlineLocation = glGetUniformLocation(program, "outlinePass");
+    const float grow = s * stroke;
+    float vertices[6][4];
+    for (char c : text) {
+        auto fill = glyphs.find(c);
+        if (fill == glyphs.end()) continue;
+        const Glyph& g = fill->second;
+        const float xpos = x + float(g.bearing.x) * s;
+        const float ypos = y - float(g.size.y - g.bearing.y) * s;
+        const float w = float(g.size.x) * s, h = float(g.size.y) * s;
+
+        fillQuad(vertices, xpos, ypos, xpos + w, ypos + h);
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, quadBytes, vertices);
+        glUniform4f(colorLocation, color.r, color.g, color.b, color.a);
+        glUniform1i(outlineLocation, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        x += float(g.advance / 64) * s;
+
+        auto outline = outlineGlyphs.find(c);
+        if (outline == outlineGlyphs.end()) continue;
+        glUniform4f(colorLocation, strokeColor.r, strokeColor.g, strokeColor.b, strokeColor.a);
+        glUniform1i(outlineLocation, 1);
+        fillQuad(vertices, xpos - grow, ypos - grow, xpos + w + grow, ypos + h + grow);
+        glBindTexture(GL_TEXTURE_2D, outline->second.texture);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, quadBytes, vertices);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+}
+
+TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font) {
+    switch (font) {
+        case Baloo:
+            return renderer.useDyslexicFont ? renderer.dyslexicFont : renderer.balooFont;
+        case ThickBaloo:
+            return renderer.useDyslexicFont ? renderer.dyslexicFont : renderer.thickBalooFont;
+        default:
+            return renderer.thaleahFatFont;
+    }
+}
+
+void drawTextQueue(OpenGLRenderer& renderer) {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(renderer.textShader);
+    for (const TextRequest& r : renderer.textQueue)
+        renderer.drawText(r.text, r.x, r.y, r.scale, r.centered, r.color, r.strokeColor,
+                          r.diagetic, r.font);
+}
+
+// ---- the renderer's side ------------------------------------------------------
+
+// A text renderer of `path` that lives until the process ends (this list owns
+// it, so nothing is left unreleased at exit when tests build several renderers).
+static TextRenderer* makeFont(unsigned int program, const char* path, int size, int stroke) {
+    static std::vector<std::unique_ptr<TextRenderer>> fonts;
+    fonts.push_back(std::make_unique<TextRenderer>(program));
+    fonts.back()->loadFont(path, size, stroke);
+    return fonts.back().get();
+}
+
+void OpenGLRenderer::initTextRenderers() {
+    thaleahFatFont = makeFont(textShader, "./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4);
+    balooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 4);
+    thickBalooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 8);
+    dyslexicFont = makeFont(textShader, "./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8);
+}
+
+void OpenGLRenderer::drawText(std::string text, float x, float y, float scale, bool centered,
+                              const glm::vec4& color, const glm::vec4& strokeColor,
+                              bool diagetic, TextFonts font) {
+    TextRenderer* renderer = pickTextRenderer(*this, font);
+    if (renderer) renderer->drawText(text, x, y, scale, centered, color, strokeColor, diagetic);
+}

@@ -1,0 +1,69 @@
+// Outlined text. A TextRenderer holds one font at one pixel size and outline
+// width: for every character code 0 to 127 a filled glyph and its stroked
+// outside border, each a single-channel (red) texture. A line is drawn as two
+// textured quads per character, the fill and then the outline grown by the
+// stroke on every side; the "textShader" program keeps the fill in front of
+// every outline and all text in front of the post-processing quad by depth,
+// so text drawn before the screen-effect pass stays visible.
+//
+// Invariants: glyph textures live for the whole run; a character without a
+// glyph (a failed load, a code above 127) draws nothing and advances 0; the
+// pen advances by the fill glyph's advance. FreeType failures print their
+// "ERROR::FREETYPE..." message and loading goes on.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+
+#include "render/text_request.h"
+
+class OpenGLRenderer;
+
+struct Glyph {
+    uint32_t texture = 0;         // GL texture name, red channel = coverage
+    glm::ivec2 size{0, 0};        // bitmap width and rows in pixels
+    glm::ivec2 bearing{0, 0};     // left and top offsets from the pen on the baseline
+    uint32_t advance = 0;         // pen advance in 1/64 pixel
+};
+
+class TextRenderer {
+public:
+    std::map<char, Glyph> glyphs;
+    unsigned int program = 0;
+    float stroke = 1.0f;  // outline width in pixels
+    glm::vec4 color{0.0f};
+    glm::vec4 strokeColor{0.0f};
+    std::map<char, Glyph> outlineGlyphs;
+    unsigned int vertexArray = 0;
+    unsigned int vertexBuffer = 0;  // six (x, y, u, v) vertices
+
+    // Makes `program` current and builds the glyph quad's vertex array and
+    // buffer; the vertex array is left bound. Needs a current context.
+    explicit TextRenderer(const unsigned int& program);
+
+    // Rasterises codes 0 to 127 of the font at `path`, `pixelSize` pixels
+    // high, with an outline `strokeWidth` pixels wide.
+    void loadFont(const std::string& path, int pixelSize, int strokeWidth);
+    // Draws one line: fill colour `color`, outline colour `strokeColor`, in
+    // world units when `diagetic`, virtual-screen units otherwise.
+    void drawText(const std::string& text, float x, float y, float scale, bool centered,
+                  const glm::vec4& color, const glm::vec4& strokeColor, bool diagetic);
+    // Lays the line out from the pen (x, y) and draws it with the program and
+    // vertex array that are bound.
+    void renderText(const std::string& text, float x, float y, float scale, bool centered);
+
+    // Width of the line in whole glyph advances times `scale` (what centring
+    // shifts by twice).
+    float lineWidth(const std::string& text, float scale) const;
+};
+
+// The text renderer a request in `font` is drawn with: the dyslexia-friendly
+// font replaces "Baloo" and "ThickBaloo" while `useDyslexicFont` is set; any
+// other value is "ThaleahFat".
+TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
+
+// Draws every queued request in order with `textShader`, on the framebuffer
+// and viewport that are bound (the window's after `PostProcessor::resolveScene`).
+void drawTextQueue(OpenGLRenderer& renderer);

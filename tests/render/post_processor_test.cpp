@@ -1,0 +1,190 @@
+// The effect timers (no GL), and the screen-effect pass under GL: the scene
+// drawn off-screen comes back unchanged, stretched over the viewport, and
+// inverted by "Invert" while text drawn before the pass stays on top.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "render/effects_gl.h"
+#include "render/post_processor.h"
+#include "render/shader_program.h"
+#include "render/text_renderer.h"
+
+namespace {
+
+TEST(PostProcessorTimers, ShakeRunsWhileItsTimeLastsAndOnlyWhenEnabled) {
+    PostProcessor p;
+    p.shakeTime = 0.5f;
+    p.updateTimers(0.2f);
+    EXPECT_TRUE(p.shake);
+    EXPECT_FLOAT_EQ(p.shakeTime, 0.3f);
+    p.updateTimers(0.2f);
+    EXPECT_TRUE(p.shake);
+    p.updateTimers(0.2f);  // 0.3 - 0.2 - 0.2 < 0
+    EXPECT_FALSE(p.shake);
+    EXPECT_LE(p.shakeTime, 0.0f);
+
+    PostProcessor off;
+    off.shakeEnabled = false;
+    off.shake = true;
+    off.shakeTime = 0.5f;
+    off.updateTimers(0.01f);
+    EXPECT_FALSE(off.shake);
+    EXPECT_EQ(off.shakeTime, 0.0f);
+}
+
+TEST(PostProcessorTimers, TimedSwitchesEndWithTheirTimeAndHandSetOnesStay) {
+    struct Case {
+        const char* name;
+        float PostProcessor::*time;
+        bool PostProcessor::*on;
+    } cases[] = {
+        {"blur", &PostProcessor::blurTime, &PostProcessor::blur},
+        {"invert", &PostProcessor::invertTime, &PostProcessor::invert},
+        {"greyscale", &PostProcessor::greyscaleTime, &PostProcessor::greyscale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PostProcessor p;
+        p.*(c.on) = true;  // switched on by hand with no time: stays on
+        for (int frame = 0; frame < 3; ++frame) p.updateTimers(0.1f);
+        EXPECT_TRUE(p.*(c.on));
+        p.*(c.time) = 0.25f;  // a timed run turns it off when it ends
+        p.updateTimers(0.1f);
+        EXPECT_TRUE(p.*(c.on));
+        p.updateTimers(0.1f);
+        EXPECT_TRUE(p.*(c.on));
+        p.updateTimers(0.1f);
+        EXPECT_FALSE(p.*(c.on));
+        p.*(c.time) = 0.05f;  // also a time shorter than one frame shows for none
+        p.updateTimers(0.1f);
+        EXPECT_FALSE(p.*(c.on));
+    }
+}
+
+TEST(PostProcessorTimers, ClockRunsAtTheSlowMotionScaleWhileSlowMotionLasts) {
+    PostProcessor p;
+    p.advanceClock(0.1, 0.0f, 0.25f);
+    EXPECT_FLOAT_EQ(p.time, 0.1f);
+    p.advanceClock(0.1, 1.0f, 0.25f);
+    EXPECT_FLOAT_EQ(p.time, 0.125f);
+    p.advanceClock(0.1, -0.01f, 0.25f);
+    EXPECT_FLOAT_EQ(p.time, 0.225f);
+}
+
+const glm::ivec3 redPixel{255, 0, 0}, cyanPixel{0, 255, 255};
+
+class PostProcessorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EFFECTS_GL_OR_SKIP();
+        window = std::make_unique<WindowTarget>();
+        window->clear();
+        testing::internal::CaptureStdout();
+        post = std::make_unique<PostProcessor>(postProgram());
+        construction = testing::internal::GetCapturedStdout();
+        window->clear();  // construction ends on the default framebuffer
+        sceneDrawState();
+    }
+    void TearDown() override {
+        if (window) {
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
+    }
+    // The scene: black with a red rectangle over the left half of the lower
+    // half of the 1280x720 picture, drawn off-screen and resolved.
+    void drawScene() {
+        post->beginScene();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 640, 360);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        post->resolveScene();
+    }
+    std::unique_ptr<WindowTarget> window;
+    std::unique_ptr<PostProcessor> post;
+    std::string construction;
+};
+
+TEST_F(PostProcessorTest, TheSceneComesBackUnchangedWithoutEffects) {
+    EXPECT_EQ(construction.find("ERROR::POSTPROCESSOR"), std::string::npos) << construction;
+    EXPECT_EQ(post->width, 1280);
+    EXPECT_EQ(post->height, 720);
+    drawScene();
+    // Back on the window's framebuffer and viewport.
+    GLint bound = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(GLuint(bound), window->framebuffer);
+    EXPECT_EQ(viewport[2], 1280);
+    EXPECT_EQ(viewport[3], 720);
+    post->render();
+    window->capture();
+    EXPECT_EQ(window->at(-300, -200), redPixel);
+    EXPECT_EQ(window->at(300, -200), glm::ivec3(0));
+    EXPECT_EQ(window->at(-300, 200), glm::ivec3(0));
+}
+
+TEST_F(PostProcessorTest, TheSceneIsStretchedOverTheWindowViewport) {
+    // A window viewport of a quarter of the target, in its lower left.
+    window->clear(glm::vec3(0.0f, 0.0f, 1.0f));
+    glViewport(0, 0, 640, 360);
+    drawScene();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 360);
+    post->render();
+    window->capture();
+    EXPECT_EQ(window->at(-640 + 100, -360 + 100), redPixel);  // the scene's red quarter
+    EXPECT_EQ(window->at(-640 + 500, -360 + 100), glm::ivec3(0));
+    EXPECT_EQ(window->at(300, 200), glm::ivec3(0, 0, 255));  // outside the viewport
+}
+
+TEST_F(PostProcessorTest, InvertInvertsTheSceneWhileTextDrawnOnTopIsKept) {
+    TextRenderer text(textProgram());
+    text.loadFont("./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4);
+    drawScene();
+    const glm::vec4 green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    text.drawText("HH", -320.0f, -200.0f, 1.0f, true, green, blue, false);
+    window->capture();
+    const std::vector<unsigned char> textOnly = window->pixels;
+
+    post->invertTime = 0.5f;
+    post->updateTimers(0.016f);
+    ASSERT_TRUE(post->invert);
+    glUseProgram(0);
+    post->render();
+    window->capture();
+    EXPECT_EQ(window->at(-600, -340), cyanPixel);                  // red inverted
+    EXPECT_EQ(window->at(300, 200), glm::ivec3(255, 255, 255));   // black inverted
+    int textPixels = 0, changed = 0;
+    for (size_t i = 0; i < textOnly.size(); i += 4) {
+        const glm::ivec3 before(textOnly[i], textOnly[i + 1], textOnly[i + 2]);
+        if (before == glm::ivec3(0)) continue;
+        ++textPixels;
+        const unsigned char* after = window->pixels.data() + i;
+        changed += glm::ivec3(after[0], after[1], after[2]) != before;
+    }
+    EXPECT_GT(textPixels, 1000);
+    EXPECT_EQ(changed, 0);
+}
+
+TEST(TextProcessorTest, BuildsItsFramebuffersWithoutAnError) {
+    EFFECTS_GL_OR_SKIP();
+    GLuint program = 0;
+    testing::internal::CaptureStdout();
+    buildShaderProgram(program, "./bin/content/shaders/textprocessing.vert",
+                       "./bin/content/shaders/textprocessing.frag");
+    TextProcessor processor(program);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    EXPECT_NE(processor.sceneTexture, 0u);
+    glBindFramebuffer(GL_FRAMEBUFFER, processor.multisampleFramebuffer);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
