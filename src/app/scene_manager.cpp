@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
+#include "input/bindings.h"
 #include "game/confirm_dialog_scripts.h"
 #include "game/options_script.h"
 #include "game/pause_button_manager.h"
@@ -34,6 +35,7 @@ SceneHooks defaultSceneHooks() {
     hooks.setMasterVolume = [](float volume) {
         if (audioManager) audioManager->masterVolume = volume;
     };
+    hooks.pauseActive = [](int slot) { return isActionActive(slot, Pause); };
     hooks.applyOptions = loadOptionsFile;
     hooks.startMenuMusic = startMenuMusic;
     return hooks;

@@ -47,7 +47,8 @@ struct SceneHooks {
 };
 
 // The real services: the audio manager's master volume and menu music, the
-// options file. Hooks whose service does not exist yet stay empty.
+// Pause action of the input tables, the options file. Hooks whose service
+// does not exist yet stay empty.
 SceneHooks defaultSceneHooks();
 
 class SceneManager {

@@ -13,6 +13,8 @@
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "audio/audio_manager.h"
+#include "input/key_state.h"
+#include "input/player_slots.h"
 #include "render/opengl_renderer.h"
 
 namespace {
@@ -56,6 +58,17 @@ TEST(SceneServices, MasterVolumeAndMenuMusicGoThroughTheAudioManager) {
     const int first = channel;
     hooks.startMenuMusic(channel);
     EXPECT_NE(channel, first);  // started anew on every switch to the menu
+}
+
+TEST(SceneServices, PauseComesFromTheSlotsPauseAction) {
+    SceneHooks hooks = defaultSceneHooks();
+    const int savedJoystick = playerJoystick[0];
+    playerJoystick[0] = -1;  // keyboard and mouse
+    keyStates[256].pressed = true;  // Escape
+    EXPECT_TRUE(hooks.pauseActive(0));
+    keyStates[256].pressed = false;
+    EXPECT_FALSE(hooks.pauseActive(0));
+    playerJoystick[0] = savedJoystick;
 }
 
 TEST(SceneServices, OptionsFilePutsItsSettingsInForce) {
