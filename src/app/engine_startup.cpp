@@ -14,7 +14,6 @@
 #include "audio/audio_manager.h"
 #include "ecs/init_ecs.h"
 #include "editor/editor.h"
-#include "input/bindings.h"
 #include "input/input_hooks.h"
 #include "input/key_state.h"
 #include "reflection/prefabs.h"
@@ -34,7 +33,6 @@ void wireSceneManager(SceneManager& scenes, Engine& engine) {
     };
     hooks.clearUndoHistory = [editor] { editor->undoHistory.clear(); };
     hooks.editorSceneChange = [editor] { editor->onSceneChange(); };
-    hooks.pauseActive = [](int slot) { return isActionActive(slot, Pause); };
     hooks.startLevel = [&scenes] { startLevel(scenes); };
 }
 

@@ -11,6 +11,7 @@
 #include "app/window.h"
 #include "audio/audio_manager.h"
 #include "render/opengl_renderer.h"
+#include "render/post_processor.h"
 
 std::string optionsFilePath() { return getSaveFolder() + "bin/content/options.txt"; }
 
@@ -65,6 +66,7 @@ OptionValues currentOptions() {
     OptionValues values;
     values.dyslexicFont = getRenderer().useDyslexicFont;
     values.controllerVibration = getWindow().controllerVibration;
+    if (const PostProcessor* post = getRenderer().postProcessor) values.screenShake = post->shakeEnabled;
     if (audioManager) {
         values.musicVolume = audioManager->musicVolume;
         values.sfxVolume = audioManager->sfxVolume;
@@ -75,6 +77,7 @@ OptionValues currentOptions() {
 void setOptions(const OptionValues& values) {
     getRenderer().useDyslexicFont = values.dyslexicFont;
     getWindow().controllerVibration = values.controllerVibration;
+    if (PostProcessor* post = getRenderer().postProcessor) post->shakeEnabled = values.screenShake;
     if (audioManager) {
         audioManager->musicVolume = values.musicVolume;
         audioManager->sfxVolume = values.sfxVolume;
