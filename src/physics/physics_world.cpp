@@ -1,0 +1,264 @@
+// The physics step: gathering, four substeps of integration and collision,
+// resolution and positional correction. Constants: gravity (0, -0.25), damping
+// 0.98 (linear) and 0.96 (angular) per step spread over four substeps, slop
+// 0.01 and a correction share of 0.9 per substep.
+#include "physics/physics_world.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "ecs/base_info.h"
+#include "ecs/ecs.h"
+#include "ecs/native_script_component.h"
+#include "ecs/transform.h"
+#include "physics/collider.h"
+#include "physics/contact_solver.h"
+#include "physics/rigid_body.h"
+
+namespace {
+
+constexpr int kSubsteps = 4;
+constexpr float kSlop = 0.01f;
+constexpr float kCorrectionShare = 0.9f;
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    const uint64_t lo = std::min(a, b);
+    const uint64_t hi = std::max(a, b);
+    return lo << 32 | hi;
+}
+
+Collider* colliderOf(ECS& store, uint32_t entity, int type) {
+    if (type == COLLIDER_POLYGON) return store.GetComponent<PolygonCollider>(entity);
+    return store.GetComponent<CircleCollider>(entity);
+}
+
+void grow(BoundingBox& world, const BoundingBox& box) {
+    if (box.width == -1.0f) return;
+    if (box.minX < world.minX) world.minX = box.minX;
+    if (box.maxX > world.maxX) world.maxX = box.maxX;
+    if (box.minY < world.minY) world.minY = box.minY;
+    if (box.maxY > world.maxY) world.maxY = box.maxY;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : store(&ecs), tree(BoundingBox{}) {}
+
+int PhysicsWorld::findEntry(uint32_t entity) const {
+    const auto it = std::lower_bound(bodies.begin(), bodies.end(), entity,
+                                     [](const BodyEntry& e, uint32_t id) { return e.entity < id; });
+    if (it == bodies.end() || it->entity != entity) return -1;
+    return static_cast<int>(it - bodies.begin());
+}
+
+void PhysicsWorld::refresh(BodyEntry& e) {
+    e.transform = store->GetComponent<Transform>(e.entity);
+    e.body = store->GetComponent<RigidBody>(e.entity);
+    e.collider = colliderOf(*store, e.entity, e.colliderType);
+    e.stamp = generation;
+}
+
+BodyEntry& PhysicsWorld::entry(size_t index) {
+    BodyEntry& e = bodies[index];
+    if (e.stamp != generation) refresh(e);
+    return e;
+}
+
+void PhysicsWorld::gatherBodies() {
+    bodies.clear();
+    ++generation;
+    const auto add = [this](const std::vector<unsigned>& ids, int type) {
+        for (unsigned id : ids) {
+            const BaseInfo* info = store->GetComponent<BaseInfo>(id);
+            if (!info || !info->active) continue;
+            BodyEntry e;
+            e.entity = id;
+            e.colliderType = type;
+            bodies.push_back(e);
+        }
+    };
+    add(store->GetEntitiesWith<BaseInfo, Transform, CircleCollider>(), COLLIDER_CIRCLE);
+    add(store->GetEntitiesWith<BaseInfo, Transform, PolygonCollider>(), COLLIDER_POLYGON);
+    // Ascending id; of an entity listed by both passes the polygon row is kept.
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const BodyEntry& x, const BodyEntry& y) { return x.entity < y.entity; });
+    std::vector<BodyEntry> unique;
+    unique.reserve(bodies.size());
+    for (const BodyEntry& e : bodies) {
+        if (!unique.empty() && unique.back().entity == e.entity) unique.back() = e;
+        else unique.push_back(e);
+    }
+    bodies.swap(unique);
+    for (BodyEntry& e : bodies) {
+        refresh(e);
+        if (e.body && e.collider) e.collider->computeInertia(*e.body);
+    }
+}
+
+void PhysicsWorld::update(float step) {
+    if (!enabled) return;
+    gatherBodies();
+    const float frames = step * 60.0f;
+    const float s = frames * 0.25f;
+    const float linearDamping = powf(powf(0.98f, frames), 0.25f);
+    const float angularDamping = powf(powf(0.96f, frames), 0.25f);
+    for (int sub = 0; sub < kSubsteps; ++sub) {
+        BoundingBox world;
+        world.minX = world.minY = FLT_MAX;
+        world.maxX = world.maxY = -FLT_MAX;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            integrate(entry(i), sub == 0, s, linearDamping, angularDamping, world);
+        detectCollisions(world.minX, world.minY, world.maxX, world.maxY);
+    }
+}
+
+void PhysicsWorld::integrate(BodyEntry& e, bool firstSubstep, float s, float linearDamping,
+                             float angularDamping, BoundingBox& world) {
+    if (!e.transform || !e.collider) return;
+    if (RigidBody* b = e.body) {
+        if (firstSubstep) b->inverseMass = (b->isDynamic && b->mass != 0.0f) ? 1.0f / b->mass : 0.0f;
+        if (!b->isDynamic || !b->isSimulated) return;
+        Vector2D& position = e.transform->position;
+        if (!b->fixedPosition) {
+            b->velocity.y = (b->velocity.y + b->gravityScale * gravity.y * s) * linearDamping;
+            b->velocity.x = (b->velocity.x + gravity.x * b->gravityScale * s) * linearDamping;
+            position.y += b->velocity.y * s;
+            position.x += b->velocity.x * s;
+        } else {
+            b->velocity = Vector2D(0.0f, 0.0f);
+        }
+        if (b->fixedRotation) {
+            b->angularVelocity = 0.0f;
+        } else {
+            b->angularVelocity = b->angularVelocity * angularDamping;
+            e.transform->rotation += b->angularVelocity * s;
+        }
+    }
+    grow(world, e.collider->computeBounds(*e.transform));
+}
+
+void PhysicsWorld::buildTree(const BoundingBox& root) {
+    tree.reset(root);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyEntry& e = entry(i);
+        if (!e.transform || !e.collider) continue;
+        if (e.body && !e.body->isSimulated) continue;
+        tree.insert(QuadItem{e.entity, e.collider->computeBounds(*e.transform)}, 0, tree.rootBox,
+                    Quadtree::kMaxDepth);
+    }
+}
+
+void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float maxY) {
+    const float w = maxX - minX;
+    const float h = maxY - minY;
+    buildTree(BoundingBox{minX, minX + w, minY, minY + h, w, h});
+    contacts.clear();
+    contactSlots.clear();
+    pairKeys.clear();
+    processedEntities.clear();
+    leafNodes.clear();
+    candidates.clear();
+    tree.collectLeaves(0, leafNodes);
+    searchPairs();
+    resolveContacts();
+    correctPositions();
+}
+
+void PhysicsWorld::searchPairs() {
+    for (const QuadNode& leaf : leafNodes) {
+        for (int el = leaf.first; el != -1; el = tree.elements[el].next) {
+            const uint32_t a = tree.items[tree.elements[el].item].entity;
+            if (processedEntities.count(a)) continue;
+            const int indexA = findEntry(a);
+            if (indexA < 0) continue;
+            BodyEntry& ea = entry(indexA);
+            if (!ea.transform || !ea.collider) continue;
+            const BoundingBox boxA = ea.collider->computeBounds(*ea.transform);
+            if (boxA.width == -1.0f) continue;
+            candidates = tree.query(boxA);
+            for (uint32_t b : candidates) testPair(indexA, b);
+            processedEntities.insert(a);
+        }
+    }
+}
+
+void PhysicsWorld::testPair(size_t indexA, uint32_t b) {
+    const uint32_t a = bodies[indexA].entity;
+    if (b == a) return;
+    if (!pairKeys.insert(pairKey(a, b)).second) return;
+    const int indexB = findEntry(b);
+    if (indexB < 0) return;
+    BodyEntry& eb = entry(indexB);
+    BodyEntry& ea = entry(indexA);
+    if (!eb.transform || !eb.collider || !ea.transform || !ea.collider) return;
+    Manifold m = collide(*ea.collider, *ea.transform, *eb.collider, *eb.transform);
+    if (!m.hit) return;
+    const BaseInfo* infoA = store->GetComponent<BaseInfo>(a);
+    const BaseInfo* infoB = store->GetComponent<BaseInfo>(b);
+    if (infoA && infoB && infoA->active && infoB->active) {
+        bool called = false;
+        store->callScripts(a, [&](ScriptableEntity& script) { called = true; script.onCollision(b); });
+        store->callScripts(b, [&](ScriptableEntity& script) { called = true; script.onCollision(a); });
+        if (called) ++generation;  // a hook may have moved components: refetch before use
+    }
+    contacts.push_back(Contact{a, b, std::move(m)});
+    contactSlots.push_back(Slots{static_cast<uint32_t>(indexA), static_cast<uint32_t>(indexB)});
+}
+
+void PhysicsWorld::resolveContacts() {
+    for (size_t c = 0; c < contacts.size(); ++c) {
+        BodyEntry& ea = entry(contactSlots[c].a);
+        BodyEntry& eb = entry(contactSlots[c].b);
+        if (!ea.body || !eb.body || !ea.transform || !eb.transform) continue;
+        if (!ea.body->isSimulated || !eb.body->isSimulated) continue;
+        resolveContact(*ea.body, ea.transform->position, *eb.body, eb.transform->position,
+                       contacts[c].manifold, *store);
+    }
+}
+
+void PhysicsWorld::correctPositions() {
+    for (size_t c = 0; c < contacts.size(); ++c) {
+        BodyEntry& ea = entry(contactSlots[c].a);
+        BodyEntry& eb = entry(contactSlots[c].b);
+        if (!ea.body || !eb.body || !ea.transform || !eb.transform) continue;
+        if (!ea.body->isSimulated || !eb.body->isSimulated) continue;
+        const Manifold& m = contacts[c].manifold;
+        const float d = std::max(m.depth - kSlop, 0.0f);
+        const float massSum = ea.body->inverseMass + eb.body->inverseMass;
+        Vector2D k(0.0f, 0.0f);
+        if (massSum != 0.0f) {
+            k = Vector2D(m.normal.x * kCorrectionShare * d / massSum, m.normal.y * kCorrectionShare * d / massSum);
+        }
+        if (ea.body->isDynamic && !ea.body->fixedPosition) ea.transform->position -= k * ea.body->inverseMass;
+        if (eb.body->isDynamic && !eb.body->fixedPosition) eb.transform->position += k * eb.body->inverseMass;
+    }
+}
+
+FistHits PhysicsWorld::queryFistHits(uint32_t fist, uint32_t owner, const std::vector<uint32_t>& candidateList,
+                                     Vector2D centre, float radius) const {
+    FistHits hits;
+    Transform circleTransform;
+    circleTransform.position = centre;
+    circleTransform.size = Vector2D(1.0f, 1.0f);
+    circleTransform.rotation = 0.0f;
+    CircleCollider circle(radius);
+    for (uint32_t id : candidateList) {
+        if (id == fist || id == owner) continue;
+        Transform* transform = store->GetComponent<Transform>(id);
+        if (!transform) continue;
+        Collider* collider = store->GetComponent<CircleCollider>(id);
+        if (!collider) {
+            PolygonCollider* polygon = store->GetComponent<PolygonCollider>(id);
+            if (!polygon) continue;
+            polygon->computeBounds(*transform);  // its vertices at the current transform
+            collider = polygon;
+        }
+        Manifold m = collisionTable[COLLIDER_CIRCLE * 2 + collider->type](circle, circleTransform, *collider,
+                                                                          *transform);
+        if (!m.hit) continue;
+        hits.entities.push_back(id);
+        hits.manifolds.push_back(std::move(m));
+    }
+    return hits;
+}

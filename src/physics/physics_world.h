@@ -1,0 +1,102 @@
+// PhysicsWorld: moves every simulated rigid body of the scene and finds every
+// touching pair of colliders. It owns no component data: each update rebuilds
+// its body table from the entity store (active entities with BaseInfo,
+// Transform and a collider, in ascending entity id; an entity with both
+// colliders collides as its polygon), then runs four substeps of integration,
+// quadtree broad phase, narrow phase, collision calls to the scripts of both
+// entities, impulse resolution and positional correction.
+//
+// Invariants: `contacts` holds the touching pairs of the latest substep and
+// names them by entity id only, so it stays meaningful after scripts created
+// or moved entities. The body table's component pointers are refetched before
+// use whenever a script hook may have changed the store. Colliders without a
+// RigidBody are reported but never pushed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "ecs/vector2d.h"
+#include "physics/narrow_phase.h"
+#include "physics/quadtree.h"
+
+class Collider;
+class ECS;
+struct RigidBody;
+struct Transform;
+
+struct Contact {
+    uint32_t entityA = 0;  // the entity whose neighbour query found the pair
+    uint32_t entityB = 0;
+    Manifold manifold;     // normal from A toward B, before this substep's impulses
+};
+
+// One row of the body table.
+struct BodyEntry {
+    Transform* transform = nullptr;
+    RigidBody* body = nullptr;      // null for a collider without RigidBody
+    Collider* collider = nullptr;
+    uint32_t entity = 0;
+    int colliderType = 0;           // which collider component the entry uses
+    uint32_t stamp = 0;             // pointers valid while equal to the world's generation
+};
+
+// The result of a fist's hit query: hit entities and their manifolds, in order.
+struct FistHits {
+    std::vector<uint32_t> entities;
+    std::vector<Manifold> manifolds;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+
+    // One fixed step of `step` seconds (1/60 at normal speed). Nothing while
+    // `enabled` is false.
+    void update(float step);
+    void gatherBodies();
+    // One substep of collision over the world box.
+    void detectCollisions(float minX, float minY, float maxX, float maxY);
+    // One impulse pass over `contacts`.
+    void resolveContacts();
+
+    // Every candidate other than `fist` and `owner` whose collider (circle
+    // first, else polygon, tested at its current transform) touches the circle
+    // at `centre`; manifold normals point from the circle toward the hit.
+    FistHits queryFistHits(uint32_t fist, uint32_t owner, const std::vector<uint32_t>& candidateList,
+                           Vector2D centre, float radius) const;
+
+    ECS* store;  // the entity store the world reads and moves; the global `ecs` by default
+    bool enabled = true;
+    std::vector<Contact> contacts;
+    Vector2D gravity{0.0f, -0.25f};  // units per step per step
+    std::unordered_set<uint64_t> pairKeys;
+    std::unordered_set<uint32_t> processedEntities;
+    std::vector<QuadNode> leafNodes;
+    std::vector<uint32_t> candidates;
+    std::vector<BodyEntry> bodies;   // ascending entity id
+
+private:
+    struct Slots {
+        uint32_t a;
+        uint32_t b;
+    };
+
+    // Index of the entity's row, or -1.
+    int findEntry(uint32_t entity) const;
+    // The row with pointers valid for the store as it is now.
+    BodyEntry& entry(size_t index);
+    void refresh(BodyEntry& e);
+    void integrate(BodyEntry& e, bool firstSubstep, float s, float linearDamping, float angularDamping,
+                   BoundingBox& world);
+    void buildTree(const BoundingBox& root);
+    void searchPairs();
+    void testPair(size_t indexA, uint32_t b);
+    void correctPositions();
+
+    Quadtree tree;
+    std::vector<Slots> contactSlots;  // table rows of each contact
+    uint32_t generation = 1;
+};

@@ -1,0 +1,128 @@
+// Quadtree insertion, split, query and listings. Recursion depth is bounded by
+// the depth budget of 8; the query uses the object's own fixed stack.
+#include "physics/quadtree.h"
+
+#include <cassert>
+
+Quadtree::Quadtree(const BoundingBox& root) {
+    result.reserve(kLeafCapacity);
+    items.reserve(kLeafCapacity);
+    elements.reserve(kLeafCapacity);
+    nodes.reserve(65536);  // 4^8: splits append without reallocating
+    reset(root);
+}
+
+void Quadtree::reset(const BoundingBox& root) {
+    result.clear();
+    top = 0;
+    items.clear();
+    nodes.clear();
+    elements.clear();
+    rootBox = root;
+    nodes.push_back(QuadNode{-1, 0});
+}
+
+BoundingBox Quadtree::childBox(const BoundingBox& b, int k) {
+    const float hw = b.width * 0.5f;
+    const float hh = b.height * 0.5f;
+    BoundingBox c;
+    c.minX = (k & 1) ? b.minX + hw : b.minX;
+    c.maxX = c.minX + hw;
+    c.minY = (k & 2) ? b.minY + hh : b.minY;
+    c.maxY = c.minY + hh;
+    c.width = hw;
+    c.height = hh;
+    return c;
+}
+
+void Quadtree::appendElement(int node, int item) {
+    QuadNode& leaf = nodes[node];
+    elements.push_back(QuadElement{leaf.first, item});
+    leaf.first = static_cast<int>(elements.size()) - 1;
+    leaf.count += 1;
+}
+
+void Quadtree::insert(const QuadItem& item, int node, const BoundingBox& nodeBox, float depthLeft) {
+    if (nodes[node].count != -1) {
+        if (nodes[node].count < kLeafCapacity || depthLeft == 0.0f) {
+            appendElement(node, static_cast<int>(items.size()));
+            items.push_back(item);
+            return;
+        }
+        split(node, nodeBox);
+    }
+    if (!strictlyOverlap(item.box, nodeBox)) return;
+    depthLeft -= 1.0f;
+    const int first = nodes[node].first;
+    for (int k = 0; k < 4; ++k) {
+        const BoundingBox child = childBox(nodeBox, k);
+        if (strictlyOverlap(item.box, child)) insert(item, first + k, child, depthLeft);
+    }
+}
+
+void Quadtree::split(int node, const BoundingBox& nodeBox) {
+    const int firstChild = static_cast<int>(nodes.size());
+    for (int k = 0; k < 4; ++k) nodes.push_back(QuadNode{-1, 0});
+    const int head = nodes[node].first;
+    nodes[node] = QuadNode{firstChild, -1};
+    BoundingBox children[4];
+    for (int k = 0; k < 4; ++k) children[k] = childBox(nodeBox, k);
+    for (int e = head; e != -1;) {
+        const int next = elements[e].next;
+        const int item = elements[e].item;
+        for (int k = 0; k < 4; ++k) {
+            if (strictlyOverlap(items[item].box, children[k])) appendElement(firstChild + k, item);
+        }
+        elements[e] = QuadElement{-1, -1};
+        e = next;
+    }
+}
+
+const std::vector<uint32_t>& Quadtree::query(const BoundingBox& box) {
+    result.clear();
+    stack[0] = QuadFrame{0, rootBox};
+    top = 1;
+    while (top > 0) {
+        const QuadFrame frame = stack[--top];
+        if (!strictlyOverlap(box, frame.box)) continue;
+        const QuadNode& node = nodes[frame.node];
+        if (node.count != -1) {
+            for (int e = node.first; e != -1; e = elements[e].next) {
+                const QuadItem& item = items[elements[e].item];
+                if (strictlyOverlap(item.box, box)) result.push_back(item.entity);
+            }
+            continue;
+        }
+        assert(top + 4 <= kStackSize);
+        for (int k = 0; k < 4; ++k) stack[top++] = QuadFrame{node.first + k, childBox(frame.box, k)};
+    }
+    return result;
+}
+
+void Quadtree::collectLeaves(int node, std::vector<QuadNode>& out) const {
+    const QuadNode& n = nodes[node];
+    if (n.count != -1) {
+        out.push_back(n);
+        return;
+    }
+    for (int k = 0; k < 4; ++k) collectLeaves(n.first + k, out);
+}
+
+void Quadtree::collectNodeBoxes(int node, std::vector<BoundingBox>& out, const BoundingBox& nodeBox) const {
+    const QuadNode& n = nodes[node];
+    if (n.count != -1) {
+        out.push_back(nodeBox);
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const BoundingBox child = childBox(nodeBox, k);
+        out.push_back(child);
+        collectNodeBoxes(n.first + k, out, child);
+    }
+}
+
+std::vector<BoundingBox> Quadtree::allNodeBoxes() const {
+    std::vector<BoundingBox> out;
+    collectNodeBoxes(0, out, rootBox);
+    return out;
+}
