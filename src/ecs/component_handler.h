@@ -9,7 +9,20 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
+
+struct ParticleEmitter;
+struct EmoteEmitter;
+
+// Types whose handler moves a value by copying it, so the source keeps its
+// own storage: the particle components copy their whole pool.
+template <typename T>
+struct MovedByCopy : std::false_type {};
+template <>
+struct MovedByCopy<ParticleEmitter> : std::true_type {};
+template <>
+struct MovedByCopy<EmoteEmitter> : std::true_type {};
 
 class ComponentBase {
 public:
@@ -33,7 +46,11 @@ public:
 
     void MoveData(void* source, void* destination) override {
         if (!source || !destination) return;
-        new (destination) T(std::move(*static_cast<T*>(source)));
+        T& value = *static_cast<T*>(source);
+        if constexpr (MovedByCopy<T>::value)
+            new (destination) T(static_cast<const T&>(value));
+        else
+            new (destination) T(std::move(value));
     }
 
     void DestroyData(void* data) override {

@@ -2,7 +2,9 @@
 // recorded column capacities.
 #include "ecs_fixture.h"
 
+#include "physics/collider.h"
 #include "physics/rigid_body.h"
+#include "render/texture_component.h"
 
 namespace {
 
@@ -165,6 +167,16 @@ TEST_F(StoreTest, OverloadsBuildTheirValues) {
     EXPECT_EQ(t->position, Vector2D(1, 2));
     EXPECT_EQ(t->size, Vector2D(3, 4));
     EXPECT_EQ(t->rotation, 0.0f);
+    Texture* texture = store.AddComponent<Texture>(e, 7);
+    EXPECT_EQ(texture->textureID, 7u);
+    EXPECT_EQ(texture->alpha, 1.0f);
+    EXPECT_EQ(texture->tint, glm::vec4(1.0f));
+    PolygonCollider* box = store.AddComponent<PolygonCollider>(e, Vector2D(10, 6));
+    EXPECT_EQ(box->type, 1);
+    EXPECT_EQ(box->scale, Vector2D(10, 6));
+    ASSERT_EQ(box->localVertices.size(), 4u);
+    EXPECT_EQ(box->localVertices[0], Vector2D(-5, -3));
+    EXPECT_EQ(box->localVertices[2], Vector2D(5, 3));
 }
 
 TEST_F(StoreTest, EveryValueIsDestroyedExactlyOnce) {

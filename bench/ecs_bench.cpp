@@ -1,0 +1,141 @@
+// Entity-store benchmark: 100,000 entities with Transform, RigidBody and
+// BaseInfo. Creating them, one system pass over them (position += velocity),
+// the same loop over a plain array of structs, and adding then removing one
+// component on each. Every figure is reported as ns per entity; the ratio of
+// the system pass to the plain loop is printed at the end.
+// Departures close their gap by moving the rows after them, so the add and
+// remove passes walk each archetype from its last row.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ecs/ecs.h"
+#include "ecs/init_ecs.h"
+#include "ecs/system.h"
+#include "physics/rigid_body.h"
+#include "render/texture_component.h"
+
+namespace {
+
+constexpr unsigned kEntities = 100000;
+
+std::unique_ptr<ECS> makeStore() {
+    auto store = std::make_unique<ECS>();
+    registerEcsComponents(*store);
+    return store;
+}
+
+std::vector<unsigned> populate(ECS& store) {
+    std::vector<unsigned> ids;
+    ids.reserve(kEntities);
+    for (unsigned i = 0; i < kEntities; ++i) {
+        unsigned e = store.createEntity("e");
+        store.AddComponent<Transform>(e);
+        store.AddComponent<RigidBody>(e)->velocity = Vector2D(1.0f, 0.5f);
+        ids.push_back(e);
+    }
+    return ids;
+}
+
+benchmark::Counter perEntity(double operations) {
+    return benchmark::Counter(operations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Create(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = makeStore();
+        state.ResumeTiming();
+        populate(*store);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_entity"] = perEntity(kEntities);
+}
+
+void BM_IterateSystem(benchmark::State& state) {
+    auto store = makeStore();
+    populate(*store);
+    System<BaseInfo, Transform, RigidBody> move(store.get());
+    move.setAction([](float dt, const std::vector<unsigned>& rows, BaseInfo* info, Transform* t, RigidBody* b) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!info[i].active) continue;
+            t[i].position += b[i].velocity * dt;
+        }
+    });
+    store->systems[0].push_back(&move);
+    for (auto _ : state) {
+        store->RunSystems(0, 0.016f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_entity"] = perEntity(kEntities);
+}
+
+struct Row {
+    BaseInfo info;
+    Transform transform;
+    RigidBody body;
+};
+
+void BM_IteratePlainArray(benchmark::State& state) {
+    std::vector<Row> rows(kEntities);
+    for (Row& r : rows) r.body.velocity = Vector2D(1.0f, 0.5f);
+    for (auto _ : state) {
+        const float dt = 0.016f;
+        for (Row& r : rows) {
+            if (!r.info.active) continue;
+            r.transform.position += r.body.velocity * dt;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_entity"] = perEntity(kEntities);
+}
+
+void BM_AddRemove(benchmark::State& state) {
+    auto store = makeStore();
+    std::vector<unsigned> ids = populate(*store);
+    for (auto _ : state) {
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) store->AddComponent<Texture>(*it);
+        for (unsigned e : ids) store->RemoveComponent<Texture>(e);
+    }
+    state.counters["per_entity"] = perEntity(kEntities);
+}
+
+BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IterateSystem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IteratePlainArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddRemove)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints the runs as usual and keeps ns per entity for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto it = run.counters.find("per_entity");
+            if (it != run.counters.end()) nsPerEntity[run.benchmark_name()] = it->second.value * 1e9;
+        }
+    }
+    std::map<std::string, double> nsPerEntity;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nns per entity:\n");
+    for (const auto& [name, ns] : reporter.nsPerEntity) std::printf("  %-28s %10.2f\n", name.c_str(), ns);
+    auto system = reporter.nsPerEntity.find("BM_IterateSystem");
+    auto plain = reporter.nsPerEntity.find("BM_IteratePlainArray");
+    if (system != reporter.nsPerEntity.end() && plain != reporter.nsPerEntity.end() && plain->second > 0)
+        std::printf("system pass / plain array loop: %.2f\n", system->second / plain->second);
+    benchmark::Shutdown();
+    return 0;
+}
