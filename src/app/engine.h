@@ -2,9 +2,11 @@
 // start-up sequence, `runFrame` one iteration of the main loop, `shutdown`
 // releases GL resources after the last frame. It exists once, behind
 // `getEngine`; gameplay reaches the physics world, the editor and the asset
-// library through it.
+// library through it. Nothing the start-up runs may call `getEngine`: the
+// parts it needs are handed over as arguments.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/frame_clock.h"
@@ -12,10 +14,28 @@
 class Editor;
 class PhysicsWorld;
 class AssetLibrary;
+class Engine;
+
+// The start-up steps after the shared parts exist, in the order they run.
+// The real steps touch the window, GL, the sound device and the content
+// files; tests give their own.
+struct EngineStartup {
+    std::function<void(Engine&)> createAudio;
+    std::function<void(Engine&)> initRenderer;   // GL objects, shaders, texture batch
+    std::function<void(Engine&)> installInput;   // input callbacks and the cursor
+    std::function<void(Engine&)> loadBatches;    // sounds, then particle presets
+    std::function<void(Engine&)> initEcs;        // components, scripts, systems
+    std::function<void(Engine&)> initEditor;     // GUI context and back ends
+    std::function<void(Engine&)> loadPrefabs;
+    std::function<void(Engine&)> startScene;     // scene manager owners, splash scene
+};
+
+// The steps of the running program.
+EngineStartup realStartup();
 
 class Engine {
 public:
-    Engine();
+    explicit Engine(const EngineStartup& startup = realStartup());
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -30,7 +50,13 @@ public:
     FrameClock clock;
 
 private:
-    void runFixedSteps();
+    bool runFixedSteps();
+    void drawFrame(float scaledDt);
+    void handleEscapeAndStart();
 };
 
 Engine& getEngine();
+
+// How many times `getEngine` was called while an Engine was being built (the
+// start-up must never do that).
+int engineAccessDuringStartup();

@@ -2,6 +2,14 @@
 // give it back at the level of the current scene.
 #include "app/window_events.h"
 
+#include "app/scene_manager.h"
+#include "audio/audio_manager.h"
+
 void onWindowFocusChanged(bool focused) {
-    (void)focused;  // the audio master volume follows once the audio manager exists
+    if (!audioManager) return;
+    if (!focused) {
+        audioManager->masterVolume = 0.0f;
+        return;
+    }
+    audioManager->masterVolume = getSceneManager()->currentScene == "Pause" ? 0.3f : 1.0f;
 }

@@ -19,6 +19,8 @@
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
 #include "render/particle_emitter.h"
+#include "render/particle_systems.h"
+#include "render/render_systems.h"
 #include "render/texture_component.h"
 
 void registerEcsComponents(ECS& store) {
@@ -44,7 +46,6 @@ void registerEcsComponents(ECS& store) {
 }
 
 void registerEcsSystems(OpenGLRenderer& renderer) {
-    (void)renderer;
     static System<Transform, ParticleEmitter> particles(&ecs);
     static System<Transform, EmoteEmitter> emotes(&ecs);
     static System<BaseInfo, Transform, PlayerController> players(&ecs);
@@ -65,12 +66,15 @@ void registerEcsSystems(OpenGLRenderer& renderer) {
         ecs.systems[255].push_back(&start);
         ecs.systems[0].push_back(&update);
     }
-    // [effects] particles.setAction(updateParticleEmitters, with the renderer)
-    // [effects] emotes.setAction(updateEmoteEmitters, with the renderer)
-    // [game] players.setAction(updatePlayers)
-    // [render] texts.setAction(submitTextComponents, with the renderer)
-    // [render] sprites.setAction(submitSprites, with the renderer)
-    // [render] animations.setAction(advanceAnimations)
+    particles.setAction(updateParticleEmitters);
+    emotes.setAction(updateEmoteEmitters);
+    // [game] players.setAction(updatePlayers): the player update comes with the game
+    OpenGLRenderer* r = &renderer;
+    texts.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
+                        TextComponent* c) { submitTextComponents(*r, dt, e, i, t, c); });
+    sprites.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
+                          Texture* x) { submitSprites(*r, dt, e, i, t, x); });
+    animations.setAction(advanceAnimations);
     start.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
                        NativeScriptComponent* scripts) { startScripts(ecs, dt, entities, infos, scripts); });
     update.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,

@@ -22,11 +22,25 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     ASSERT_NE(r["window"], "none");
     EXPECT_EQ(r["geometry"], "1920x1080");
     EXPECT_EQ(r["viewable"], "1");
-    EXPECT_EQ(r["shot"], shot);
+    ASSERT_EQ(r["shot"], shot);
+    // The splash scene's picture fills the screen: its warm sun in the middle.
+    int red = -1, green = -1, blue = -1;
+    ASSERT_EQ(std::sscanf(r["sun"].c_str(), "%d,%d,%d", &red, &green, &blue), 3) << r["sun"];
+    EXPECT_GT(red, 200);
+    EXPECT_GT(green, 100);
+    EXPECT_LT(blue, 100);
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
     EXPECT_EQ(r.count("exited"), 0u);
     std::remove(shot.c_str());
+}
+
+TEST(GameWindow, F11LeavesFullScreenForTheWindowedRectangle) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    auto r = runAndCollect(session("f11", "/dev/null"));
+    ASSERT_NE(r["window"], "none");
+    EXPECT_EQ(r["after_f11"], "1600x900");
+    EXPECT_EQ(r["exit"], "0");
 }
 
 TEST(GameWindow, WithoutADisplayPrintsTheGlfwErrorAndExitsNonZero) {

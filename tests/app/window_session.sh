@@ -19,7 +19,7 @@ LOG=/tmp/tb_game_$$.log
 unset LD_PRELOAD
 pid=$!
 wid=""
-for _ in $(seq 1 150); do
+for _ in $(seq 1 300); do
   wid=$(xdotool search --name '^Tarrow Brimble$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || break
@@ -27,7 +27,7 @@ for _ in $(seq 1 150); do
 done
 if [ -z "$wid" ]; then echo "window=none"; kill "$pid" 2>/dev/null; exit 0; fi
 # Wait until the window is mapped and drawn (a sanitizer build starts slowly).
-for _ in $(seq 1 150); do
+for _ in $(seq 1 300); do
   xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && break
   sleep 0.1
 done
@@ -40,6 +40,8 @@ if import -window root "$SHOT" 2>/dev/null; then
   echo "shot=$SHOT"
   # The mean brightness of the screen and of its centre, for picture checks.
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
+  # The colour at the splash picture's sun, 45% down the middle of the screen.
+  echo "sun=$(convert "$SHOT" -format '%[fx:int(255*p{960,486}.r)],%[fx:int(255*p{960,486}.g)],%[fx:int(255*p{960,486}.b)]' info:)"
 fi
 xdotool mousemove 50 50
 if [ "$MODE" = "f11" ]; then
@@ -50,7 +52,7 @@ if [ "$MODE" = "f11" ]; then
   xdotool mousemove --window "$wid" 20 20
 fi
 xdotool keydown alt keydown F4; sleep 0.3; xdotool keyup F4 keyup alt
-for _ in $(seq 1 200); do
+for _ in $(seq 1 400); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done

@@ -1,0 +1,98 @@
+// The debug shortcuts. The player list is the store's list of active
+// players, in ascending id, so "player 1" is the first of them.
+#include "app/debug_keys.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/engine.h"
+#include "app/scene_manager.h"
+#include "ecs/ecs.h"
+#include "editor/editor.h"
+#include "game/pickup_scripts.h"
+#include "game/player_controller.h"
+#include "game/player_health_text_script.h"
+#include "input/key_state.h"
+
+namespace {
+constexpr int kCtrl[] = {341, 345};
+constexpr int kShift[] = {340, 344};
+constexpr int kKeyJ = 74, kKeyF = 70, kKeyC = 67, kKey5 = 53, kKeyT = 84;
+constexpr int kEliminateKeys[] = {49, 50, 51, 52};       // 1 2 3 4
+constexpr int kInvincibleKeys[] = {81, 87, 69, 82};      // Q W E R
+constexpr float kGridStep = 150.0f;
+
+bool held(const int (&keys)[2]) { return keyStates[keys[0]].down || keyStates[keys[1]].down; }
+bool pressed(int key) { return keyStates[key].pressed; }
+
+void toggleInvincible(unsigned player) {
+    auto* scripts = ecs.GetComponent<NativeScriptComponent>(player);
+    if (!scripts) return;
+    auto* health =
+        dynamic_cast<PlayerHealthTextScript*>(scripts->getScript("PlayerHealthTextScript"));
+    if (health) health->invincible = !health->invincible;
+}
+
+void armBox(unsigned box, float x, float y) {
+    if (Transform* t = ecs.GetComponent<Transform>(box)) t->position = Vector2D{x, y};
+    auto* scripts = ecs.GetComponent<NativeScriptComponent>(box);
+    auto* fuse = scripts ? dynamic_cast<DestroyOnTimerScript*>(scripts->getScript("DestroyOnTimerScript"))
+                         : nullptr;
+    if (!fuse) return;
+    fuse->onDamage(0xFFFFFFFFu);
+    const float r = (float)std::rand() / 32767.0f * 2.0f;
+    fuse->fuseTime = r;
+    fuse->fuseDuration = r;
+}
+
+void matchShortcuts() {
+    SceneManager* scenes = getSceneManager();
+    const std::vector<unsigned> players = ecs.GetEntitiesWith<PlayerController>();
+    for (size_t i = 0; i < 4; ++i)
+        if (pressed(kEliminateKeys[i]) && players.size() > i) scenes->eliminatePlayer((int)players[i]);
+    if (pressed(kKey5))
+        for (unsigned p : players) scenes->eliminatePlayer((int)p);
+    for (size_t i = 0; i < 4; ++i)
+        if (pressed(kInvincibleKeys[i]) && players.size() > i) toggleInvincible(players[i]);
+    if (pressed(kKeyT))
+        for (unsigned p : players) toggleInvincible(p);
+    if (pressed(kKeyF)) scenes->requestScene("Endgame");
+    if (pressed(kKeyC)) spawnExplodyBoxes(*getEngine().editor);
+}
+}  // namespace
+
+void handleDebugKeys() {
+    if (!held(kCtrl) || !held(kShift)) return;
+    if (pressed(kKeyJ)) editorVisible = !editorVisible;
+    if (getSceneManager()->currentScene != "Game") return;
+    matchShortcuts();
+}
+
+void spawnExplodyBoxes(Editor& editor) {
+    float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+    for (unsigned p : ecs.GetEntitiesWith<PlayerController>()) {
+        const Transform* t = ecs.GetComponent<Transform>(p);
+        if (!t) continue;
+        minX = std::min(minX, t->position.x);
+        minY = std::min(minY, t->position.y);
+        maxX = std::max(maxX, t->position.x);
+        maxY = std::max(maxY, t->position.y);
+    }
+    const unsigned prefab = editor.findPrefab("Explody Box");
+    if (prefab == 0 || !ecs.isLive(prefab)) return;
+    int spawned = 0;
+    // Whole-number grid counts: the strict comparisons stop short of the maxima.
+    const double columns = maxX > minX ? std::ceil(((double)maxX - minX) / kGridStep) : 0.0;
+    const double rows = maxY > minY ? std::ceil(((double)maxY - minY) / kGridStep) : 0.0;
+    for (int i = 0; i < columns && spawned < maxExplodyBoxes; ++i) {
+        for (int j = 0; j < rows && spawned < maxExplodyBoxes; ++j) {
+            const unsigned box = ecs.cloneEntity(prefab);
+            if (box == NO_ENTITY) return;
+            armBox(box, minX + i * kGridStep, minY + j * kGridStep);
+            ++spawned;
+        }
+    }
+}

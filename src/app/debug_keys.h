@@ -1,0 +1,17 @@
+// Developer shortcuts, read once per frame while Ctrl and Shift are held:
+// J shows or hides the editor everywhere; in a match the digits eliminate
+// players, Q W E R T toggle their invincibility, F ends the match and C fills
+// the players' area with exploding boxes.
+#pragma once
+
+class Editor;
+
+// The frame's shortcut pass.
+void handleDebugKeys();
+
+// Fills the players' bounding box with exploding boxes on a 150-unit grid.
+// Spawns nothing without the "Explody Box" prefab; never more than
+// `maxExplodyBoxes` boxes.
+void spawnExplodyBoxes(Editor& editor);
+
+constexpr int maxExplodyBoxes = 400;

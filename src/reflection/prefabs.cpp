@@ -1,0 +1,95 @@
+// Prefab loading, lookup in the file and removal from the file.
+#include "reflection/prefabs.h"
+
+#include "ecs/base_info.h"
+#include "ecs/ecs.h"
+#include "editor/editor.h"
+#include "physics/rigid_body.h"
+#include "reflection/json_file.h"
+#include "reflection/scene_loader.h"
+#include "reflection/scene_writer.h"
+
+#include <rapidjson/stringbuffer.h>
+
+#include <cassert>
+#include <iostream>
+
+namespace {
+
+// Destroys the templates of the previous load (and anything else queued).
+void dropOldTemplates(Editor& editor) {
+    if (!ecs.prefabEntities.empty()) {
+        for (unsigned id : ecs.prefabEntities) ecs.destroyQueue.push_back(id);
+        ecs.flushDestroyQueue();
+        ecs.prefabEntities.clear();
+    }
+    editor.prefabEntities.clear();
+    editor.skipPrefabReload = false;
+}
+
+// Marks a freshly read entity as a template: "PREFAB" appended to its name,
+// inactive, its rigid body out of the simulation. A member without BaseInfo
+// gets a default one first.
+void makeTemplate(unsigned id) {
+    BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+    if (!info) info = ecs.AddComponent<BaseInfo>(id);
+    info->name += "PREFAB";
+    info->active = false;
+    if (RigidBody* body = ecs.GetComponent<RigidBody>(id)) body->isSimulated = false;
+}
+
+bool readPrefabObject(rapidjson::Document& document) {
+    std::string text;
+    readTextFile(kPrefabFile, text);
+    if (text.empty()) return false;
+    return parseJson(document, text) && document.IsObject();
+}
+
+} // namespace
+
+bool loadPrefabs(Editor* editor) {
+    assert(editor);
+    rapidjson::Document document;
+    if (!parseSceneFile(kPrefabFile, document)) return false;
+    dropOldTemplates(*editor);
+    const std::vector<PersistentName> persistent = collectPersistentNames();
+    auto dropPersistentCopy = [&persistent](unsigned id) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info || info->tag != PERSISTONSCENECHANGE || !hasPersistentName(persistent, info->name)) return true;
+        ecs.destroyQueue.push_back(id);
+        std::cout << "Remove copy ID: " << id << std::endl;
+        return false;
+    };
+    for (const auto& member : document.GetObject()) {
+        const std::string name(member.name.GetString(), member.name.GetStringLength());
+        if (!expectObject(member.value, "prefab " + name)) continue;
+        const unsigned id = ecs.nextEntityId++;
+        readEntityComponents(id, member.value, dropPersistentCopy);
+        makeTemplate(id);
+        ecs.prefabEntities.push_back(id);
+        editor->prefabEntities.push_back(id);
+    }
+    return true;
+}
+
+bool prefabExists(const std::string& name) {
+    rapidjson::Document document;
+    if (!readPrefabObject(document)) return false;
+    return document.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size()))) !=
+           document.MemberEnd();
+}
+
+bool deletePrefab(unsigned entity) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    assert(info && "deletePrefab needs an entity with a BaseInfo");
+    rapidjson::Document document;
+    if (!info || !readPrefabObject(document)) return true;
+    auto member = document.FindMember(rapidjson::Value(rapidjson::StringRef(info->name.c_str(), info->name.size())));
+    if (member == document.MemberEnd()) return true;
+    document.RemoveMember(member);
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    document.Accept(writer);
+    commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()));
+    return true;
+}

@@ -1,0 +1,233 @@
+// Scene loading, the component and script readers, and the reflection value
+// readers.
+#include "reflection/scene_loader.h"
+
+#include "app/engine.h"
+#include "ecs/base_info.h"
+#include "ecs/ecs.h"
+#include "editor/editor.h"
+#include "reflection/json_file.h"
+#include "reflection/metadata.h"
+#include "render/opengl_renderer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+const char* const kContentFolder = "bin/content/";
+const char* const kScriptListComponent = "NativeScriptComponent";
+
+std::string memberName(const rapidjson::Value& name) {
+    return std::string(name.GetString(), name.GetStringLength());
+}
+
+// "Component: Texture" -> "Texture"; a name without a blank is taken whole.
+std::string componentTypeName(const std::string& memberName) {
+    const size_t blank = memberName.find(' ');
+    return blank == std::string::npos ? memberName : memberName.substr(blank + 1);
+}
+
+void readScripts(unsigned entity, const rapidjson::Value& component) {
+    auto scripts = component.FindMember("Scripts");
+    if (scripts == component.MemberEnd()) return;
+    if (!scripts->value.IsArray()) {
+        std::cerr << "Scene file: \"Scripts\" is not an array; no scripts read" << std::endl;
+        return;
+    }
+    for (const rapidjson::Value& element : scripts->value.GetArray()) {
+        if (!element.IsObject()) {
+            std::cerr << "Scene file: a \"Scripts\" element is not an object; skipped" << std::endl;
+            continue;
+        }
+        for (const auto& script : element.GetObject()) {
+            const std::string name = memberName(script.name);
+            ecs.addScript(entity, name);
+            auto getter = ecs.scriptGetters.find(name);
+            if (getter == ecs.scriptGetters.end()) continue;
+            if (expectObject(script.value, "script " + name)) readObject(script.value, getter->second(entity));
+        }
+    }
+}
+
+void readTextureIndex(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json) {
+    const auto& textureIDs = getRenderer().textureIDs;
+    auto found = textureIDs.find(memberName(json));
+    const unsigned index = found == textureIDs.end() ? 0u : static_cast<unsigned>(found->second);
+    if (!property.set_value(object, index)) std::cout << "Failed to set texture value\n";
+}
+
+void readScalar(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json) {
+    if (property.get_metadata(kTextureIdKey).is_valid() && json.IsString()) {
+        readTextureIndex(property, object, json);
+        return;
+    }
+    const rttr::type type = property.get_type();
+    rttr::variant value = extractBasicValue(json);
+    if (!value.convert(type)) return;
+    if (!type.is_enumeration()) {
+        property.set_value(object, value);
+        return;
+    }
+    rttr::enumeration enumeration = type.get_enumeration();
+    rttr::variant named;
+    if (enumeration.is_valid()) {
+        rttr::string_view name = enumeration.value_to_name(value);
+        if (!name.empty()) named = enumeration.name_to_value(name);
+    }
+    if (!named.is_valid() || !property.set_value(object, named)) std::cout << "Failed to set enum value\n";
+}
+
+// The object an instance refers to, looking through wrappers such as pointers.
+rttr::instance unwrap(const rttr::instance& instance) {
+    return instance.get_type().get_raw_type().is_wrapper() ? instance.get_wrapped_instance() : instance;
+}
+
+} // namespace
+
+rttr::variant extractBasicValue(const rapidjson::Value& value) {
+    switch (value.GetType()) {
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
+        return value.GetBool();
+    case rapidjson::kStringType:
+        return std::string(value.GetString());
+    case rapidjson::kNumberType:
+        if (value.IsInt()) return value.GetInt();
+        if (value.IsDouble()) return value.GetDouble();
+        if (value.IsUint()) return value.GetUint();
+        if (value.IsInt64()) return static_cast<int64_t>(value.GetInt64());
+        return static_cast<uint64_t>(value.GetUint64());
+    default:
+        return rttr::variant();
+    }
+}
+
+void readObject(const rapidjson::Value& json, rttr::instance instance) {
+    if (!json.IsObject() || !instance.is_valid()) return;
+    const rttr::instance object = unwrap(instance);
+    for (const rttr::property& property : object.get_derived_type().get_properties()) {
+        const std::string name = property.get_name().to_string();
+        auto member = json.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size())));
+        if (member == json.MemberEnd()) continue;
+        const rapidjson::Value& value = member->value;
+        if (value.IsObject()) {
+            rttr::variant current = property.get_value(object);
+            readObject(value, current);
+            property.set_value(object, current);
+        } else if (value.IsArray()) {
+            rttr::variant current = property.get_value(object);
+            if (!current.is_sequential_container()) continue;
+            rttr::variant_sequential_view view = current.create_sequential_view();
+            readArray(view, value);
+            property.set_value(object, current);
+        } else {
+            readScalar(property, object, value);
+        }
+    }
+}
+
+void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array) {
+    if (!array.IsArray() || !view.set_size(array.Size())) return;
+    const rttr::type elementType = view.get_value_type();
+    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
+        const rapidjson::Value& element = array[i];
+        if (element.IsArray()) {
+            rttr::variant item = view.get_value(i);
+            if (!item.is_sequential_container()) continue;
+            rttr::variant_sequential_view inner = item.create_sequential_view();
+            readArray(inner, element);
+        } else if (element.IsObject()) {
+            rttr::variant item = view.get_value(i).extract_wrapped_value();
+            readObject(element, item);
+            view.set_value(i, item);
+        } else {
+            rttr::variant item = extractBasicValue(element);
+            if (item.convert(elementType)) view.set_value(i, item);
+        }
+    }
+}
+
+bool expectObject(const rapidjson::Value& value, const std::string& what) {
+    if (value.IsObject()) return true;
+    std::cerr << "Scene file: " << what << " is not a JSON object; skipped" << std::endl;
+    return false;
+}
+
+bool parseSceneFile(const std::string& path, rapidjson::Document& document) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::perror("Failed to open file");
+        return false;
+    }
+    std::string text;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+    if (!parseJson(document, text) || !document.IsObject()) {
+        std::cout << "Invalid file format: Expected a JSON object" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+std::vector<PersistentName> collectPersistentNames() {
+    std::vector<PersistentName> names;
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info) {
+            std::printf("Entity %d from ecs.getAllEntities() doesn't have BaseInfo\n", static_cast<int>(id));
+            continue;
+        }
+        if (info->tag == PERSISTONSCENECHANGE) names.push_back({info->name, id});
+    }
+    std::fflush(stdout);
+    return names;
+}
+
+bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name) {
+    for (const PersistentName& entry : names)
+        if (entry.name == name) return true;
+    return false;
+}
+
+void readEntityComponents(unsigned entity, const rapidjson::Value& json,
+                          const std::function<bool(unsigned)>& afterBaseInfo) {
+    for (const auto& member : json.GetObject()) {
+        const std::string typeName = componentTypeName(memberName(member.name));
+        auto adder = ecs.componentAdders.find(typeName);
+        if (adder == ecs.componentAdders.end()) continue;
+        if (!expectObject(member.value, "component " + typeName)) continue;
+        rttr::instance component = adder->second(entity);
+        if (!component.is_valid()) continue;
+        if (typeName == kScriptListComponent) readScripts(entity, member.value);
+        else readObject(member.value, component);
+        if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
+    }
+}
+
+bool loadScene(std::string path, Editor* editor) {
+    if (!editor) editor = getEngine().editor.get();
+    if (editor) editor->sceneFile = path;
+    if (path.rfind(kContentFolder, 0) != 0) path = kContentFolder + path;
+
+    rapidjson::Document document;
+    if (!parseSceneFile(path, document)) return false;
+    const std::vector<PersistentName> persistent = collectPersistentNames();
+    for (const auto& member : document.GetObject()) {
+        const std::string name = memberName(member.name);
+        if (isPrefabName(name)) continue;
+        if (hasPersistentName(persistent, name)) {
+            std::printf("Skipped making another %s (Persistent)\n", name.c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        if (!expectObject(member.value, "entity " + name)) continue;
+        const unsigned id = ecs.nextEntityId++;
+        readEntityComponents(id, member.value);
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && info->group != -1) ecs.groups[info->group].push_back(id);
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+// Scene loading and the value readers shared with the prefab loader. Loading
+// only adds entities: one per member of the file's root object, its components
+// made through the store's per-name adders and filled through reflection, its
+// scripts attached by name with their values set before they start.
+//
+// Reading never trusts the file: values of the wrong JSON kind where the
+// format wants an object or an array are skipped as if absent (with one
+// diagnostic line), unknown component, script and property names are passed
+// over, and values that do not convert to a property's type leave it alone.
+#pragma once
+
+#include <rapidjson/document.h>
+#include <rttr/type>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Editor;
+
+// Adds the entities of the scene file `path` ("bin/content/" is put in front
+// unless the path starts with it). A null editor means the engine's editor;
+// its sceneFile is set to `path` as given, before anything else. False when
+// the file cannot be opened or does not hold a JSON object (nothing added).
+bool loadScene(std::string path, Editor* editor);
+
+// Sets every registered property of the instance's object that the JSON
+// object names; properties it does not name keep their values.
+void readObject(const rapidjson::Value& json, rttr::instance instance);
+// Makes the container hold exactly the array's elements.
+void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array);
+// A JSON scalar as a value of its own kind; empty for null, objects, arrays.
+rttr::variant extractBasicValue(const rapidjson::Value& value);
+
+// --- Shared with the prefab loader ---
+
+// Opens and parses a scene-format file, printing the loader's diagnostics
+// ("Failed to open file", "Invalid file format: Expected a JSON object").
+bool parseSceneFile(const std::string& path, rapidjson::Document& document);
+
+struct PersistentName {
+    std::string name;
+    unsigned id = 0;
+};
+// (name, id) of every existing PERSISTONSCENECHANGE entity, in store order.
+std::vector<PersistentName> collectPersistentNames();
+bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name);
+
+// Reads one entity member's components onto `entity`. `afterBaseInfo`, when
+// given, runs right after the BaseInfo component was read; returning false
+// stops reading the member's further components.
+void readEntityComponents(unsigned entity, const rapidjson::Value& json,
+                          const std::function<bool(unsigned)>& afterBaseInfo = {});
+// True when the member's value is an object; otherwise prints one line naming
+// the skipped member.
+bool expectObject(const rapidjson::Value& value, const std::string& what);

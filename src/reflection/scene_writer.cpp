@@ -1,0 +1,291 @@
+// The scene and prefab file writer: entity selection, the entity, component
+// and value encoders, and the checked, atomic file write.
+#include "reflection/scene_writer.h"
+
+#include "ecs/base_info.h"
+#include "ecs/ecs.h"
+#include "reflection/json_file.h"
+#include "reflection/metadata.h"
+#include "render/opengl_renderer.h"
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+const char* const kComponentPrefix = "Component: ";
+const char* const kScriptListComponent = "NativeScriptComponent";
+
+void writeNumber(double value, JsonWriter& writer) {
+    if (std::isfinite(value)) writer.Double(value);
+    else writer.Null();
+}
+
+void writeEnumeration(const rttr::variant& value, JsonWriter& writer) {
+    rttr::enumeration enumeration = value.get_type().get_enumeration();
+    if (enumeration.is_valid()) {
+        rttr::string_view name = enumeration.value_to_name(value);
+        if (!name.empty()) {
+            writer.String(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+            return;
+        }
+    }
+    bool ok = false;
+    uint64_t number = value.to_uint64(&ok);
+    if (ok) writer.Uint64(number);
+    else writer.Null();
+}
+
+// Writes a value of an atomic type; false for any other type.
+bool writeScalar(const rttr::variant& value, JsonWriter& writer) {
+    const rttr::type type = value.get_type();
+    if (type.is_enumeration()) {
+        writeEnumeration(value, writer);
+    } else if (type == rttr::type::get<std::string>()) {
+        const std::string& text = value.get_value<std::string>();
+        writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+    } else if (type == rttr::type::get<bool>()) {
+        writer.Bool(value.get_value<bool>());
+    } else if (type == rttr::type::get<char>()) {
+        const std::string text = value.to_string();
+        writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+    } else if (type == rttr::type::get<float>() || type == rttr::type::get<double>()) {
+        writeNumber(value.to_double(), writer);
+    } else if (type == rttr::type::get<int8_t>() || type == rttr::type::get<int16_t>() ||
+               type == rttr::type::get<int32_t>()) {
+        writer.Int(value.to_int32());
+    } else if (type == rttr::type::get<int64_t>() || type == rttr::type::get<long long>()) {
+        writer.Int64(value.to_int64());
+    } else if (type == rttr::type::get<uint8_t>() || type == rttr::type::get<uint16_t>() ||
+               type == rttr::type::get<uint32_t>()) {
+        writer.Uint(value.to_uint32());
+    } else if (type == rttr::type::get<uint64_t>() || type == rttr::type::get<unsigned long long>()) {
+        writer.Uint64(value.to_uint64());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void writeKey(const std::string& key, JsonWriter& writer) {
+    writer.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+}
+
+// One object holding every registered property of the object's class.
+void writeObject(const rttr::instance& object, JsonWriter& writer) {
+    writer.StartObject();
+    for (const rttr::property& property : object.get_derived_type().get_properties()) {
+        writeKey(property.get_name().to_string(), writer);
+        if (isAtomicType(property)) writeAtomic(property, writer, object);
+        else writeVariant(property, writer, object, -1);
+    }
+    writer.EndObject();
+}
+
+bool writeCompound(const rttr::variant& value, JsonWriter& writer, int entity) {
+    if (value.is_sequential_container()) {
+        if (entity < 0) writeArray(value.create_sequential_view(), writer);
+        else writeScripts(value.create_sequential_view(), writer, static_cast<unsigned>(entity));
+        return true;
+    }
+    if (value.is_valid() && !value.is_associative_container() && value.get_type().is_class()) {
+        writeObject(rttr::instance(value), writer);
+        return true;
+    }
+    writer.Null();
+    return false;
+}
+
+// A texture index written as its registered texture name ("" for none).
+void writeTextureName(const rttr::property& property, JsonWriter& writer, const rttr::instance& object) {
+    const uint32_t index = static_cast<uint32_t>(property.get_value(object).to_int32());
+    for (const auto& [name, id] : getRenderer().textureIDs) {
+        if (static_cast<uint32_t>(id) == index) {
+            writer.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+            return;
+        }
+    }
+    writer.String("");
+}
+
+bool hasMetadata(const rttr::property& property, const rttr::variant& key) {
+    return property.get_metadata(key).is_valid();
+}
+
+void writeComponent(const std::string& name, const rttr::instance& component, unsigned entity,
+                    JsonWriter& writer) {
+    const rttr::type type = component.get_derived_type();
+    writer.StartObject();
+    if (name == kScriptListComponent) {
+        auto properties = type.get_properties();
+        if (!properties.empty()) {
+            const rttr::property scripts = *properties.begin();
+            writeKey(scripts.get_name().to_string(), writer);
+            writeVariant(scripts, writer, component, static_cast<int>(entity));
+        }
+    } else {
+        for (const rttr::property& property : type.get_properties()) {
+            writeKey(property.get_name().to_string(), writer);
+            if (hasMetadata(property, kTextureIdKey)) writeTextureName(property, writer, component);
+            else if (!writeAtomic(property, writer, component)) writeVariant(property, writer, component, -1);
+        }
+    }
+    writer.EndObject();
+}
+
+// The candidates of a save: the whole store, or the entity's group in list
+// order (the entity alone when it has none), spawned entities dropped unless
+// asked for.
+std::vector<unsigned> selectEntities(int entity, bool includeSpawned) {
+    std::vector<unsigned> ids;
+    if (entity == -1) {
+        ids = ecs.getAllEntities();
+    } else {
+        const unsigned id = static_cast<unsigned>(entity);
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        auto group = info && info->group != -1 ? ecs.groups.find(info->group) : ecs.groups.end();
+        if (group != ecs.groups.end() && !group->second.empty()) ids = group->second;
+        else ids.push_back(id);
+    }
+    if (includeSpawned) return ids;
+    std::vector<unsigned> kept;
+    for (unsigned id : ids) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info || !info->spawned) kept.push_back(id);
+    }
+    return kept;
+}
+
+bool isWritable(unsigned id, bool wholeScene) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+    if (!info || info->tag == PERSISTONSCENECHANGE) return false;
+    return !(wholeScene && isPrefabName(info->name));
+}
+
+// The entity's first script of that name, when the name is a registered script.
+rttr::instance scriptOf(unsigned entity, const std::string& name) {
+    auto getter = ecs.scriptGetters.find(name);
+    if (!ecs.scriptAdders.count(name) || getter == ecs.scriptGetters.end()) return rttr::instance();
+    return getter->second(entity);
+}
+
+std::string render(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The file's object with the members of `text` appended; false when the file
+// holds something other than a JSON object (it must then stay untouched).
+bool mergeWithFile(const std::string& path, const std::string& text, std::string& merged) {
+    std::string existing;
+    readTextFile(path, existing);
+    if (existing.empty()) {
+        merged = text;
+        return true;
+    }
+    rapidjson::Document file;
+    if (!parseJson(file, existing) || !file.IsObject()) {
+        std::cerr << "Not saved: " << path << " does not hold a JSON object" << std::endl;
+        return false;
+    }
+    rapidjson::Document added(&file.GetAllocator());
+    if (!parseJson(added, text) || !added.IsObject()) return false;
+    for (auto& member : added.GetObject()) {
+        file.AddMember(rapidjson::Value(member.name, file.GetAllocator()),
+                       rapidjson::Value(member.value, file.GetAllocator()), file.GetAllocator());
+    }
+    merged = render(file);
+    return true;
+}
+
+} // namespace
+
+bool isAtomicType(const rttr::property& property) {
+    const rttr::type type = property.get_type();
+    return type.is_arithmetic() || type.is_enumeration() || type == rttr::type::get<std::string>();
+}
+
+bool writeAtomic(const rttr::property& property, JsonWriter& writer, const rttr::instance& instance) {
+    if (!isAtomicType(property)) return false;
+    return writeScalar(property.get_value(instance), writer);
+}
+
+bool writeVariant(const rttr::property& property, JsonWriter& writer, const rttr::instance& instance,
+                  int entity) {
+    return writeCompound(property.get_value(instance), writer, entity);
+}
+
+void writeArray(const rttr::variant_sequential_view& view, JsonWriter& writer) {
+    writer.StartArray();
+    for (size_t i = 0; i < view.get_size(); ++i) {
+        rttr::variant element = view.get_value(i).extract_wrapped_value();
+        const rttr::type type = element.get_type();
+        if (element.is_sequential_container()) writeArray(element.create_sequential_view(), writer);
+        else if (type == rttr::type::get<std::string>()) writeScalar(element, writer);
+        else if (type == rttr::type::get<float>()) writeNumber(element.to_double(), writer);
+        else writeObject(rttr::instance(element), writer);
+    }
+    writer.EndArray();
+}
+
+void writeScripts(const rttr::variant_sequential_view& view, JsonWriter& writer, unsigned entity) {
+    writer.StartArray();
+    for (size_t i = 0; i < view.get_size(); ++i) {
+        rttr::variant entry = view.get_value(i).extract_wrapped_value();
+        rttr::instance entryObject(entry);
+        writer.StartObject();
+        for (const rttr::property& property : entry.get_type().get_properties()) {
+            if (!isAtomicType(property)) continue;
+            const std::string name = property.get_value(entryObject).to_string();
+            writeKey(name, writer);
+            const rttr::instance script = scriptOf(entity, name);
+            if (script.is_valid()) {
+                writeObject(script, writer);
+            } else {
+                writer.StartObject();
+                writer.EndObject();
+            }
+        }
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+void writeEntity(unsigned entity, JsonWriter& writer) {
+    writer.StartObject();
+    for (const std::string& name : ecs.getComponentNames(entity)) {
+        auto getter = ecs.componentGetters.find(name);
+        if (getter == ecs.componentGetters.end()) continue;
+        rttr::instance component = getter->second(entity);
+        if (!component.is_valid()) continue;
+        if (component.get_derived_type().get_metadata(NOSERIALIZE).is_valid()) continue;
+        writeKey(kComponentPrefix + name, writer);
+        writeComponent(name, component, entity, writer);
+    }
+    writer.EndObject();
+}
+
+std::string saveEntities(std::string path, int entity, bool merge, bool includeSpawned) {
+    const bool wholeScene = entity == -1;
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    for (unsigned id : selectEntities(entity, includeSpawned)) {
+        if (!isWritable(id, wholeScene)) continue;
+        writeKey(ecs.GetComponent<BaseInfo>(id)->name, writer);
+        writeEntity(id, writer);
+    }
+    writer.EndObject();
+    const std::string text(buffer.GetString(), buffer.GetSize());
+
+    std::string fileText = text;
+    if (merge && !mergeWithFile(path, text, fileText)) return "";
+    if (!commitJsonText(path, fileText)) return "";
+    return text;
+}

@@ -1,0 +1,141 @@
+// The developer shortcuts: the modifier rule, the editor switch, the match
+// shortcuts on the player list, and the exploding-box grid with its cap.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/debug_keys.h"
+#include "app/scene_manager.h"
+#include "ecs/ecs.h"
+#include "editor/editor.h"
+#include "game/player_controller.h"
+#include "game/player_health_text_script.h"
+#include "game/register_scripts.h"
+#include "input/key_state.h"
+
+namespace {
+
+constexpr int kLeftCtrl = 341, kLeftShift = 340, kRightShift = 344, kKeyJ = 74, kKeyQ = 81;
+
+class DebugKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ecs.RegisterComponent<Transform>("Transform");
+        ecs.RegisterComponent<BaseInfo>("BaseInfo");
+        ecs.RegisterComponent<PlayerController>("PlayerController");
+        ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
+        registerGameScripts();
+        editorVisible = false;
+        releaseAll();
+    }
+    void TearDown() override {
+        releaseAll();
+        getSceneManager()->currentScene.clear();
+        for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
+        ecs.flushDestroyQueue();
+    }
+    static void releaseAll() {
+        for (KeyState& k : keyStates) k = KeyState{};
+    }
+    static void hold(int key) { keyStates[key].down = true; }
+    static void press(int key) { keyStates[key].down = keyStates[key].pressed = true; }
+
+    static unsigned makePlayer(float x, float y) {
+        unsigned id = ecs.createEntity("Player");
+        ecs.AddComponent<Transform>(id)->position = Vector2D{x, y};
+        ecs.AddComponent<PlayerController>(id);
+        ecs.addScript(id, "PlayerHealthTextScript");
+        return id;
+    }
+    static PlayerHealthTextScript* health(unsigned id) {
+        return dynamic_cast<PlayerHealthTextScript*>(
+            ecs.GetComponent<NativeScriptComponent>(id)->getScript("PlayerHealthTextScript"));
+    }
+};
+
+TEST_F(DebugKeys, EditorSwitchNeedsBothCtrlAndShift) {
+    struct Case {
+        bool ctrl, shift;
+        bool toggles;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                          Case{false, false, false}}) {
+        releaseAll();
+        editorVisible = false;
+        if (c.ctrl) hold(kLeftCtrl);
+        if (c.shift) hold(kRightShift);
+        press(kKeyJ);
+        handleDebugKeys();
+        EXPECT_EQ(editorVisible, c.toggles) << c.ctrl << c.shift;
+    }
+    // It works in every scene, a match included, and toggles back.
+    getSceneManager()->currentScene = "Game";
+    handleDebugKeys();
+    EXPECT_FALSE(editorVisible);
+}
+
+TEST_F(DebugKeys, InvincibilityTogglesOnlyInAMatch) {
+    unsigned first = makePlayer(0.0f, 0.0f);
+    makePlayer(50.0f, 0.0f);
+    hold(kLeftCtrl);
+    hold(kLeftShift);
+    press(kKeyQ);
+    getSceneManager()->currentScene = "Menu";
+    handleDebugKeys();
+    EXPECT_FALSE(health(first)->invincible);
+    getSceneManager()->currentScene = "Game";
+    handleDebugKeys();
+    EXPECT_TRUE(health(first)->invincible);
+    handleDebugKeys();
+    EXPECT_FALSE(health(first)->invincible);
+}
+
+class ExplodyBoxes : public DebugKeys {
+protected:
+    Editor editor{nullptr, nullptr};
+    void addPrefab() {
+        unsigned prefab = ecs.createEntity("Explody BoxPREFAB");
+        ecs.GetComponent<BaseInfo>(prefab)->active = false;
+        ecs.AddComponent<Transform>(prefab);
+        editor.prefabEntities.push_back(prefab);
+    }
+    size_t boxes() {
+        size_t n = 0;
+        for (unsigned id : ecs.getAllEntities()) {
+            BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+            n += info && info->name == "Explody Box" ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(ExplodyBoxes, GridCoversThePlayersBoxStoppingShortOfItsMaxima) {
+    addPrefab();
+    makePlayer(-500.0f, -300.0f);
+    makePlayer(-100.0f, -100.0f);  // 400 by 200 apart: 3 by 2 boxes
+    spawnExplodyBoxes(editor);
+    EXPECT_EQ(boxes(), 6u);
+}
+
+TEST_F(ExplodyBoxes, NoWidthOrNoPrefabSpawnsNothing) {
+    makePlayer(0.0f, 0.0f);
+    makePlayer(600.0f, 0.0f);  // all at one height
+    addPrefab();
+    spawnExplodyBoxes(editor);
+    EXPECT_EQ(boxes(), 0u);
+
+    Editor empty{nullptr, nullptr};
+    makePlayer(0.0f, 900.0f);
+    spawnExplodyBoxes(empty);
+    EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(ExplodyBoxes, AHugeSpreadSpawnsAtMostTheCap) {
+    addPrefab();
+    makePlayer(-1.0e7f, -1.0e7f);
+    makePlayer(1.0e7f, 1.0e7f);
+    spawnExplodyBoxes(editor);
+    EXPECT_EQ(boxes(), (size_t)maxExplodyBoxes);
+}
+
+}  // namespace

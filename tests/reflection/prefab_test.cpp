@@ -1,0 +1,189 @@
+// Prefab file operations and the editor's prefab lookup: save and load round
+// trips, repeated loads, persistent duplicates, the file queries and removal.
+#include "scene_fixture.h"
+
+#include "ecs/base_info.h"
+#include "ecs/transform.h"
+#include "physics/rigid_body.h"
+#include "reflection/prefabs.h"
+#include "reflection/scene_writer.h"
+
+namespace {
+
+std::string nameOf(unsigned id) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+    return info ? info->name : "<none>";
+}
+
+} // namespace
+
+TEST_F(SceneFileTest, PrefabRoundTrip) {
+    const unsigned crate = makeEntity("Crate");
+    ecs.AddComponent<Transform>(crate)->size = {50.0f, 40.0f};
+    ecs.AddComponent<RigidBody>(crate)->mass = 4.0f;
+    EXPECT_FALSE(prefabExists("Crate"));
+    ASSERT_NE(saveEntities(kPrefabFile, static_cast<int>(crate), true, false), "");
+    EXPECT_TRUE(prefabExists("Crate"));
+    EXPECT_FALSE(prefabExists("Crat"));
+
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    EXPECT_FALSE(editor->skipPrefabReload);
+    ASSERT_EQ(editor->prefabEntities.size(), 1u);
+    EXPECT_EQ(ecs.prefabEntities, editor->prefabEntities);
+    const unsigned templ = editor->prefabEntities[0];
+    EXPECT_EQ(nameOf(templ), "CratePREFAB");
+    EXPECT_FALSE(ecs.GetComponent<BaseInfo>(templ)->active);
+    EXPECT_FALSE(ecs.GetComponent<RigidBody>(templ)->isSimulated);
+    EXPECT_FLOAT_EQ(ecs.GetComponent<RigidBody>(templ)->mass, 4.0f);
+    EXPECT_EQ(ecs.GetComponent<Transform>(templ)->size, Vector2D(50.0f, 40.0f));
+    EXPECT_EQ(editor->findPrefab("Crate"), templ);
+
+    EXPECT_TRUE(deletePrefab(crate));
+    EXPECT_FALSE(prefabExists("Crate"));
+    EXPECT_EQ(readFile(kPrefabFile), "{}");
+}
+
+TEST_F(SceneFileTest, ReloadingReplacesTheTemplates) {
+    writeFile(kPrefabFile, R"({"Box": {"Component: BaseInfo": {"name": "Box"}, "Component: RigidBody": {}},
+                              "BombPREFAB": {"Component: BaseInfo": {"name": "BombPREFAB", "group": 3}}})");
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    const std::vector<unsigned> first = ecs.prefabEntities;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(nameOf(first[0]), "BoxPREFAB");
+    EXPECT_EQ(nameOf(first[1]), "BombPREFABPREFAB");
+    EXPECT_EQ(ecs.groups.count(3), 0u);
+
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    ASSERT_EQ(ecs.prefabEntities.size(), 2u);
+    EXPECT_EQ(ecs.prefabEntities, editor->prefabEntities);
+    for (unsigned old : first) EXPECT_FALSE(ecs.isLive(old));
+    EXPECT_EQ(ecs.getAllEntities(), ecs.prefabEntities);
+}
+
+TEST_F(SceneFileTest, FailedPrefabLoadKeepsOldTemplates) {
+    writeFile(kPrefabFile, R"({"Box": {"Component: BaseInfo": {"name": "Box"}}})");
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    const std::vector<unsigned> kept = editor->prefabEntities;
+    writeFile(kPrefabFile, "[]");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loadPrefabs(editor.get()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid file format: Expected a JSON object\n");
+    std::remove(kPrefabFile);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadPrefabs(editor.get()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to open file"), std::string::npos);
+    EXPECT_EQ(editor->prefabEntities, kept);
+    EXPECT_TRUE(ecs.isLive(kept[0]));
+}
+
+TEST_F(SceneFileTest, PersistentPrefabCopyIsQueuedAndPassedOver) {
+    const unsigned keeper = makeEntity("RoundManager");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    writeFile(kPrefabFile, R"({"RoundManager": {
+            "Component: Transform": {"rotation": 2},
+            "Component: BaseInfo": {"name": "RoundManager", "tag": "PERSISTONSCENECHANGE"},
+            "Component: RigidBody": {}},
+        "RoundManager": {"Component: BaseInfo": {"name": "RoundManager"}}})");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    const unsigned copy = editor->prefabEntities.at(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Remove copy ID: " + std::to_string(copy) + "\n");
+    EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{copy});
+    EXPECT_NE(ecs.GetComponent<Transform>(copy), nullptr);
+    EXPECT_EQ(ecs.GetComponent<RigidBody>(copy), nullptr);
+    EXPECT_EQ(nameOf(copy), "RoundManagerPREFAB");
+
+    ecs.flushDestroyQueue();
+    ASSERT_EQ(editor->prefabEntities.size(), 2u);
+    EXPECT_EQ(editor->findPrefab("RoundManager"), editor->prefabEntities[1]);
+}
+
+TEST_F(SceneFileTest, PrefabWithoutBaseInfoGetsAnInactiveOne) {
+    writeFile(kPrefabFile, R"({"Rock": {"Component: Transform": {}}, "Bad": 3})");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Bad"), std::string::npos);
+    ASSERT_EQ(editor->prefabEntities.size(), 1u);
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(editor->prefabEntities[0]);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, "PREFAB");
+    EXPECT_FALSE(info->active);
+}
+
+TEST_F(SceneFileTest, PrefabExistsNeedsAnObjectFile) {
+    EXPECT_FALSE(prefabExists("Box"));
+    for (const char* text : {"", "[\"Box\"]", "{\"Box\": ", "\"Box\""}) {
+        writeFile(kPrefabFile, text);
+        EXPECT_FALSE(prefabExists("Box")) << text;
+    }
+    writeFile(kPrefabFile, R"({"Box": 1})");
+    EXPECT_TRUE(prefabExists("Box"));
+}
+
+TEST_F(SceneFileTest, DeletePrefabMovesTheLastMemberIntoPlace) {
+    const unsigned a = makeEntity("A");
+    writeFile(kPrefabFile, R"({"A": {"n": 1}, "B": {"n": 2}, "C": {"n": 3}, "A": {"n": 4}})");
+    EXPECT_TRUE(deletePrefab(a));
+    EXPECT_EQ(readFile(kPrefabFile),
+              "{\n    \"A\": {\n        \"n\": 4\n    },\n    \"B\": {\n        \"n\": 2\n    },\n"
+              "    \"C\": {\n        \"n\": 3\n    }\n}");
+
+    const unsigned missing = makeEntity("Z");
+    for (const char* unchanged : {"[1]", "", "{\"A\": 1"}) {
+        writeFile(kPrefabFile, unchanged);
+        EXPECT_TRUE(deletePrefab(a));
+        EXPECT_EQ(readFile(kPrefabFile), unchanged);
+    }
+    writeFile(kPrefabFile, "{\"A\": 1}");
+    EXPECT_TRUE(deletePrefab(missing));
+    EXPECT_EQ(readFile(kPrefabFile), "{\"A\": 1}");
+}
+
+TEST_F(SceneFileTest, FindPrefabReportsMissingNames) {
+    writeFile(kPrefabFile, R"({"Box": {"Component: BaseInfo": {"name": "Box"}},
+                              "Box": {"Component: BaseInfo": {"name": "Box"}}})");
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(editor->findPrefab("Crate"), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NO PREFAB OF NAME 'CratePREFAB' FOUND\n");
+
+    // Ids without a BaseInfo (here: destroyed) are passed over.
+    const unsigned first = editor->prefabEntities[0];
+    ecs.destroyQueue.push_back(first);
+    ecs.flushDestroyQueue();
+    EXPECT_EQ(editor->findPrefab("Box"), editor->prefabEntities[1]);
+}
+
+TEST_F(SceneFileTest, SceneChangeReloadsPrefabsUnlessSkipped) {
+    writeFile(kPrefabFile, R"({"Box": {"Component: BaseInfo": {"name": "Box"}}})");
+    editor->selectedEntity = 12;
+    editor->onSceneChange();
+    EXPECT_EQ(editor->selectedEntity, -1);
+    EXPECT_TRUE(editor->prefabEntities.empty());
+    editor->skipPrefabReload = false;
+    editor->onSceneChange();
+    EXPECT_EQ(editor->prefabEntities.size(), 1u);
+}
+
+TEST_F(SceneFileTest, MalformedPrefabFilesLoadWithoutCrashing) {
+    const std::vector<std::string> files = {
+        R"({"P": null})",
+        R"({"P": {"Component: BaseInfo": 1}})",
+        R"({"P": {"Component: BaseInfo": {"name": ["x"], "tag": {}}, "Component: RigidBody": [true]}})",
+        R"({"P": {"Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": []}]}}})",
+        R"({"P": {"Component: BaseInfo": {"tag": "PERSISTONSCENECHANGE"}}})",
+        std::string(80000, '{'),
+    };
+    for (const std::string& text : files) {
+        writeFile(kPrefabFile, text);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        loadPrefabs(editor.get());
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        for (unsigned id : editor->prefabEntities) {
+            if (!ecs.isLive(id)) continue;
+            EXPECT_NE(nameOf(id).find("PREFAB"), std::string::npos) << text;
+        }
+    }
+}

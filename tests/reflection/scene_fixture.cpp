@@ -1,0 +1,111 @@
+// Definitions of the scene file test fixture.
+#include "scene_fixture.h"
+
+#include "audio/audio_component.h"
+#include "game/menu_button.h"
+#include "game/movement_zone_component.h"
+#include "game/player_controller.h"
+#include "game/player_fist.h"
+#include "game/powerup_component.h"
+#include "game/random_spawner.h"
+#include "logic/logic.h"
+#include "physics/rigid_body.h"
+#include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
+#include "render/texture_component.h"
+
+#include <rttr/registration>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+RTTR_REGISTRATION {
+    rttr::registration::class_<SceneTestScript>("SceneTestScript")
+        .property("count", &SceneTestScript::count)
+        .property("speed", &SceneTestScript::speed)
+        .property("values", &SceneTestScript::values);
+}
+
+namespace {
+
+void registerStoreOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ecs.RegisterComponent<Transform>("Transform");
+    ecs.RegisterComponent<BaseInfo>("BaseInfo");
+    ecs.RegisterComponent<ParticleEmitter>("ParticleEmitter");
+    ecs.RegisterComponent<EmoteEmitter>("EmoteEmitter");
+    ecs.RegisterComponent<RigidBody>("RigidBody");
+    ecs.RegisterComponent<Audio>("Audio");
+    ecs.RegisterComponent<Texture>("Texture");
+    ecs.RegisterComponent<PlayerController>("PlayerController");
+    ecs.RegisterComponent<PlayerFist>("PlayerFist");
+    ecs.RegisterComponent<Animation>("Animation");
+    ecs.RegisterComponent<Logic>("Logic");
+    ecs.RegisterComponent<TextComponent>("TextComponent");
+    ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
+    ecs.RegisterComponent<MenuButton>("MenuButton");
+    ecs.RegisterComponent<MovementZoneComponent>("MovementZoneComponent");
+    ecs.RegisterComponent<RandomSpawner>("RandomSpawner");
+    ecs.RegisterComponent<PowerupComponent>("PowerupComponent");
+    ecs.RegisterScript<SceneTestScript>("SceneTestScript");
+    ecs.RegisterScript<PlainTestScript>("PlainTestScript");
+}
+
+void clearStore() {
+    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
+    ecs.flushDestroyQueue();
+    ecs.groups.clear();
+    ecs.prefabEntities.clear();
+}
+
+} // namespace
+
+void SceneFileTest::SetUp() {
+    registerStoreOnce();
+    clearStore();
+    auto& names = getRenderer().textureIDs;
+    names.clear();
+    names["Box"] = 0;
+    names["Player"] = 1;
+    names["Crown"] = 2;
+
+    previousDirectory = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "scene_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    workDirectory = pattern;
+    std::filesystem::create_directories(std::filesystem::path(workDirectory) / "bin" / "content");
+    std::filesystem::current_path(workDirectory);
+    editor = std::make_unique<Editor>(static_cast<Engine*>(nullptr), nullptr);
+}
+
+void SceneFileTest::TearDown() {
+    clearStore();
+    getRenderer().textureIDs.clear();
+    std::filesystem::current_path(previousDirectory);
+    std::filesystem::remove_all(workDirectory);
+}
+
+std::string SceneFileTest::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void SceneFileTest::writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string SceneFileTest::dataPath(const std::string& name) {
+    return std::string(TB_SOURCE_DIR) + "/tests/reflection/data/" + name;
+}
+
+unsigned makeEntity(const std::string& name) {
+    const unsigned id = ecs.nextEntityId++;
+    ecs.AddComponent<BaseInfo>(id)->name = name;
+    return id;
+}

@@ -1,0 +1,47 @@
+// Shared fixture of the scene file tests: the global store with every engine
+// component type registered in the engine's order, two test scripts (one with
+// reflected fields, one without), a known texture-name table, and a fresh
+// working directory with an empty "bin/content/" for each test, so the fixed
+// prefab path never touches the repository.
+#pragma once
+
+#include "ecs/ecs.h"
+#include "ecs/scriptable_entity.h"
+#include "editor/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A script whose fields scene files carry ("count", "speed", "values").
+struct SceneTestScript : ScriptableEntity {
+    int count = 0;
+    float speed = 1.5f;
+    std::vector<float> values;
+};
+
+// A registered script without reflected fields.
+struct PlainTestScript : ScriptableEntity {};
+
+// A new entity of the global store with a BaseInfo of that name (kind MAP).
+unsigned makeEntity(const std::string& name);
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Reads a file of the working directory ("" when missing).
+    static std::string readFile(const std::string& path);
+    static void writeFile(const std::string& path, const std::string& text);
+    // Path of a checked-in file under tests/reflection/data/.
+    static std::string dataPath(const std::string& name);
+
+    std::unique_ptr<Editor> editor;
+
+private:
+    std::string previousDirectory;
+    std::string workDirectory;
+};
