@@ -36,26 +36,39 @@ echo "window=$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
 echo "viewable=$(xwininfo -id "$wid" | grep -c IsViewable)"
-if import -window root "$SHOT" 2>/dev/null; then
+# Screenshots until the picture shows (the first frames can be slow on a
+# loaded machine): the colour at the splash picture's sun, 45% down the middle.
+sun=""
+for _ in $(seq 1 40); do
+  import -window root "$SHOT" 2>/dev/null || break
+  sun=$(convert "$SHOT" -format '%[fx:int(255*p{960,486}.r)],%[fx:int(255*p{960,486}.g)],%[fx:int(255*p{960,486}.b)]' info:)
+  [ "${sun%%,*}" -gt 200 ] 2>/dev/null && break
+  sleep 0.5
+done
+if [ -n "$sun" ]; then
   echo "shot=$SHOT"
-  # The mean brightness of the screen and of its centre, for picture checks.
+  echo "sun=$sun"
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
-  # The colour at the splash picture's sun, 45% down the middle of the screen.
-  echo "sun=$(convert "$SHOT" -format '%[fx:int(255*p{960,486}.r)],%[fx:int(255*p{960,486}.g)],%[fx:int(255*p{960,486}.b)]' info:)"
 fi
 xdotool mousemove 50 50
 if [ "$MODE" = "f11" ]; then
   xdotool key F11
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # The switch happens in the game's next frame; a loaded machine takes longer.
+  for _ in $(seq 1 150); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "${WIDTH}x${HEIGHT}" = "1600x900" ] && break
+    sleep 0.1
+  done
   echo "after_f11=${WIDTH}x${HEIGHT}"
   xdotool mousemove --window "$wid" 20 20
 fi
-xdotool keydown alt keydown F4; sleep 0.3; xdotool keyup F4 keyup alt
+# Hold Alt+F4 until the game has seen both keys down in one frame and quit.
+xdotool keydown alt keydown F4
 for _ in $(seq 1 400); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done
+xdotool keyup F4 keyup alt
 if kill -0 "$pid" 2>/dev/null; then echo "exited=no"; kill -9 "$pid"; exit 0; fi
 wait "$pid"; echo "exit=$?"
 echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
