@@ -3,6 +3,9 @@
 // with and without 4x multisampling. Each iteration is one whole frame: sprite
 // submission by the system, projection, the instanced draws, the debug lines
 // and the end-of-frame clear, finished on the GPU. Time is ms per frame.
+// BM_EffectsFrame adds, over 2,000 sprites, 2,000 live particles, a dozen
+// lines of outlined text and the post-processing pass (blur on): the scene
+// drawn into the multisampled framebuffer, resolved, text, then the pass.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -20,7 +23,11 @@
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
 #include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
+#include "render/particle_systems.h"
+#include "render/post_processor.h"
 #include "render/render_systems.h"
+#include "render/text_renderer.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -146,6 +153,65 @@ BENCHMARK(BM_Frame)
     ->Args({10000, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_EffectsFrame(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no GL context (run under a display)");
+        return;
+    }
+    OpenGLRenderer& r = renderer();
+    Target window(0);
+    const int sprites = 2000;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-640, 640), y(-360, 360), size(16, 48);
+    std::vector<unsigned> entities(sprites);
+    std::vector<BaseInfo> infos(sprites);
+    std::vector<Transform> transforms(sprites);
+    std::vector<Texture> textures(sprites);
+    for (int i = 0; i < sprites; ++i) {
+        transforms[i].position = {x(rng), y(rng)};
+        transforms[i].size = {size(rng), size(rng)};
+        textures[i].textureID = uint32_t(i % 8);
+    }
+    ParticleEmitter emitter;
+    emitter.particleProps.lifetime = 1000.0f;
+    emitter.particleProps.velocityVariation = {200.0f, 200.0f};
+    emitter.emit(emitter.poolSize);
+    r.postProcessor->blur = true;
+    auto frame = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, window.framebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        r.textQueue.clear();
+        r.postProcessor->updateTimers(0.016f);
+        r.postProcessor->beginScene();
+        r.setProjection();
+        r.setCamera(Camera{});
+        submitSprites(r, 0.016f, entities, infos.data(), transforms.data(), textures.data());
+        emitter.emit(1);  // as the particle system does each frame
+        emitter.step(0.016f);
+        drawParticles(emitter, r);
+        for (int line = 0; line < 12; ++line)
+            r.textQueue.push_back({"Player " + std::to_string(line) + " wins the round!",
+                                   0.0f, 300.0f - 50.0f * float(line), 0.4f, true, line % 2 == 0,
+                                   {1, 1, 1, 1}, {0, 0, 0, 1}, 2.0f, TextFonts(line % 3)});
+        r.drawBatches();
+        r.drawDebugLines();
+        r.clearFrame();
+        r.postProcessor->resolveScene();
+        drawTextQueue(r);
+        glUseProgram(r.mainShader);
+        r.postProcessor->render();
+        glFinish();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    int live = 0;
+    for (const Particle& p : emitter.particles) live += p.active;
+    for (auto _ : state) frame();
+    r.postProcessor->blur = false;
+    state.counters["particles"] = live;
+}
+BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
