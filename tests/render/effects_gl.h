@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "render/gl_context.h"
+
 // True when a context is current; false when there is no display.
 bool effectsGLContext();
 
@@ -21,17 +23,16 @@ bool effectsGLContext();
         if (!effectsGLContext()) GTEST_SKIP() << "no display for a GL context"; \
     } while (0)
 
-// The window stand-in: bound, with the full 1280x720 viewport, while it lives.
-struct WindowTarget {
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    WindowTarget();
-    ~WindowTarget();
+// The window stand-in: the render tests' offscreen target (bound, with the
+// full 1280x720 viewport, while it lives) read back whole.
+struct WindowTarget : OffscreenTarget {
     // Clears colour to `rgb` (opaque) and depth to 1, like the frame start.
     void clear(const glm::vec3& rgb = glm::vec3(0.0f));
     // Reads the whole picture back (rows from the bottom).
     void capture();
     // The captured colour at virtual-screen (x, y), in 0..255 per channel.
     glm::ivec3 at(int x, int y) const;
+    using OffscreenTarget::at;
     std::vector<unsigned char> pixels;
 };
 
