@@ -2,6 +2,7 @@
 // entries of the same file, gives the bad keys their fallbacks, and reports one
 // line per bad entry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -26,7 +27,9 @@ std::string nested(int depth) { return std::string(depth, '[') + std::string(dep
 // A batch with good entries around an entry nested far too deep and a
 // non-object element nested deeper still.
 std::string writeDeepBatch() {
-    const std::string path = testing::TempDir() + "deep_batch.json";
+    // Named per process: several test programs may run at once.
+    const std::string path =
+        testing::TempDir() + "deep_batch_" + std::to_string(::getpid()) + ".json";
     std::ofstream out(path);
     out << R"([{"ID": "good1", "coolInt": 1}, {"ID": "deep", "coolInt": 5, "x": )" << nested(100000) << "}, "
         << nested(200000) << R"(, {"ID": "good2", "coolInt": 2}])";
