@@ -9,6 +9,7 @@
 #include "game/powerup_component.h"
 #include "game/random_spawner.h"
 #include "logic/logic.h"
+#include "physics/collider.h"
 #include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
@@ -40,6 +41,8 @@ void registerStoreOnce() {
     ecs.RegisterComponent<EmoteEmitter>("EmoteEmitter");
     ecs.RegisterComponent<RigidBody>("RigidBody");
     ecs.RegisterComponent<Audio>("Audio");
+    ecs.RegisterComponent<CircleCollider>("CircleCollider");
+    ecs.RegisterComponent<PolygonCollider>("PolygonCollider");
     ecs.RegisterComponent<Texture>("Texture");
     ecs.RegisterComponent<PlayerController>("PlayerController");
     ecs.RegisterComponent<PlayerFist>("PlayerFist");

@@ -13,6 +13,7 @@
 #include "game/powerup_component.h"
 #include "game/random_spawner.h"
 #include "logic/logic.h"
+#include "physics/collider.h"
 #include "physics/rigid_body.h"
 #include "reflection/json_file.h"
 #include "reflection/scene_loader.h"
@@ -46,6 +47,8 @@ void buildPlayer() {
     body->mass = 2.0f;
     body->angularVelocity = 0.25f;
     body->fixedRotation = true;
+    ecs.AddComponent<PolygonCollider>(id)->setBox(70.0f, 35.0f);
+    ecs.AddComponent<CircleCollider>(id)->radius = 35.5f;
     Texture* texture = ecs.AddComponent<Texture>(id);
     texture->textureID = 1;
     texture->index = 2;
@@ -124,6 +127,8 @@ TEST_F(SceneFileTest, GoldenSceneIsWrittenExactlyAndLoadsBack) {
     const unsigned player = ecs.getAllEntities()[0];
     EXPECT_EQ(ecs.GetComponent<Texture>(player)->textureID, 1u);
     EXPECT_EQ(ecs.GetComponent<Audio>(player)->Sounds.size(), 2u);
+    EXPECT_FLOAT_EQ(ecs.GetComponent<CircleCollider>(player)->radius, 35.5f);
+    EXPECT_FLOAT_EQ(ecs.GetComponent<PolygonCollider>(player)->scale.x, 140.0f);
     EXPECT_EQ(firstTestScript(player)->values, (std::vector<float>{1.0f, 2.5f}));
     const unsigned effects = ecs.getAllEntities()[1];
     EXPECT_EQ(ecs.GetComponent<ParticleEmitter>(effects)->particleProps.rotateStyle,
