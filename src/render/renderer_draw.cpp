@@ -71,6 +71,9 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     createQuadGeometry(*this);
+    if (!hasGLExtension("GL_ARB_shader_ballot"))
+        std::cout << "Renderer: the driver lacks GL_ARB_shader_ballot, which the main shader "
+                     "needs to pick a sprite's texture unit" << std::endl;
     buildShaderProgram(mainShader, "./bin/content/shaders/mainShader.vert",
                        "./bin/content/shaders/mainShader.frag");
     buildShaderProgram(postprocessingShader, "./bin/content/shaders/postprocessing.vert",

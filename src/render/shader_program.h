@@ -7,3 +7,6 @@
 void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath);
 // Prints the compile ("VERTEX", "FRAGMENT") or link ("PROGRAM") result of `id`.
 void checkShaderErrors(unsigned int id, const char* type);
+// Whether the current context lists `name` among its extensions (asked of the
+// driver one name at a time; GLEW's flags are not consulted).
+bool hasGLExtension(const char* name);

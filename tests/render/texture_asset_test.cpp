@@ -199,6 +199,10 @@ TEST_F(TextureAsset, RegistryFollowsTheBatchAndSkipsFailedImages) {
 }
 
 TEST_F(TextureAsset, ShaderProgramsReportSuccessAndMissingFiles) {
+    // The main shader picks texture units with a subgroup read.
+    EXPECT_TRUE(hasGLExtension("GL_ARB_shader_ballot"));
+    EXPECT_FALSE(hasGLExtension("GL_TB_no_such_extension"));
+    EXPECT_FALSE(hasGLExtension(""));
     unsigned int program = 0;
     testing::internal::CaptureStdout();
     buildShaderProgram(program, "./bin/content/shaders/mainShader.vert",
