@@ -6,6 +6,7 @@
 // BM_EffectsFrame adds, over 2,000 sprites, 2,000 live particles, a dozen
 // lines of outlined text and the post-processing pass (blur on): the scene
 // drawn into the multisampled framebuffer, resolved, text, then the pass.
+// Like the game, the process keeps freed heap memory (platform/heap_retention.h).
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -22,6 +23,7 @@
 #include "assets/asset_library.h"
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
+#include "platform/heap_retention.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/particle_systems.h"
@@ -215,4 +217,10 @@ BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    retainFreedHeapMemory();  // as the game does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -4,8 +4,10 @@
 
 #include "app/engine.h"
 #include "app/window.h"
+#include "platform/heap_retention.h"
 
 int main() {
+    retainFreedHeapMemory();
     Window& window = getWindow();
     if (!window.create()) return 1;
     Engine& engine = getEngine();
