@@ -302,6 +302,16 @@ TEST(SoundSystemSetup, OperationsNeedAnInitialisedSystem) {
     EXPECT_FALSE(c);
 }
 
+// Updates the system every 5 ms of wall clock, for at most 2 s, until the
+// channel reports it has stopped; `playing` is its last answer.
+void updateUntilStopped(SoundSystem& system, SoundChannel& ch, bool& playing) {
+    for (int i = 0; i < 400 && playing; ++i) {
+        ASSERT_EQ(system.update(), SOUND_OK);
+        ch.isPlaying(&playing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // The silent device: sounds advance with the wall clock through update and
 // finish on their own, as on a sound card.
 TEST(SoundSystemSetup, SilentDevicePlaysSoundsToTheirEnd) {
@@ -314,11 +324,7 @@ TEST(SoundSystemSetup, SilentDevicePlaysSoundsToTheirEnd) {
         SoundChannel ch;
         ASSERT_EQ(system.playClip(c, false, &ch), SOUND_OK);
         bool playing = true;
-        for (int i = 0; i < 400 && playing; ++i) {
-            ASSERT_EQ(system.update(), SOUND_OK);
-            ch.isPlaying(&playing);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        updateUntilStopped(system, ch, playing);
         EXPECT_FALSE(playing) << "stream " << stream;
     }
 }
@@ -334,11 +340,7 @@ TEST(SoundSystemSetup, DefaultOutputAlwaysPlays) {
     SoundChannel ch;
     ASSERT_EQ(system.playClip(c, false, &ch), SOUND_OK);
     bool playing = true;
-    for (int i = 0; i < 400 && playing; ++i) {
-        ASSERT_EQ(system.update(), SOUND_OK);
-        ch.isPlaying(&playing);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    updateUntilStopped(system, ch, playing);
     EXPECT_FALSE(playing);
 }
 
