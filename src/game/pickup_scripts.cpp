@@ -13,7 +13,7 @@
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "editor/editor.h"
-#include "game/game_random.h"
+#include "platform/random.h"
 #include "game/player_controller.h"
 #include "game/powerup_component.h"
 #include "physics/rigid_body.h"
