@@ -31,6 +31,8 @@ sys.dont_write_bytecode = True  # leave no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import art_fight as fight  # noqa: E402
+from contentgen import art_levels as level  # noqa: E402
+from contentgen import art_menus as menu  # noqa: E402
 from contentgen import presets as particle_presets  # noqa: E402
 from contentgen import sfx  # noqa: E402
 from contentgen import synth  # noqa: E402
@@ -62,19 +64,101 @@ TEXTURES = [
     ("powerupFist", fight.powerup_fist),
     ("powerupHealth", fight.powerup_health),
     ("spring", fight.spring, 11, 10),
+    ("mushroomSpring", level.mushroom_spring, 11, 10),
     ("scoreCard", fight.score_card),
     ("pCircle", fight.p_circle),
     ("pStar", fight.p_star),
     ("pSplinter", fight.p_splinter),
     ("pSmoke", fight.p_smoke),
     ("pSpark", fight.p_spark),
-    ("OrvantSplash2024", fight.splash_phase1),
+    # menus
+    ("menuBG", menu.menu_bg),
+    ("title", menu.title),
+    ("buttonPlate", menu.button_plate),
+    ("cursorFrame", menu.cursor_frame),
+    ("confirmCursor", menu.confirm_cursor),
+    ("pausePanel", menu.pause_panel),
+    ("panel", menu.panel),
+    ("checkbox", menu.checkbox, 3, 1),
+    ("controlsPicture", menu.controls_picture),
+    # credits and logos
+    ("OrvantGameCreditsPart1", menu.credits_page(1)),
+    ("OrvantGameCreditsPart2", menu.credits_page(2)),
+    ("OrvantGameCreditsPart3", menu.credits_page(3)),
+    ("OrvantGameCreditsPart4", menu.credits_page(4)),
+    ("OrvantGameCreditsPart5", menu.credits_page(5)),
+    ("OrvantSplash2024", menu.splash),
+    ("Fmod", menu.audio_credit),
+    ("TamselLogo", menu.tamsel_logo),
+    # level select
+    ("MountainCard", menu.level_card("mm")),
+    ("zhtCard", menu.level_card("zht")),
+    ("PyramidCard", menu.level_card("pp")),
+    ("MountainBG", menu.level_bg("mm")),
+    ("zhtBG", menu.level_bg("zht")),
+    ("PyramidBG", menu.level_bg("pp")),
+    ("lsBoxOutline", menu.ls_box_outline),
+    # end screen
+    ("cardBG", menu.card_bg),
+    ("divider", menu.divider),
+    ("readyImage", menu.ready_image),
+    ("goldPodium", menu.podium(76, "Y2", "Y1", "Y0", "1")),
+    ("silverPodium", menu.podium(48, "K6", "K5", "K4", "2")),
+    ("bronzePodium", menu.podium(24, "O2", "O1", "O0", "3")),
+    # ZeroHourTower
+    ("zhtStreet", level.zht_street),
+    ("zhtBrick", level.zht_brick),
+    ("zhtWindows", level.zht_windows),
+    ("zhtGirder", level.zht_girder),
+    ("zhtAwning", level.zht_awning),
+    ("zhtTowerFacade", level.zht_tower_facade),
+    ("zhtLiftBeam", level.zht_lift_beam),
+    ("zhtClockFace", level.zht_clock_face),
+    ("zhtClockHand", level.zht_clock_hand),
+    ("zhtHoverCar", level.zht_hover_car),
+    ("zhtNeon", level.zht_neon, 2, 1),
+    ("zhtLamp", level.zht_lamp),
+    ("zhtSky", level.zht_sky),
+    ("zhtSkylineFar", level.zht_skyline_far),
+    ("zhtSkylineNear", level.zht_skyline_near),
+    # PinwheelPyramid
+    ("ppSand", level.pp_sand),
+    ("ppSandstone", level.pp_sandstone),
+    ("ppStoneBlock", level.pp_stone_block),
+    ("ppBlade", level.pp_blade),
+    ("ppHub", level.pp_hub),
+    ("ppPlank", level.pp_plank),
+    ("ppPivot", level.pp_pivot),
+    ("ppWedge", level.pp_wedge),
+    ("ppDoor", level.pp_door),
+    ("ppPalm", level.pp_palm),
+    ("ppThermal", level.pp_thermal),
+    ("ppSky", level.pp_sky),
+    ("ppDunesFar", level.pp_dunes_far),
+    ("ppDunesNear", level.pp_dunes_near),
+    # MistyMountains
+    ("mmEarth", level.mm_earth),
+    ("mmRock", level.mm_rock),
+    ("mmGrassCap", level.mm_grass_cap),
+    ("mmLedge", level.mm_ledge),
+    ("mmLog", level.mm_log),
+    ("mmPivotRock", level.mm_pivot_rock),
+    ("mmFloatRock", level.mm_float_rock),
+    ("mmPine", level.mm_pine),
+    ("mmGeyser", level.mm_geyser),
+    ("mmSky", level.mm_sky),
+    ("mmMountainsFar", level.mm_mountains_far),
+    ("mmMountainsMid", level.mm_mountains_mid),
+    ("mmMist", level.mm_mist),
 ]
 # The built-in fallback picture is the "missing" picture.
 DEFAULT_TEXTURE = fight.missing
 
 # --- Sound effects: (ID, seconds, peak, recipe[, "loop"]) ---------------------
 SOUNDS = [
+    ("UIMove", 0.06, 0.5, sfx.ui_move),
+    ("UISelect", 0.18, 0.5, sfx.ui_select),
+    ("UIBack", 0.14, 0.55, sfx.ui_back),
     ("jump", 0.16, 0.4, sfx.jump),
     ("land", 0.12, 0.55, sfx.land),
     ("fistHit", 0.15, 0.7, sfx.fist_hit),
