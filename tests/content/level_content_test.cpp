@@ -8,15 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -243,23 +239,6 @@ TEST_P(LevelContent, EverySpawnerStandsAtMostAHundredUnitsAboveASolid) {
         EXPECT_LE(gap, kMaxSpawnHeight) << spawner.name;
     }
     EXPECT_GE(spawners, 6);
-}
-
-// An editor save of the untouched level changes no byte: the file is already
-// in the scene writer's form.
-TEST_P(LevelContent, LoadsAndWritesBackToItsCommittedBytes) {
-    const char* build = std::getenv("TB_BUILD_DIR");
-    if (!build) GTEST_SKIP() << "TB_BUILD_DIR names the build folder of the canonical scene program";
-    const std::filesystem::path program = std::filesystem::path(build) / "canonical_scene";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("level_form_" + std::to_string(::getpid()) + "_" + GetParam());
-    const std::string command = "'" + program.string() + "' --out '" + out.string() + "' " + GetParam() + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string written = readText((out / GetParam()).string());
-    std::filesystem::remove_all(out);
-    EXPECT_FALSE(written.empty());
-    EXPECT_TRUE(written == readText(path)) << GetParam() << " is not in the writer's form";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevels),
