@@ -1,6 +1,6 @@
 // Emission into the ring pools and the per-frame stepping of particles and
-// emote particles. Random numbers come from rand(), scaled to 0..1 by 32767,
-// drawn in a fixed order so a seeded run repeats exactly.
+// emote particles. Random numbers come from `randomFraction` (0..1), drawn in a
+// fixed order so a seeded run repeats exactly.
 #include "render/particle_emitter.h"
 
 #include <cmath>
@@ -8,11 +8,12 @@
 
 #include "assets/asset_library.h"
 #include "assets/particle_props_asset.h"
+#include "platform/random_fraction.h"
 
 namespace {
 AssetLibrary* presetLibrary = nullptr;
 
-float unitRandom() { return (float)std::rand() / 32767.0f; }
+float unitRandom() { return randomFraction(); }
 
 constexpr float kTwoPi = 6.2831855f;
 
