@@ -16,7 +16,7 @@
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
 #include "input/key_state.h"
-#include "platform/random_fraction.h"
+#include "platform/random.h"
 
 namespace {
 constexpr int kCtrl[] = {341, 345};

@@ -13,7 +13,7 @@
 #include "game/menu_input.h"
 #include "game/round_manager.h"
 #include "input/player_slots.h"
-#include "platform/random_fraction.h"
+#include "platform/random.h"
 #include "render/texture_component.h"
 
 using namespace menu;

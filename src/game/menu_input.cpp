@@ -10,7 +10,7 @@
 #include "input/gamepad_source.h"
 #include "input/key_state.h"
 #include "input/player_slots.h"
-#include "platform/random_fraction.h"
+#include "platform/random.h"
 #include "render/opengl_renderer.h"
 
 namespace menu {
