@@ -70,6 +70,11 @@ public:
 
     ECS* store;  // the entity store the world reads and moves; the global `ecs` by default
     bool enabled = true;
+    // The quadtree debug view: while set, every substep replaces `nodeBoxes`
+    // with its tree's node boxes (root first); while clear, `nodeBoxes` is
+    // empty after an update.
+    bool keepNodeBoxes = false;
+    std::vector<BoundingBox> nodeBoxes;
     std::vector<Contact> contacts;
     Vector2D gravity{0.0f, -0.25f};  // units per step per step
     std::unordered_set<uint64_t> pairKeys;
