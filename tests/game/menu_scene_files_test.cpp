@@ -1,10 +1,7 @@
-// The shipped menu scene files: the names their scripts look up, one menu
-// camera each, and the scene writer's form (loaded into an empty store and
-// written back with no frame run, every byte stays).
+// The shipped menu scene files: the names their scripts look up and one menu
+// camera each. (Their writer form is checked with every shipped scene.)
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +10,6 @@
 #include "game/menu_button.h"
 #include "game/menu_scripts.h"
 #include "menu_world.h"
-#include "reflection/scene_writer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
 
@@ -30,38 +26,23 @@ const SceneFile kScenes[] = {
      {"MountainBG", "zhtBG", "PyramidBG", "MountainCard", "zhtCard", "PyramidCard", "lsBoxOutline"}},
     {"credits.json", {"Credits"}},
     {"controls.json", {"Controls"}},
+    {"WIPmenu.json", {"PauseManager", "PauseTitle"}},
+    {"quitScene.json", {"QuitManager"}},
+    {"menuConfirm.json", {"MenuConfirmManager"}},
+    {"forfeitConfirm.json", {"ForfeitManager"}},
+    {"options.json",
+     {"ODFtext", "ODFcheck", "CVtext", "CVcheck", "SStext", "SScheck", "MVText", "MusicSliderValue", "SFXVtext",
+      "SFXSliderValue", "Options"}},
 };
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Every entity of the store in the writer's form, as a whole-scene save writes it.
-std::string rendered() {
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    writer.StartObject();
-    for (unsigned id : ecs.getAllEntities()) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        writer.Key(info->name.c_str(), static_cast<rapidjson::SizeType>(info->name.size()));
-        writeEntity(id, writer);
-    }
-    writer.EndObject();
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
 
 class MenuSceneFiles : public MenuWorld {};
 
-TEST_F(MenuSceneFiles, EachHoldsItsNamesAndOneMenuCameraInTheWritersForm) {
+TEST_F(MenuSceneFiles, EachHoldsItsNamesAndOneMenuCamera) {
     for (const SceneFile& scene : kScenes) {
         clearStore();
         load(scene.file, "Menu");
         for (const std::string& name : scene.names) EXPECT_NE(ecs.findEntityByName(name), -1) << scene.file << ": " << name;
         EXPECT_EQ(ecs.GetEntitiesWithScript<MenuCameraController>().size(), 1u) << scene.file;
-        EXPECT_EQ(rendered(), fileText(std::string("bin/content/") + scene.file)) << scene.file;
     }
 }
 
@@ -87,6 +68,16 @@ TEST_F(MenuSceneFiles, TheSplashEntityHasItsPictureAndNotice) {
     const unsigned splash = named("Splash");
     EXPECT_NE(ecs.GetComponent<Texture>(splash), nullptr);
     EXPECT_NE(ecs.GetComponent<TextComponent>(splash), nullptr);
+}
+
+TEST_F(MenuSceneFiles, ThePauseTitleIsTheOnlyTextNamingPause) {
+    load("WIPmenu.json", "Pause");
+    std::vector<std::string> holders;
+    for (unsigned id : ecs.GetEntitiesWith<TextComponent>()) {
+        if (ecs.GetComponent<TextComponent>(id)->text.find("Pause") != std::string::npos)
+            holders.push_back(ecs.GetComponent<BaseInfo>(id)->name);
+    }
+    EXPECT_EQ(holders, std::vector<std::string>{"PauseTitle"});
 }
 
 }  // namespace
