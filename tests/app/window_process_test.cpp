@@ -1,5 +1,5 @@
 // The real game binary in a real window: it opens full screen, closes with
-// exit code 0 on Alt+F4, F11 gives the 1600x900 window, and without a display
+// exit code 0 on Alt+F4 (held or tapped at once) with its sound device closed, F11 gives the 1600x900 window, and without a display
 // it reports the GLFW error and exits non-zero. Each case runs on an X server
 // of its own so the cases cannot steal each other's keys.
 #include <gtest/gtest.h>
@@ -32,8 +32,19 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_EQ(r["sanitizer_reports"], "0");
     EXPECT_EQ(r["not_loaded"], "0") << "every texture of the batch loads";
     EXPECT_EQ(r["audio_errors"], "0") << "every sound of the batch loads";
+    EXPECT_EQ(r["alc_cleanup"], "0") << "the sound device is closed at exit";
     EXPECT_EQ(r.count("exited"), 0u);
     std::remove(shot.c_str());
+}
+
+TEST(GameWindow, AQuickAltF4WithoutHoldingClosesWithExitCodeZero) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    auto r = runAndCollect(session("quick", "/dev/null"));
+    ASSERT_NE(r["window"], "none");
+    EXPECT_EQ(r.count("exited"), 0u) << "the game missed the tapped chord";
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+    EXPECT_EQ(r["alc_cleanup"], "0");
 }
 
 TEST(GameWindow, F11LeavesFullScreenForTheWindowedRectangle) {

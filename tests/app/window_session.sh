@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real game binary on the X display this script was started on:
 # waits for its window, takes a screenshot, optionally toggles full screen with
-# F11, then closes it with Alt+F4. Prints "key=value" lines for the caller.
+# F11, then closes it with Alt+F4 (held, or tapped at once in "quick" mode). Prints "key=value" lines for the caller.
 set -u
 BIN="$1"
 MODE="${2:-plain}"
@@ -64,17 +64,29 @@ if [ "$MODE" = "f11" ]; then
   echo "after_f11=${WIDTH}x${HEIGHT}"
   xdotool mousemove --window "$wid" 20 20
 fi
-# Hold Alt+F4 until the game has seen both keys down in one frame and quit.
-xdotool keydown alt keydown F4
-for _ in $(seq 1 400); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-xdotool keyup F4 keyup alt
+if [ "$MODE" = "quick" ]; then
+  # A quick Alt+F4: both keys go down and up at once, as a player's tap can
+  # within one slow frame.
+  xdotool key alt+F4
+  for _ in $(seq 1 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+else
+  # Hold Alt+F4 until the game has quit.
+  xdotool keydown alt keydown F4
+  for _ in $(seq 1 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  xdotool keyup F4 keyup alt
+fi
 if kill -0 "$pid" 2>/dev/null; then echo "exited=no"; kill -9 "$pid"; exit 0; fi
 wait "$pid"; echo "exit=$?"
 echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
 # Content the game could not load: a texture the registry skipped, a sound error.
 echo "not_loaded=$(grep -c 'not loaded' "$LOG")"
 echo "audio_errors=$(grep -c 'Audio error!' "$LOG")"
+# The sound device left open at exit.
+echo "alc_cleanup=$(grep -c 'alc_cleanup' "$LOG")"
 rm -f "$LOG"

@@ -45,20 +45,6 @@ void emptyStore() {
     ecs.prefabEntities.clear();
 }
 
-void resetInputTables() {
-    for (KeyState& s : keyStates) s = KeyState{};
-    for (KeyState& s : mouseButtonStates) s = KeyState{};
-    for (auto& row : gamepadStates)
-        for (KeyState& s : row) s = KeyState{};
-    for (int i = 0; i < maxPlayerSlots; ++i) {
-        playerJoystick[i] = -1;
-        joystickPlayer[i] = -1;
-        rumbleTimers[i] = 0.0f;
-    }
-    freePlayerSlots.clear();
-    requiredInputDevices = 0;
-}
-
 void resetSceneManager(std::shared_ptr<Editor> editor, std::vector<std::string>& loads) {
     SceneManager& scenes = *getSceneManager();
     scenes.requestedScene.clear();
