@@ -19,14 +19,6 @@
 
 namespace {
 
-int activeParticles(unsigned entity) {
-    const ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
-    int count = 0;
-    if (emitter)
-        for (const Particle& p : emitter->particles) count += p.active ? 1 : 0;
-    return count;
-}
-
 bool queued(unsigned entity) {
     for (unsigned id : ecs.destroyQueue)
         if (id == entity) return true;

@@ -12,6 +12,7 @@
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
 
 namespace {
 void registerOnce() {
@@ -95,6 +96,14 @@ int SpawnWorldTest::liveCount() const {
 unsigned SpawnWorldTest::named(const std::string& name) const {
     const int id = ecs.findEntityByName(name);
     return id < 0 ? NO_ENTITY : static_cast<unsigned>(id);
+}
+
+int activeParticles(unsigned entity) {
+    const ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
+    int count = 0;
+    if (emitter)
+        for (const Particle& p : emitter->particles) count += p.active ? 1 : 0;
+    return count;
 }
 
 namespace prefab_text {

@@ -44,6 +44,9 @@ private:
     float accumulator = 0.0f;
 };
 
+// Live particles of the entity's emitter (0 without one).
+int activeParticles(unsigned entity);
+
 // Prefab file texts: the members the game clones, in the file format.
 namespace prefab_text {
 std::string player();

@@ -20,14 +20,6 @@
 
 namespace {
 
-int activeParticles(unsigned entity) {
-    const ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
-    int count = 0;
-    if (emitter)
-        for (const Particle& p : emitter->particles) count += p.active ? 1 : 0;
-    return count;
-}
-
 class SpawnerTest : public SpawnWorldTest {
 protected:
     unsigned playerSpawner(int slot, Vector2D at) {
