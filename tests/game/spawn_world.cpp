@@ -52,12 +52,21 @@ void SpawnWorldTest::SetUp() {
     getSceneManager()->editor = editor;
     setGamePhysicsWorld(&physics);
     getWindow() = Window{};
+    // No sound assets: plays are recorded, nothing is heard.
+    audio = std::make_unique<AudioManager>(nullptr, SoundOutput::Silent);
+    audio->onPlay = [this](const std::string& name, int group, bool, float, float) {
+        sounds.push_back(name);
+        soundGroups.push_back(group);
+    };
+    audioManager = audio.get();
 }
 
 void SpawnWorldTest::TearDown() {
     clearStore();
     getSceneManager()->editor.reset();
     setGamePhysicsWorld(nullptr);
+    audioManager = nullptr;
+    audio.reset();
     std::filesystem::current_path(previousDirectory);
     std::filesystem::remove_all(workDirectory);
 }

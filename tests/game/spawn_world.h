@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "physics/physics_world.h"
@@ -37,6 +38,8 @@ protected:
     std::shared_ptr<Editor> editor;
     PhysicsWorld physics;
     std::vector<std::string> sounds;  // sound names played, in order
+    std::vector<int> soundGroups;     // their groups
+    std::unique_ptr<AudioManager> audio;
 
 private:
     std::string previousDirectory;
