@@ -16,15 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
+#include "app/service_wiring.h"
 #include "editor/editor.h"
-#include "app/level_start.h"
+#include "game/level_start.h"
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
 #include "game/register_scripts.h"
@@ -111,10 +112,7 @@ protected:
         scenes.requestedScene.clear();
         scenes.menuMusicChannel = -1;
         scenes.hooks = SceneHooks{};
-        scenes.hooks.loadScene = [](const std::string& file, std::shared_ptr<Editor> owner) {
-            return loadScene(file, owner.get());
-        };
-        scenes.hooks.editorSceneChange = [this] { editor->onSceneChange(); };
+        wireSceneManager(scenes, editor);
         scenes.hooks.startLevel = [&scenes] { startLevel(scenes, 99); };
     }
 
@@ -145,7 +143,7 @@ protected:
         pollGamepads();
         advanceInputStep(true);
         physics.update(kStep);
-        RunFixedUpdate();
+        RunFixedUpdate(kStep);
         mergeInputSteps();
         ecs.RunSystems(0, kStep);
         ecs.RunSystems(1, kStep);

@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "app/level_start.h"
-#include "app/scene_manager.h"
+#include "game/level_start.h"
+#include "game/scene_manager.h"
 #include "game/player_controller.h"
 #include "game/random_spawner.h"
 #include "input/gamepad_source.h"
