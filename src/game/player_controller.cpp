@@ -11,11 +11,13 @@
 
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
+#include "game/player_parts.h"
 #include "game/player_sounds.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
 #include "input/key_state.h"
 #include "input/player_slots.h"
+#include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 #include "platform/random.h"
@@ -26,6 +28,25 @@
 
 const PlayerController defaultPlayerController{};
 const PlayerFist defaultPlayerFist{};
+
+void requestRumble(PlayerController& controller, float strength, float seconds) {
+    controller.rumbleStrength = std::max(controller.rumbleStrength, strength);
+    controller.rumbleTime = std::max(controller.rumbleTime, seconds);
+}
+
+PlayerParts fetchPlayerParts(unsigned player, unsigned fist) {
+    PlayerParts p;
+    p.controller = ecs.GetComponent<PlayerController>(player);
+    p.transform = ecs.GetComponent<Transform>(player);
+    p.texture = ecs.GetComponent<Texture>(player);
+    p.body = ecs.GetComponent<RigidBody>(player);
+    p.collider = ecs.GetComponent<PolygonCollider>(player);
+    p.audio = ecs.GetComponent<Audio>(player);
+    p.emitter = ecs.GetComponent<ParticleEmitter>(player);
+    p.fist = ecs.GetComponent<PlayerFist>(fist);
+    p.fistTransform = ecs.GetComponent<Transform>(fist);
+    return p;
+}
 
 namespace {
 constexpr int kHealthFrames = 5;  // frame 5 - health shows the health; 6..9 are the face emotes
@@ -104,30 +125,6 @@ void readContacts(unsigned player, PlayerController& pc, Vector2D position) {
             return;
         }
     }
-}
-
-struct PlayerParts {
-    PlayerController* controller = nullptr;
-    Transform* transform = nullptr;
-    Texture* texture = nullptr;
-    RigidBody* body = nullptr;
-    Audio* audio = nullptr;
-    ParticleEmitter* emitter = nullptr;
-    PlayerFist* fist = nullptr;
-    bool complete = false;
-};
-
-PlayerParts fetchParts(unsigned player, unsigned fist) {
-    PlayerParts p;
-    p.controller = ecs.GetComponent<PlayerController>(player);
-    p.transform = ecs.GetComponent<Transform>(player);
-    p.texture = ecs.GetComponent<Texture>(player);
-    p.body = ecs.GetComponent<RigidBody>(player);
-    p.audio = ecs.GetComponent<Audio>(player);
-    p.emitter = ecs.GetComponent<ParticleEmitter>(player);
-    p.fist = ecs.GetComponent<PlayerFist>(fist);
-    p.complete = p.controller && p.transform && p.texture && p.body && p.audio && p.emitter && p.fist;
-    return p;
 }
 
 void showFace(PlayerController& pc, Texture& texture, int emote, float dt) {
@@ -347,8 +344,8 @@ void ActivePowerup::update(unsigned player, PlayerController& controller, Player
 
 void updatePlayerController(int slot, unsigned player, unsigned fist, float moveX, bool jump, bool punch,
                             bool charge, int fistEmote, int faceEmote, Vector2D aim, float dt) {
-    PlayerParts p = fetchParts(player, fist);
-    if (!p.complete) return;
+    PlayerParts p = fetchPlayerParts(player, fist);
+    if (!p.hasPlayerParts()) return;
     for (ActivePowerup& powerup : p.controller->powerups) powerup.update(player, *p.controller, *p.fist, dt);
     PlayerController& before = *p.controller;
     if (before.rumbleStrength > 0.0f) {
@@ -357,8 +354,8 @@ void updatePlayerController(int slot, unsigned player, unsigned fist, float move
         before.rumbleTime = 0.0f;
     }
     updatePlayerFist(player, fist, punch, charge, aim, dt);
-    p = fetchParts(player, fist);
-    if (!p.complete) return;
+    p = fetchPlayerParts(player, fist);
+    if (!p.hasPlayerParts()) return;
     PlayerController& pc = *p.controller;
     pc.squash = pc.squash * pc.squashDecay - p.body->velocity.y;
     showFace(pc, *p.texture, faceEmote, dt);

@@ -92,6 +92,10 @@ struct PlayerController {
 extern const PlayerController defaultPlayerController;
 extern const PlayerFist defaultPlayerFist;
 
+// Asks for the player's pad to rumble: both request fields are raised with
+// max(); the next player step sends one rumble call and clears them.
+void requestRumble(PlayerController& controller, float strength, float seconds);
+
 // The fixed-step player system over the archetype's rows; `dt` is the fixed
 // step. Visits at most requiredInputDevices + 1 rows.
 void updatePlayers(float dt, const std::vector<unsigned>& entities, BaseInfo* infos, Transform* transforms,

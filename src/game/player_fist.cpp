@@ -9,6 +9,7 @@
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
+#include "game/player_parts.h"
 #include "game/player_sounds.h"
 #include "physics/collider.h"
 #include "physics/contact_solver.h"
@@ -20,39 +21,9 @@
 namespace {
 constexpr float kPi = 3.14159265f;
 
-struct FistParts {
-    PlayerController* controller = nullptr;
-    Transform* transform = nullptr;
-    RigidBody* body = nullptr;
-    Audio* audio = nullptr;
-    ParticleEmitter* emitter = nullptr;
-    PlayerFist* fist = nullptr;
-    Transform* fistTransform = nullptr;
-    bool complete = false;
-};
-
-FistParts fetchParts(unsigned player, unsigned fist) {
-    FistParts p;
-    p.controller = ecs.GetComponent<PlayerController>(player);
-    p.transform = ecs.GetComponent<Transform>(player);
-    p.body = ecs.GetComponent<RigidBody>(player);
-    p.audio = ecs.GetComponent<Audio>(player);
-    p.emitter = ecs.GetComponent<ParticleEmitter>(player);
-    p.fist = ecs.GetComponent<PlayerFist>(fist);
-    p.fistTransform = ecs.GetComponent<Transform>(fist);
-    p.complete = p.controller && p.transform && p.body && ecs.GetComponent<PolygonCollider>(player) && p.audio &&
-                 p.emitter && p.fist && p.fistTransform;
-    return p;
-}
-
 float angleOf(Vector2D v) { return std::atan2(v.y, v.x); }
 float squared(float v) { return v * v; }
 float soundPitch() { return 0.8f + 0.6f * randomFraction(); }
-
-void requestRumble(PlayerController& controller, float strength, float seconds) {
-    controller.rumbleStrength = std::max(controller.rumbleStrength, strength);
-    controller.rumbleTime = std::max(controller.rumbleTime, seconds);
-}
 
 // The extension limit of a punch at charge ratio m.
 float reachOf(const PlayerFist& f, float m) { return f.fistRange * (1.0f + f.chargedRange * m); }
@@ -64,7 +35,7 @@ Vector2D extendedPoint(Vector2D rest, Vector2D direction, float progress, float 
     return rest + direction * (reach * squared(progress / reach));
 }
 
-void emitAtFist(FistParts& p, int count, const char* preset) {
+void emitAtFist(PlayerParts& p, int count, const char* preset) {
     p.emitter->position = p.fistTransform->position;
     p.emitter->emitFromAsset(count, preset);
 }
@@ -77,7 +48,7 @@ void steerAim(PlayerFist& f, Vector2D aim, bool canMove) {
 
 // A loose fist is pulled toward its owner once beyond the leash and trails
 // pointing away from it.
-void dangle(FistParts& p) {
+void dangle(PlayerParts& p) {
     PlayerFist& f = *p.fist;
     Transform& ft = *p.fistTransform;
     const Vector2D toPlayer = p.transform->position - ft.position;
@@ -88,7 +59,7 @@ void dangle(FistParts& p) {
     ft.rotation = 0.1f * ft.rotation + 0.9f * (angleOf(toPlayer) + kPi);
 }
 
-void startPunch(FistParts& p) {
+void startPunch(PlayerParts& p) {
     PlayerFist& f = *p.fist;
     f.punchLatch = true;
     p.body->velocity = p.body->velocity * p.controller->jumpVelocityCancel + f.fistInputDirection * 5.0f;
@@ -98,7 +69,7 @@ void startPunch(FistParts& p) {
     f.progress = 0.0f;
 }
 
-void readyStep(FistParts& p, Vector2D rest, bool punch, bool charge) {
+void readyStep(PlayerParts& p, Vector2D rest, bool punch, bool charge) {
     PlayerFist& f = *p.fist;
     f.chargeTime = 0.0f;
     if (!p.controller->canMove) {
@@ -120,7 +91,7 @@ void readyStep(FistParts& p, Vector2D rest, bool punch, bool charge) {
     f.chargeTime = 0.0f;
 }
 
-void releaseCharge(FistParts& p, float m) {
+void releaseCharge(PlayerParts& p, float m) {
     PlayerFist& f = *p.fist;
     p.body->velocity = p.body->velocity * p.controller->jumpVelocityCancel +
                        f.fistInputDirection * (m * f.chargedLaunch);
@@ -137,7 +108,7 @@ void releaseCharge(FistParts& p, float m) {
 }
 
 // The fist draws back behind the player as the charge grows, and shakes.
-void chargingStep(FistParts& p, float theta, float m, bool punch, bool charge, float dt) {
+void chargingStep(PlayerParts& p, float theta, float m, bool punch, bool charge, float dt) {
     PlayerFist& f = *p.fist;
     const float t = f.chargeTime;
     const Vector2D out = Vector2D{std::cos(theta), std::sin(theta)} * f.fistStickOutAmount;
@@ -173,8 +144,8 @@ void playHealthSound(Audio& audio, int health) {
 
 // One hit of an extending fist. False when the fist's parts went missing.
 bool applyHit(unsigned player, unsigned fist, unsigned hit, const Manifold& manifold, float m) {
-    FistParts p = fetchParts(player, fist);
-    if (!p.complete) return false;
+    PlayerParts p = fetchPlayerParts(player, fist);
+    if (!p.hasPlayerParts()) return false;
     PlayerFist& f = *p.fist;
     PlayerController* victim = ecs.GetComponent<PlayerController>(hit);
     if (victim && victim->invincibilityTimer <= 0.0f) {
@@ -202,7 +173,7 @@ bool applyHit(unsigned player, unsigned fist, unsigned hit, const Manifold& mani
     return true;
 }
 
-void extendingStep(FistParts p, unsigned player, unsigned fist, Vector2D rest, float m, float dt) {
+void extendingStep(PlayerParts p, unsigned player, unsigned fist, Vector2D rest, float m, float dt) {
     PlayerFist& f = *p.fist;
     const float reach = reachOf(f, m);
     p.fistTransform->position = extendedPoint(rest, f.fistDirection, f.progress, reach);
@@ -216,8 +187,8 @@ void extendingStep(FistParts p, unsigned player, unsigned fist, Vector2D rest, f
         for (std::size_t i = 0; i < hits.entities.size(); ++i)
             if (!applyHit(player, fist, hits.entities[i], hits.manifolds[i], m)) return;
     }
-    p = fetchParts(player, fist);
-    if (!p.complete) return;
+    p = fetchPlayerParts(player, fist);
+    if (!p.hasPlayerParts()) return;
     if (p.fist->progress > reach) {
         p.fist->fistState = PlayerFist::Retracting;
         pauseSlot(*p.audio, playerSound::ChargeLoop);
@@ -233,7 +204,7 @@ bool touchesSurface(PhysicsWorld* world, unsigned player, unsigned fist, const s
 
 // After a push the fist sweeps out from the rest point until it meets a
 // surface again, so it retracts from where the surface is.
-void sweepToSurface(FistParts& p, unsigned player, unsigned fist, Vector2D rest, float dt) {
+void sweepToSurface(PlayerParts& p, unsigned player, unsigned fist, Vector2D rest, float dt) {
     PlayerFist& f = *p.fist;
     PhysicsWorld* world = gamePhysicsWorld();
     const std::vector<unsigned> surfaces = ecs.GetEntitiesWith<Transform, PolygonCollider>();
@@ -248,7 +219,7 @@ void sweepToSurface(FistParts& p, unsigned player, unsigned fist, Vector2D rest,
     }
 }
 
-void pushingStep(FistParts& p, unsigned player, unsigned fist, Vector2D rest, float m, Vector2D size, float dt) {
+void pushingStep(PlayerParts& p, unsigned player, unsigned fist, Vector2D rest, float m, Vector2D size, float dt) {
     PlayerFist& f = *p.fist;
     const float reach = reachOf(f, m);
     const float a = f.fistAdjustment;
@@ -270,7 +241,7 @@ void pushingStep(FistParts& p, unsigned player, unsigned fist, Vector2D rest, fl
     }
 }
 
-void retractingStep(FistParts& p, Vector2D rest, float dt) {
+void retractingStep(PlayerParts& p, Vector2D rest, float dt) {
     PlayerFist& f = *p.fist;
     pauseSlot(*p.audio, playerSound::ChargeLoop);
     p.fistTransform->position = rest + f.fistDirection * f.progress;
@@ -286,8 +257,8 @@ void retractingStep(FistParts& p, Vector2D rest, float dt) {
 }  // namespace
 
 void updatePlayerFist(unsigned player, unsigned fist, bool punch, bool charge, Vector2D aim, float dt) {
-    FistParts p = fetchParts(player, fist);
-    if (!p.complete) return;
+    PlayerParts p = fetchPlayerParts(player, fist);
+    if (!p.hasPlayerParts()) return;
     PlayerFist& f = *p.fist;
     const float theta = p.fistTransform->rotation;
     const Vector2D rest = p.transform->position + Vector2D{std::cos(theta), std::sin(theta)} * f.fistStickOutAmount;
