@@ -357,4 +357,51 @@ TEST_F(PlayerControllerTest, APlayerWithOnlyThreeSoundsJumpsLandsAndPunches) {
     EXPECT_EQ(ecs.GetComponent<Audio>(p.player)->Sounds.size(), 3u);
 }
 
+TEST_F(PlayerControllerTest, StepsJumpsAndLandingsSoundAndRaiseDust) {
+    struct Case {
+        const char* what;
+        State state;
+        bool grounded;
+        bool jump;
+        float moveX;
+        int steps;
+        int slot;
+        float pitchLow;
+        float pitchHigh;
+        int particles;
+    };
+    const Case cases[] = {
+        {"footstep", State::Grounded, true, false, 1.0f, 10, 3, 0.6f, 1.4f, 3},
+        {"jump", State::Grounded, true, true, 0.0f, 1, 0, 0.9f, 1.1f, 10},
+        {"ledge jump", State::Falling, false, true, 0.0f, 1, 0, 0.9f, 1.1f, 0},
+        {"landing", State::Falling, true, false, 0.0f, 1, 1, 1.0f, 1.2f, 10},
+        {"fast landing", State::Fastfall, true, false, 0.0f, 1, 1, 0.8f, 1.0f, 10},
+        {"launched landing", State::Boosting, true, false, 0.0f, 1, 1, 0.8f, 1.0f, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlayerIds p = makePlayer(Vector2D{0.0f, 0.0f});
+        controller(p.player).playerState = c.state;
+        controller(p.player).grounded = c.grounded;
+        for (int i = 0; i < c.steps; ++i) {
+            body(p.player).velocity = Vector2D{5.0f, 0.0f};
+            stepPlayer(p, c.jump, c.moveX);
+        }
+        EXPECT_NE(lastPlay(p.player, c.slot), 0);
+        const Sound& played = sound(p.player, c.slot);
+        EXPECT_GE(played.pitch, c.pitchLow);
+        EXPECT_LE(played.pitch, c.pitchHigh);
+        if (c.slot == 3) {
+            EXPECT_GE(played.volumeMultiplier, 0.2f);
+            EXPECT_LE(played.volumeMultiplier, 0.5f);
+        }
+        EXPECT_EQ(liveParticles(emitter(p.player)), c.particles);
+        // The dust rises from around the feet.
+        if (c.particles > 0) EXPECT_NEAR(emitter(p.player).position.y, -transform(p.player).size.y / 2.0f, 10.0f);
+        ecs.destroyQueue.push_back(p.player);
+        ecs.destroyQueue.push_back(p.fist);
+        ecs.flushDestroyQueue();
+    }
+}
+
 }  // namespace
