@@ -7,7 +7,7 @@
 #include "ecs/init_ecs.h"
 #include "game/register_scripts.h"
 #include "physics/collider.h"
-#include "platform/window_state.h"
+#include "app/window.h"
 #include "render/opengl_renderer.h"
 
 namespace {
