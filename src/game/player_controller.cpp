@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/window.h"
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
 #include "game/player_parts.h"
@@ -22,6 +21,7 @@
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 #include "platform/random.h"
+#include "platform/window_state.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "assets/asset_sound.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "game/register_scripts.h"
 #include "physics/collider.h"
-#include "app/window.h"
+#include "platform/window_state.h"
 #include "render/opengl_renderer.h"
 
 namespace {
