@@ -9,9 +9,6 @@
 class Asset;
 class AssetLibrary;
 
-// The asset IDs of a batch file in file order, first occurrences only; empty
-// when the file is missing or not a JSON array.
-std::vector<std::string> batchOrder(const std::string& path);
 // The library's textures ordered by their place in `order`; names missing from
 // it come last, by name.
 std::vector<std::pair<std::string, Asset*>> orderedTextures(const AssetLibrary& library,
