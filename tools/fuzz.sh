@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
 tools/install-deps.sh fuzz
-BUILD=build/fuzz
+BUILD="$PWD/build/fuzz"
 TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound)
 if [ $# -gt 0 ]; then TARGETS=("$@"); fi
 
@@ -31,7 +31,7 @@ run_target() {
   local t="$1"
   local corpus="$BUILD/corpus/$t" artifacts="$BUILD/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
-  "$BUILD/fuzz_$t" "$corpus" "tools/fuzz/corpus/$t" -max_total_time="$SECONDS_EACH" -timeout=2 \
+  "$BUILD/fuzz_$t" "$corpus" "$PWD/tools/fuzz/corpus/$t" -max_total_time="$SECONDS_EACH" -timeout=2 \
     -rss_limit_mb=512 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
 }

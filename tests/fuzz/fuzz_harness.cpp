@@ -1,7 +1,6 @@
 // The fuzz targets; see fuzz_harness.h.
 #include "fuzz_harness.h"
 
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -280,8 +279,7 @@ void image(const uint8_t* data, size_t size) {
     writeBytes("image.bin", data + 2, size - 2);
     TextureSource texture(nullptr, columns, rows);
     texture.loadImage("image.bin");
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info("image.bin", &w, &h, &channels)) return;
+    const int w = texture.width, h = texture.height;  // the decoded size (1 by 1 when nothing decoded)
     const SheetLayout layout = sheetLayout(w, h, columns, rows, 2048);
     for (int layer = 0; layer < layout.layers; ++layer) {
         int skipPixels = 0, skipRows = 0;
