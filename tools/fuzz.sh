@@ -49,10 +49,10 @@ found=0
 printf '%-16s %10s %8s %8s  %s\n' target runs cov features findings
 for t in "${TARGETS[@]}"; do
   log="$BUILD/$t.log"
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
-  crashes=$(find "$BUILD/artifacts/$t" -type f | sort | tr '\n' ' ')
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
+  crashes=$(find "$BUILD/artifacts/$t" -type f | sort | tr '\n' ' ' || true)
   if [ -n "$crashes" ]; then found=1; fi
   printf '%-16s %10s %8s %8s  %s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${crashes:-none}"
 done

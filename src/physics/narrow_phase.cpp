@@ -189,6 +189,7 @@ bool segmentIntersection(const Vector2D& p1, const Vector2D& p2, const Vector2D&
 
 std::vector<Vector2D> polygonContactPoints(const std::vector<Vector2D>& a, const std::vector<Vector2D>& b) {
     std::vector<Vector2D> points;
+    points.reserve(4);
     const size_t na = a.size();
     const size_t nb = b.size();
     for (size_t i = 0; i < na; ++i) {
@@ -198,7 +199,10 @@ std::vector<Vector2D> polygonContactPoints(const std::vector<Vector2D>& a, const
             bool near = false;
             for (const Vector2D& q : points) {
                 const Vector2D d = q - p;
-                if (dot(d, d) < 0.01f) near = true;
+                if (dot(d, d) < 0.01f) {
+                    near = true;
+                    break;
+                }
             }
             if (!near) points.push_back(p);
         }

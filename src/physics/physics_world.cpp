@@ -102,6 +102,7 @@ void PhysicsWorld::update(float step) {
     const float linearDamping = powf(powf(0.98f, frames), 0.25f);
     const float angularDamping = powf(powf(0.96f, frames), 0.25f);
     for (int sub = 0; sub < kSubsteps; ++sub) {
+        ++substepCount;
         BoundingBox world;
         world.minX = world.minY = FLT_MAX;
         world.maxX = world.maxY = -FLT_MAX;
@@ -133,7 +134,16 @@ void PhysicsWorld::integrate(BodyEntry& e, bool firstSubstep, float s, float lin
             e.transform->rotation += b->angularVelocity * s;
         }
     }
-    grow(world, e.collider->computeBounds(*e.transform));
+    e.box = e.collider->computeBounds(*e.transform);
+    e.boxKey = boxKey();
+    grow(world, e.box);
+}
+
+BoundingBox PhysicsWorld::boundsOf(BodyEntry& e) {
+    // Same transform, same box: computing it again (which also refreshes a
+    // polygon's world vertices) would give the same numbers.
+    if (e.boxKey == boxKey()) return e.box;
+    return e.collider->computeBounds(*e.transform);
 }
 
 void PhysicsWorld::buildTree(const BoundingBox& root) {
@@ -142,8 +152,7 @@ void PhysicsWorld::buildTree(const BoundingBox& root) {
         BodyEntry& e = entry(i);
         if (!e.transform || !e.collider) continue;
         if (e.body && !e.body->isSimulated) continue;
-        tree.insert(QuadItem{e.entity, e.collider->computeBounds(*e.transform)}, 0, tree.rootBox,
-                    Quadtree::kMaxDepth);
+        tree.insert(QuadItem{e.entity, boundsOf(e)}, 0, tree.rootBox, Quadtree::kMaxDepth);
     }
 }
 
@@ -172,7 +181,7 @@ void PhysicsWorld::searchPairs() {
             if (indexA < 0) continue;
             BodyEntry& ea = entry(indexA);
             if (!ea.transform || !ea.collider) continue;
-            const BoundingBox boxA = ea.collider->computeBounds(*ea.transform);
+            const BoundingBox boxA = boundsOf(ea);
             if (boxA.width == -1.0f) continue;
             candidates = tree.query(boxA);
             for (uint32_t b : candidates) testPair(indexA, b);

@@ -45,6 +45,8 @@ struct BodyEntry {
     uint32_t entity = 0;
     int colliderType = 0;           // which collider component the entry uses
     uint32_t stamp = 0;             // pointers valid while equal to the world's generation
+    BoundingBox box;                // the collider's box as integration left it
+    uint64_t boxKey = 0;            // box valid while equal to the world's box key
 };
 
 // The result of a fist's hit query: hit entities and their manifolds, in order.
@@ -95,6 +97,10 @@ private:
     // The row with pointers valid for the store as it is now.
     BodyEntry& entry(size_t index);
     void refresh(BodyEntry& e);
+    // The entry's collider box: the one integration computed in this substep
+    // when no script hook has run since, else computed now.
+    BoundingBox boundsOf(BodyEntry& e);
+    uint64_t boxKey() const { return substepCount << 32 | generation; }
     void integrate(BodyEntry& e, bool firstSubstep, float s, float linearDamping, float angularDamping,
                    BoundingBox& world);
     void buildTree(const BoundingBox& root);
@@ -106,4 +112,5 @@ private:
     std::vector<Slots> contactSlots;  // table rows of each contact
     std::vector<int> rowOfEntity;     // entity id -> table row, -1 when not in the table
     uint32_t generation = 1;
+    uint64_t substepCount = 0;
 };

@@ -79,7 +79,10 @@ void removeWorkspace() {
 const std::string& workspace() {
     std::string& root = workspaceRoot();
     if (!root.empty()) return root;
-    std::string pattern = (fs::temp_directory_path() / "tb_fuzz_XXXXXX").string();
+    // Memory-backed when the system has it: the writers sync every file they
+    // replace, which on a busy disk takes longer than a fuzz input may.
+    const fs::path parent = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (parent / "tb_fuzz_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) fail("cannot make the working folder");
     root = pattern;
     std::atexit(removeWorkspace);
@@ -204,6 +207,16 @@ AudioManager& fuzzAudio(AssetLibrary* library) {
     manager->assets = library;
     return *manager;
 }
+
+}  // namespace
+
+void prepareFuzzTargets() {
+    InWorkspace here;
+    prepareStore();
+    fuzzAudio(nullptr);
+}
+
+namespace {
 
 // Sound batch through the real sound system (loopback output): samples are
 // decoded whole, streams opened; entries may name the real sounds of the

@@ -30,3 +30,8 @@ const std::vector<FuzzTarget>& fuzzTargets();
 
 // The target of that name, or null.
 FuzzFunction findFuzzTarget(const std::string& name);
+
+// Makes what every target shares (the working folder, the store's types, the
+// sound system) ahead of the first input, so its cost is not counted against
+// the first input's time limit. Optional: targets make it on first use.
+void prepareFuzzTargets();

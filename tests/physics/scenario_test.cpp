@@ -154,3 +154,21 @@ TEST(PhysicsDeterminism, SameSceneSameState) {
     const uint64_t second = runPit();
     EXPECT_EQ(first, second);
 }
+
+// Circles created on one spot (a spawner or an explosion can stack them) once
+// got no normal and never moved apart; now they are pushed apart along +y and
+// within two seconds stand as a column, each pressed into the next by the
+// weight above it (less than 8 of 20 units at the bottom) but none inside
+// another.
+TEST_F(WorldTest, CirclesCreatedOnOneSpotSeparate) {
+    addBox(0, -10, 600, 10, false);
+    std::vector<unsigned> balls;
+    for (int i = 0; i < 10; ++i) balls.push_back(addCircle(0, 100, 10));
+    steps(120);
+    for (size_t i = 0; i < balls.size(); ++i) {
+        for (size_t j = i + 1; j < balls.size(); ++j) {
+            const Vector2D d = transform(balls[i]).position - transform(balls[j]).position;
+            EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 12.0f) << i << " and " << j;
+        }
+    }
+}

@@ -5,6 +5,11 @@
 
 #include "fuzz/fuzz_harness.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    prepareFuzzTargets();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzFunction run = findFuzzTarget(FUZZ_TARGET);
     if (!run) {
