@@ -76,6 +76,11 @@ public:
 
     ECS* store;  // the entity store the world reads and moves; the global `ecs` by default
     bool enabled = true;
+    // The quadtree debug view: while set, every substep replaces `nodeBoxes`
+    // with its tree's node boxes (root first); while clear, `nodeBoxes` is
+    // empty after an update.
+    bool keepNodeBoxes = false;
+    std::vector<BoundingBox> nodeBoxes;
     std::vector<Contact> contacts;
     Vector2D gravity{0.0f, -0.25f};  // units per step per step
     FlatIdSet pairKeys;
@@ -114,3 +119,9 @@ private:
     uint32_t generation = 1;
     uint64_t substepCount = 0;
 };
+
+// The physics world game code uses (fist sweeps, explosions, contacts). The
+// start-up points it at the engine's world and the test world at its own;
+// null until then.
+void setGamePhysicsWorld(PhysicsWorld* world);
+PhysicsWorld* gamePhysicsWorld();
