@@ -92,6 +92,10 @@ std::string temporaryPattern(const std::string& path) {
 bool commitJsonText(const std::string& path, const std::string& text) {
     rapidjson::Document check;
     if (!parseJson(check, text)) return false;
+    return commitTextFile(path, text);
+}
+
+bool commitTextFile(const std::string& path, const std::string& text) {
     // A target that exists but may not be written stays as it is.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
 

@@ -26,6 +26,12 @@ bool jsonTextDeeperThan(const std::string& text, int limit);
 // naming `source` goes to standard error when `source` is not empty.
 bool parseJson(rapidjson::Document& document, const std::string& text, const std::string& source = {});
 
+// Replaces the file at `path` with `text` through a temporary file beside it
+// and a rename, so the file is either the old one or the new one, never a mix.
+// False, leaving the target untouched, when the temporary file cannot be
+// written or renamed, or the target exists but may not be written.
+bool commitTextFile(const std::string& path, const std::string& text);
+
 // Replaces the file at `path` with `text` when `text` parses back as JSON.
 // Returns false, leaving the target untouched, when it does not parse or when
 // the temporary file cannot be written or renamed.

@@ -11,8 +11,23 @@
 
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
+#include "assets/json_file.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
+
+std::vector<std::string> batchOrder(const std::string& path) {
+    std::vector<std::string> ids;
+    const JSONFile file(path);
+    const rapidjson::Value& root = file.Get();
+    if (!root.IsArray()) return ids;
+    for (const auto& element : root.GetArray()) {
+        if (!element.IsObject()) continue;
+        auto it = element.FindMember("ID");
+        std::string id = it != element.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
 
 std::vector<std::pair<std::string, Asset*>> orderedTextures(
     const AssetLibrary& library, const std::vector<std::string>& order) {

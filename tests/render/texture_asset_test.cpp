@@ -200,6 +200,21 @@ TEST_F(TextureAsset, ImagesAboveTheDriversLimitAreRefused) {
     EXPECT_FALSE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 99));
 }
 
+TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
+    std::string path = (std::filesystem::temp_directory_path() / "tb_render_order.json").string();
+    std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
+    EXPECT_EQ(batchOrder(path), (std::vector<std::string>{"zeta", "alpha", "", "mid"}));
+    std::ofstream(path) << R"({"ID":"zeta"})";
+    EXPECT_TRUE(batchOrder(path).empty());
+    // 200,000 levels deep: once a stack overflow in the recursive parser.
+    std::ofstream(path) << std::string(200000, '[') << std::string(200000, ']');
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(batchOrder(path).empty());
+    testing::internal::GetCapturedStderr();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(batchOrder(path).empty());
+}
+
 TEST_F(TextureAsset, RegistryFollowsTheBatchAndSkipsFailedImages) {
     auto pixels = gradient(4, 4, 4);
     std::string good = writeTestImage("good", 4, 4, pixels.data());
