@@ -60,21 +60,19 @@ double elapsedMs(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-void runOurs(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
-    ECS store;
+void registerPhysics(ECS& store) {
     store.RegisterComponent<Transform>("Transform");
     store.RegisterComponent<BaseInfo>("BaseInfo");
     store.RegisterComponent<RigidBody>("RigidBody");
     store.RegisterComponent<CircleCollider>("CircleCollider");
     store.RegisterComponent<PolygonCollider>("PolygonCollider");
     store.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
-    for (const Shape& sh : scene) {
-        const unsigned e = store.createEntity("body");
-        store.AddComponent<Transform>(e)->position = Vector2D(sh.x, sh.y);
-        store.AddComponent<RigidBody>(e)->isDynamic = sh.dynamic;
-        if (sh.radius > 0) store.AddComponent<CircleCollider>(e)->radius = sh.radius;
-        else store.AddComponent<PolygonCollider>(e)->setBox(sh.halfW, sh.halfH);
-    }
+}
+
+void runOurs(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
+    ECS store;
+    registerPhysics(store);
+    scenes::addShapes(store, scene);
     PhysicsWorld world;
     world.store = &store;
     size_t contacts = 0;
@@ -153,11 +151,7 @@ void runCoincident(benchmark::State& state) {
     for (auto _ : state) {
         for (int onOneSpot = 0; onOneSpot < 2; ++onOneSpot) {
             ECS store;
-            store.RegisterComponent<Transform>("Transform");
-            store.RegisterComponent<BaseInfo>("BaseInfo");
-            store.RegisterComponent<RigidBody>("RigidBody");
-            store.RegisterComponent<CircleCollider>("CircleCollider");
-            store.RegisterComponent<PolygonCollider>("PolygonCollider");
+            registerPhysics(store);
             scenes::addShapes(store, scenes::tenCircles(onOneSpot != 0));
             PhysicsWorld world;
             world.store = &store;

@@ -84,28 +84,7 @@ uint64_t runShapes(const std::vector<scenes::Shape>& shapes, int steps) {
 uint64_t runPit(int steps) {
     ECS store;
     registerPhysicsComponents(store);
-    std::vector<unsigned> ids;
-    const auto add = [&](float x, float y, bool dynamic) {
-        const unsigned e = store.createEntity("wall");
-        store.AddComponent<Transform>(e)->position = Vector2D(x, y);
-        store.AddComponent<RigidBody>(e)->isDynamic = dynamic;
-        ids.push_back(e);
-        return e;
-    };
-    store.AddComponent<PolygonCollider>(add(0, -10, false))->setBox(400, 10);
-    store.AddComponent<PolygonCollider>(add(-410, 300, false))->setBox(10, 300);
-    store.AddComponent<PolygonCollider>(add(410, 300, false))->setBox(10, 300);
-    uint32_t seed = 12345;
-    const auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
-    for (int i = 0; i < 100; ++i) {
-        const unsigned e = add(-350.0f + 70.0f * (i % 10) + 10 * next(), 40.0f + 45.0f * (i / 10), true);
-        store.GetComponent<Transform>(e)->rotation = next();
-        if (i % 2) store.AddComponent<PolygonCollider>(e)->setBox(10 + 8 * next(), 10 + 8 * next());
-        else store.AddComponent<CircleCollider>(e)->radius = 10 + 8 * next();
-    }
+    const std::vector<unsigned> ids = scenes::addPit(store);
     return runScene(store, ids, steps);
 }
 

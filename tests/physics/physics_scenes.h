@@ -1,8 +1,8 @@
 // The fixed physics scenes shared by the golden-hash test and the physics
 // benchmark: a 20-row pyramid of boxes, a pile of 500 mixed boxes and circles
 // in a walled pit, and the layouts of ten circles (spread, or all on one
-// spot). Shapes are in our units; `addShapes` builds them into a store whose
-// physics components are registered.
+// spot), and the determinism pit. Shapes are in our units; `addShapes` and
+// `addPit` build into a store whose physics components are registered.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,34 @@ inline std::vector<Shape> tenCircles(bool onOneSpot) {
     s.push_back({0, -10, 600, 10, 0, false});
     for (int i = 0; i < 10; ++i) s.push_back({onOneSpot ? 0.0f : -270.0f + 60.0f * i, 100, 0, 0, 10, true});
     return s;
+}
+
+// The determinism pit: three walls, then 100 boxes and balls of random sizes,
+// turned at random, in ten rows. Returns every id, the walls first.
+inline std::vector<unsigned> addPit(ECS& store) {
+    std::vector<unsigned> ids;
+    const auto add = [&](float x, float y, bool dynamic) {
+        const unsigned e = store.createEntity("wall");
+        store.AddComponent<Transform>(e)->position = Vector2D(x, y);
+        store.AddComponent<RigidBody>(e)->isDynamic = dynamic;
+        ids.push_back(e);
+        return e;
+    };
+    store.AddComponent<PolygonCollider>(add(0, -10, false))->setBox(400, 10);
+    store.AddComponent<PolygonCollider>(add(-410, 300, false))->setBox(10, 300);
+    store.AddComponent<PolygonCollider>(add(410, 300, false))->setBox(10, 300);
+    uint32_t seed = 12345;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 100; ++i) {
+        const unsigned e = add(-350.0f + 70.0f * (i % 10) + 10 * next(), 40.0f + 45.0f * (i / 10), true);
+        store.GetComponent<Transform>(e)->rotation = next();
+        if (i % 2) store.AddComponent<PolygonCollider>(e)->setBox(10 + 8 * next(), 10 + 8 * next());
+        else store.AddComponent<CircleCollider>(e)->radius = 10 + 8 * next();
+    }
+    return ids;
 }
 
 inline std::vector<unsigned> addShapes(ECS& store, const std::vector<Shape>& shapes) {
