@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/options.h"
-#include "app/save_folder.h"
+#include "game/options.h"
+#include "game/save_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "app/options.h"
+#include "game/options.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "assets/asset_texture.h"
@@ -18,7 +18,7 @@
 #include "audio/audio_manager.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "editor/editor.h"
 #include "game/register_scripts.h"
 #include "platform/sound_decoder.h"
