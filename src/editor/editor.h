@@ -4,6 +4,11 @@
 // entities and the prefab lookup used to spawn them, the "Spawn from Spawners"
 // switch, the undo history and the state of the editor's windows.
 //
+// The GUI frame is split in two: `update` tests the window's focus and runs the
+// back ends' frames around `runFrame`, which holds everything the editor does
+// in a frame (hot keys, picking, menus, windows, gizmo) and needs only a GUI
+// context, so tests drive it headless by writing the GUI's input themselves.
+//
 // Also here: the global editor switches the frame loop, the physics step and
 // the camera read (`editorVisible`, `debugDrawCollisions`,
 // `debugDrawQuadtree`), all false at start.
@@ -15,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <rttr/type>
+
 class Engine;
 class OpenGLRenderer;
 struct GLFWwindow;
@@ -25,10 +32,15 @@ public:
     // Without an engine (tests and tools): `engine` stays null.
     Editor(Engine* engine, OpenGLRenderer* renderer);
 
-    // GUI start-up: context, back ends, font, default scene file name.
+    // GUI start-up: context, layout files, style, back ends, font, default
+    // scene file name.
     void init(GLFWwindow* window);
-    // One GUI frame over the finished picture.
+    // One GUI frame over the finished picture, when the window has focus.
     void update();
+    // Everything of one editor frame between the back ends' frames: the hot
+    // keys and picking on the previous frame's input, then NewFrame, the menus
+    // and windows, the gizmo, and Render. Needs a GUI context only.
+    void runFrame();
 
     // The loaded prefab template named `name` + "PREFAB" (first in
     // prefabEntities order, ids without a BaseInfo passed over), or 0 after
@@ -37,6 +49,33 @@ public:
     // Scene switch: drop the selection, reload the prefabs unless
     // skipPrefabReload is set.
     void onSceneChange();
+
+    // ---- hot keys and picking (editor.cpp) ----------------------------------
+    void pickEntityUnderMouse();
+    // Ctrl+S: writes the scene unless its file holds a persistent entity.
+    void quickSave();
+
+    // ---- property inspector and undo (inspector.cpp, undo.cpp) --------------
+    void drawPropertiesWindow();
+    void drawComponent(const std::string& name, unsigned entity);
+    void drawProperty(const rttr::property& property, rttr::instance instance, const std::string& prefix);
+    // Appends a command, dropping the oldest beyond undoCapacity.
+    void pushUndo(UndoCommand command);
+    // Ctrl+Z: replays the newest command that still resolves.
+    void undo();
+
+    // ---- physics shortcuts (shortcuts.cpp) -----------------------------------
+    void makeStaticBody(int entity);
+    void makeDynamicBody(int entity);
+
+    // ---- panels (panels.cpp, file_menu.cpp) --------------------------------
+    void drawEntitiesPanel();
+    void saveAsPrefab(int entity);
+    void drawFileMenu();
+    void drawSettings();
+    void drawPrefabsWindow();
+    void drawTextureBrowser();
+    void drawSpriteSheetBrowser();
 
     int selectedEntity = -1;
     std::string sceneFile;
@@ -59,6 +98,47 @@ public:
     bool selectOnClick = false;
     int fontSize = 18;
     int appliedFontSize = 18;
+
+private:
+    void runHotKeys();
+    void drawFrame();
+    void runCloneChord();
+    void drawMainMenuBar();
+    void drawToolWindow();
+    void applyDeleteRequest();
+    void drawGizmo();
+    void beginEditOwner(unsigned entity, const std::string& owner, UndoOwner kind);
+    void endEditOwner();
+    void recordEdit(const rttr::property& property, const rttr::variant& old);
+    // The object a command names, looked up now; invalid when it is gone.
+    rttr::instance resolveUndoTarget(const UndoCommand& command);
+    bool replay(const UndoCommand& command);
+    void drawScriptTree(const std::string& scriptName);
+
+    // Whom the properties being drawn belong to, so an undo command can find
+    // them again: a stack because script properties are drawn inside the
+    // NativeScriptComponent's list.
+    struct EditOwner {
+        unsigned entity;
+        std::string name;
+        UndoOwner kind;
+        int depth;  // drawProperty nesting depth at which the owner began
+    };
+    std::vector<EditOwner> editOwners;
+    std::vector<std::string> editPath;  // property names from the owner down
+
+    // Per-run GUI state (one editor exists per run).
+    bool propertyUndoArmed = true;  // shared by every property
+    int enumComboIndex = 0;         // shared by every enumeration combo
+    bool gizmoUndoArmed = true;
+    // One latch per chord: set when the chord fires, cleared while its key is up.
+    struct HotKeyLatch {
+        bool undo = false;
+        bool staticBody = false;
+        bool dynamicBody = false;
+        bool save = false;
+        bool clone = false;
+    } hotKeyLatch;
 };
 
 extern bool editorVisible;
