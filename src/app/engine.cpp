@@ -170,6 +170,7 @@ void Engine::handleEscapeAndStart() {
 }
 
 void Engine::shutdown() {
+    editor->shutdown();
     OpenGLRenderer& renderer = getRenderer();
     glUseProgram(0);
     glDeleteProgram(renderer.mainShader);

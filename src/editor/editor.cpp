@@ -83,6 +83,13 @@ void Editor::init(GLFWwindow* window) {
     sceneFile = "test.json";
 }
 
+void Editor::shutdown() {
+    if (!ImGui::GetCurrentContext()) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();  // saves the layout file
+}
+
 void Editor::update() {
     if (!ImGui::GetCurrentContext()) return;
     GLFWwindow* window = getWindow().glfwWindow;

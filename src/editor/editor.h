@@ -35,6 +35,8 @@ public:
     // GUI start-up: context, layout files, style, back ends, font, default
     // scene file name.
     void init(GLFWwindow* window);
+    // Writes the layout file and ends the back ends and the GUI context.
+    void shutdown();
     // One GUI frame over the finished picture, when the window has focus.
     void update();
     // Everything of one editor frame between the back ends' frames: the hot
