@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config ccache
   libglfw3-dev libglew-dev libimgui-dev librttr-dev rapidjson-dev libfreetype-dev
   libstb-dev libglm-dev libopenal-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  xvfb xauth xdotool x11-utils imagemagick vorbis-tools
+  xvfb xauth xdotool x11-utils imagemagick vorbis-tools python3
   fonts-dotgothic16 fonts-quicksand fonts-opendyslexic
 )
 missing=()

@@ -16,6 +16,7 @@
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
 #include "input/key_state.h"
+#include "platform/random.h"
 
 namespace {
 constexpr int kCtrl[] = {341, 345};
@@ -43,7 +44,7 @@ void armBox(unsigned box, float x, float y) {
                          : nullptr;
     if (!fuse) return;
     fuse->onDamage(0xFFFFFFFFu);
-    const float r = (float)std::rand() / 32767.0f * 2.0f;
+    const float r = randomFraction() * 2.0f;
     fuse->fuseTime = r;
     fuse->fuseDuration = r;
 }

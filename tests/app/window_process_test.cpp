@@ -23,12 +23,13 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_EQ(r["geometry"], "1920x1080");
     EXPECT_EQ(r["viewable"], "1");
     ASSERT_EQ(r["shot"], shot);
-    // The splash scene's picture fills the screen: its warm sun in the middle.
+    // The splash scene's picture fills the screen: its red fist emblem above
+    // the middle, on black.
     int red = -1, green = -1, blue = -1;
     ASSERT_EQ(std::sscanf(r["sun"].c_str(), "%d,%d,%d", &red, &green, &blue), 3) << r["sun"];
     EXPECT_GT(red, 200);
-    EXPECT_GT(green, 100);
-    EXPECT_LT(blue, 100);
+    EXPECT_LT(green, 100);
+    EXPECT_LT(blue, 120);
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
     EXPECT_EQ(r.count("exited"), 0u);

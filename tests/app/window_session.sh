@@ -37,11 +37,12 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
 echo "viewable=$(xwininfo -id "$wid" | grep -c IsViewable)"
 # Screenshots until the picture shows (the first frames can be slow on a
-# loaded machine): the colour at the splash picture's sun, 45% down the middle.
+# loaded machine): the colour at the splash picture's red fist emblem, above
+# the middle of the screen (texel 159,54 of the 320x180 picture).
 sun=""
 for _ in $(seq 1 40); do
   import -window root "$SHOT" 2>/dev/null || break
-  sun=$(convert "$SHOT" -format '%[fx:int(255*p{960,486}.r)],%[fx:int(255*p{960,486}.g)],%[fx:int(255*p{960,486}.b)]' info:)
+  sun=$(convert "$SHOT" -format '%[fx:int(255*p{957,327}.r)],%[fx:int(255*p{957,327}.g)],%[fx:int(255*p{957,327}.b)]' info:)
   [ "${sun%%,*}" -gt 200 ] 2>/dev/null && break
   sleep 0.5
 done
