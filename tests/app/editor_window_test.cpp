@@ -25,11 +25,8 @@ Rgb rgb(const std::string& text) {
     return c;
 }
 
-// The GUI's dark menu bar and window backgrounds: grey and dark.
-bool isEditorDark(const Rgb& c, int brightest) {
-    return c.r >= 0 && c.r <= brightest && c.g <= brightest && c.b <= brightest && std::abs(c.r - c.g) < 12 &&
-           std::abs(c.g - c.b) < 16;
-}
+// The dark style's window background is nearly opaque near-black.
+bool isWindowBackground(const Rgb& c) { return c.r >= 0 && c.r <= 40 && c.g <= 40 && c.b <= 40; }
 
 std::map<std::string, std::string> editorSession(const std::string& folder, const std::string& shot) {
     return runAndCollect("cd '" + folder + "' && xvfb-run -a -s '-screen 0 1920x1080x24' bash '" +
@@ -38,12 +35,14 @@ std::map<std::string, std::string> editorSession(const std::string& folder, cons
 }
 
 void expectShownThenHidden(std::map<std::string, std::string>& r) {
+    EXPECT_EQ(r["shown_menu"], "36,36,36");  // the dark style's opaque menu bar
     for (const char* where : {"menu", "left", "right"}) {
         const std::string key = std::string("_") + where;
-        EXPECT_FALSE(isEditorDark(rgb(r["before" + key]), 60)) << where << " " << r["before" + key];
-        EXPECT_TRUE(isEditorDark(rgb(r["shown" + key]), 60)) << where << " " << r["shown" + key];
+        EXPECT_NE(r["shown" + key], r["before" + key]) << where;
         EXPECT_EQ(r["hidden" + key], r["before" + key]) << where;
     }
+    EXPECT_TRUE(isWindowBackground(rgb(r["shown_left"]))) << r["shown_left"];
+    EXPECT_TRUE(isWindowBackground(rgb(r["shown_right"]))) << r["shown_right"];
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
 }
