@@ -98,6 +98,7 @@ void PhysicsWorld::gatherBodies() {
 
 void PhysicsWorld::update(float step) {
     if (!enabled) return;
+    if (!keepNodeBoxes) nodeBoxes.clear();
     gatherBodies();
     const float frames = step * 60.0f;
     const float s = frames * 0.25f;
@@ -153,6 +154,7 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
     const float w = maxX - minX;
     const float h = maxY - minY;
     buildTree(BoundingBox{minX, minX + w, minY, minY + h, w, h});
+    if (keepNodeBoxes) nodeBoxes = tree.allNodeBoxes();
     contacts.clear();
     contactSlots.clear();
     pairKeys.clear();
@@ -262,3 +264,11 @@ FistHits PhysicsWorld::queryFistHits(uint32_t fist, uint32_t owner, const std::v
     }
     return hits;
 }
+
+namespace {
+PhysicsWorld* gameWorld = nullptr;
+}  // namespace
+
+void setGamePhysicsWorld(PhysicsWorld* world) { gameWorld = world; }
+
+PhysicsWorld* gamePhysicsWorld() { return gameWorld; }

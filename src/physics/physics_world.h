@@ -70,6 +70,11 @@ public:
 
     ECS* store;  // the entity store the world reads and moves; the global `ecs` by default
     bool enabled = true;
+    // The quadtree debug view: while set, every substep replaces `nodeBoxes`
+    // with its tree's node boxes (root first); while clear, `nodeBoxes` is
+    // empty after an update.
+    bool keepNodeBoxes = false;
+    std::vector<BoundingBox> nodeBoxes;
     std::vector<Contact> contacts;
     Vector2D gravity{0.0f, -0.25f};  // units per step per step
     std::unordered_set<uint64_t> pairKeys;
@@ -100,3 +105,9 @@ private:
     std::vector<Slots> contactSlots;  // table rows of each contact
     uint32_t generation = 1;
 };
+
+// The physics world game code uses (fist sweeps, explosions, contacts). The
+// start-up points it at the engine's world and the test world at its own;
+// null until then.
+void setGamePhysicsWorld(PhysicsWorld* world);
+PhysicsWorld* gamePhysicsWorld();

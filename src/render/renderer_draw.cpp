@@ -118,12 +118,10 @@ void OpenGLRenderer::setProjection() {
     setMatrixUniform(mainShader, "viewToProjection", projection);
 }
 
-void OpenGLRenderer::setView(const float* rowMajor) {
-    setMatrixUniform(textShader, "worldToView", rowMajor);
-    setMatrixUniform(mainShader, "worldToView", rowMajor);
+void OpenGLRenderer::uploadView() {
+    setMatrixUniform(textShader, "worldToView", viewRows.data());
+    setMatrixUniform(mainShader, "worldToView", viewRows.data());
 }
-
-void OpenGLRenderer::setCamera(const Camera& camera) { setView(cameraViewRows(camera).data()); }
 
 // ---- drawing ----------------------------------------------------------------
 
@@ -149,6 +147,7 @@ void OpenGLRenderer::drawInstances(uint32_t commandIndex, const TextureBatch& ba
 }
 
 void OpenGLRenderer::drawBatches() {
+    uploadView();
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);

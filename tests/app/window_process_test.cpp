@@ -32,6 +32,8 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_LT(blue, 120);
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
+    EXPECT_EQ(r["not_loaded"], "0") << "every texture of the batch loads";
+    EXPECT_EQ(r["audio_errors"], "0") << "every sound of the batch loads";
     EXPECT_EQ(r.count("exited"), 0u);
     std::remove(shot.c_str());
 }

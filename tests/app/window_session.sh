@@ -85,4 +85,7 @@ xdotool keyup F4 keyup alt
 if kill -0 "$pid" 2>/dev/null; then echo "exited=no"; kill -9 "$pid"; exit 0; fi
 wait "$pid"; echo "exit=$?"
 echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
+# Content the game could not load: a texture the registry skipped, a sound error.
+echo "not_loaded=$(grep -c 'not loaded' "$LOG")"
+echo "audio_errors=$(grep -c 'Audio error!' "$LOG")"
 rm -f "$LOG"
