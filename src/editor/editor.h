@@ -70,10 +70,14 @@ public:
     void makeStaticBody(int entity);
     void makeDynamicBody(int entity);
 
-    // ---- panels (panels.cpp, file_menu.cpp) --------------------------------
+    // ---- panels (entity_list.cpp, file_menu.cpp, settings.cpp, browsers.cpp)
     void drawEntitiesPanel();
+    // Appends the entity (or its whole group) to the prefab file; an existing
+    // name asks whether the old definition goes.
     void saveAsPrefab(int entity);
     void drawFileMenu();
+    // Load: the scene file `name` of the content folder replaces the scene.
+    void loadSceneFile(const std::string& name);
     void drawSettings();
     void drawPrefabsWindow();
     void drawTextureBrowser();
@@ -116,6 +120,15 @@ private:
     rttr::instance resolveUndoTarget(const UndoCommand& command);
     bool replay(const UndoCommand& command);
     void drawScriptTree(const std::string& scriptName);
+    void drawEntityRow(unsigned entity);
+    void drawGroupRows(int group, unsigned metThrough);
+    void drawEntityButtons();
+    void drawPrefabOverwriteModal();
+    void saveSceneTo(const std::string& path, bool includeSpawned);
+    void drawSaveButton(const char* label, const char* popup, bool includeSpawned);
+    void drawSaveAsPopup();
+    void drawSettingsPage();
+    unsigned textureViewOf(unsigned textureIndex) const;
 
     // Whom the properties being drawn belong to, so an undo command can find
     // them again: a stack because script properties are drawn inside the
@@ -133,6 +146,12 @@ private:
     bool propertyUndoArmed = true;  // shared by every property
     int enumComboIndex = 0;         // shared by every enumeration combo
     bool gizmoUndoArmed = true;
+    bool dontAskPrefabOverwrite = false;  // shown in the overwrite modal; changes nothing
+    std::string saveAsFileName;           // the "New File Name" field
+    std::string saveAsPendingOverwrite;   // a "Save as" name waiting for "Overwrite"
+    std::string fileMenuMessage;          // why the last save from the menu was refused
+    int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
+    int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
     // One latch per chord: set when the chord fires, cleared while its key is up.
     struct HotKeyLatch {
         bool undo = false;

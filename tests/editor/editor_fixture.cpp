@@ -15,6 +15,8 @@
 #include "game/register_scripts.h"
 #include "input/key_state.h"
 
+int InspectorTestScript::saves = 0;
+
 RTTR_REGISTRATION {
     rttr::registration::class_<InspectorTestScript>("InspectorTestScript")
         .property("count", &InspectorTestScript::count)
@@ -160,8 +162,17 @@ ImGuiWindow* EditorTest::topPopup() {
     return g.OpenPopupStack.empty() ? nullptr : g.OpenPopupStack.back().Window;
 }
 
+ImGuiWindow* EditorTest::windowStartingWith(const std::string& prefix) {
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (std::string(w->Name).rfind(prefix, 0) == 0) return w;
+    return nullptr;
+}
+
 ImVec2 EditorTest::locate(const char* windowName, ImGuiID id) {
-    ImGuiWindow* w = windowName ? window(windowName) : topPopup();
+    return locateIn(windowName ? window(windowName) : topPopup(), id);
+}
+
+ImVec2 EditorTest::locateIn(ImGuiWindow* w, ImGuiID id, bool fine) {
     if (!w) return ImVec2(-1.0f, -1.0f);
     const ImVec2 restore = ImGui::GetIO().MousePos;
     // Sweeping over a menu in a window opens it on hover; such popups are
@@ -170,8 +181,11 @@ ImVec2 EditorTest::locate(const char* windowName, ImGuiID id) {
     auto closeNewPopups = [popups] {
         if (GImGui->OpenPopupStack.Size > popups) ImGui::ClosePopupToLevel(popups, true);
     };
-    // Columns: a few pixels in (labels, small buttons), then across.
-    const float columns[] = {12.0f, 30.0f, 45.0f, 0.3f, 0.55f, 0.8f};
+    // Columns: a few pixels in (labels, small buttons), then across; a fine
+    // sweep adds a column every 5 pixels.
+    std::vector<float> columns = {12.0f, 30.0f, 45.0f, 60.0f, 80.0f, 0.3f, 0.55f, 0.8f};
+    if (fine)
+        for (float x = 4.0f; x < w->Size.x; x += 5.0f) columns.push_back(x);
     for (float column : columns) {
         const float x = w->Pos.x + (column < 1.0f ? w->Size.x * column : column);
         float first = -1.0f, last = -1.0f;
@@ -197,7 +211,11 @@ ImVec2 EditorTest::locate(const char* windowName, ImGuiID id) {
 }
 
 bool EditorTest::clickItem(const char* windowName, ImGuiID id, int button) {
-    const ImVec2 at = locate(windowName, id);
+    return clickItemIn(windowName ? window(windowName) : topPopup(), id, button);
+}
+
+bool EditorTest::clickItemIn(ImGuiWindow* w, ImGuiID id, int button) {
+    const ImVec2 at = locateIn(w, id);
     if (at.x < 0.0f) return false;
     click(at, button);
     return true;

@@ -29,6 +29,8 @@ struct InspectorTestScript : ScriptableEntity {
     float speed = 1.5f;
     bool armed = false;
     std::vector<float> values{1.0f, 2.0f};
+    static int saves;  // onSave calls of every instance
+    void onSave() override { ++saves; }
 };
 
 class EditorTest : public ::testing::Test {
@@ -58,9 +60,16 @@ protected:
     // topmost popup when `window` is null), found by sweeping the mouse;
     // (-1, -1) when it is not found.
     ImVec2 locate(const char* window, ImGuiID id);
+    // The same in a given window; `fine` adds a sweep of the whole window in
+    // small steps for widgets the few columns miss.
+    ImVec2 locateIn(ImGuiWindow* window, ImGuiID id, bool fine = false);
     // locate + click; false when the widget is not found.
     bool clickItem(const char* window, ImGuiID id, int button = 0);
+    bool clickItemIn(ImGuiWindow* window, ImGuiID id, int button = 0);
     ImGuiWindow* window(const char* name);
+    // The first window whose name starts with `prefix` (child windows are
+    // named "<parent>/<child>_<id>").
+    ImGuiWindow* windowStartingWith(const std::string& prefix);
     ImGuiWindow* topPopup();
 
     // A new entity with a BaseInfo of that name and a Transform.
