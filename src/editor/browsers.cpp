@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ecs/ecs.h"
@@ -30,7 +31,13 @@ void picture(unsigned view, float side) {
     ImGui::Image(textureOf(view), ImVec2(side, side), ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f));
 }
 
-float browserButtonSide() { return std::max(1.0f, (ImGui::GetWindowWidth() - 100.0f) / kButtonsPerRow); }
+// Square buttons sized so a row of 15, with their frames and the spacing
+// between them, fits the window's width.
+float browserButtonSide() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float frames = kButtonsPerRow * 2.0f * style.FramePadding.x + (kButtonsPerRow - 1) * style.ItemSpacing.x;
+    return std::max(1.0f, (ImGui::GetContentRegionAvail().x - frames) / kButtonsPerRow);
+}
 
 }  // namespace
 

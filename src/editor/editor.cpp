@@ -19,7 +19,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/window.h"
+#include "logic/logic_graph.h"
+#include "platform/window_state.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "editor/editor_view.h"
@@ -30,10 +31,6 @@
 #include "input/mouse_world.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
-
-bool editorVisible = false;
-bool debugDrawCollisions = false;
-bool debugDrawQuadtree = false;
 
 namespace {
 
@@ -81,6 +78,7 @@ void Editor::init(GLFWwindow* window) {
     if (std::ifstream(kEditorFont).good()) io.Fonts->AddFontFromFileTTF(kEditorFont, 18.0f);
     io.Fonts->AddFontDefault();
     sceneFile = "test.json";
+    initLogicGraph();
 }
 
 void Editor::shutdown() {
@@ -226,16 +224,6 @@ void Editor::drawGizmo() {
         if (Transform* live = ecs.GetComponent<Transform>(id)) *live = edited;
     }
     if (!gizmo::isUsing()) gizmoUndoArmed = true;
-}
-
-unsigned Editor::findPrefab(std::string name) {
-    name += "PREFAB";
-    for (unsigned id : prefabEntities) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->name == name) return id;
-    }
-    std::cout << "NO PREFAB OF NAME '" << name << "' FOUND" << std::endl;
-    return 0;
 }
 
 void Editor::onSceneChange() {

@@ -1,20 +1,16 @@
-// The editor's shared record: the one `Editor` object that the engine makes
-// and the scene manager shares. It matters even while the editor's windows are
-// hidden: it holds the current scene file name, the loaded prefab template
-// entities and the prefab lookup used to spawn them, the "Spawn from Spawners"
-// switch, the undo history and the state of the editor's windows.
+// The editor: the one `Editor` object that the engine makes and the scene
+// manager shares. It extends the editor record (reflection/editor_record.h:
+// scene file name, prefab templates and lookup, "Spawn from Spawners") with
+// the undo history and the state of the editor's windows.
 //
 // The GUI frame is split in two: `update` tests the window's focus and runs the
 // back ends' frames around `runFrame`, which holds everything the editor does
 // in a frame (hot keys, picking, menus, windows, gizmo) and needs only a GUI
 // context, so tests drive it headless by writing the GUI's input themselves.
-//
-// Also here: the global editor switches the frame loop, the physics step and
-// the camera read (`editorVisible`, `debugDrawCollisions`,
-// `debugDrawQuadtree`), all false at start.
 #pragma once
 
 #include "editor/undo_command.h"
+#include "reflection/editor_record.h"
 
 #include <deque>
 #include <string>
@@ -26,14 +22,14 @@ class Engine;
 class OpenGLRenderer;
 struct GLFWwindow;
 
-class Editor {
+class Editor : public EditorRecord {
 public:
     Editor(Engine& engine, OpenGLRenderer* renderer);
     // Without an engine (tests and tools): `engine` stays null.
     Editor(Engine* engine, OpenGLRenderer* renderer);
 
     // GUI start-up: context, layout files, style, back ends, font, default
-    // scene file name.
+    // scene file name, and the logic graph's default nodes.
     void init(GLFWwindow* window);
     // Writes the layout file and ends the back ends and the GUI context.
     void shutdown();
@@ -44,10 +40,6 @@ public:
     // and windows, the gizmo, and Render. Needs a GUI context only.
     void runFrame();
 
-    // The loaded prefab template named `name` + "PREFAB" (first in
-    // prefabEntities order, ids without a BaseInfo passed over), or 0 after
-    // printing "NO PREFAB OF NAME '<name>PREFAB' FOUND".
-    unsigned findPrefab(std::string name);
     // Scene switch: drop the selection, reload the prefabs unless
     // skipPrefabReload is set.
     void onSceneChange();
@@ -84,7 +76,6 @@ public:
     void drawSpriteSheetBrowser();
 
     int selectedEntity = -1;
-    std::string sceneFile;
     std::vector<unsigned> spriteSheetFrames;
     bool deleteRequested = false;
     bool prefabsChanged = true;
@@ -93,10 +84,7 @@ public:
     bool showSettings = false;
     bool confirmPrefabOverwrite = false;
     int explodingBoxChance = 50;
-    bool skipPrefabReload = true;
     bool showSpriteSheetViewer = false;
-    std::vector<unsigned> prefabEntities;
-    bool spawnFromSpawners = true;
     Engine* engine = nullptr;
     OpenGLRenderer* renderer = nullptr;
     std::deque<UndoCommand> undoHistory;
@@ -161,7 +149,3 @@ private:
         bool clone = false;
     } hotKeyLatch;
 };
-
-extern bool editorVisible;
-extern bool debugDrawCollisions;
-extern bool debugDrawQuadtree;

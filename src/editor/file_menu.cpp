@@ -17,11 +17,10 @@
 #include "ecs/ecs.h"
 #include "editor/scene_guard.h"
 #include "editor/scene_files.h"
+#include "game/scene_manager.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
-
-void unloadScene();  // FIXME(merge): from game/scene_manager.h once it moves there
 
 namespace {
 

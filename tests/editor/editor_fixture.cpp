@@ -10,7 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "editor/gizmo.h"
 #include "game/register_scripts.h"
 #include "input/key_state.h"

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(clickItem(nullptr, ImHashStr("Save", 0, popup->ID)));
     }
     void closePopups() {
-        ImGui::ClosePopupToLevel(0, true);
+        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
         frame();
     }
     static std::vector<std::string> contentFiles() {

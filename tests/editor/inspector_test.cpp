@@ -145,7 +145,7 @@ TEST_F(InspectorTest, BaseInfoCannotBeDeletedButOtherComponentsCan) {
     ImGuiWindow* popup = topPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_LT(locate(nullptr, ImHashStr("Delete Component", 0, popup->ID)).x, 0.0f);
-    ImGui::ClosePopupToLevel(0, true);
+    if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
     frame();
     ASSERT_TRUE(clickItem("Properties", idIn("Properties", {"Transform"}), 1));
     popup = topPopup();

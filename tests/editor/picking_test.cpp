@@ -96,7 +96,7 @@ TEST_F(PickingTest, ClickOnAnEditorWindowReachesNeitherTheGameNorPicking) {
 
     mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     clearInputPresses();
-    moveMouse(ImVec2(640.0f, 600.0f));  // over the game
+    moveMouse(ImVec2(640.0f, 300.0f));  // over the game
     frames(2);
     pressThroughCallback();
     EXPECT_TRUE(mouseButtonStates[0].pressed);

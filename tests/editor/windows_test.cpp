@@ -28,9 +28,11 @@ protected:
     }
     void pressOpenSettings() {
         ImGuiWindow* bar = window("##MainMenuBar");
-        ASSERT_TRUE(clickItemIn(bar, ImHashStr("Settings", 0, ImHashStr("##menubar", 0, bar->ID))));
+        const ImVec2 menu = locateIn(bar, ImHashStr("Settings", 0, ImHashStr("##menubar", 0, bar->ID)), true);
+        ASSERT_GE(menu.x, 0.0f);
+        click(menu);
         ASSERT_TRUE(clickItem(nullptr, ImHashStr("Open Settings", 0, topPopup()->ID)));
-        ImGui::ClosePopupToLevel(0, true);
+        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
         frame();
     }
     bool pickCategory(const char* name) {
@@ -128,7 +130,7 @@ TEST_F(PrefabsWindowTest, TabsShowTheChosenPrefabsComponentsAndAnIndexBeyondASho
     ImGuiWindow* prefabs = window("Prefabs");
     const ImGuiID textureTab = ImHashStr("Texture", 0, ImHashStr("Components", 0, prefabs->ID));
     ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 2, 13u)));
-    ImGui::ClosePopupToLevel(0, true);
+    if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
     frame();
     EXPECT_GE(locateIn(prefabs, textureTab, true).x, 0.0f);
     editor->prefabEntities.resize(1);  // the chosen index 2 now lies beyond the list
