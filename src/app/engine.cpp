@@ -129,6 +129,7 @@ void Engine::drawFrame() {
 }
 
 void Engine::shutdown() {
+    editor->shutdown();
     OpenGLRenderer& renderer = getRenderer();
     glUseProgram(0);
     glDeleteProgram(renderer.mainShader);
