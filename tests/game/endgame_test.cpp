@@ -67,9 +67,10 @@ TEST_F(EndgameTest, PlacesFollowTheRoundWinsWithAnUnsharedFirstAndDenseLaterPlac
             EXPECT_EQ(text(p + "StatsPlace"), c.places[n]) << p;
             const bool first = n == c.winner;
             // The fourth place keeps the authored podium picture, out of sight.
-            if (std::string(c.places[n]) != "4th")
+            if (std::string(c.places[n]) != "4th") {
                 EXPECT_EQ(ecs.GetComponent<Texture>(named(p + "PodiumImage"))->textureID == texture("goldPodium"), first)
                     << p;
+            }
             EXPECT_EQ(at(p + "PodCrown")->position.y != 10000.0f, first) << p;
         }
     }
