@@ -23,7 +23,7 @@
 #include <string>
 
 #include "app/engine.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
@@ -172,7 +172,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const char* level = kLevels[state.range(0)];
     resize(int(state.range(1)), int(state.range(2)));
     Engine& e = engine();
-    e.postProcessingEnabled = true;
+    getRenderer().postProcessingEnabled = true;
     getRenderer().postProcessor->shakeEnabled = true;
     SceneManager& scenes = *getSceneManager();
     scenes.requestLevel(level);

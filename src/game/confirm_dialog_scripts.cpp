@@ -7,15 +7,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/scene_manager.h"
-#include "app/window.h"
+#include "game/scene_manager.h"
+#include "platform/window_state.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"
 #include "input/player_slots.h"
 #include "render/particle_emitter.h"
 
-#include <GLFW/glfw3.h>
 
 using namespace menu;
 
@@ -120,10 +119,7 @@ void QuitButtonManager::onCreate() { createDialog(*this); }
 void QuitButtonManager::stepConfirmSelection(int step) { stepSelection(*this, step); }
 
 void QuitButtonManager::onUpdate(float dt) {
-    updateDialog(*this, dt, {kDown, kS, kUp, kW}, [] {
-        Window& window = getWindow();
-        if (window.glfwWindow) glfwSetWindowShouldClose(window.glfwWindow, GLFW_TRUE);
-    });
+    updateDialog(*this, dt, {kDown, kS, kUp, kW}, [] { getWindow().requestClose(); });
 }
 
 void MenuConfirmManager::onCreate() { createDialog(*this); }
