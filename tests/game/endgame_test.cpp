@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
-#include "app/scene_manager.h"
 #include "game/endgame_manager.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"
+#include "game/scene_manager.h"
 #include "menu_world.h"
 #include "reflection/scene_writer.h"
 #include "render/texture_component.h"
