@@ -136,7 +136,7 @@ void RoundManager::runIntro(float dt) {
         } else {
             text.scale = 0.5f;
         }
-        if (roundTimer > 2.0f) {
+        if (roundTimer >= 2.0f) {  // also exactly 2, or the next branch would show a small "3"
             text.scale = 3.0f;
             text.positionOffset = {0.0f, -10.0f};
             text.text = "3";
@@ -174,7 +174,7 @@ void RoundManager::countdownStep(float dt, const char* shown, float nextScale, c
         text.scale -= 8.0f * dt;
         if (text.scale <= 1.0f) shake(landingShake, 0.1f);
     }
-    if (roundTimer <= limit) return;
+    if (roundTimer < limit) return;
     if (next) {
         text.scale = nextScale;
         text.positionOffset = {0.0f, -10.0f};
