@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen import art_fight as fight  # noqa: E402
 from contentgen import art_levels as level  # noqa: E402
 from contentgen import art_menus as menu  # noqa: E402
+from contentgen import music  # noqa: E402
 from contentgen import presets as particle_presets  # noqa: E402
 from contentgen import sfx  # noqa: E402
 from contentgen import synth  # noqa: E402
@@ -186,7 +187,15 @@ SOUNDS = [
 DEFAULT_SOUND = ("default", 0.10, 0.3, sfx.default_beep)
 
 # --- Music: (ID, builder) -> stereo OGG streams --------------------------------
-MUSIC = []
+MUSIC = [
+    ("BrimbleMusic", music.brimble),
+    ("cityTheme", music.city),
+    ("desertTheme", music.desert),
+    ("hillsTheme", music.hills),
+]
+
+# Loop lengths (seconds), used only to start the longest renders first.
+MUSIC_SECONDS = {"hillsTheme": 22.9, "desertTheme": 19.2, "BrimbleMusic": 16.0, "cityTheme": 15.0}
 
 # --- Generated scene files: (file name, builder returning the scene object) --
 SCENES = []
@@ -327,7 +336,10 @@ def jobs_for(out, only):
     def wanted(ident):
         return not only or ident in only
 
-    jobs = [("music", out, i) for i, r in enumerate(MUSIC) if wanted(r[0])]
+    # The long music jobs go first, longest (by loop length) first.
+    music_rows = [i for i, r in enumerate(MUSIC) if wanted(r[0])]
+    music_rows.sort(key=lambda i: -MUSIC_SECONDS.get(MUSIC[i][0], 0.0))
+    jobs = [("music", out, i) for i in music_rows]
     jobs += [("texture", out, i) for i, r in enumerate(TEXTURES) if wanted(r[0])]
     jobs += [("sound", out, i) for i, r in enumerate(SOUNDS) if wanted(r[0])]
     if wanted("default.png"):

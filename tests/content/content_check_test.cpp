@@ -138,7 +138,7 @@ protected:
 TEST_F(ContentCheck, EveryLookedUpNameIsPresentAndNotItsKindsDefault) {
     for (const auto* table : {&kFightTextures, &kScreenTextures, &kLevelTextures})
         for (const auto& id : *table) EXPECT_TRUE(texturePresent(id)) << "texture " << id;
-    for (const auto* table : {&kFightSounds, &kScreenSounds})
+    for (const auto* table : {&kFightSounds, &kScreenSounds, &kMusic})
         for (const auto& id : *table) EXPECT_TRUE(soundPresent(id)) << "sound " << id;
     for (const auto& id : kPresets) EXPECT_TRUE(presetPresent(id)) << "preset " << id;
     ASSERT_TRUE(prefabsLoaded);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 using namespace content;
 
@@ -119,4 +121,42 @@ TEST_F(ContentSounds, ChargeLoopRepeatsWithLoopCountMinusOne) {
     for (int i = 0; i < 110; ++i) quietest = std::min(quietest, render(0.01));  // 2.2 loops of 0.5 s
     EXPECT_TRUE(playing(id));
     EXPECT_GT(quietest, 0.01f) << "the loop falls silent at its seam";
+}
+
+// Each music loop is exactly N bars long (frames at 44100 Hz), streams and
+// repeats with loop count -1, and its seam is no larger a step than the
+// music's own steps next to it.
+TEST_F(ContentSounds, MusicLoopsHaveTheirExactLengthAndRepeat) {
+    const std::map<std::string, size_t> frames = {
+        {"BrimbleMusic", 705600}, {"cityTheme", 661500}, {"desertTheme", 846720}, {"hillsTheme", 1008000}};
+    std::map<std::string, BatchSound> batch;
+    for (const auto& sound : batchSounds()) batch[sound.id] = sound;
+    for (const auto& [id, expected] : frames) {
+        ASSERT_TRUE(batch.count(id)) << id;
+        EXPECT_TRUE(batch[id].stream) << id << " is a stream";
+        SoundPcm pcm;
+        ASSERT_EQ(decodeSoundFile(batch[id].path, &pcm), SOUND_OK) << id;
+        EXPECT_EQ(pcm.channels, 2) << id;
+        EXPECT_EQ(pcm.sampleRate, 44100) << id;
+        EXPECT_EQ(pcm.frames(), expected) << id;
+
+        const size_t n = pcm.frames(), edge = 441;  // 10 ms
+        for (int c = 0; c < 2; ++c) {
+            auto at = [&](size_t i) { return int(pcm.samples[i * 2 + c]); };
+            int largest = 0;
+            for (size_t i = 1; i < edge; ++i) {
+                largest = std::max(largest, std::abs(at(i) - at(i - 1)));
+                largest = std::max(largest, std::abs(at(n - i) - at(n - i - 1)));
+            }
+            EXPECT_LE(std::abs(at(0) - at(n - 1)), largest) << id << " channel " << c << ": the seam clicks";
+        }
+
+        const int channel = manager->play(id, 9, true, 1.0f, 1.0f, false, Vector2D(0.0f, 0.0f), 500.0f);
+        ASSERT_TRUE(playing(channel)) << id;
+        const double length = double(expected) / 44100.0;
+        for (double t = 0.0; t < 2.0 * length + 0.5; t += 1.0) render(1.0);
+        EXPECT_TRUE(playing(channel)) << id << " stopped within twice its length";
+        manager->channels.at(channel).channel.stop();
+        manager->update();
+    }
 }
