@@ -264,3 +264,11 @@ FistHits PhysicsWorld::queryFistHits(uint32_t fist, uint32_t owner, const std::v
     }
     return hits;
 }
+
+namespace {
+PhysicsWorld* gameWorld = nullptr;
+}  // namespace
+
+void setGamePhysicsWorld(PhysicsWorld* world) { gameWorld = world; }
+
+PhysicsWorld* gamePhysicsWorld() { return gameWorld; }

@@ -105,3 +105,9 @@ private:
     std::vector<Slots> contactSlots;  // table rows of each contact
     uint32_t generation = 1;
 };
+
+// The physics world game code uses (fist sweeps, explosions, contacts). The
+// start-up points it at the engine's world and the test world at its own;
+// null until then.
+void setGamePhysicsWorld(PhysicsWorld* world);
+PhysicsWorld* gamePhysicsWorld();
