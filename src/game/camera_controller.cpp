@@ -69,7 +69,7 @@ void CameraController::onCreate() {
     if (Texture* texture = ecs.GetComponent<Texture>(entity)) {
         texture->textureID = 1;
         texture->flags = NON_DIAGETIC;
-        texture->tint = {0.0f, 0.0f, 0.0f, 0.0f};
+        texture->tint = {0.0f, 0.0f, 0.0f, fade};  // black until the first update starts the fade
     }
     camera->position = home;
     const float dmax = farthest(camera->position, playerPositions(false));

@@ -56,7 +56,7 @@ TEST_F(GameCamera, StartTurnsItsEntityIntoAScreenOverlayAtTheOrigin) {
     const Texture& texture = *ecs.GetComponent<Texture>(cameraEntity);
     EXPECT_EQ(texture.textureID, 1u);
     EXPECT_EQ(texture.flags, uint32_t(NON_DIAGETIC));
-    EXPECT_EQ(texture.tint, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(texture.tint, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));  // the first frame is black
     EXPECT_FLOAT_EQ(view().position.x, 1760.0f);
     EXPECT_FLOAT_EQ(view().position.y, 2550.0f);
     EXPECT_FLOAT_EQ(view().zoom, 1.0f);  // no player yet
