@@ -119,7 +119,7 @@ TEXTURES = [
     ("zhtHoverCar", level.zht_hover_car),
     ("zhtNeon", level.zht_neon, 2, 1),
     ("zhtLamp", level.zht_lamp),
-    ("zhtSky", level.zht_sky),
+    ("zhtSky", level.sky("zht")),
     ("zhtSkylineFar", level.zht_skyline_far),
     ("zhtSkylineNear", level.zht_skyline_near),
     # PinwheelPyramid
@@ -134,7 +134,7 @@ TEXTURES = [
     ("ppDoor", level.pp_door),
     ("ppPalm", level.pp_palm),
     ("ppThermal", level.pp_thermal),
-    ("ppSky", level.pp_sky),
+    ("ppSky", level.sky("pp")),
     ("ppDunesFar", level.pp_dunes_far),
     ("ppDunesNear", level.pp_dunes_near),
     # MistyMountains
@@ -147,7 +147,7 @@ TEXTURES = [
     ("mmFloatRock", level.mm_float_rock),
     ("mmPine", level.mm_pine),
     ("mmGeyser", level.mm_geyser),
-    ("mmSky", level.mm_sky),
+    ("mmSky", level.sky("mm")),
     ("mmMountainsFar", level.mm_mountains_far),
     ("mmMountainsMid", level.mm_mountains_mid),
     ("mmMist", level.mm_mist),

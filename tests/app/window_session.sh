@@ -36,19 +36,20 @@ echo "window=$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
 echo "viewable=$(xwininfo -id "$wid" | grep -c IsViewable)"
-# Screenshots until the picture shows (the first frames can be slow on a
-# loaded machine): the colour at the splash picture's red fist emblem, above
-# the middle of the screen (texel 159,54 of the 320x180 picture).
-sun=""
+# Screenshots until a picture shows (the first frames can be slow on a loaded
+# machine, and the splash changes its logo as it runs): the brightest point of
+# the middle of the screen, where every splash logo, and later the menu, draws.
+bright=""
 for _ in $(seq 1 40); do
   import -window root "$SHOT" 2>/dev/null || break
-  sun=$(convert "$SHOT" -format '%[fx:int(255*p{957,327}.r)],%[fx:int(255*p{957,327}.g)],%[fx:int(255*p{957,327}.b)]' info:)
-  [ "${sun%%,*}" -gt 200 ] 2>/dev/null && break
+  bright=$(convert "$SHOT" -crop 960x540+480+270 +repage -colorspace HSB -channel B -separate \
+    -format '%[fx:int(255*maxima)]' info:)
+  [ "$bright" -gt 150 ] 2>/dev/null && break
   sleep 0.5
 done
-if [ -n "$sun" ]; then
+if [ -n "$bright" ]; then
   echo "shot=$SHOT"
-  echo "sun=$sun"
+  echo "bright=$bright"
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
 fi
 xdotool mousemove 50 50

@@ -36,6 +36,15 @@ def _thin(rows, legend):
     return cv
 
 
+def sky(theme):
+    """A level sky (416x240 for 5200x3000 world units) of one theme."""
+    def build(rng):
+        cv = Canvas(416, 240)
+        scenery.sky(cv, theme, rng)
+        return cv
+    return build
+
+
 # --- ZeroHourTower ---
 def zht_street(rng):
     cv = Canvas(16, 16, "K2")
@@ -151,12 +160,6 @@ def zht_lamp(rng):
     cv.rect(4, 4, 8, 5, "Y2")
     cv.rect(3, 3, 10, 1, "K3")
     cv.rect(6, 2, 4, 1, "K3")
-    return cv
-
-
-def zht_sky(rng):
-    cv = Canvas(416, 240)
-    scenery.sky(cv, "zht", rng)
     return cv
 
 
@@ -279,12 +282,6 @@ def pp_thermal(rng):
         for y in range(16):
             x = int((k + 4 + 3 * math.sin((y / 16.0) * 2 * math.pi)) % 16)
             cv.set(x, y, c(colour, 80))
-    return cv
-
-
-def pp_sky(rng):
-    cv = Canvas(416, 240)
-    scenery.sky(cv, "pp", rng)
     return cv
 
 
@@ -416,12 +413,6 @@ def mm_geyser(rng):
         for y in range(16):
             x = int((k * 5 + 2 + 2 * math.sin(y / 16.0 * 2 * math.pi + k)) % 16)
             cv.set(x, y, c("M2", 70 + 20 * k))
-    return cv
-
-
-def mm_sky(rng):
-    cv = Canvas(416, 240)
-    scenery.sky(cv, "mm", rng)
     return cv
 
 

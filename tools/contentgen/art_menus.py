@@ -9,7 +9,6 @@ from . import scenery
 from .art_fight import shade_edges
 from .canvas import Canvas
 from .glyphs import LINE, draw_centered, draw_text, text_width, wrap
-from .palette import c
 
 CREDITS_FILE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "credits.txt")
 

@@ -3,7 +3,7 @@ and the sample count and returns the raw mono mix; the tool then applies the
 5-ms end fade (unless the sound loops) and normalises to the table's peak."""
 import math
 
-from .synth import (SR, count, env, fade_tail, hp, lin0, lp, mix, mul, noise, osc, pad,
+from .synth import (count, env, fade_tail, hp, lin0, lp, mix, mul, noise, osc, pad,
                     sweep, tremolo, vibrato)
 
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
