@@ -9,6 +9,8 @@
 
 #include "app/scene_manager.h"
 #include "app/window.h"
+#include "editor/editor.h"
+#include "reflection/scene_loader.h"
 #include "game/camera_controller.h"
 #include "game/round_manager.h"
 #include "game/script_world.h"
@@ -384,6 +386,40 @@ TEST_F(Rounds, DestroyingTheManagerSaysSo) {
     ecs.flushDestroyQueue();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Round Manager Destroyed! ID: " + std::to_string(managerEntity) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+int roundManagerEntities() {
+    int count = 0;
+    for (unsigned id : ecs.getAllEntities()) {
+        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        if (scripts && scripts->getScript("RoundManager")) ++count;
+    }
+    return count;
+}
+
+TEST_F(ScriptWorld, TheSplashBringsTheOnlyRoundManagerAndLevelsKeepIt) {
+    Editor editor(static_cast<Engine*>(nullptr), nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(loadScene("SplashScreen.json", &editor));
+    const int afterSplash = roundManagerEntities();
+    for (int round = 0; round < 2; ++round) {
+        unloadScene();
+        ecs.flushDestroyQueue();
+        ASSERT_TRUE(loadScene("ZeroHourTower.json", &editor));
+    }
+    const int afterLevels = roundManagerEntities();
+    ASSERT_TRUE(loadScene("SplashScreen.json", &editor));  // a second splash makes no copy
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(afterSplash, 1);
+    EXPECT_EQ(afterLevels, 1);
+    EXPECT_EQ(roundManagerEntities(), 1);
+    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<RoundManager>();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(ecs.GetComponent<BaseInfo>(found[0])->active);  // active only in "Game"
 }
 
 }  // namespace
