@@ -27,7 +27,7 @@
 // The exit code is the number of files that could not be read or written.
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "editor/editor.h"
 #include "game/register_scripts.h"
 #include "reflection/scene_loader.h"

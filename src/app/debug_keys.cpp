@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/engine.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
@@ -61,7 +60,7 @@ void matchShortcuts() {
     if (pressed(kKeyT))
         for (unsigned p : players) toggleInvincible(p);
     if (pressed(kKeyF)) scenes->requestScene("Endgame");
-    if (pressed(kKeyC)) spawnExplodyBoxes(*getEngine().editor);
+    if (pressed(kKeyC) && scenes->editor) spawnExplodyBoxes(*scenes->editor);
 }
 }  // namespace
 
@@ -72,7 +71,7 @@ void handleDebugKeys() {
     matchShortcuts();
 }
 
-void spawnExplodyBoxes(Editor& editor) {
+void spawnExplodyBoxes(EditorRecord& editor) {
     float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
     for (unsigned p : ecs.GetEntitiesWith<PlayerController>()) {
         const Transform* t = ecs.GetComponent<Transform>(p);

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "app/debug_keys.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "assets/asset_library.h"
 #include "audio/audio_manager.h"
@@ -68,7 +68,6 @@ Engine::Engine(const EngineStartup& startup) {
     editor = std::make_shared<Editor>(*this, &renderer);
     physicsWorld = std::make_shared<PhysicsWorld>();
     assetLibrary = std::make_shared<AssetLibrary>(this);
-    postProcessingEnabled = true;
     std::srand((unsigned)std::time(nullptr));
     reserveScratch(*physicsWorld);
     setRequiredInputDevices(4);
@@ -84,6 +83,10 @@ void Engine::runFrame() {
     Window& window = getWindow();
     GLFWwindow* glfwWindow = window.glfwWindow;
     glfwPollEvents();
+    if (window.closeRequested) {
+        glfwSetWindowShouldClose(glfwWindow, 1);
+        return;
+    }
     updateMousePosition();
     const bool alt = keyStates[kKeyLeftAlt].down || keyStates[kKeyRightAlt].down;
     if (alt && keyStates[kKeyF4].down) {
@@ -98,7 +101,7 @@ void Engine::runFrame() {
     ecs.RunSystems(255, scaledDt);
     pollGamepads();
     const bool stepped = runFixedSteps();
-    if (keyStates[kKeyF11].pressed) window.toggleFullscreen();
+    if (keyStates[kKeyF11].pressed) toggleFullscreen(window);
     drawFrame(scaledDt);
     glfwSwapBuffers(glfwWindow);
 
@@ -130,7 +133,7 @@ void Engine::drawFrame(float scaledDt) {
     renderer.textQueue.clear();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const bool postProcess = postProcessingEnabled && post;
+    const bool postProcess = renderer.postProcessingEnabled && post;
     if (postProcess) post->beginScene();
 
     renderer.setProjection();

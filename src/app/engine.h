@@ -45,7 +45,6 @@ public:
     std::shared_ptr<Editor> editor;
     std::shared_ptr<PhysicsWorld> physicsWorld;
     std::shared_ptr<AssetLibrary> assetLibrary;
-    bool postProcessingEnabled = true;
 
     FrameClock clock;
 

@@ -1,6 +1,6 @@
-// The editor record's construction, prefab lookup and scene-change steps, and
-// the GUI's start-up and per-frame begin and render (the GUI context with its
-// GLFW and OpenGL 3 back ends; the editor's panels draw between the two).
+// The editor's construction and scene-change step, and the GUI's start-up
+// and per-frame begin and render (the GUI context with its GLFW and OpenGL 3
+// back ends; the editor's panels draw between the two).
 #include "editor/editor.h"
 
 #include <GL/glew.h>
@@ -11,17 +11,14 @@
 
 #include <fstream>
 
-#include "app/window.h"
+#include "platform/window_state.h"
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
+#include "logic/logic_graph.h"
 #include "reflection/prefabs.h"
 
 #include <iostream>
-
-bool editorVisible = false;
-bool debugDrawCollisions = false;
-bool debugDrawQuadtree = false;
 
 Editor::Editor(Engine& engine_, OpenGLRenderer* renderer_) : Editor(&engine_, renderer_) {}
 
@@ -41,6 +38,7 @@ void Editor::init(GLFWwindow* window) {
         io.Fonts->AddFontFromFileTTF("./bin/content/fonts/Baloo-Regular.ttf", 18.0f);
     io.Fonts->AddFontDefault();
     sceneFile = "test.json";
+    initLogicGraph();
 }
 
 void Editor::update() {
@@ -56,16 +54,6 @@ void Editor::update() {
     ImGui::NewFrame();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-unsigned Editor::findPrefab(std::string name) {
-    name += "PREFAB";
-    for (unsigned id : prefabEntities) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->name == name) return id;
-    }
-    std::cout << "NO PREFAB OF NAME '" << name << "' FOUND" << std::endl;
-    return 0;
 }
 
 void Editor::onSceneChange() {

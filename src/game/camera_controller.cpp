@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/player_controller.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"

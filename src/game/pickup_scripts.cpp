@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/scene_manager.h"
-#include "app/window.h"
+#include "game/scene_manager.h"
+#include "platform/window_state.h"
 #include "audio/audio_component.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "platform/random.h"
 #include "game/player_controller.h"
 #include "game/powerup_component.h"

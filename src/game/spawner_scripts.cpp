@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/random_spawner.h"
 #include "game/script_lookup.h"
 #include "render/opengl_renderer.h"
@@ -29,13 +29,13 @@ const PlayerLook kPlayerLooks[] = {
     {"Player4", "Player4 fist", "player4"},
 };
 
-Editor* editorRecord() {
+EditorRecord* editorRecord() {
     SceneManager* scenes = getSceneManager();
     return scenes ? scenes->editor.get() : nullptr;
 }
 
 unsigned findPrefab(const std::string& name) {
-    Editor* editor = editorRecord();
+    EditorRecord* editor = editorRecord();
     return editor ? editor->findPrefab(name) : 0;
 }
 
@@ -55,7 +55,7 @@ void placeAt(unsigned entity, unsigned spawner) {
 }  // namespace
 
 void SpawnerScript::onCreate() {
-    if (Editor* editor = editorRecord(); editor && !editor->spawnFromSpawners) return;
+    if (EditorRecord* editor = editorRecord(); editor && !editor->spawnFromSpawners) return;
     if (!pending) return;
     pending = false;
     if (spawnPlayer)

@@ -7,6 +7,7 @@
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "input/player_slots.h"
+#include "platform/window_state.h"
 
 KeyState keyStates[keyCount];
 KeyState mouseButtonStates[mouseButtonCount];
@@ -84,7 +85,7 @@ void installInputCallbacks(GLFWwindow* window) {
 
 void pollGamepads() {
     for (int j = 0; j < joystickCount; ++j) pollGamepadRow(j);
-    countDownRumble();
+    countDownRumble(getWindow().fixedTimeStep);
 }
 
 void advanceGamepadStep(bool firstStep) {

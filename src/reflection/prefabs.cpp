@@ -3,7 +3,7 @@
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "physics/rigid_body.h"
 #include "reflection/json_file.h"
 #include "reflection/scene_loader.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // Destroys the templates of the previous load (and anything else queued).
-void dropOldTemplates(Editor& editor) {
+void dropOldTemplates(EditorRecord& editor) {
     if (!ecs.prefabEntities.empty()) {
         for (unsigned id : ecs.prefabEntities) ecs.destroyQueue.push_back(id);
         ecs.flushDestroyQueue();
@@ -47,7 +47,7 @@ bool readPrefabObject(rapidjson::Document& document) {
 
 } // namespace
 
-bool loadPrefabs(Editor* editor) {
+bool loadPrefabs(EditorRecord* editor) {
     assert(editor);
     rapidjson::Document document;
     if (!parseSceneFile(kPrefabFile, document)) return false;

@@ -2,10 +2,9 @@
 // readers.
 #include "reflection/scene_loader.h"
 
-#include "app/engine.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "reflection/json_file.h"
 #include "reflection/metadata.h"
 #include "render/opengl_renderer.h"
@@ -207,8 +206,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json,
     }
 }
 
-bool loadScene(std::string path, Editor* editor) {
-    if (!editor) editor = getEngine().editor.get();
+bool loadScene(std::string path, EditorRecord* editor) {
     if (editor) editor->sceneFile = path;
     if (path.rfind(kContentFolder, 0) != 0) path = kContentFolder + path;
 

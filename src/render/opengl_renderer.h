@@ -79,6 +79,9 @@ public:
     // Made by `init` (text and post-processing) and kept for the whole run.
     PostProcessor* postProcessor = nullptr;
     TextProcessor* textProcessor = nullptr;
+    // The frame draws through the post-processor (and draws queued text) only
+    // while this is set; the editor's settings switch it.
+    bool postProcessingEnabled = true;
 
     std::unordered_map<std::string, uint32_t> textureIDs;
     TextRenderer* thaleahFatFont = nullptr;

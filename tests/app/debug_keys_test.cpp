@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/debug_keys.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "game/player_controller.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/options.h"
-#include "app/save_folder.h"
+#include "game/options.h"
+#include "game/save_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "audio/audio_component.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "editor/editor.h"
 #include "game/player_controller.h"
 #include "game/player_fist.h"

@@ -2,7 +2,7 @@
 
 #include "app/window.h"
 #include "audio/audio_component.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "game/register_scripts.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "game/register_scripts.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
@@ -78,7 +78,7 @@ void SpawnWorldTest::frames(int count, float dt) {
         while (accumulator >= 1.0f / 60.0f - 1e-6f) {
             accumulator -= 1.0f / 60.0f;
             physics.update(1.0f / 60.0f);
-            RunFixedUpdate();
+            RunFixedUpdate(1.0f / 60.0f);
         }
         RunSystems(0, dt);
         RunSystems(1, dt);

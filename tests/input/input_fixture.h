@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window.h"
+#include "platform/window_state.h"
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "input/key_state.h"

@@ -1,6 +1,6 @@
 // The save folder rule: the program's folder when it is a directory we can
 // create a file in, else the user's data folder for the game.
-#include "app/save_folder.h"
+#include "game/save_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

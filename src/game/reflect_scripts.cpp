@@ -2,7 +2,9 @@
 // inspector edits. The other scripts have no reflected field. Note the types:
 // "CameraController" "currentRound" is the camera's default zoom (a float),
 // and the level mechanisms register "selected" as a float.
-#include "reflection/registration.h"
+#include "game/game_reflection.h"
+
+
 
 #include "game/camera_controller.h"
 #include "game/confirm_dialog_scripts.h"

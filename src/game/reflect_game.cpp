@@ -4,7 +4,9 @@
 // classes of the player, fist, menu button, powerup, movement zone and
 // spawner components, with the property names the scene files carry
 // (unusual spellings such as "Accelleration" included).
-#include "reflection/registration.h"
+#include "game/game_reflection.h"
+
+
 
 #include "assets/tile.h"
 #include "game/menu_button.h"

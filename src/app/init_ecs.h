@@ -5,10 +5,10 @@
 #pragma once
 
 class ECS;
-class Engine;
 class OpenGLRenderer;
 
-// Registers the 19 component types on `store` in type-id order.
+// Registers the 19 component types on `store` in type-id order, and the
+// clone hooks of their subsystems.
 void registerEcsComponents(ECS& store);
 
 // Creates the eight systems of the global store once, files them under their
@@ -16,5 +16,5 @@ void registerEcsComponents(ECS& store);
 void registerEcsSystems(OpenGLRenderer& renderer);
 
 // Components, scripts and systems of the global store `ecs`. The renderer is
-// handed to the systems that draw; the engine is not used.
-void initEcs(Engine& engine, OpenGLRenderer& renderer);
+// handed to the systems that draw.
+void initEcs(OpenGLRenderer& renderer);

@@ -18,7 +18,7 @@
 #include <vector>
 
 class AssetLibrary;
-class Editor;
+class EditorRecord;
 
 // One entity hidden under an overlay and its active flag at that moment.
 struct StashedEntity {
@@ -29,7 +29,7 @@ struct StashedEntity {
 // The services a switch uses. An empty hook is skipped.
 struct SceneHooks {
     // Loads a scene file on top of the world, recording it in the editor.
-    std::function<bool(const std::string& file, std::shared_ptr<Editor> editor)> loadScene;
+    std::function<bool(const std::string& file, std::shared_ptr<EditorRecord> editor)> loadScene;
     std::function<void()> clearUndoHistory;
     // The editor's reaction to a full switch: selection cleared, prefab
     // templates loaded again unless it says to skip that.
@@ -57,7 +57,7 @@ public:
     int playerCount = 0;
     int forfeitCandidate = 0;
     std::shared_ptr<AssetLibrary> assetLibrary;
-    std::shared_ptr<Editor> editor;
+    std::shared_ptr<EditorRecord> editor;
     std::string previousScene;
     std::string requestedScene;
     std::string currentScene;
@@ -70,7 +70,7 @@ public:
     // file, script or other request uses it.
     static const char* const startSceneName;
 
-    void setOwners(std::shared_ptr<AssetLibrary> library, std::shared_ptr<Editor> owner);
+    void setOwners(std::shared_ptr<AssetLibrary> library, std::shared_ptr<EditorRecord> owner);
 
     void requestScene(std::string name) { requestedScene = std::move(name); }
     void requestLevel(std::string level);

@@ -3,7 +3,9 @@
 // graph description (nodes, pins, links and their ids) and the enumerations
 // "PinKind", "NodeType" and "Key" (36 key codes, "A" = 65 first, "9" = 57
 // last). The GUI colour type and the pin type have no registration.
-#include "reflection/registration.h"
+#include "logic/logic_reflection.h"
+
+
 
 #include "logic/logic.h"
 #include "logic/logic_graph.h"

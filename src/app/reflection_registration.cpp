@@ -1,4 +1,8 @@
 // Runs the reflection registration during static initialisation.
+#include "app/reflection_registration.h"
+
+#include "game/game_reflection.h"
+#include "logic/logic_reflection.h"
 #include "reflection/registration.h"
 
 void registerReflection() {

@@ -1,14 +1,14 @@
 // Level start: level table, spawn shuffle, presence flags, player count,
 // removal of absent players' spawners and the round start. Gamepads are asked
 // through the gamepad source, so tests can connect pads of their own.
-#include "app/level_start.h"
+#include "game/level_start.h"
 
 #include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/round_manager.h"

@@ -1,10 +1,10 @@
 // The decision table of scene requests, the full switch, and the overlay
 // procedures with their stashes.
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 
 #include <unordered_set>
 
-#include "app/options.h"
+#include "game/options.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "input/bindings.h"
@@ -55,7 +55,7 @@ void unloadScene() {
 }
 
 void SceneManager::setOwners(std::shared_ptr<AssetLibrary> library,
-                             std::shared_ptr<Editor> owner) {
+                             std::shared_ptr<EditorRecord> owner) {
     assetLibrary = std::move(library);
     editor = std::move(owner);
 }

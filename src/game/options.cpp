@@ -1,5 +1,5 @@
 // Reading, applying and writing the options file.
-#include "app/options.h"
+#include "game/options.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/save_folder.h"
-#include "app/window.h"
+#include "game/save_folder.h"
+#include "platform/window_state.h"
 #include "audio/audio_manager.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"

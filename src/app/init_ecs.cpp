@@ -2,7 +2,7 @@
 // order, then the systems in creation order. Systems are function-local
 // statics filed under their layers once; their actions are assigned on every
 // run. Each action line belongs to the subsystem that owns the action.
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
@@ -43,6 +43,7 @@ void registerEcsComponents(ECS& store) {
     store.RegisterComponent<MovementZoneComponent>("MovementZoneComponent");
     store.RegisterComponent<RandomSpawner>("RandomSpawner");
     store.RegisterComponent<PowerupComponent>("PowerupComponent");
+    registerRigidBodyCloneReset(store);
 }
 
 void registerEcsSystems(OpenGLRenderer& renderer) {
@@ -81,7 +82,7 @@ void registerEcsSystems(OpenGLRenderer& renderer) {
                         NativeScriptComponent* scripts) { updateScripts(ecs, dt, entities, infos, scripts); });
 }
 
-void initEcs(Engine&, OpenGLRenderer& renderer) {
+void initEcs(OpenGLRenderer& renderer) {
     registerEcsComponents(ecs);
     registerGameScripts();
     registerEcsSystems(renderer);
