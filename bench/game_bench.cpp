@@ -23,7 +23,7 @@
 #include <string>
 
 #include "app/engine.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"

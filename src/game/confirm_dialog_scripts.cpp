@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/scene_manager.h"
-#include "app/window.h"
+#include "game/scene_manager.h"
+#include "platform/window_state.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"

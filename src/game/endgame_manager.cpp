@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"

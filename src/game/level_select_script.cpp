@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"

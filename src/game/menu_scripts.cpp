@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_button.h"
 #include "game/menu_input.h"

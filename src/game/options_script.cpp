@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/scene_manager.h"
+#include "game/options.h"
+#include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"

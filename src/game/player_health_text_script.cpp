@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_manager.h"
-#include "app/window.h"
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
 #include "game/camera_controller.h"
 #include "game/player_controller.h"
 #include "game/round_manager.h"
+#include "game/scene_manager.h"
+#include "game/script_lookup.h"
 #include "physics/rigid_body.h"
 #include "platform/random.h"
+#include "platform/window_state.h"
+#include "reflection/editor_record.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/post_processor.h"
@@ -22,15 +23,6 @@
 
 namespace {
 constexpr int kDeathSound = 5;
-
-template <class T>
-T* firstScript(const char* name) {
-    for (unsigned id : ecs.GetEntitiesWithScript<T>()) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
-        return scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
-    }
-    return nullptr;
-}
 
 const std::vector<unsigned>* groupOf(unsigned entity) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
@@ -52,7 +44,7 @@ unsigned ownFist(unsigned player) {
 void creditKill(unsigned source) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(source);
     if (!info) return;
-    RoundManager* rounds = firstScript<RoundManager>("RoundManager");
+    RoundManager* rounds = firstScriptOf<RoundManager>("RoundManager");
     if (!rounds) return;
     for (int k = 0; k < 4; ++k) {
         if (info->name.find("Player" + std::to_string(k + 1)) == std::string::npos) continue;
@@ -93,7 +85,7 @@ void killPlayer(unsigned victim, unsigned source) {
     if (const std::vector<unsigned>* members = groupOf(victim); members && !members->empty())
         if (PlayerFist* fist = ecs.GetComponent<PlayerFist>(members->front()))
             fist->fistState = PlayerFist::Dead;
-    if (CameraController* camera = firstScript<CameraController>("CameraController")) {
+    if (CameraController* camera = firstScriptOf<CameraController>("CameraController")) {
         camera->focusTime = 0.2f;
         camera->focusBlend = 0.1f;
         camera->focusZoom = 0.8f;

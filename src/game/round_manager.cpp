@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/scene_manager.h"
-#include "app/window.h"
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
+#include "game/script_lookup.h"
+#include "platform/window_state.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 #include "render/texture_component.h"
@@ -19,15 +20,6 @@ const char* const kCardNames[4] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPla
                                    "asdfPlayerCard4"};
 const char* const kPlayerNames[4] = {"Player1", "Player2", "Player3", "Player4"};
 const std::string kFight = "FIGHT!";
-
-template <class T>
-T* firstScript(const char* name) {
-    for (unsigned id : ecs.GetEntitiesWithScript<T>()) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
-        return scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
-    }
-    return nullptr;
-}
 
 void shake(float strength, float time) {
     if (PostProcessor* post = getRenderer().postProcessor) {
@@ -107,7 +99,7 @@ void RoundManager::visitPlayers(float roundTime, float dt) {
     for (size_t i = 0; i < n; ++i) {
         const float visit = 1.0f + 3.25f * float(i) / float(n);
         if (visit <= roundTime) continue;
-        CameraController* camera = firstScript<CameraController>("CameraController");
+        CameraController* camera = firstScriptOf<CameraController>("CameraController");
         if (roundTime + dt < visit || !camera) return;
         camera->focusTime = 1.0f;
         camera->focusBlend = 1.0f;
@@ -247,7 +239,7 @@ void RoundManager::updateCrown() {
         const int leader = ecs.findEntityByName(leaderName);
         currentLeader = leader == -1 ? 1u : unsigned(leader);
     }
-    if (CrownScript* crown = firstScript<CrownScript>("CrownScript")) {
+    if (CrownScript* crown = firstScriptOf<CrownScript>("CrownScript")) {
         crown->visible = !leaderName.empty();
         crown->winner = currentLeader;
     }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/camera_controller.h"
 #include "game/script_world.h"
 #include "physics/collider.h"

@@ -2,7 +2,7 @@
 // confirm and back, the owner's stick, the forfeit, and clamping.
 #include <gtest/gtest.h>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "game/confirm_dialog_scripts.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "audio/audio_component.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/camera_controller.h"
 #include "game/player_health_text_script.h"
 #include "game/round_manager.h"
@@ -31,7 +31,7 @@ protected:
         roundManager = attach<RoundManager>(rounds, "RoundManager");
         controller(victim).invincibilityTimer = 0.0f;
         attackerFist = entityAt("Player2 fist", {0.0f, 0.0f});
-        editor = std::make_shared<Editor>(static_cast<Engine*>(nullptr), nullptr);
+        editor = std::make_shared<EditorRecord>();
         savedEditor = getSceneManager()->editor;
         getSceneManager()->editor = editor;
     }
@@ -55,7 +55,7 @@ protected:
     unsigned victim = 0, fist = 0, rounds = 0, attackerFist = 0;
     PlayerHealthTextScript* health = nullptr;
     RoundManager* roundManager = nullptr;
-    std::shared_ptr<Editor> editor, savedEditor;
+    std::shared_ptr<EditorRecord> editor, savedEditor;
 };
 
 TEST_F(Damage, FiveHitsTakeFullHealthWithGrowingStarsAndJolts) {

@@ -3,7 +3,7 @@
 // that starts a fresh match after the fade.
 #include <gtest/gtest.h>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "game/level_select_script.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"

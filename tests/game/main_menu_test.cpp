@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "game/menu_button.h"
 #include "game/menu_input.h"
 #include "game/menu_scripts.h"

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "game/register_scripts.h"
 #include "input/input_hooks.h"
 #include "input/key_state.h"
@@ -72,7 +72,7 @@ void resetSceneManager(std::shared_ptr<Editor> editor, std::vector<std::string>&
     scenes.menuMusicChannel = -1;
     scenes.editor = editor;
     scenes.hooks = SceneHooks{};
-    scenes.hooks.loadScene = [&loads](const std::string& file, std::shared_ptr<Editor> owner) {
+    scenes.hooks.loadScene = [&loads](const std::string& file, std::shared_ptr<EditorRecord> owner) {
         loads.push_back(file);
         return loadScene(file, owner.get());
     };

@@ -2,7 +2,7 @@
 // owner and its title, the grid, sticks, select and back, the highlight path.
 #include <gtest/gtest.h>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "game/menu_input.h"
 #include "game/pause_button_manager.h"
 #include "game/player_controller.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "reflection/scene_loader.h"
 #include "game/camera_controller.h"
 #include "game/round_manager.h"
@@ -402,7 +402,7 @@ int roundManagerEntities() {
 }
 
 TEST_F(ScriptWorld, TheSplashBringsTheOnlyRoundManagerAndLevelsKeepIt) {
-    Editor editor(static_cast<Engine*>(nullptr), nullptr);
+    EditorRecord editor;
     testing::internal::CaptureStdout();
     ASSERT_TRUE(loadScene("SplashScreen.json", &editor));
     const int afterSplash = roundManagerEntities();

@@ -2,7 +2,7 @@
 // shipped scene files.
 #include <gtest/gtest.h>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "game/menu_input.h"
 #include "game/screen_scripts.h"
 #include "menu_world.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/engine.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "input/gamepad_source.h"
 #include "input/player_slots.h"
