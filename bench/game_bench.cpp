@@ -172,7 +172,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const char* level = kLevels[state.range(0)];
     resize(int(state.range(1)), int(state.range(2)));
     Engine& e = engine();
-    e.postProcessingEnabled = true;
+    getRenderer().postProcessingEnabled = true;
     getRenderer().postProcessor->shakeEnabled = true;
     SceneManager& scenes = *getSceneManager();
     scenes.requestLevel(level);

@@ -15,7 +15,6 @@
 #include "input/player_slots.h"
 #include "render/particle_emitter.h"
 
-#include <GLFW/glfw3.h>
 
 using namespace menu;
 
@@ -129,10 +128,7 @@ void QuitButtonManager::onCreate() { createDialog(*this); }
 void QuitButtonManager::stepConfirmSelection(int step) { stepSelection(*this, step); }
 
 void QuitButtonManager::onUpdate(float dt) {
-    updateDialog(*this, dt, {kDown, kS, kUp, kW}, [] {
-        Window& window = getWindow();
-        if (window.glfwWindow) glfwSetWindowShouldClose(window.glfwWindow, GLFW_TRUE);
-    });
+    updateDialog(*this, dt, {kDown, kS, kUp, kW}, [] { getWindow().requestClose(); });
 }
 
 void MenuConfirmManager::onCreate() { createDialog(*this); }
