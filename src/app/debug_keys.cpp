@@ -85,8 +85,13 @@ void spawnExplodyBoxes(EditorRecord& editor) {
     if (prefab == 0 || !ecs.isLive(prefab)) return;
     int spawned = 0;
     // Whole-number grid counts: the strict comparisons stop short of the maxima.
-    const double columns = maxX > minX ? std::ceil(((double)maxX - minX) / kGridStep) : 0.0;
-    const double rows = maxY > minY ? std::ceil(((double)maxY - minY) / kGridStep) : 0.0;
+    double columns = maxX > minX ? std::ceil(((double)maxX - minX) / kGridStep) : 0.0;
+    double rows = maxY > minY ? std::ceil(((double)maxY - minY) / kGridStep) : 0.0;
+    // An empty or unbounded grid makes no box; a huge one is cut to the cap
+    // before the loops, so the counters stay in range.
+    if (!std::isfinite(columns) || !std::isfinite(rows) || columns <= 0.0 || rows <= 0.0) return;
+    columns = std::min(columns, (double)maxExplodyBoxes);
+    rows = std::min(rows, (double)maxExplodyBoxes);
     for (int i = 0; i < columns && spawned < maxExplodyBoxes; ++i) {
         for (int j = 0; j < rows && spawned < maxExplodyBoxes; ++j) {
             const unsigned box = ecs.cloneEntity(prefab);

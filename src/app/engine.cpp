@@ -173,6 +173,7 @@ void Engine::handleEscapeAndStart() {
 }
 
 void Engine::shutdown() {
+    editor->shutdown();
     OpenGLRenderer& renderer = getRenderer();
     glUseProgram(0);
     glDeleteProgram(renderer.mainShader);

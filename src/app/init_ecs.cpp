@@ -69,7 +69,7 @@ void registerEcsSystems(OpenGLRenderer& renderer) {
     }
     particles.setAction(updateParticleEmitters);
     emotes.setAction(updateEmoteEmitters);
-    // [game] players.setAction(updatePlayers): the player update comes with the game
+    players.setAction(updatePlayers);
     OpenGLRenderer* r = &renderer;
     texts.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
                         TextComponent* c) { submitTextComponents(*r, dt, e, i, t, c); });

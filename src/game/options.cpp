@@ -10,6 +10,7 @@
 #include "game/save_folder.h"
 #include "platform/window_state.h"
 #include "audio/audio_manager.h"
+#include "reflection/json_file.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 
@@ -50,12 +51,8 @@ bool writeOptionsFile(const std::string& path, const OptionValues& values) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    std::ofstream out(path, std::ios::trunc);
-    if (out) {
-        out << formatOptions(values);
-        out.close();
-    }
-    if (!out) {
+    // Replaced whole: a failed write leaves the old settings, never half a file.
+    if (!commitTextFile(path, formatOptions(values))) {
         std::fprintf(stderr, "Could not write the options file '%s'\n", path.c_str());
         return false;
     }

@@ -164,7 +164,7 @@ bool parseSceneFile(const std::string& path, rapidjson::Document& document) {
     char chunk[65536];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
     std::fclose(file);
-    if (!parseJson(document, text) || !document.IsObject()) {
+    if (!parseJson(document, text, path) || !document.IsObject()) {
         std::cout << "Invalid file format: Expected a JSON object" << std::endl;
         return false;
     }

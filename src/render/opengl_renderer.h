@@ -75,6 +75,8 @@ public:
     // The view of the last setCamera or setView (row-major); the identity until
     // a camera script sets one. It stays in force until the next one.
     std::array<float, 16> viewRows{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Sprite sheet -> GL views of its frames, for the editor's browser; empty.
+    std::map<uint32_t, std::vector<uint32_t>> spriteSheetViews;
 
     // Made by `init` (text and post-processing) and kept for the whole run.
     PostProcessor* postProcessor = nullptr;

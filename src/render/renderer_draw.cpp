@@ -71,11 +71,11 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     createQuadGeometry(*this);
-    if (!hasGLExtension("GL_ARB_shader_ballot"))
-        std::cout << "Renderer: the driver lacks GL_ARB_shader_ballot, which the main shader "
-                     "needs to pick a sprite's texture unit" << std::endl;
+    // Without GL_ARB_shader_ballot the main shader picks the texture unit with
+    // a plain switch per instance: slower on some drivers, correct on all.
+    const bool ballot = hasGLExtension("GL_ARB_shader_ballot");
     buildShaderProgram(mainShader, "./bin/content/shaders/mainShader.vert",
-                       "./bin/content/shaders/mainShader.frag");
+                       "./bin/content/shaders/mainShader.frag", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
     buildShaderProgram(postprocessingShader, "./bin/content/shaders/postprocessing.vert",
                        "./bin/content/shaders/postprocessing.frag");
     buildShaderProgram(textprocessingShader, "./bin/content/shaders/textprocessing.vert",

@@ -64,6 +64,30 @@ if [ "$MODE" = "f11" ]; then
   echo "after_f11=${WIDTH}x${HEIGHT}"
   xdotool mousemove --window "$wid" 20 20
 fi
+if [ "$MODE" = "editor" ]; then
+  # Ctrl+Shift+J shows the editor, a second press hides it. Pixels: the main
+  # menu bar, the left and the right column, each before, shown and hidden.
+  # The keys stay down until the menu bar's pixel shows the switch (a loaded
+  # machine's slow frame must still see them held). The game goes on behind
+  # the editor, so the hidden picture may show a later scene.
+  px() { convert "$1" -format "%[fx:int(255*p{$2}.r)],%[fx:int(255*p{$2}.g)],%[fx:int(255*p{$2}.b)]" info:; }
+  probe() { echo "$1_menu=$(px "$2" 300,10)"; echo "$1_left=$(px "$2" 100,700)"; echo "$1_right=$(px "$2" 1820,700)"; }
+  import -window root "$SHOT" && probe before "$SHOT"
+  plain=$(px "$SHOT" 300,10)
+  bar=""
+  for state in shown hidden; do
+    xdotool keydown ctrl keydown shift keydown j
+    for _ in $(seq 1 60); do
+      sleep 0.5
+      import -window root "$SHOT.$state.png" || break
+      now=$(px "$SHOT.$state.png" 300,10)
+      if [ "$state" = shown ]; then [ "$now" != "$plain" ] && bar="$now" && break; else [ "$now" != "$bar" ] && break; fi
+    done
+    xdotool keyup j keyup shift keyup ctrl
+    sleep "${TB_SETTLE_SECONDS:-1.5}"
+    import -window root "$SHOT.$state.png" && probe "$state" "$SHOT.$state.png"
+  done
+fi
 # Hold Alt+F4 until the game has seen both keys down in one frame and quit.
 xdotool keydown alt keydown F4
 for _ in $(seq 1 400); do

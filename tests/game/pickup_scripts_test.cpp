@@ -19,14 +19,6 @@
 
 namespace {
 
-int activeParticles(unsigned entity) {
-    const ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
-    int count = 0;
-    if (emitter)
-        for (const Particle& p : emitter->particles) count += p.active ? 1 : 0;
-    return count;
-}
-
 bool queued(unsigned entity) {
     for (unsigned id : ecs.destroyQueue)
         if (id == entity) return true;
@@ -105,6 +97,7 @@ TEST_F(PickupTest, CrateTakesTwoHitsThenDropsAPowerupWithItsVelocity) {
     crate->onFistHit(hand);
     EXPECT_EQ(activeParticles(hand), 10);
     EXPECT_FLOAT_EQ(ecs.GetComponent<ParticleEmitter>(hand)->position.x, 500.0f);
+    EXPECT_EQ(sounds, std::vector<std::string>{"boxHit"});
     const float pitch = ecs.GetComponent<Audio>(box)->Sounds[0].pitch;
     EXPECT_GE(pitch, 0.8f);
     EXPECT_LE(pitch, 1.4f);
@@ -150,12 +143,14 @@ TEST_F(PickupTest, PowerupNeedsItsHitsThenGrantsWithItsSound) {
     } cases[] = {{2, {"powerupHit"}}, {0, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hits);
+        sounds.clear();
         unsigned hand = 0;
         const unsigned p = player({0.0f, 0.0f}, &hand);
         const unsigned pickup = cloneOf("PowerupJump", {40.0f, 10.0f});
         ecs.GetComponent<PowerupComponent>(pickup)->hits = c.hits;
         PowerupScript* powerup = script<PowerupScript>(pickup, "PowerupScript");
         for (size_t k = 0; k < c.soundsBeforeGrant.size(); ++k) powerup->onFistHit(hand);
+        EXPECT_EQ(sounds, c.soundsBeforeGrant);
         EXPECT_TRUE(ecs.GetComponent<PlayerController>(p)->powerups.empty());
         EXPECT_FALSE(queued(pickup));
 
@@ -166,9 +161,30 @@ TEST_F(PickupTest, PowerupNeedsItsHitsThenGrantsWithItsSound) {
         EXPECT_FLOAT_EQ(list[0].time, 8.0f);
         EXPECT_EQ(list[0].onupdateParticle, "trail");
         EXPECT_EQ(list[0].onendParticle, "powerupEnd");
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.back(), "jumpUp");
         EXPECT_EQ(activeParticles(p), 10 * (int)(c.soundsBeforeGrant.size() + 1) + 50);
         EXPECT_TRUE(queued(pickup));
         ecs.flushDestroyQueue();
+    }
+}
+
+TEST_F(PickupTest, EachEffectPlaysItsOwnSound) {
+    usePrefabs(prefab_text::file({prefab_text::powerups()}));
+    const struct {
+        const char* prefab;
+        const char* sound;
+    } cases[] = {{"Powerup", "speedUp"}, {"PowerupJump", "jumpUp"}, {"PowerupFist", "rangeUp"}, {"PowerupHealth", "hpUp"}};
+    unsigned hand = 0;
+    player({0.0f, 0.0f}, &hand);
+    for (const auto& c : cases) {
+        sounds.clear();
+        soundGroups.clear();
+        const unsigned pickup = cloneOf(c.prefab);
+        ecs.GetComponent<PowerupComponent>(pickup)->hits = 1;
+        script<PowerupScript>(pickup, "PowerupScript")->onFistHit(hand);
+        EXPECT_EQ(sounds, std::vector<std::string>{c.sound}) << c.prefab;
+        EXPECT_EQ(soundGroups, std::vector<int>{0}) << c.prefab;
     }
 }
 
@@ -184,6 +200,7 @@ TEST_F(PickupTest, PunchFromAFistOutsideAPlayerGroupChangesNothing) {
         EXPECT_FALSE(queued(pickup));
         EXPECT_EQ(activeParticles(hand), 0);
     }
+    EXPECT_TRUE(sounds.empty());
 }
 
 TEST(PowerupMerge, SameEffectRefreshesExpiredIsReusedOtherwiseAppended) {
@@ -230,6 +247,8 @@ TEST_F(PickupTest, OnlyAnExplodyBoxHissesAndOnlyOnceWhenArmed) {
     } cases[] = {{"Explody Box", {"hiss"}}, {"Explody box", {}}, {"Crate", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        sounds.clear();
+        soundGroups.clear();
         const unsigned box = cloneOf("Explody Box");
         ecs.GetComponent<BaseInfo>(box)->name = c.name;
         auto* fuse = script<DestroyOnTimerScript>(box, "DestroyOnTimerScript");
@@ -237,6 +256,8 @@ TEST_F(PickupTest, OnlyAnExplodyBoxHissesAndOnlyOnceWhenArmed) {
         fuse->onExplosion(hand);
         fuse->onDamage(NO_ENTITY);
         EXPECT_TRUE(fuse->armed);
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(soundGroups, std::vector<int>(c.sounds.size(), 2435));
     }
 }
 
@@ -305,6 +326,7 @@ TEST_F(PickupTest, BlastPushesByDistanceAndCallsEveryScriptOfTheBodiesItReaches)
         }
     }
     // No player: no sound, shake, blur, slow motion or burst.
+    EXPECT_TRUE(sounds.empty());
     EXPECT_FLOAT_EQ(post.shakeTime, 0.0f);
     EXPECT_FLOAT_EQ(post.blurTime, 0.0f);
     EXPECT_FLOAT_EQ(getWindow().slowMotionTime, 0.0f);
@@ -322,6 +344,7 @@ TEST_F(PickupTest, BlastNearAPlayerRumblesShakesSlowsAndBursts) {
     EXPECT_FLOAT_EQ(ecs.GetComponent<PlayerController>(first)->rumbleStrength, 0.5f);
     EXPECT_FLOAT_EQ(ecs.GetComponent<PlayerController>(second)->rumbleStrength, 0.9f);
     EXPECT_FLOAT_EQ(ecs.GetComponent<PlayerController>(first)->rumbleTime, 0.1f);
+    EXPECT_EQ(sounds, std::vector<std::string>{"explosion"});
     EXPECT_FLOAT_EQ(post.shakeTime, 0.5f);
     EXPECT_FLOAT_EQ(post.blurTime, 0.5f);
     EXPECT_FLOAT_EQ(post.shakeStrength, 0.1f);

@@ -12,6 +12,7 @@
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
 
 namespace {
 void registerOnce() {
@@ -51,12 +52,21 @@ void SpawnWorldTest::SetUp() {
     getSceneManager()->editor = editor;
     setGamePhysicsWorld(&physics);
     getWindow() = Window{};
+    // No sound assets: plays are recorded, nothing is heard.
+    audio = std::make_unique<AudioManager>(nullptr, SoundOutput::Silent);
+    audio->onPlay = [this](const std::string& name, int group, bool, float, float) {
+        sounds.push_back(name);
+        soundGroups.push_back(group);
+    };
+    audioManager = audio.get();
 }
 
 void SpawnWorldTest::TearDown() {
     clearStore();
     getSceneManager()->editor.reset();
     setGamePhysicsWorld(nullptr);
+    audioManager = nullptr;
+    audio.reset();
     std::filesystem::current_path(previousDirectory);
     std::filesystem::remove_all(workDirectory);
 }
@@ -95,6 +105,14 @@ int SpawnWorldTest::liveCount() const {
 unsigned SpawnWorldTest::named(const std::string& name) const {
     const int id = ecs.findEntityByName(name);
     return id < 0 ? NO_ENTITY : static_cast<unsigned>(id);
+}
+
+int activeParticles(unsigned entity) {
+    const ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
+    int count = 0;
+    if (emitter)
+        for (const Particle& p : emitter->particles) count += p.active ? 1 : 0;
+    return count;
 }
 
 namespace prefab_text {

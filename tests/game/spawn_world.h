@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "physics/physics_world.h"
@@ -37,12 +38,17 @@ protected:
     std::shared_ptr<Editor> editor;
     PhysicsWorld physics;
     std::vector<std::string> sounds;  // sound names played, in order
+    std::vector<int> soundGroups;     // their groups
+    std::unique_ptr<AudioManager> audio;
 
 private:
     std::string previousDirectory;
     std::string workDirectory;
     float accumulator = 0.0f;
 };
+
+// Live particles of the entity's emitter (0 without one).
+int activeParticles(unsigned entity);
 
 // Prefab file texts: the members the game clones, in the file format.
 namespace prefab_text {

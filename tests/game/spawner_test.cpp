@@ -6,7 +6,12 @@
 
 #include <set>
 
+#include "game/level_start.h"
+#include "game/scene_manager.h"
+#include "game/player_controller.h"
 #include "game/random_spawner.h"
+#include "input/gamepad_source.h"
+#include "input/player_slots.h"
 #include "game/spawner_scripts.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
@@ -14,14 +19,6 @@
 #include "spawn_world.h"
 
 namespace {
-
-int activeParticles(unsigned entity) {
-    const ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
-    int count = 0;
-    if (emitter)
-        for (const Particle& p : emitter->particles) count += p.active ? 1 : 0;
-    return count;
-}
 
 class SpawnerTest : public SpawnWorldTest {
 protected:
@@ -199,6 +196,60 @@ TEST_F(SpawnerTest, SwitchOffStopsAllSpawningAndTheFirstFrameOnCatchesUpOnlyPref
     EXPECT_EQ(clonesNamed("Box").size(), 1u);
     frames(60);
     EXPECT_TRUE(clonesNamed("Player1").empty()) << "a player spawner spawns only when it starts";
+}
+
+// A level with a floor and the four player spawners in slot order.
+std::string fourSpawnerLevel() {
+    std::string text = "{\"Floor\": {\"Component: Transform\": {\"position\": {\"x\": 0.0, \"y\": -100.0}, "
+                       "\"size\": {\"x\": 4000.0, \"y\": 100.0}, \"rotation\": 0.0}, "
+                       "\"Component: BaseInfo\": {\"name\": \"Floor\", \"tag\": \"MAP\", \"group\": -1, \"active\": true, \"spawned\": false}, "
+                       "\"Component: RigidBody\": {\"isDynamic\": false}, "
+                       "\"Component: PolygonCollider\": {\"scale\": {\"x\": 4000.0, \"y\": 100.0}}}";
+    for (int k = 0; k < 4; ++k) {
+        const std::string name = "PlayerSpawn" + std::to_string(k + 1);
+        text += ", \"" + name + "\": {\"Component: Transform\": {\"position\": {\"x\": " + std::to_string(400 * k) +
+                ".0, \"y\": 50.0}, \"size\": {\"x\": 100.0, \"y\": 100.0}, \"rotation\": 0.0}, "
+                "\"Component: BaseInfo\": {\"name\": \"" + name + "\", \"tag\": \"DEFAULT\", \"group\": -1, \"active\": true, \"spawned\": false}, "
+                "\"Component: NativeScriptComponent\": {\"Scripts\": [{\"SpawnerScript\": {\"spawnPlayer\": true, "
+                "\"playerIndex\": " + std::to_string(k) + ", \"folder\": -1}}]}}";
+    }
+    return text + "}";
+}
+
+class NoPads final : public GamepadSource {
+public:
+    bool isPresent(int) override { return false; }
+    bool isGamepad(int) override { return false; }
+    bool readGamepad(int, GamepadReading&) override { return false; }
+};
+
+TEST_F(SpawnerTest, LevelStartWithoutPadsBringsInTwoColouredPlayersWithTheirFists) {
+    usePrefabs(prefab_text::file({prefab_text::player()}));
+    NoPads none;
+    setGamepadSource(&none);
+    for (int slot = 0; slot < maxPlayerSlots; ++slot) playerJoystick[slot] = -1;
+    loadSceneText(fourSpawnerLevel());
+    SceneManager& scenes = *getSceneManager();
+    scenes.levelName.clear();  // the level is loaded already
+    startLevel(scenes, 11);
+    frames(1);
+    setGamepadSource(nullptr);
+    EXPECT_EQ(scenes.playerCount, 2);
+    const struct {
+        const char *player, *fist, *texture;
+    } expected[] = {{"Player1", "Player1 fist", "player1"}, {"Player2", "Player2 fist", "player2"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.player);
+        const std::vector<unsigned> players = clonesNamed(e.player);
+        const std::vector<unsigned> fists = clonesNamed(e.fist);
+        ASSERT_EQ(players.size(), 1u);
+        ASSERT_EQ(fists.size(), 1u);
+        EXPECT_EQ(ecs.GetComponent<Texture>(players[0])->textureID, getRenderer().getTextureID(e.texture));
+        EXPECT_EQ(ecs.GetComponent<BaseInfo>(players[0])->group, ecs.GetComponent<BaseInfo>(fists[0])->group);
+    }
+    EXPECT_TRUE(clonesNamed("Player3").empty());
+    EXPECT_TRUE(clonesNamed("Player4").empty());
+    EXPECT_EQ(ecs.GetEntitiesWith<PlayerController>().size(), 2u);
 }
 
 }  // namespace
