@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen import art_fight as fight  # noqa: E402
 from contentgen import art_levels as level  # noqa: E402
 from contentgen import art_menus as menu  # noqa: E402
+from contentgen import endgame_scene  # noqa: E402
 from contentgen import music  # noqa: E402
 from contentgen import presets as particle_presets  # noqa: E402
 from contentgen import sfx  # noqa: E402
@@ -198,7 +199,9 @@ MUSIC = [
 MUSIC_SECONDS = {"hillsTheme": 22.9, "desertTheme": 19.2, "BrimbleMusic": 16.0, "cityTheme": 15.0}
 
 # --- Generated scene files: (file name, builder returning the scene object) --
-SCENES = []
+SCENES = [
+    ("endgameScene.json", endgame_scene.endgame_scene),
+]
 
 OGG_ARGS = ["-Q", "-q", "4", "--serial", "1"]
 

@@ -31,16 +31,7 @@ void createDialog(Dialog& dialog) {
     Transform* self = ecs.GetComponent<Transform>(dialog.entity);
     if (!self) return;
     const Vector2D m = self->position;
-    dialog.emitters.clear();
-    for (int i = 0; i < 4; ++i) {
-        const unsigned id = ecs.createEntity("emitter");
-        if (Transform* t = ecs.AddComponent<Transform>(id)) t->position = m;
-        if (ParticleEmitter* e = ecs.AddComponent<ParticleEmitter>(id)) {
-            e->position = m;
-            e->emitByDefault = false;
-        }
-        dialog.emitters.push_back(id);
-    }
+    dialog.emitters = makeHighlightEmitters(4, m);
     dialog.buttonPositions = {Vector2D(0.0f, -110.0f), Vector2D(0.0f, -180.0f)};
     for (unsigned id : dialog.emitters)
         if (Transform* t = ecs.GetComponent<Transform>(id)) t->position = dialog.buttonPositions[dialog.selected];

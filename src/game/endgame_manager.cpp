@@ -65,13 +65,6 @@ std::vector<EndgameElement> ownElements(const std::vector<EndgameElement>& view,
     return own;
 }
 
-RoundManager* findRoundManager() {
-    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
-    if (rounds.empty()) return nullptr;
-    NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(rounds.front());
-    return scripts ? dynamic_cast<RoundManager*>(scripts->getScript("RoundManager")) : nullptr;
-}
-
 }  // namespace
 
 void stepElement(const EndgameElement& element, float target, float rate) {

@@ -25,13 +25,6 @@ void setAlpha(unsigned entity, float alpha) {
     if (Texture* t = ecs.GetComponent<Texture>(entity)) t->alpha = alpha;
 }
 
-RoundManager* roundManager() {
-    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
-    if (rounds.empty()) return nullptr;
-    NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(rounds.front());
-    return scripts ? dynamic_cast<RoundManager*>(scripts->getScript("RoundManager")) : nullptr;
-}
-
 }  // namespace
 
 bool LevelSelectScript::complete() const {
@@ -139,7 +132,7 @@ void LevelSelectScript::chooseLevel() {
     transitioning = true;
     levelName = kLevels[selected];
     playUISound("UISelect");
-    RoundManager* rounds = roundManager();
+    RoundManager* rounds = findRoundManager();
     if (!rounds) return;
     // A fresh match: nothing of the last one is carried over but the match wins.
     for (PlayerRoundRecord& record : rounds->records) {

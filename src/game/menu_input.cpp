@@ -6,12 +6,15 @@
 
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
+#include "game/round_manager.h"
+#include "game/script_lookup.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
 #include "input/key_state.h"
 #include "input/player_slots.h"
 #include "platform/random.h"
 #include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
 
 namespace menu {
 
@@ -75,4 +78,23 @@ std::unordered_map<std::string, unsigned> entitiesByName() {
 
 unsigned textureIndex(const std::string& name) { return getRenderer().getTextureID(name); }
 
+std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at) {
+    std::vector<unsigned> emitters;
+    for (int i = 0; i < count; ++i) {
+        const unsigned id = ecs.createEntity("emitter");
+        if (Transform* t = ecs.AddComponent<Transform>(id)) t->position = at;
+        if (ParticleEmitter* e = ecs.AddComponent<ParticleEmitter>(id)) {
+            e->position = at;
+            e->emitByDefault = false;
+        }
+        emitters.push_back(id);
+    }
+    return emitters;
+}
+
 }  // namespace menu
+
+RoundManager* findRoundManager() {
+    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
+    return rounds.empty() ? nullptr : scriptOf<RoundManager>(rounds.front(), "RoundManager");
+}

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ecs/vector2d.h"
 
@@ -72,4 +73,14 @@ std::unordered_map<std::string, unsigned> entitiesByName();
 // The registered texture index of a picture name (0 when unknown).
 unsigned textureIndex(const std::string& name);
 
+// `count` highlight emitter entities named "emitter", each with a Transform
+// and a ParticleEmitter at `at` that emits only when asked.
+std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at);
+
+
 }  // namespace menu
+
+class RoundManager;
+// The round manager's script on the first round manager entity (a persistent
+// entity, found even while inactive); null when there is none.
+RoundManager* findRoundManager();

@@ -49,16 +49,7 @@ void PauseButtonManager::onCreate() {
     Transform* self = ecs.GetComponent<Transform>(entity);
     if (!self) return;
     const Vector2D m = self->position;
-    emitters.clear();
-    for (int i = 0; i < 6; ++i) {
-        const unsigned id = ecs.createEntity("emitter");
-        if (Transform* t = ecs.AddComponent<Transform>(id)) t->position = m;
-        if (ParticleEmitter* e = ecs.AddComponent<ParticleEmitter>(id)) {
-            e->position = m;
-            e->emitByDefault = false;
-        }
-        emitters.push_back(id);
-    }
+    emitters = makeHighlightEmitters(6, m);
     buttonPositions = {Vector2D(-285.0f, 62.0f), Vector2D(-285.0f, -48.0f), Vector2D(-285.0f, -158.0f),
                        Vector2D(285.0f, 62.0f),  Vector2D(285.0f, -48.0f),  Vector2D(285.0f, -158.0f)};
     for (unsigned id : emitters)

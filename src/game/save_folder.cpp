@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kGameFolder = "Tarrow Brimble/";
+std::string folderOverride;
 
 std::string folderOf(const std::string& path) {
     std::string::size_type cut = path.find_last_of("/\\");
@@ -57,6 +58,12 @@ std::string programPath() {
     return std::string(buffer.data(), static_cast<size_t>(n));
 }
 
+void setSaveFolderOverride(const std::string& folder) {
+    folderOverride = folder;
+    if (!folderOverride.empty() && folderOverride.back() != '/') folderOverride += '/';
+}
+
 std::string getSaveFolder() {
+    if (!folderOverride.empty()) return folderOverride;
     return saveFolderFor(programPath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }

@@ -6,8 +6,12 @@
 
 #include <string>
 
-// The save folder of the running program.
+// The save folder of the running program, or the override while one is set.
 std::string getSaveFolder();
+
+// Makes getSaveFolder answer `folder` (a slash is added when it lacks one);
+// an empty folder removes the override. Tests give each test its own folder.
+void setSaveFolderOverride(const std::string& folder);
 
 // The rule itself, for a given program path and environment (null when a
 // variable is unset). The writability probe creates and deletes one new,

@@ -7,6 +7,7 @@
 
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
+#include "game/endgame_manager.h"
 #include "game/menu_button.h"
 #include "game/menu_scripts.h"
 #include "menu_world.h"
@@ -78,6 +79,30 @@ TEST_F(MenuSceneFiles, ThePauseTitleIsTheOnlyTextNamingPause) {
             holders.push_back(ecs.GetComponent<BaseInfo>(id)->name);
     }
     EXPECT_EQ(holders, std::vector<std::string>{"PauseTitle"});
+}
+
+TEST_F(MenuSceneFiles, TheEndScreenHasEverySlotsCardAtTheSizesOfSlotOne) {
+    load("endgameScene.json", "Endgame");
+    const char* const roles[] = {"CardBG", "Image", "RWTitle", "RWValue", "FWTitle", "FWValue",
+                                 "KOTitle", "KOValue", "Line1", "Line2", "StatsPlace", "StatsCrown",
+                                 "PodiumImage", "PodImage", "Place", "PodCrown", "ReadyImage", "ReadyCrown"};
+    int found = 0;
+    for (const char* role : roles) {
+        const unsigned first = named(std::string("P1") + role);
+        for (int n = 1; n <= 4; ++n) {
+            const int id = ecs.findEntityByName("P" + std::to_string(n) + role);
+            ASSERT_NE(id, -1) << "P" << n << role;
+            ++found;
+            const Transform* t = ecs.GetComponent<Transform>(static_cast<unsigned>(id));
+            EXPECT_EQ(t->size.x, ecs.GetComponent<Transform>(first)->size.x) << "P" << n << role;
+            const TextComponent* text = ecs.GetComponent<TextComponent>(static_cast<unsigned>(id));
+            if (text) EXPECT_EQ(text->scale, ecs.GetComponent<TextComponent>(first)->scale) << "P" << n << role;
+        }
+    }
+    EXPECT_EQ(found, 72);
+    EXPECT_NE(ecs.findEntityByName("EndgameTitle"), -1);
+    EXPECT_EQ(ecs.GetEntitiesWithScript<EndgameManager>().size(), 1u);
+    EXPECT_EQ(ecs.GetEntitiesWithScript<MenuCameraController>().size(), 1u);
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
+#include <filesystem>
 
-#include "game/scene_manager.h"
-#include "app/window.h"
 #include "app/init_ecs.h"
 #include "game/register_scripts.h"
+#include "game/save_folder.h"
+#include "game/scene_manager.h"
 #include "input/input_hooks.h"
 #include "input/key_state.h"
 #include "platform/rumble_backend.h"
+#include "platform/window_state.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
 
@@ -107,6 +109,11 @@ void MenuWorld::SetUp() {
     editor = std::make_shared<Editor>(nullptr, &getRenderer());
     resetSceneManager(editor, loads);
     std::srand(1234);
+
+    // Settings files go to a folder of this test, never beside the test binary.
+    std::string pattern = (std::filesystem::temp_directory_path() / "menu_world_XXXXXX").string();
+    saveDir = std::string(mkdtemp(pattern.data())) + "/";
+    setSaveFolderOverride(saveDir);
 }
 
 void MenuWorld::TearDown() {
@@ -121,6 +128,9 @@ void MenuWorld::TearDown() {
     setRumbleBackend(nullptr);
     resetInputTables();
     getRenderer().textureIDs.clear();
+    setSaveFolderOverride("");
+    std::error_code ignored;
+    std::filesystem::remove_all(saveDir, ignored);
 }
 
 void MenuWorld::frame(int steps) {

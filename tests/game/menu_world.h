@@ -61,6 +61,8 @@ protected:
     std::vector<std::string> soundNames() const;
     int count(const std::string& sound) const;
     unsigned texture(const std::string& name) const;
+    // The save folder of this test (ends with a slash), removed afterwards.
+    const std::string& saveFolder() const { return saveDir; }
 
     FakeGamepads pads;
     std::vector<PlayRecord> plays;
@@ -68,4 +70,5 @@ protected:
     std::shared_ptr<Editor> editor;
     std::vector<std::string> loads;
     std::vector<int> padsToRelease;
+    std::string saveDir;
 };
