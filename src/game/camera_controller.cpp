@@ -9,6 +9,7 @@
 #include "reflection/editor_record.h"
 #include "game/player_controller.h"
 #include "physics/collider.h"
+#include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
@@ -68,7 +69,7 @@ void CameraController::onCreate() {
     if (Texture* texture = ecs.GetComponent<Texture>(entity)) {
         texture->textureID = 1;
         texture->flags = NON_DIAGETIC;
-        texture->tint = {0.0f, 0.0f, 0.0f, 0.0f};
+        texture->tint = {0.0f, 0.0f, 0.0f, fade};  // black until the first update starts the fade
     }
     camera->position = home;
     const float dmax = farthest(camera->position, playerPositions(false));
@@ -82,6 +83,7 @@ void CameraController::onDestroy() {
 
 void CameraController::onUpdate(float dt) {
     if (!camera) return;
+    takeQuadtreeBoxes();
     fadeIn(dt);
     OpenGLRenderer& renderer = getRenderer();
     if (ecs.GetEntitiesWith<PlayerController>().empty()) {
@@ -96,6 +98,16 @@ void CameraController::onUpdate(float dt) {
         followPlayers();
     renderer.setCamera(*camera);
     drawCameraDebug();
+}
+
+// The physics steps keep their node boxes while quadtree drawing is on; the
+// only game camera takes those of the latest step.
+void CameraController::takeQuadtreeBoxes() {
+    PhysicsWorld* world = gamePhysicsWorld();
+    if (!world) return;
+    world->keepNodeBoxes = debugDrawQuadtree;
+    if (!debugDrawQuadtree || ecs.GetEntitiesWithScript<CameraController>().size() != 1) return;
+    quadtreeBoxes = world->nodeBoxes;
 }
 
 // The overlay comes up from black in 0.5 s; its alpha never goes below 0.

@@ -4,7 +4,9 @@
 //
 // `CameraController` frames the living players every frame, obeys focus
 // requests written into its focus fields, and draws the collider and quadtree
-// debug overlays. Its own entity is the full-screen fade overlay, drawn in
+// debug overlays. While quadtree drawing is on, it has the game's physics
+// world keep each step's quadtree node boxes, and when it is the only game
+// camera each update first takes those of the latest step. Its own entity is the full-screen fade overlay, drawn in
 // screen units, so that entity's Transform stays at (0, 0); the view the
 // camera shows while no player is active is `home`. The blends are per frame,
 // not scaled by the frame time. The menu camera shows a fixed view, handed to
@@ -45,6 +47,7 @@ public:
     void drawCameraDebug();
 
 private:
+    void takeQuadtreeBoxes();
     void fadeIn(float dt);
     void followFocus(float dt);
     void followPlayers();

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/camera_controller.h"
 #include "game/script_world.h"
 #include "physics/collider.h"
@@ -56,7 +56,7 @@ TEST_F(GameCamera, StartTurnsItsEntityIntoAScreenOverlayAtTheOrigin) {
     const Texture& texture = *ecs.GetComponent<Texture>(cameraEntity);
     EXPECT_EQ(texture.textureID, 1u);
     EXPECT_EQ(texture.flags, uint32_t(NON_DIAGETIC));
-    EXPECT_EQ(texture.tint, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(texture.tint, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));  // the first frame is black
     EXPECT_FLOAT_EQ(view().position.x, 1760.0f);
     EXPECT_FLOAT_EQ(view().position.y, 2550.0f);
     EXPECT_FLOAT_EQ(view().zoom, 1.0f);  // no player yet
@@ -203,7 +203,7 @@ TEST_F(GameCamera, ColliderSwitchOutlinesEveryBodyBox) {
 TEST_F(GameCamera, QuadtreeSwitchDrawsEachBoxAsFourLines) {
     player("Player1", {0.0f, 0.0f});
     camera->onCreate();
-    camera->quadtreeBoxes = {BoundingBox{0, 10, 0, 20, 10, 20}, BoundingBox{-5, 5, -5, 5, 10, 10}};
+    physics.nodeBoxes = {BoundingBox{0, 10, 0, 20, 10, 20}, BoundingBox{-5, 5, -5, 5, 10, 10}};
     frames(1);
     EXPECT_EQ(getRenderer().lineCount, 0);
     debugDrawQuadtree = true;
@@ -212,6 +212,46 @@ TEST_F(GameCamera, QuadtreeSwitchDrawsEachBoxAsFourLines) {
     const glm::mat4& second = getRenderer().lineMatrices[1];  // (10, 0) to (10, 20)
     EXPECT_NEAR(second[3][0], 10.0f, 1e-3f);
     EXPECT_NEAR(second[3][1], 10.0f, 1e-3f);
+}
+
+TEST_F(GameCamera, QuadtreeBoxesComeFromTheLatestStepForTheOnlyCamera) {
+    player("Player1", {0.0f, 0.0f});
+    for (int i = 0; i < 7; ++i) {  // triggers: seven boxes make the tree split
+        const unsigned box = entityAt("Box", {-300.0f + 100.0f * i, 40.0f * (i % 3)});
+        ecs.AddComponent<PolygonCollider>(box, Vector2D{20.0f, 20.0f});
+    }
+    camera->onCreate();
+    debugDrawQuadtree = true;
+    frames(1);  // the switch reaches the physics world
+    EXPECT_TRUE(physics.keepNodeBoxes);
+    physics.update(1.0f / 60.0f);
+    getRenderer().clearFrame();
+    frames(1);
+    ASSERT_GT(physics.nodeBoxes.size(), 1u);
+    ASSERT_EQ(camera->quadtreeBoxes.size(), physics.nodeBoxes.size());
+    for (size_t k = 0; k < physics.nodeBoxes.size(); ++k) {
+        EXPECT_EQ(camera->quadtreeBoxes[k].minX, physics.nodeBoxes[k].minX) << k;
+        EXPECT_EQ(camera->quadtreeBoxes[k].maxY, physics.nodeBoxes[k].maxY) << k;
+    }
+    EXPECT_EQ(getRenderer().lineCount, int(4 * physics.nodeBoxes.size()));
+
+    // A second game camera: nobody gets the boxes.
+    const unsigned second = entityAt("SecondCamera", {0.0f, 0.0f});
+    attach<CameraController>(second, "CameraController")->onCreate();
+    camera->quadtreeBoxes.clear();
+    physics.update(1.0f / 60.0f);
+    frames(1);
+    EXPECT_TRUE(camera->quadtreeBoxes.empty());
+    ecs.destroyQueue.push_back(second);
+    ecs.flushDestroyQueue();
+
+    // Switched off: the world stops keeping boxes and nothing is copied.
+    debugDrawQuadtree = false;
+    frames(1);
+    EXPECT_FALSE(physics.keepNodeBoxes);
+    physics.update(1.0f / 60.0f);
+    frames(1);
+    EXPECT_TRUE(camera->quadtreeBoxes.empty());
 }
 
 TEST_F(GameCamera, ScriptFreesItsCameraOnDestroy) {

@@ -30,6 +30,7 @@ void ScriptWorld::SetUp() {
     OpenGLRenderer& renderer = getRenderer();
     renderer.clearFrame();
     renderer.setCamera(Camera{});
+    setGamePhysicsWorld(&physics);
     post = std::make_unique<PostProcessor>();
     renderer.postProcessor = post.get();
     getWindow().slowMotionTime = 0.0f;
@@ -38,6 +39,7 @@ void ScriptWorld::SetUp() {
 }
 
 void ScriptWorld::TearDown() {
+    setGamePhysicsWorld(nullptr);
     clearStore();
     getRenderer().clearFrame();
     getRenderer().postProcessor = nullptr;

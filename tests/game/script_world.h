@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ecs/ecs.h"
+#include "physics/physics_world.h"
 #include "game/player_controller.h"
 #include "render/post_processor.h"
 #include "ecs/vector2d.h"
@@ -40,4 +41,5 @@ protected:
     PlayerController& controller(unsigned entity) { return *ecs.GetComponent<PlayerController>(entity); }
 
     std::unique_ptr<PostProcessor> post;
+    PhysicsWorld physics;  // the game's physics world while a test runs
 };

@@ -1,8 +1,8 @@
 // The three levels in a real window with the real renderer, as a player with
 // four gamepads sees them: the engine's own start-up and frame, the level
-// started through the scene manager. The first frame of a level is black at
-// the centre; a second later the level shows, in colour and without the
-// "missing" picture in the middle. The pictures are kept in the build folder
+// started through the scene manager. The first frame of a level is black
+// (but for the round's centre text); a second later the level shows, in
+// colour and without the "missing" picture in the middle. The pictures are kept in the build folder
 // (level_shots/) for review.
 // Screenshots are taken with ImageMagick's `import`, as a tester would.
 #include <gtest/gtest.h>
@@ -103,8 +103,9 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         engine.runFrame();  // the level's first frame
         const Picture firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
         ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
-        const unsigned char* centre = firstFrame.at(kWidth / 2, kHeight / 2);
-        EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black at the centre";
+        // Probed below the middle: the round's centre text is drawn over the overlay.
+        const unsigned char* centre = firstFrame.at(kWidth / 2, kHeight / 2 + 150);
+        EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black below the centre";
 
         double played = 0.0;
         for (int frame = 0; frame < 400 && played < 1.0; ++frame) {
