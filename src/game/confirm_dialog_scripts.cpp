@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/scene_manager.h"
-#include "platform/window_state.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
 #include "input/player_slots.h"
+#include "platform/window_state.h"
 #include "render/particle_emitter.h"
 
 

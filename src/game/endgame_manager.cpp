@@ -8,10 +8,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"
+#include "game/scene_manager.h"
 #include "input/player_slots.h"
 #include "platform/random.h"
 #include "render/texture_component.h"

@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"
+#include "game/scene_manager.h"
 #include "render/texture_component.h"
 
 using namespace menu;

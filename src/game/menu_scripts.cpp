@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_button.h"
 #include "game/menu_input.h"
+#include "game/scene_manager.h"
 #include "input/mouse_world.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"

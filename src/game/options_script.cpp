@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "game/options.h"
-#include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
+#include "game/options.h"
+#include "game/scene_manager.h"
 #include "input/player_slots.h"
 #include "render/texture_component.h"
 

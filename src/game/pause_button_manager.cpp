@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
 #include "input/player_slots.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"

@@ -2,9 +2,9 @@
 // once per frame; a missing component only skips what it would show.
 #include "game/screen_scripts.h"
 
-#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
+#include "game/scene_manager.h"
 #include "render/texture_component.h"
 
 using namespace menu;

@@ -2,11 +2,12 @@
 // confirm and back, the owner's stick, the forfeit, and clamping.
 #include <gtest/gtest.h>
 
-#include "game/scene_manager.h"
 #include "game/confirm_dialog_scripts.h"
 #include "game/menu_input.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
 #include "menu_world.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -94,6 +95,18 @@ TEST_F(ConfirmDialogTest, SpaceAloneGoesBackAndDownThenSpaceConfirms) {
     frame();
     EXPECT_EQ(getSceneManager()->currentScene, "Menu");
     EXPECT_EQ(soundNames(), (std::vector<std::string>{"UIMove", "UIBack"}));
+}
+
+TEST_F(ConfirmDialogTest, QuittingAsksTheWindowToCloseAfterUIBack) {
+    open(kDialogs[0]);
+    tap(kDown);
+    frame();
+    EXPECT_FALSE(getWindow().closeRequested);
+    tap(kSpace);
+    frame();
+    EXPECT_TRUE(getWindow().closeRequested);
+    EXPECT_EQ(plays.back().name, "UIBack");
+    getWindow().closeRequested = false;
 }
 
 TEST_F(ConfirmDialogTest, AnyPadsAConfirmsAndAnyPadsBGoesBackWhoeverOwnsTheDialog) {

@@ -3,10 +3,10 @@
 // that starts a fresh match after the fade.
 #include <gtest/gtest.h>
 
-#include "game/scene_manager.h"
 #include "game/level_select_script.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"
+#include "game/scene_manager.h"
 #include "menu_world.h"
 #include "render/texture_component.h"
 

@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-#include "game/scene_manager.h"
 #include "game/menu_button.h"
 #include "game/menu_input.h"
 #include "game/menu_scripts.h"
+#include "game/scene_manager.h"
 #include "input/mouse_world.h"
 #include "menu_world.h"
 #include "render/opengl_renderer.h"

@@ -2,10 +2,10 @@
 // owner and its title, the grid, sticks, select and back, the highlight path.
 #include <gtest/gtest.h>
 
-#include "game/scene_manager.h"
 #include "game/menu_input.h"
 #include "game/pause_button_manager.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
 #include "menu_world.h"
 #include "render/texture_component.h"
 

@@ -2,8 +2,8 @@
 // shipped scene files.
 #include <gtest/gtest.h>
 
-#include "game/scene_manager.h"
 #include "game/menu_input.h"
+#include "game/scene_manager.h"
 #include "game/screen_scripts.h"
 #include "menu_world.h"
 #include "render/texture_component.h"
