@@ -19,7 +19,8 @@ LOG=/tmp/tb_game_$$.log
 unset LD_PRELOAD
 pid=$!
 wid=""
-for _ in $(seq 1 300); do
+# Up to 90 s: a sanitizer build on a loaded machine can take long to open it.
+for _ in $(seq 1 900); do
   wid=$(xdotool search --name '^Tarrow Brimble$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || break
