@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "ecs/system.h"
 #include "physics/rigid_body.h"
 #include "render/texture_component.h"

@@ -1,13 +1,23 @@
 // Physics step cost against Box2D 2.4 on the same two scenes: a 20-row
 // pyramid of boxes and a pile of 500 mixed boxes and circles in a pit. Each
-// benchmark iteration is one fixed step of 1/60 s (ours with its four
-// substeps; Box2D with 8 velocity and 3 position iterations), from the same
-// starting layout, for a fixed number of steps. After the runs the program
-// prints ms per step for both and their ratio. Box2D works in metres: its
-// scenes are ours divided by 20.
+// benchmark iteration is one fixed step of 1/60 s from the same starting
+// layout, for a fixed number of steps. Box2D works in metres (our scenes
+// divided by 20) and runs in three set-ups, so the comparison says what it
+// compares:
+//   box2d-user: as a user would run it, gravity 10 m/s^2, Step(1/60, 8, 3),
+//               sleeping on (the pyramid falls asleep and then costs little);
+//   box2d-nosleep: sleeping off and our gravity (0.25 units per step^2 at 60
+//               steps per second and 20 units per metre: 45 m/s^2);
+//   box2d-like: sleeping off, our gravity and our structure, four substeps
+//               of Step(1/240, 1, 1): the like-for-like figure.
+// After the runs the program prints ms per step, the ratio of ours to each,
+// and the touching contacts per step of ours and of Box2D. A last case steps
+// ten circles created on one spot against ten spread apart and prints the
+// costliest step of each.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -15,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/physics/physics_scenes.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "ecs/native_script_component.h"
@@ -25,79 +36,65 @@
 
 namespace {
 
+using scenes::Shape;
+
 constexpr int kSteps = 300;
 constexpr float kBox2DScale = 1.0f / 20.0f;
+// Our gravity in m/s^2: 0.25 units per step^2 x 60^2 steps^2 per s^2 / 20 units per metre.
+constexpr float kOurGravity = 0.25f * 60.0f * 60.0f / 20.0f;
 
-// One shape of a scene, in our units.
-struct Shape {
-    float x, y, halfW, halfH, radius;  // radius > 0: a circle
-    bool dynamic;
-};
+enum class Box2DSetup { User, NoSleep, Like };
 
-std::vector<Shape> pyramidScene() {
-    std::vector<Shape> s;
-    s.push_back({0, -10, 600, 10, 0, false});
-    const int rows = 20;
-    const float h = 10.0f;
-    for (int row = 0; row < rows; ++row) {
-        const int count = rows - row;
-        for (int i = 0; i < count; ++i) {
-            const float x = (i - (count - 1) * 0.5f) * (2 * h + 0.5f);
-            s.push_back({x, h + row * (2 * h + 0.5f), h, h, 0, true});
-        }
+const char* setupName(Box2DSetup setup) {
+    switch (setup) {
+    case Box2DSetup::User: return "box2d-user";
+    case Box2DSetup::NoSleep: return "box2d-nosleep";
+    default: return "box2d-like";
     }
-    return s;
-}
-
-std::vector<Shape> pileScene() {
-    std::vector<Shape> s;
-    s.push_back({0, -10, 620, 10, 0, false});
-    s.push_back({-630, 600, 10, 600, 0, false});
-    s.push_back({630, 600, 10, 600, 0, false});
-    uint32_t seed = 7;
-    const auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
-    for (int i = 0; i < 500; ++i) {
-        const float x = -600.0f + 48.0f * (i % 25) + 4 * next();
-        const float y = 30.0f + 40.0f * (i / 25);
-        if (i % 2) s.push_back({x, y, 8 + 6 * next(), 8 + 6 * next(), 0, true});
-        else s.push_back({x, y, 0, 0, 8 + 7 * next(), true});
-    }
-    return s;
 }
 
 std::map<std::string, double> msPerStep;
+std::map<std::string, double> contactsPerStep;
 
 double elapsedMs(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-void runOurs(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
-    ECS store;
+void registerPhysics(ECS& store) {
     store.RegisterComponent<Transform>("Transform");
     store.RegisterComponent<BaseInfo>("BaseInfo");
     store.RegisterComponent<RigidBody>("RigidBody");
     store.RegisterComponent<CircleCollider>("CircleCollider");
     store.RegisterComponent<PolygonCollider>("PolygonCollider");
     store.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
-    for (const Shape& sh : scene) {
-        const unsigned e = store.createEntity("body");
-        store.AddComponent<Transform>(e)->position = Vector2D(sh.x, sh.y);
-        store.AddComponent<RigidBody>(e)->isDynamic = sh.dynamic;
-        if (sh.radius > 0) store.AddComponent<CircleCollider>(e)->radius = sh.radius;
-        else store.AddComponent<PolygonCollider>(e)->setBox(sh.halfW, sh.halfH);
-    }
-    PhysicsWorld world;
-    world.store = &store;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) world.update(1.0f / 60.0f);
-    msPerStep[name + " ours"] = elapsedMs(start) / static_cast<double>(state.iterations());
 }
 
-void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
-    b2World world(b2Vec2(0.0f, -10.0f));
+void runOurs(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
+    ECS store;
+    registerPhysics(store);
+    scenes::addShapes(store, scene);
+    PhysicsWorld world;
+    world.store = &store;
+    size_t contacts = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        world.update(1.0f / 60.0f);
+        contacts += world.contacts.size();
+    }
+    const double steps = static_cast<double>(state.iterations());
+    msPerStep[name + " ours"] = elapsedMs(start) / steps;
+    contactsPerStep[name + " ours"] = static_cast<double>(contacts) / steps;
+}
+
+size_t touchingContacts(b2World& world) {
+    size_t n = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+}
+
+void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name, Box2DSetup setup) {
+    b2World world(b2Vec2(0.0f, setup == Box2DSetup::User ? -10.0f : -kOurGravity));
+    world.SetAllowSleeping(setup == Box2DSetup::User);
     for (const Shape& sh : scene) {
         b2BodyDef def;
         def.type = sh.dynamic ? b2_dynamicBody : b2_staticBody;
@@ -118,9 +115,20 @@ void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const st
         }
         body->CreateFixture(&fixture);
     }
+    size_t contacts = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) world.Step(1.0f / 60.0f, 8, 3);
-    msPerStep[name + " box2d"] = elapsedMs(start) / static_cast<double>(state.iterations());
+    for (auto _ : state) {
+        if (setup == Box2DSetup::Like) {
+            for (int sub = 0; sub < 4; ++sub) world.Step(1.0f / 240.0f, 1, 1);
+        } else {
+            world.Step(1.0f / 60.0f, 8, 3);
+        }
+        contacts += touchingContacts(world);
+    }
+    const double steps = static_cast<double>(state.iterations());
+    const std::string key = name + " " + setupName(setup);
+    msPerStep[key] = elapsedMs(start) / steps;
+    contactsPerStep[key] = static_cast<double>(contacts) / steps;
 }
 
 void registerScene(const std::string& name, const std::vector<Shape>& scene) {
@@ -128,26 +136,75 @@ void registerScene(const std::string& name, const std::vector<Shape>& scene) {
                                  [scene, name](benchmark::State& s) { runOurs(s, scene, name); })
         ->Iterations(kSteps)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/box2d").c_str(),
-                                 [scene, name](benchmark::State& s) { runBox2D(s, scene, name); })
-        ->Iterations(kSteps)
-        ->Unit(benchmark::kMillisecond);
+    for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like}) {
+        benchmark::RegisterBenchmark((name + "/" + setupName(setup)).c_str(),
+                                     [scene, name, setup](benchmark::State& s) { runBox2D(s, scene, name, setup); })
+            ->Iterations(kSteps)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
-}  // namespace
+// Ten circles on one spot against ten spread apart, 120 steps each: the
+// costliest step of each layout and the mean step of the spread one.
+void runCoincident(benchmark::State& state) {
+    double worst[2] = {0.0, 0.0}, spreadTotal = 0.0;
+    for (auto _ : state) {
+        for (int onOneSpot = 0; onOneSpot < 2; ++onOneSpot) {
+            ECS store;
+            registerPhysics(store);
+            scenes::addShapes(store, scenes::tenCircles(onOneSpot != 0));
+            PhysicsWorld world;
+            world.store = &store;
+            for (int step = 0; step < 120; ++step) {
+                const auto start = std::chrono::steady_clock::now();
+                world.update(1.0f / 60.0f);
+                const double ms = elapsedMs(start);
+                worst[onOneSpot] = std::max(worst[onOneSpot], ms);
+                if (!onOneSpot) spreadTotal += ms;
+            }
+        }
+    }
+    msPerStep["coincident worst"] = worst[1];
+    msPerStep["spread worst"] = worst[0];
+    msPerStep["spread mean"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
+}
+
+}  // namespace}  // namespace
 
 int main(int argc, char** argv) {
-    registerScene("pyramid20", pyramidScene());
-    registerScene("pile500", pileScene());
+    registerScene("pyramid20", scenes::pyramid());
+    registerScene("pile500", scenes::pile());
+    benchmark::RegisterBenchmark("coincident10", runCoincident)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const auto ms = [](const std::string& key) {
+        const auto it = msPerStep.find(key);
+        return it == msPerStep.end() ? 0.0 : it->second;
+    };
+    for (const char* scene : {"pyramid20", "pile500"}) {
+        const double ours = ms(std::string(scene) + " ours");
+        if (ours == 0.0) continue;
+        std::printf("\n%s: ms per step, ours / Box2D, touching contacts per step\n", scene);
+        std::printf("  %-14s %9.4f %8s %9.1f\n", "ours", ours, "", contactsPerStep[std::string(scene) + " ours"]);
+        for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like}) {
+            const std::string key = std::string(scene) + " " + setupName(setup);
+            if (ms(key) == 0.0) continue;
+            std::printf("  %-14s %9.4f %8.2f %9.1f\n", setupName(setup), ms(key), ours / ms(key), contactsPerStep[key]);
+        }
+    }
+    // The summary against the like-for-like Box2D figure.
     std::printf("\n%-10s %12s %12s %8s\n", "scene", "ours ms", "box2d ms", "ratio");
     for (const char* scene : {"pyramid20", "pile500"}) {
-        const auto ours = msPerStep.find(std::string(scene) + " ours");
-        const auto box2d = msPerStep.find(std::string(scene) + " box2d");
-        if (ours == msPerStep.end() || box2d == msPerStep.end()) continue;
-        std::printf("%-10s %12.4f %12.4f %8.2f\n", scene, ours->second, box2d->second, ours->second / box2d->second);
+        const double ours = ms(std::string(scene) + " ours"), box2d = ms(std::string(scene) + " box2d-like");
+        if (ours == 0.0 || box2d == 0.0) continue;
+        std::printf("%-10s %12.4f %12.4f %8.2f\n", scene, ours, box2d, ours / box2d);
+    }
+    if (ms("coincident worst") > 0.0) {
+        std::printf("\nten circles: costliest step on one spot %.4f ms, spread %.4f ms (mean %.4f ms); "
+                    "worst / spread mean %.1f\n",
+                    ms("coincident worst"), ms("spread worst"), ms("spread mean"),
+                    ms("coincident worst") / ms("spread mean"));
     }
     return 0;
 }

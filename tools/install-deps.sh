@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, runs and tests with, when any
-# is missing. Quiet and quick when everything is present.
+# is missing. Quiet and quick when everything is present. With the argument
+# "fuzz" it also installs clang and its sanitizer and libFuzzer runtimes, which
+# only tools/fuzz.sh needs.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache
   libglfw3-dev libglew-dev libimgui-dev librttr-dev rapidjson-dev libfreetype-dev
-  libstb-dev libglm-dev libopenal-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  xvfb xauth xdotool x11-utils imagemagick vorbis-tools
+  libstb-dev libglm-dev libopenal-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
+  xvfb xauth xdotool x11-utils imagemagick vorbis-tools python3
   fonts-dotgothic16 fonts-quicksand fonts-opendyslexic
 )
+if [ "${1:-}" = "fuzz" ]; then PACKAGES+=(clang-14 libclang-rt-14-dev); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/engine.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
 #include "input/key_state.h"
+#include "platform/random.h"
 
 namespace {
 constexpr int kCtrl[] = {341, 345};
@@ -43,7 +43,7 @@ void armBox(unsigned box, float x, float y) {
                          : nullptr;
     if (!fuse) return;
     fuse->onDamage(0xFFFFFFFFu);
-    const float r = (float)std::rand() / 32767.0f * 2.0f;
+    const float r = randomFraction() * 2.0f;
     fuse->fuseTime = r;
     fuse->fuseDuration = r;
 }
@@ -60,7 +60,7 @@ void matchShortcuts() {
     if (pressed(kKeyT))
         for (unsigned p : players) toggleInvincible(p);
     if (pressed(kKeyF)) scenes->requestScene("Endgame");
-    if (pressed(kKeyC)) spawnExplodyBoxes(*getEngine().editor);
+    if (pressed(kKeyC) && scenes->editor) spawnExplodyBoxes(*scenes->editor);
 }
 }  // namespace
 
@@ -71,7 +71,7 @@ void handleDebugKeys() {
     matchShortcuts();
 }
 
-void spawnExplodyBoxes(Editor& editor) {
+void spawnExplodyBoxes(EditorRecord& editor) {
     float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
     for (unsigned p : ecs.GetEntitiesWith<PlayerController>()) {
         const Transform* t = ecs.GetComponent<Transform>(p);
@@ -85,8 +85,13 @@ void spawnExplodyBoxes(Editor& editor) {
     if (prefab == 0 || !ecs.isLive(prefab)) return;
     int spawned = 0;
     // Whole-number grid counts: the strict comparisons stop short of the maxima.
-    const double columns = maxX > minX ? std::ceil(((double)maxX - minX) / kGridStep) : 0.0;
-    const double rows = maxY > minY ? std::ceil(((double)maxY - minY) / kGridStep) : 0.0;
+    double columns = maxX > minX ? std::ceil(((double)maxX - minX) / kGridStep) : 0.0;
+    double rows = maxY > minY ? std::ceil(((double)maxY - minY) / kGridStep) : 0.0;
+    // An empty or unbounded grid makes no box; a huge one is cut to the cap
+    // before the loops, so the counters stay in range.
+    if (!std::isfinite(columns) || !std::isfinite(rows) || columns <= 0.0 || rows <= 0.0) return;
+    columns = std::min(columns, (double)maxExplodyBoxes);
+    rows = std::min(rows, (double)maxExplodyBoxes);
     for (int i = 0; i < columns && spawned < maxExplodyBoxes; ++i) {
         for (int j = 0; j < rows && spawned < maxExplodyBoxes; ++j) {
             const unsigned box = ecs.cloneEntity(prefab);

@@ -4,7 +4,7 @@
 // the players' area with exploding boxes.
 #pragma once
 
-class Editor;
+class EditorRecord;
 
 // The frame's shortcut pass.
 void handleDebugKeys();
@@ -12,6 +12,6 @@ void handleDebugKeys();
 // Fills the players' bounding box with exploding boxes on a 150-unit grid.
 // Spawns nothing without the "Explody Box" prefab; never more than
 // `maxExplodyBoxes` boxes.
-void spawnExplodyBoxes(Editor& editor);
+void spawnExplodyBoxes(EditorRecord& editor);
 
 constexpr int maxExplodyBoxes = 400;

@@ -1,17 +1,17 @@
-// Start-up, the frame and shut-down of the Engine. The frame runs its services
-// in one fixed order: scripts started before the fixed steps, input edges
-// rolled over inside each step, drawing after the steps, destruction and scene
-// switches at the very end.
+// Start-up, the frame and shut-down of the Engine. The frame's order of work
+// is the shared frame steps (app/frame_steps.h); the frame adds the window
+// and GL work around them.
 #include "app/engine.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <ctime>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
-#include "app/debug_keys.h"
-#include "app/scene_manager.h"
+#include "app/frame_steps.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "assets/asset_library.h"
 #include "audio/audio_manager.h"
@@ -30,9 +30,9 @@
 namespace {
 int constructing = 0;
 int accessDuringStartup = 0;
+bool engineForbidden = false;
 
-constexpr int kKeyLeftAlt = 342, kKeyRightAlt = 346, kKeyF4 = 293, kKeyF11 = 300, kKeyEscape = 256;
-constexpr int kStartButton = 7;
+constexpr int kKeyF11 = 300;
 
 void updateMousePosition() {
     GLint viewport[4] = {0, 0, 0, 0};
@@ -49,12 +49,13 @@ void reserveScratch(PhysicsWorld& world) {
     world.pairKeys.reserve(1000);
 }
 
-bool startPressedOn(int joystick) {
-    return getGamepadSource().isGamepad(joystick) && gamepadStates[joystick][kStartButton].pressed;
-}
 }  // namespace
 
 Engine& getEngine() {
+    if (engineForbidden) {
+        std::fprintf(stderr, "getEngine() called where no engine may exist (the test world forbids it)\n");
+        std::abort();
+    }
     if (constructing > 0) ++accessDuringStartup;
     static Engine engine;
     return engine;
@@ -62,13 +63,18 @@ Engine& getEngine() {
 
 int engineAccessDuringStartup() { return accessDuringStartup; }
 
+void forbidEngine(bool forbidden) { engineForbidden = forbidden; }
+
 Engine::Engine(const EngineStartup& startup) {
+    if (engineForbidden) {
+        std::fprintf(stderr, "an Engine was constructed where none may exist (the test world forbids it)\n");
+        std::abort();
+    }
     ++constructing;
     OpenGLRenderer& renderer = getRenderer();
     editor = std::make_shared<Editor>(*this, &renderer);
     physicsWorld = std::make_shared<PhysicsWorld>();
     assetLibrary = std::make_shared<AssetLibrary>(this);
-    postProcessingEnabled = true;
     std::srand((unsigned)std::time(nullptr));
     reserveScratch(*physicsWorld);
     setRequiredInputDevices(4);
@@ -84,59 +90,31 @@ void Engine::runFrame() {
     Window& window = getWindow();
     GLFWwindow* glfwWindow = window.glfwWindow;
     glfwPollEvents();
-    updateMousePosition();
-    const bool alt = keyStates[kKeyLeftAlt].down || keyStates[kKeyRightAlt].down;
-    if (alt && keyStates[kKeyF4].down) {
+    if (window.closeRequested) {
         glfwSetWindowShouldClose(glfwWindow, 1);
         return;
     }
-    const float scaledDt = clock.beginFrame(window, glfwGetTime());
-    if (!window.focused) glfwWaitEvents();
-    if (audioManager) audioManager->update();
+    updateMousePosition();
+    const float scaledDt = measureFrame(clock, window, glfwGetTime(), [] { glfwWaitEvents(); });
     if (!window.focused) return;
 
-    ecs.RunSystems(255, scaledDt);
-    pollGamepads();
-    const bool stepped = runFixedSteps();
-    if (keyStates[kKeyF11].pressed) window.toggleFullscreen();
-    drawFrame(scaledDt);
+    const bool stepped = stepFrame(clock, window, *physicsWorld, scaledDt);
+    if (keyStates[kKeyF11].pressed) toggleFullscreen(window);
+    updateFrame(getRenderer(), editor.get(), scaledDt);
+    drawFrame();
     glfwSwapBuffers(glfwWindow);
-
-    handleEscapeAndStart();
-    if (audioManager) audioManager->listenerPosition = getMouseWorldPosition();
-    handleDebugKeys();
-    ecs.flushDestroyQueue();
-    getSceneManager()->update();
-    if (stepped) clearInputPresses();
+    finishFrame(stepped);
 }
 
-bool Engine::runFixedSteps() {
-    Window& window = getWindow();
-    bool first = true;
-    while (clock.takeStep(window)) {
-        advanceInputStep(first);
-        first = false;
-        physicsWorld->update(window.fixedTimeStep);
-        ecs.RunFixedUpdate(window.fixedTimeStep);
-    }
-    if (!first) mergeInputSteps();
-    return !first;
-}
-
-void Engine::drawFrame(float scaledDt) {
+void Engine::drawFrame() {
     OpenGLRenderer& renderer = getRenderer();
     PostProcessor* post = renderer.postProcessor;
-    if (post) post->updateTimers(scaledDt);
-    renderer.textQueue.clear();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const bool postProcess = postProcessingEnabled && post;
+    const bool postProcess = renderer.postProcessingEnabled && post;
     if (postProcess) post->beginScene();
 
     renderer.setProjection();
-    ecs.RunSystems(0, scaledDt);
-    ecs.RunSystems(1, scaledDt);
-    editor->particleCount = renderer.quadCount;
     renderer.drawBatches();
     renderer.drawDebugLines();
     renderer.clearFrame();
@@ -150,28 +128,14 @@ void Engine::drawFrame(float scaledDt) {
     if (editorVisible) editor->update();
 }
 
-void Engine::handleEscapeAndStart() {
-    bool start = false;
-    for (int id = 0; id < joystickCount && !start; ++id) start = startPressedOn(id);
-    const bool escape = keyStates[kKeyEscape].pressed;
-    if (!escape && !start) return;
-    SceneManager* scenes = getSceneManager();
-    const std::string scene = scenes->currentScene;
-    if (scene == "Menu") {
-        scenes->requestScene("Quit");
-    } else if (scene == "Game") {
-        bool pause = escape;
-        for (int slot = 0; slot < 4 && !pause; ++slot) {
-            const int joystick = playerJoystick[slot];
-            pause = joystick >= 0 && joystick < joystickCount && startPressedOn(joystick);
-        }
-        if (pause) scenes->requestScene("Pause");
-    }
-}
-
 void Engine::shutdown() {
+    editor->shutdown();
     OpenGLRenderer& renderer = getRenderer();
     glUseProgram(0);
     glDeleteProgram(renderer.mainShader);
     glDeleteProgram(renderer.postprocessingShader);
+    // Closes the sound context and device; the sound assets' clips were
+    // detached from the sound system when it went.
+    delete audioManager;
+    audioManager = nullptr;
 }

@@ -45,14 +45,13 @@ public:
     std::shared_ptr<Editor> editor;
     std::shared_ptr<PhysicsWorld> physicsWorld;
     std::shared_ptr<AssetLibrary> assetLibrary;
-    bool postProcessingEnabled = true;
 
     FrameClock clock;
 
 private:
-    bool runFixedSteps();
-    void drawFrame(float scaledDt);
-    void handleEscapeAndStart();
+    // Clears the window, draws what the frame's systems queued (through the
+    // post-processor while it is enabled), then the editor.
+    void drawFrame();
 };
 
 Engine& getEngine();
@@ -60,3 +59,7 @@ Engine& getEngine();
 // How many times `getEngine` was called while an Engine was being built (the
 // start-up must never do that).
 int engineAccessDuringStartup();
+
+// While set, `getEngine` prints a diagnostic and aborts: the test world sets
+// it, so game code that reaches for the engine fails at once.
+void forbidEngine(bool forbidden);

@@ -9,10 +9,10 @@
 int main() {
     retainFreedHeapMemory();
     Window& window = getWindow();
-    if (!window.create()) return 1;
+    if (!createWindow(window)) return 1;
     Engine& engine = getEngine();
     GLFWwindow* glfwWindow = window.getGlfwWindow();
     while (!glfwWindowShouldClose(glfwWindow)) engine.runFrame();
     engine.shutdown();
-    window.destroy(0);
+    destroyWindow(window, 0);
 }

@@ -13,14 +13,10 @@
 #include "app/window_events.h"
 
 namespace {
-Window window;
 Viewport viewport;
 }  // namespace
 
 WindowRect windowedRect;
-bool& fightStarted = window.fightStarted;
-
-Window& getWindow() { return window; }
 
 const Viewport& currentViewport() { return viewport; }
 
@@ -44,11 +40,12 @@ void framebufferSizeCallback(GLFWwindow*, int width, int height) {
 }
 
 void windowFocusCallback(GLFWwindow*, int focused) {
-    window.focused = focused != 0;
-    onWindowFocusChanged(window.focused);
+    getWindow().focused = focused != 0;
+    onWindowFocusChanged(getWindow().focused);
 }
 
-bool Window::create() {
+bool createWindow(Window& window) {
+    GLFWwindow*& glfwWindow = window.glfwWindow;
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit()) {
         std::cout << "GLFW Error!n" << std::flush;
@@ -93,13 +90,15 @@ bool Window::create() {
     return true;
 }
 
-void Window::destroy(int code) {
+void destroyWindow(Window& window, int code) {
+    GLFWwindow* glfwWindow = window.glfwWindow;
     if (glfwWindow) glfwDestroyWindow(glfwWindow);
     glfwTerminate();
     std::exit(code);
 }
 
-void Window::toggleFullscreen() {
+void toggleFullscreen(Window& window) {
+    GLFWwindow* glfwWindow = window.glfwWindow;
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (!glfwWindow || !mode) return;

@@ -1,11 +1,10 @@
-// The one window: the GLFW window with its OpenGL context and the global state
-// around it (the frame clock fields the engine frame drives, two game-wide
-// switches, the rectangle used when leaving full screen). `getWindow` returns
-// the global record; it is plain constant-initialised data, so it is usable
-// from any static initialiser and from tests that never open a window.
+// The one window: creating, destroying and resizing the GLFW window with its
+// OpenGL context, the letterbox and the rectangle used when leaving full
+// screen. The window's plain state is the record behind `getWindow`
+// (platform/window_state.h).
 #pragma once
 
-struct GLFWwindow;
+#include "platform/window_state.h"
 
 struct WindowRect {
     int x = 100;
@@ -21,31 +20,16 @@ struct Viewport {
     int height = 0;
 };
 
-struct Window {
-    double deltaTime = 0.0;
-    double maxDeltaTime = 0.1;
-    GLFWwindow* glfwWindow = nullptr;
-    float slowMotionTime = 0.0f;
-    float slowMotionScale = 0.0f;
-    bool focused = true;
-    float fixedTimeStep = 0.016666668f;
-    bool fightStarted = true;
-    bool controllerVibration = true;
+// Opens the full-screen window and its context into the record. Returns
+// false (after the diagnostic, with GLFW terminated) when no usable context
+// could be made.
+bool createWindow(Window& window);
+// Destroys the window, terminates GLFW and ends the process with `code`.
+[[noreturn]] void destroyWindow(Window& window, int code = 0);
+// F11: full screen on the primary monitor <-> the windowed rectangle.
+void toggleFullscreen(Window& window);
 
-    // Opens the full-screen window and its context. Returns false (after the
-    // diagnostic, with GLFW terminated) when no usable context could be made.
-    bool create();
-    // Destroys the window, terminates GLFW and ends the process with `code`.
-    [[noreturn]] void destroy(int code = 0);
-    GLFWwindow* getGlfwWindow() const { return glfwWindow; }
-    // F11: full screen on the primary monitor <-> the windowed rectangle.
-    void toggleFullscreen();
-};
-
-Window& getWindow();
 extern WindowRect windowedRect;
-// The game switch that lets player movement and punches through.
-extern bool& fightStarted;
 
 // The 16:9 letterbox of a w x h framebuffer, centred.
 Viewport letterboxViewport(int width, int height);

@@ -2,7 +2,7 @@
 // give it back at the level of the current scene.
 #include "app/window_events.h"
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 
 void onWindowFocusChanged(bool focused) {

@@ -23,8 +23,10 @@ std::string elementSubject(const std::string& path, rapidjson::SizeType index,
     return subject;
 }
 
+}  // namespace
+
 // Makes the asset of one batch element and keeps it unless its ID is taken.
-void addElement(AssetLibrary& lib, AssetType kind, const rapidjson::Value& element) {
+void addBatchElement(AssetLibrary& lib, AssetType kind, const rapidjson::Value& element) {
     if (!element.IsObject()) {
         ContentReport::note("not an object; skipped");
         return;
@@ -47,8 +49,8 @@ void addElement(AssetLibrary& lib, AssetType kind, const rapidjson::Value& eleme
         return;
     }
     map.emplace(id, std::move(asset));
+    lib.order[kind].push_back(id);
 }
-}  // namespace
 
 AssetLibrary::AssetLibrary(Engine* engine_) : engine(engine_) {
     setDefaultMaker(ASSET_DEBUG, [](AssetLibrary& lib) {
@@ -90,7 +92,7 @@ bool AssetLibrary::loadBatch(AssetType kind, const std::string& path) {
     for (rapidjson::SizeType i = 0; i < root.Size(); ++i) {
         const rapidjson::Value& element = root[i];
         ContentReport report(elementSubject(path, i, jsonMember(element, "ID")));
-        addElement(*this, kind, element);
+        addBatchElement(*this, kind, element);
     }
     return true;
 }
@@ -119,6 +121,11 @@ std::vector<std::pair<std::string, Asset*>> AssetLibrary::getAll(AssetType kind)
     all.reserve(assets[kind].size());
     for (const auto& [id, asset] : assets[kind]) all.emplace_back(id, asset.get());
     return all;
+}
+
+const std::vector<std::string>& AssetLibrary::loadOrder(AssetType kind) const {
+    assert(validKind(kind));
+    return order[kind];
 }
 
 void AssetLibrary::setDefaultMaker(AssetType kind, DefaultMaker maker) {

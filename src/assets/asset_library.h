@@ -47,6 +47,9 @@ public:
     // Every loaded (ID, asset) pair of the kind, defaults excluded, in no
     // promised order.
     std::vector<std::pair<std::string, Asset*>> getAll(AssetType kind) const;
+    // The IDs of the kind's loaded assets in the order their batches listed
+    // them (each ID once), so an ordering by file needs no second read.
+    const std::vector<std::string>& loadOrder(AssetType kind) const;
 
     // How the kind's default is built (replaces the kind's previous maker).
     void setDefaultMaker(AssetType kind, DefaultMaker maker);
@@ -60,6 +63,9 @@ public:
     std::array<std::unordered_map<std::string, std::unique_ptr<Asset>>, ASSET_TYPE_COUNT> assets;
 
 private:
+    friend void addBatchElement(AssetLibrary&, AssetType, const rapidjson::Value&);
+
+    std::array<std::vector<std::string>, ASSET_TYPE_COUNT> order;
     std::array<DefaultMaker, ASSET_TYPE_COUNT> defaultMakers;
     TextureLookup textureLookup;
 };

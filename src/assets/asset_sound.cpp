@@ -1,6 +1,7 @@
 // Sound assets: reading their batch keys and making their clips.
 #include "assets/asset_sound.h"
 
+#include "assets/content_report.h"
 #include "assets/json_read.h"
 #include "audio/audio_manager.h"
 #include "platform/sound_system.h"
@@ -10,7 +11,10 @@ SoundSource::SoundSource(AssetLibrary* library, AudioManager* audioManager_, boo
 
 std::shared_ptr<SoundClip> SoundSource::makeClip(const std::string& path) const {
     std::shared_ptr<SoundClip> clip;
-    if (audioManager && audioManager->system) audioManager->system->createClip(path, isStream, &clip);
+    if (!audioManager || !audioManager->system) return clip;
+    const SoundResult result = audioManager->system->createClip(path, isStream, &clip);
+    if (result != SOUND_OK && !path.empty())
+        ContentReport::note("sound \"" + path + "\" not loaded: " + soundErrorString(result));
     return clip;
 }
 

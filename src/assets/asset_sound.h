@@ -31,7 +31,8 @@ public:
     std::unique_ptr<Asset> create(const rapidjson::Value& object, AssetLibrary* library) const override;
 
     // A clip of the file at path (relative to the working directory) as a
-    // stream or a sample per isStream; null on failure, silently.
+    // stream or a sample per isStream; null on failure, which is noted as a
+    // content problem naming the file (an empty path is silent).
     std::shared_ptr<SoundClip> makeClip(const std::string& path) const;
 
     std::shared_ptr<SoundClip> sound;

@@ -2,10 +2,15 @@
 #include "assets/asset_texture.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <limits>
 #include <rapidjson/document.h>
+
+#include "assets/content_report.h"
+#include "assets/json_read.h"
 
 SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLayers) {
     SheetLayout layout;
@@ -32,29 +37,34 @@ void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixel
 TextureSource::TextureSource(AssetLibrary* library, int columns, int rows)
     : Asset(ASSET_TEXTURE, library), columns(columns), rows(rows) {}
 
-static int intKey(const rapidjson::Value& object, const char* key, int fallback) {
-    if (!object.IsObject()) return fallback;
-    auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
-}
-
-static std::string stringKey(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) return {};
-    auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
-}
-
 std::unique_ptr<Asset> TextureSource::create(const rapidjson::Value& object,
                                              AssetLibrary* library) const {
-    auto asset = std::make_unique<TextureSource>(library, intKey(object, "X", 1),
-                                                 intKey(object, "Y", 1));
-    asset->loadImage(stringKey(object, "Path"));
+    const int columns = jsonInt(object, "X", 1);  // read in key order, so notes come in that order
+    const int rows = jsonInt(object, "Y", 1);
+    auto asset = std::make_unique<TextureSource>(library, columns, rows);
+    asset->loadImage(jsonString(object, "Path", ""));
     return asset;
 }
 
 void TextureSource::unload() {
     if (texture != 0) glDeleteTextures(1, &texture);
     texture = 0;
+}
+
+bool textureFitsLimit(const SheetLayout& layout, int maxSize) {
+    return layout.cellWidth <= maxSize && layout.cellHeight <= maxSize;
+}
+
+// Refuses a texture larger than the driver allows, with a message naming the
+// image; without the check it would get an index and draw black.
+static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize <= 0 || textureFitsLimit(layout, maxSize)) return true;
+    ContentReport::note("image \"" + path + "\" needs a texture of " + std::to_string(layout.cellWidth) + " by " +
+                        std::to_string(layout.cellHeight) + " pixels, above this driver's limit of " +
+                        std::to_string(maxSize) + "; not loaded");
+    return false;
 }
 
 bool TextureSource::loadImage(const std::string& path) {
@@ -65,9 +75,12 @@ bool TextureSource::loadImage(const std::string& path) {
     width = w;
     height = h;
     GLenum format = channels == 1 ? GL_RED : channels == 3 ? GL_RGB : channels == 4 ? GL_RGBA : 0;
-    if (format != 0) upload(pixels, w, h, format);
+    // Without a GL context (a tool reading content) the image is decoded only.
+    bool ok = format != 0 && glfwGetCurrentContext() != nullptr;
+    ok = ok && fitsDriver(path, sheetLayout(w, h, columns, rows, std::numeric_limits<int>::max()));
+    if (ok) upload(pixels, w, h, format);
     stbi_image_free(pixels);
-    return format != 0;
+    return ok;
 }
 
 static void setTextureParameters() {

@@ -3,9 +3,11 @@
 // and Y rows becomes one layer per cell, layer 0 the top-left cell, running
 // left to right and then down; anything else is one layer of the whole image.
 //
-// Invariants: `texture` is 0 until an image was uploaded (a missing file or an
-// unsupported channel count leaves it 0); uploads never read outside the
-// decoded pixels, whatever the columns and rows say.
+// Invariants: `texture` is 0 until an image was uploaded (a missing file, an
+// unsupported channel count or a size above the driver's limit leaves it 0);
+// uploads never read outside the decoded pixels, whatever the columns and rows
+// say. Batch keys are read with the shared readers (json_read.h), so a key of
+// the wrong type is noted like in every other kind.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,10 @@ SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLay
 // bottom row first.
 void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixels, int& skipRows);
 
+// Whether the texture of that layout fits a driver whose largest texture side
+// is `maxSize` pixels.
+bool textureFitsLimit(const SheetLayout& layout, int maxSize);
+
 class TextureSource : public Asset {
 public:
     explicit TextureSource(AssetLibrary* library, int columns = 1, int rows = 1);
@@ -38,7 +44,9 @@ public:
     void unload() override;
 
     // Decodes the image (flipped so row 0 is the bottom) and uploads it.
-    // False when the file cannot be decoded or has two channels.
+    // False when the file cannot be decoded, has two channels, needs a
+    // texture above the driver's size limit (noted as a content problem), or
+    // when no GL context is current (the image is then only decoded).
     bool loadImage(const std::string& path);
     // Makes the texture array from tightly packed pixels of `format`
     // (GL_RED, GL_RGB or GL_RGBA).

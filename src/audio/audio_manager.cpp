@@ -35,6 +35,7 @@ float AudioManager::groupFactor(int group) const { return group == musicGroup ? 
 
 int AudioManager::play(const std::string& name, int group, bool loop, float pitch, float volume,
                        bool spatial, const Vector2D& position, float range) {
+    if (onPlay) onPlay(name, group, loop, pitch, volume);
     const float scale = group == musicGroup ? musicVolume : 1.0f;
     const int id = nextChannelId();
     SoundChannel channel;

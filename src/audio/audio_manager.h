@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,9 @@ public:
 
     float musicVolume = 1.0f;
     float sfxVolume = 1.0f;
+    // Called first in every play with its name, group, loop flag, pitch and
+    // volume; empty by default.
+    std::function<void(const std::string& name, int group, bool loop, float pitch, float volume)> onPlay;
     std::unique_ptr<SoundSystem> system;
     AssetLibrary* assets = nullptr;
     std::unordered_map<int, AudioGroup> groups;

@@ -56,6 +56,10 @@ public:
     std::unordered_map<std::uint8_t, std::vector<SystemBase*>> systems;
     std::unordered_map<std::uint8_t, std::vector<SystemBase*>> fixedSystems;
     std::map<unsigned, ComponentBase*> componentHandlers;
+    // Run on every new clone after its components and scripts are copied, in
+    // name order; a subsystem registers under its own name what a fresh copy
+    // of its component needs (the physics side resets the rigid body).
+    std::map<std::string, ActionByEntity> cloneHooks;
 
     ECS() = default;
     ~ECS();
@@ -285,6 +289,6 @@ private:
 extern ECS ecs;
 
 // The runners of the global store: a layer of ECS::systems, and the
-// fixed-step script pass plus fixed layer 0 with Window::fixedTimeStep.
+// fixed-step script pass plus fixed layer 0 with the given fixed step.
 void RunSystems(std::uint8_t layer, float dt);
-void RunFixedUpdate();
+void RunFixedUpdate(float step);

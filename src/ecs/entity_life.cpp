@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "ecs/ecs.h"
-#include "physics/rigid_body.h"
 
 bool ECS::isLive(unsigned entity) const {
     auto it = entities.find(entity);
@@ -75,10 +74,7 @@ unsigned ECS::cloneEntity(unsigned source) {
     info->group = -1;
     info->active = true;
     if (isPrefabName(info->name)) info->name.erase(info->name.size() - 6);
-    if (RigidBody* body = GetComponent<RigidBody>(clone)) {
-        body->isSimulated = true;
-        body->velocity = Vector2D(0.0f, 0.0f);
-    }
+    for (const auto& [name, hook] : cloneHooks) hook(clone);
     return clone;
 }
 

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/window.h"
-
 namespace {
 
 // True while `entity` still lives in the archetype whose entity list is `rows`.
@@ -60,4 +58,4 @@ void updateScripts(ECS& store, float dt, const std::vector<unsigned>& entities, 
 
 void RunSystems(std::uint8_t layer, float dt) { ecs.RunSystems(layer, dt); }
 
-void RunFixedUpdate() { ecs.RunFixedUpdate(getWindow().fixedTimeStep); }
+void RunFixedUpdate(float step) { ecs.RunFixedUpdate(step); }

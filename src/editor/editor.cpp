@@ -1,6 +1,12 @@
-// The editor record's construction, prefab lookup and scene-change steps, and
-// the GUI's start-up and per-frame begin and render (the GUI context with its
-// GLFW and OpenGL 3 back ends; the editor's panels draw between the two).
+// The editor record's construction, prefab lookup and scene-change steps, the
+// GUI's start-up, and one editor frame in its fixed order: Ctrl+Z, picking and
+// the chords on the previous GUI frame's keys; the gizmo's view; the GUI frame
+// with the main menu bar, the tool window "test", the browsers, "Properties"
+// and "Prefabs"; Ctrl+D; a requested delete; the gizmo; the render.
+//
+// The GUI library has no docking here: each window gets a first-use place in a
+// layout of columns (tools on the left, properties on the right, prefabs and
+// browsers along the bottom), and the layout file keeps what the user moves.
 #include "editor/editor.h"
 
 #include <GL/glew.h>
@@ -9,19 +15,48 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include <filesystem>
 #include <fstream>
-
-#include "app/window.h"
-
-#include "ecs/base_info.h"
-#include "ecs/ecs.h"
-#include "reflection/prefabs.h"
-
 #include <iostream>
 
-bool editorVisible = false;
-bool debugDrawCollisions = false;
-bool debugDrawQuadtree = false;
+#include "logic/logic_graph.h"
+#include "platform/window_state.h"
+#include "ecs/base_info.h"
+#include "ecs/ecs.h"
+#include "editor/editor_view.h"
+#include "editor/gizmo.h"
+#include "editor/scene_guard.h"
+#include "editor/window_layout.h"
+#include "input/key_state.h"
+#include "input/mouse_world.h"
+#include "reflection/prefabs.h"
+#include "reflection/scene_writer.h"
+
+namespace {
+
+constexpr const char* kEditorFont = "./bin/content/fonts/Baloo-Regular.ttf";
+
+// The latch rule shared by every chord; true when the chord fires now.
+bool chordFires(bool& latch, int key, bool modifiersHeld) {
+    if (!ImGui::IsKeyDown(key)) {
+        latch = false;
+        return false;
+    }
+    if (!modifiersHeld || latch) return false;
+    latch = true;
+    return true;
+}
+
+// Delete was down at the last GUI frame and is up now.
+bool deleteReleased() {
+    const ImGuiIO& io = ImGui::GetIO();
+    return io.KeysDownDuration[GLFW_KEY_DELETE] >= 0.0f && !io.KeysDown[GLFW_KEY_DELETE];
+}
+
+// While a text field is being edited the editor's keys belong to it.
+bool typing() { return ImGui::GetIO().WantTextInput; }
+
+}  // namespace
 
 Editor::Editor(Engine& engine_, OpenGLRenderer* renderer_) : Editor(&engine_, renderer_) {}
 
@@ -31,16 +66,26 @@ void Editor::init(GLFWwindow* window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    // The GUI writes its layout and log here but does not make the folder.
+    std::error_code ignored;
+    std::filesystem::create_directories("bin/data", ignored);
     io.IniFilename = "bin/data/imgui.ini";
     io.LogFilename = "bin/data/imgui_log.txt";
     ImGui::StyleColorsDark();
     // The back end chains to the engine's input callbacks installed before it.
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
-    if (std::ifstream("./bin/content/fonts/Baloo-Regular.ttf").good())
-        io.Fonts->AddFontFromFileTTF("./bin/content/fonts/Baloo-Regular.ttf", 18.0f);
+    if (std::ifstream(kEditorFont).good()) io.Fonts->AddFontFromFileTTF(kEditorFont, 18.0f);
     io.Fonts->AddFontDefault();
     sceneFile = "test.json";
+    initLogicGraph();
+}
+
+void Editor::shutdown() {
+    if (!ImGui::GetCurrentContext()) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();  // saves the layout file
 }
 
 void Editor::update() {
@@ -51,21 +96,134 @@ void Editor::update() {
         ImGui::GetIO().FontGlobalScale = (float)fontSize / 18.0f;
         appliedFontSize = fontSize;
     }
+    runHotKeys();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
-    ImGui::Render();
+    drawFrame();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-unsigned Editor::findPrefab(std::string name) {
-    name += "PREFAB";
-    for (unsigned id : prefabEntities) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->name == name) return id;
+void Editor::runFrame() {
+    runHotKeys();
+    drawFrame();
+}
+
+void Editor::drawFrame() {
+    ImGui::NewFrame();
+    gizmo::beginFrame();
+    drawMainMenuBar();
+    drawToolWindow();
+    drawTextureBrowser();
+    drawSpriteSheetBrowser();
+    drawPropertiesWindow();
+    drawPrefabsWindow();
+    runCloneChord();
+    applyDeleteRequest();
+    drawGizmo();
+    ImGui::Render();
+}
+
+// Steps 3 to 5: undo, picking and the chords, on the last GUI frame's keys.
+void Editor::runHotKeys() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool text = typing();
+    if (chordFires(hotKeyLatch.undo, GLFW_KEY_Z, io.KeyCtrl) && !text) undo();
+    pickEntityUnderMouse();
+    const bool ctrlShift = io.KeyCtrl && io.KeyShift;
+    if (chordFires(hotKeyLatch.staticBody, GLFW_KEY_O, ctrlShift) && !text) makeStaticBody(selectedEntity);
+    if (chordFires(hotKeyLatch.dynamicBody, GLFW_KEY_P, ctrlShift) && !text) makeDynamicBody(selectedEntity);
+    if (chordFires(hotKeyLatch.save, GLFW_KEY_S, io.KeyCtrl) && !text) quickSave();
+    if (deleteReleased() && !text && selectedEntity != -1) ecs.destroyQueue.push_back((unsigned)selectedEntity);
+}
+
+void Editor::runCloneChord() {
+    const bool fires = chordFires(hotKeyLatch.clone, GLFW_KEY_D, ImGui::GetIO().KeyCtrl);
+    if (fires && !typing() && selectedEntity != -1) ecs.cloneEntity((unsigned)selectedEntity);
+}
+
+void Editor::quickSave() {
+    const std::string path = "bin/content/" + sceneFile;
+    if (sceneFileHoldsPersistentEntity(path)) {
+        std::cout << persistentRefusal(path) << std::endl;
+        return;
     }
-    std::cout << "NO PREFAB OF NAME '" << name << "' FOUND" << std::endl;
-    return 0;
+    saveEntities(path, -1, false, false);
+}
+
+void Editor::pickEntityUnderMouse() {
+    if (!selectOnClick) return;
+    const Vector2D mouse = getMouseWorldPosition();
+    if (!mouseButtonStates[0].pressed) return;
+    std::printf("Mouse Pos: %f, %f\n", mouse.x, mouse.y);
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        const Transform* t = ecs.GetComponent<Transform>(id);
+        if (!info || !info->active || !t) continue;
+        const float halfW = t->size.x / 2.0f, halfH = t->size.y / 2.0f;
+        const bool inside = t->position.x - halfW < mouse.x && mouse.x < t->position.x + halfW &&
+                            t->position.y - halfH < mouse.y && mouse.y < t->position.y + halfH;
+        if (inside && (int)id != selectedEntity) {
+            selectedEntity = (int)id;
+            return;
+        }
+    }
+}
+
+void Editor::drawMainMenuBar() {
+    if (!ImGui::BeginMainMenuBar()) return;
+    drawFileMenu();
+    if (ImGui::BeginMenu("Windows")) {
+        if (ImGui::Button("NodeEditor")) showNodeEditor = true;
+        ImGui::EndMenu();
+    }
+    drawSettings();
+    ImGui::EndMainMenuBar();
+}
+
+void Editor::drawToolWindow() {
+    placeWindowOnFirstUse(EditorWindow::Tools);
+    const bool open = ImGui::Begin("test");
+    if (open) {
+        ImGui::SliderInt("Font Size", &fontSize, 5, 100);
+        ImGui::Text("Particles count = %d", particleCount);
+        ImGui::Text("Debug EntitySelected = %d", selectedEntity);
+        drawEntitiesPanel();
+    }
+    ImGui::End();
+}
+
+void Editor::applyDeleteRequest() {
+    if (!deleteRequested) return;
+    if (selectedEntity != -1) ecs.destroyQueue.push_back((unsigned)selectedEntity);
+    deleteRequested = false;
+    selectedEntity = -1;
+}
+
+// Step 14: the gizmo edits the selected Transform only while a drag moves it;
+// the first change of a drag records the placement from before the drag.
+void Editor::drawGizmo() {
+    if (selectedEntity == -1) return;
+    const unsigned id = (unsigned)selectedEntity;
+    Transform* transform = ecs.GetComponent<Transform>(id);
+    if (!transform) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    gizmo::setRect(0.0f, 0.0f, io.DisplaySize.x, io.DisplaySize.y);
+    Transform edited = *transform;
+    if (gizmo::manipulate(gizmoViewMatrix(), gizmoProjection(), edited)) {
+        if (gizmoUndoArmed) {
+            gizmoUndoArmed = false;
+            UndoCommand command;
+            command.kind = 1;
+            command.entity = id;
+            command.ownerName = "Transform";
+            command.position = transform->position;
+            command.size = transform->size;
+            command.rotation = transform->rotation;
+            pushUndo(std::move(command));
+        }
+        if (Transform* live = ecs.GetComponent<Transform>(id)) *live = edited;
+    }
+    if (!gizmo::isUsing()) gizmoUndoArmed = true;
 }
 
 void Editor::onSceneChange() {

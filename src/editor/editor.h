@@ -1,45 +1,81 @@
-// The editor's shared record: the one `Editor` object that the engine makes
-// and the scene manager shares. It matters even while the editor's windows are
-// hidden: it holds the current scene file name, the loaded prefab template
-// entities and the prefab lookup used to spawn them, the "Spawn from Spawners"
-// switch, the undo history and the state of the editor's windows.
+// The editor: the one `Editor` object that the engine makes and the scene
+// manager shares. It extends the editor record (reflection/editor_record.h:
+// scene file name, prefab templates and lookup, "Spawn from Spawners") with
+// the undo history and the state of the editor's windows.
 //
-// Also here: the global editor switches the frame loop, the physics step and
-// the camera read (`editorVisible`, `debugDrawCollisions`,
-// `debugDrawQuadtree`), all false at start.
+// The GUI frame is split in two: `update` tests the window's focus and runs the
+// back ends' frames around `runFrame`, which holds everything the editor does
+// in a frame (hot keys, picking, menus, windows, gizmo) and needs only a GUI
+// context, so tests drive it headless by writing the GUI's input themselves.
 #pragma once
 
 #include "editor/undo_command.h"
+#include "reflection/editor_record.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include <rttr/type>
+
 class Engine;
 class OpenGLRenderer;
 struct GLFWwindow;
 
-class Editor {
+class Editor : public EditorRecord {
 public:
     Editor(Engine& engine, OpenGLRenderer* renderer);
     // Without an engine (tests and tools): `engine` stays null.
     Editor(Engine* engine, OpenGLRenderer* renderer);
 
-    // GUI start-up: context, back ends, font, default scene file name.
+    // GUI start-up: context, layout files, style, back ends, font, default
+    // scene file name, and the logic graph's default nodes.
     void init(GLFWwindow* window);
-    // One GUI frame over the finished picture.
+    // Writes the layout file and ends the back ends and the GUI context.
+    void shutdown();
+    // One GUI frame over the finished picture, when the window has focus.
     void update();
+    // Everything of one editor frame between the back ends' frames: the hot
+    // keys and picking on the previous frame's input, then NewFrame, the menus
+    // and windows, the gizmo, and Render. Needs a GUI context only.
+    void runFrame();
 
-    // The loaded prefab template named `name` + "PREFAB" (first in
-    // prefabEntities order, ids without a BaseInfo passed over), or 0 after
-    // printing "NO PREFAB OF NAME '<name>PREFAB' FOUND".
-    unsigned findPrefab(std::string name);
     // Scene switch: drop the selection, reload the prefabs unless
     // skipPrefabReload is set.
     void onSceneChange();
 
+    // ---- hot keys and picking (editor.cpp) ----------------------------------
+    void pickEntityUnderMouse();
+    // Ctrl+S: writes the scene unless its file holds a persistent entity.
+    void quickSave();
+
+    // ---- property inspector and undo (inspector.cpp, undo.cpp) --------------
+    void drawPropertiesWindow();
+    void drawComponent(const std::string& name, unsigned entity);
+    void drawProperty(const rttr::property& property, rttr::instance instance, const std::string& prefix);
+    // Appends a command, dropping the oldest beyond undoCapacity.
+    void pushUndo(UndoCommand command);
+    // Ctrl+Z: replays the newest command that still resolves.
+    void undo();
+
+    // ---- physics shortcuts (shortcuts.cpp) -----------------------------------
+    void makeStaticBody(int entity);
+    void makeDynamicBody(int entity);
+
+    // ---- panels (entity_list.cpp, file_menu.cpp, settings.cpp, browsers.cpp)
+    void drawEntitiesPanel();
+    // Appends the entity (or its whole group) to the prefab file; an existing
+    // name asks whether the old definition goes.
+    void saveAsPrefab(int entity);
+    void drawFileMenu();
+    // Load: the scene file `name` of the content folder replaces the scene.
+    void loadSceneFile(const std::string& name);
+    void drawSettings();
+    void drawPrefabsWindow();
+    void drawTextureBrowser();
+    void drawSpriteSheetBrowser();
+
     int selectedEntity = -1;
-    std::string sceneFile;
     std::vector<unsigned> spriteSheetFrames;
     bool deleteRequested = false;
     bool prefabsChanged = true;
@@ -48,10 +84,7 @@ public:
     bool showSettings = false;
     bool confirmPrefabOverwrite = false;
     int explodingBoxChance = 50;
-    bool skipPrefabReload = true;
     bool showSpriteSheetViewer = false;
-    std::vector<unsigned> prefabEntities;
-    bool spawnFromSpawners = true;
     Engine* engine = nullptr;
     OpenGLRenderer* renderer = nullptr;
     std::deque<UndoCommand> undoHistory;
@@ -59,8 +92,60 @@ public:
     bool selectOnClick = false;
     int fontSize = 18;
     int appliedFontSize = 18;
-};
 
-extern bool editorVisible;
-extern bool debugDrawCollisions;
-extern bool debugDrawQuadtree;
+private:
+    void runHotKeys();
+    void drawFrame();
+    void runCloneChord();
+    void drawMainMenuBar();
+    void drawToolWindow();
+    void applyDeleteRequest();
+    void drawGizmo();
+    void beginEditOwner(unsigned entity, const std::string& owner, UndoOwner kind);
+    void endEditOwner();
+    void recordEdit(const rttr::property& property, const rttr::variant& old);
+    // The object a command names, looked up now; invalid when it is gone.
+    rttr::instance resolveUndoTarget(const UndoCommand& command);
+    bool replay(const UndoCommand& command);
+    void drawScriptTree(const std::string& scriptName);
+    void drawEntityRow(unsigned entity);
+    void drawGroupRows(int group, unsigned metThrough);
+    void drawEntityButtons();
+    void drawPrefabOverwriteModal();
+    void saveSceneTo(const std::string& path, bool includeSpawned);
+    void drawSaveButton(const char* label, const char* popup, bool includeSpawned);
+    void drawSaveAsPopup();
+    void drawSettingsPage();
+    unsigned textureViewOf(unsigned textureIndex) const;
+
+    // Whom the properties being drawn belong to, so an undo command can find
+    // them again: a stack because script properties are drawn inside the
+    // NativeScriptComponent's list.
+    struct EditOwner {
+        unsigned entity;
+        std::string name;
+        UndoOwner kind;
+        int depth;  // drawProperty nesting depth at which the owner began
+    };
+    std::vector<EditOwner> editOwners;
+    std::vector<std::string> editPath;  // property names from the owner down
+
+    // Per-run GUI state (one editor exists per run).
+    bool propertyUndoArmed = true;  // shared by every property
+    int enumComboIndex = 0;         // shared by every enumeration combo
+    bool gizmoUndoArmed = true;
+    bool dontAskPrefabOverwrite = false;  // shown in the overwrite modal; changes nothing
+    std::string saveAsFileName;           // the "New File Name" field
+    std::string saveAsPendingOverwrite;   // a "Save as" name waiting for "Overwrite"
+    std::string fileMenuMessage;          // why the last save from the menu was refused
+    int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
+    int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
+    // One latch per chord: set when the chord fires, cleared while its key is up.
+    struct HotKeyLatch {
+        bool undo = false;
+        bool staticBody = false;
+        bool dynamicBody = false;
+        bool save = false;
+        bool clone = false;
+    } hotKeyLatch;
+};

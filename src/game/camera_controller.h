@@ -1,13 +1,22 @@
 // The two camera scripts. Each owns the `Camera` it makes in `onCreate` and
 // frees it in `onDestroy` (or when the script itself is deleted); `camera` is
-// null before the script starts. `CameraController` frames the living players
-// and obeys focus requests written into its focus fields; the menu camera
-// shows a fixed view.
+// null before the script starts.
+//
+// `CameraController` frames the living players every frame, obeys focus
+// requests written into its focus fields, and draws the collider and quadtree
+// debug overlays. While quadtree drawing is on, it has the game's physics
+// world keep each step's quadtree node boxes, and when it is the only game
+// camera each update first takes those of the latest step. Its own entity is the full-screen fade overlay, drawn in
+// screen units, so that entity's Transform stays at (0, 0); the view the
+// camera shows while no player is active is `home`. The blends are per frame,
+// not scaled by the frame time. The menu camera shows a fixed view, handed to
+// the renderer once when it starts.
 #pragma once
 
 #include <vector>
 
 #include "ecs/scriptable_entity.h"
+#include "ecs/vector2d.h"
 #include "physics/bounding_box.h"
 
 struct Camera;
@@ -28,10 +37,20 @@ public:
     float focusBlend = 1.0f;
     unsigned focusTarget = 0xFFFFFFFFu;
     std::vector<BoundingBox> quadtreeBoxes;
+    Vector2D home{1760.0f, 2550.0f};  // the view while no player is active
 
     void onCreate() override;
     void onDestroy() override;
     void onUpdate(float dt) override;
+
+    // Collider outlines and quadtree node boxes, while their switches are on.
+    void drawCameraDebug();
+
+private:
+    void takeQuadtreeBoxes();
+    void fadeIn(float dt);
+    void followFocus(float dt);
+    void followPlayers();
 };
 
 class MenuCameraController : public ScriptableEntity {

@@ -21,6 +21,8 @@ public:
 
     void onCreate() override;
     void onUpdate(float dt) override;
+    // Toggles between the two options and plays "UIMove".
+    void stepConfirmSelection(int step);
 };
 
 class MenuConfirmManager : public ScriptableEntity {
@@ -34,6 +36,8 @@ public:
 
     void onCreate() override;
     void onUpdate(float dt) override;
+    // Toggles between the two options and plays "UIMove".
+    void stepConfirmSelection(int step);
 };
 
 class ForfeitConfirmManager : public ScriptableEntity {
@@ -47,4 +51,6 @@ public:
 
     void onCreate() override;
     void onUpdate(float dt) override;
+    // Toggles between the two options and plays "UIMove".
+    void stepConfirmSelection(int step);
 };

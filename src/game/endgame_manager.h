@@ -9,6 +9,8 @@
 
 #include "ecs/scriptable_entity.h"
 
+class RoundManager;
+
 // One sized element of a card: a sprite scaled by its width or a text scaled
 // by its text scale.
 struct EndgameElement {
@@ -94,5 +96,30 @@ public:
 
     void onCreate() override;
     void onFixedUpdate(float step) override;
+    // Puts every element back to its full size, so a scene saved while this
+    // screen runs keeps its authored sizes.
     void onSave() override;
+
+    // PodiumShown -> ToStats, StatsShown -> ToReady, with "UIMove".
+    void advanceView(int player);
+    // StatsShown -> ToPodium, ReadyShown -> ToStats, with a low "UIMove".
+    void returnView(int player);
+    // One animation step of the player's card.
+    void animatePlayer(int player);
+    // Presence and opacity from the slots' gamepads; absent players are ready.
+    void updatePresence();
+    // Podium picture, podium height, place text, and the winner's crowns.
+    void setupPodium(int player);
+    // Puts the crown of `player` on the anchor and hides the other three.
+    void placeCrown(unsigned anchor, int player, const std::array<unsigned, 4>& crowns);
+
+private:
+    void findEntities();
+    void takeFullSizes();
+    void orderPlayers(RoundManager& rounds);
+    void buildViews(int player);
 };
+
+// One easing step of an element toward `target` at `rate`; a shrinking
+// element snaps to 0 once it is at most 1.
+void stepElement(const EndgameElement& element, float target, float rate);

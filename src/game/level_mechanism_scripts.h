@@ -6,6 +6,10 @@
 
 #include "ecs/scriptable_entity.h"
 
+// An angle wrapped into -pi..pi (the see-saw limit and the loose box's
+// righting torque test the wrapped value).
+float wrapAngle(float angle);
+
 class LooseBoxScript : public ScriptableEntity {
 public:
     float selected = 0.001f;   // stiffness of the pull back to the start
@@ -49,6 +53,9 @@ public:
 
 class SpringScript : public ScriptableEntity {
 public:
+    static constexpr unsigned kRestFrame = 107;
+    static constexpr unsigned kPressedFrame = 108;
+
     float force = 50.0f;       // launch speed, units per step
     float cooldown = 0.1f;     // seconds the pressed frame still shows
 

@@ -1,6 +1,148 @@
-// Hooks of the level select.
+// Hooks of the level select. The layout eases a tenth of the way per step
+// toward the highlighted card, also while the screen fades out; input is read
+// only before a level is chosen. Choosing a level starts a fresh match: the
+// round manager's records of the match are cleared, its match wins are kept.
 #include "game/level_select_script.h"
 
-void LevelSelectScript::onCreate() {}
+#include <utility>
 
-void LevelSelectScript::onFixedUpdate(float) {}
+#include "ecs/ecs.h"
+#include "game/menu_input.h"
+#include "game/round_manager.h"
+#include "game/scene_manager.h"
+#include "render/texture_component.h"
+
+using namespace menu;
+
+namespace {
+
+constexpr unsigned kNone = 0xFFFFFFFFu;
+const char* const kLevels[] = {"MistyMountains", "ZeroHourTower", "PinwheelPyramid"};
+
+float ease(float value, float target) { return 0.9f * value + 0.1f * target; }
+
+void setAlpha(unsigned entity, float alpha) {
+    if (Texture* t = ecs.GetComponent<Texture>(entity)) t->alpha = alpha;
+}
+
+}  // namespace
+
+bool LevelSelectScript::complete() const {
+    for (unsigned id : {mountainBG, zhtBG, pyramidBG, mountainCard, zhtCard, pyramidCard, boxOutline})
+        if (id == kNone) return false;
+    return true;
+}
+
+void LevelSelectScript::onCreate() {
+    stickArmed = allStickArms();
+    const std::pair<const char*, unsigned*> named[] = {
+        {"MountainBG", &mountainBG}, {"zhtBG", &zhtBG}, {"PyramidBG", &pyramidBG},
+        {"MountainCard", &mountainCard}, {"zhtCard", &zhtCard}, {"PyramidCard", &pyramidCard},
+        {"lsBoxOutline", &boxOutline}};
+    for (unsigned id : ecs.GetEntitiesWith<BaseInfo>()) {
+        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        for (const auto& entry : named)
+            if (info && info->name == entry.first) *entry.second = id;
+    }
+    cardSize = Vector2D(359.0f, 245.0f);
+    if (!complete()) return;
+    for (unsigned card : {mountainCard, zhtCard, pyramidCard}) {
+        if (Transform* t = ecs.GetComponent<Transform>(card)) t->size = cardSize;
+        if (TextComponent* caption = ecs.GetComponent<TextComponent>(card)) {
+            caption->scale = 0.4f;
+            caption->positionOffset.y = 86.0f;
+        }
+    }
+    setAlpha(mountainBG, 0.0f);
+    setAlpha(zhtBG, 1.0f);
+    setAlpha(pyramidBG, 0.0f);
+    cardX = {-400.0f, 0.0f, 400.0f};
+}
+
+void LevelSelectScript::animateLayout() {
+    const int k = selected;
+    if (k < 0 || k > 2) return;
+    const unsigned cards[] = {mountainCard, zhtCard, pyramidCard};
+    const unsigned backgrounds[] = {mountainBG, zhtBG, pyramidBG};
+    for (int i = 0; i < 3; ++i) {
+        const bool highlighted = i == k;
+        if (Transform* t = ecs.GetComponent<Transform>(cards[i])) {
+            const float grow = highlighted ? 1.2f : 1.0f;
+            t->size.x = ease(t->size.x, grow * cardSize.x);
+            t->size.y = ease(t->size.y, grow * cardSize.y);
+            // A neighbour of the highlighted card makes way by 20 units.
+            float targetX = cardX[i];
+            if (i == k - 1) targetX -= 20.0f;
+            if (i == k + 1) targetX += 20.0f;
+            t->position.x = ease(t->position.x, targetX);
+        }
+        if (TextComponent* caption = ecs.GetComponent<TextComponent>(cards[i])) {
+            caption->scale = ease(caption->scale, highlighted ? 0.47f : 0.4f);
+            caption->positionOffset.y = ease(caption->positionOffset.y, highlighted ? 102.0f : 86.0f);
+        }
+        if (Texture* bg = ecs.GetComponent<Texture>(backgrounds[i]))
+            bg->alpha = 0.95f * bg->alpha + (highlighted ? 0.05f : 0.0f);
+    }
+    Transform* card = ecs.GetComponent<Transform>(cards[k]);
+    Transform* outline = ecs.GetComponent<Transform>(boxOutline);
+    if (card && outline) {
+        outline->position = card->position;
+        outline->size = card->size;
+        outline->rotation = card->rotation;
+    }
+}
+
+void LevelSelectScript::onFixedUpdate(float step) {
+    if (!complete()) return;
+    animateLayout();
+    if (transitioning) {
+        fade -= 2.0f * step;
+        for (unsigned id : ecs.GetEntitiesWith<Texture>()) {
+            if (Texture* t = ecs.GetComponent<Texture>(id)) t->tint = glm::vec4(fade, fade, fade, 2.0f * fade);
+        }
+        if (fade <= 0.0f) getSceneManager()->requestLevel(levelName);
+        return;
+    }
+    if (selected < 0) selected = 0;
+    if (selected > 2) selected = 2;
+    if (keyPressed(kS) || keyPressed(kD) || keyPressed(kDown) || keyPressed(kRight)) moveSelection(1);
+    if (keyPressed(kW) || keyPressed(kA) || keyPressed(kUp) || keyPressed(kLeft)) moveSelection(-1);
+    for (int j = 0; j < kPads; ++j) {
+        Vector2D stick;
+        if (!padStick(j, stick)) continue;
+        const int direction = stickStep(stickArmed[j], stick.x);
+        if (direction != 0) moveSelection(direction);
+    }
+    if (keyPressed(kEscape) || keyPressed(kB) || anyPadPressed(kPadB)) {
+        getSceneManager()->requestPreviousScene();
+        playUISound("UIBack");
+    }
+    if (keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA)) chooseLevel();
+}
+
+void LevelSelectScript::moveSelection(int step) {
+    selected += step;
+    if (selected < 0) selected = 2;
+    if (selected > 2) selected = 0;
+    playUISound("UIMove");
+}
+
+void LevelSelectScript::chooseLevel() {
+    if (selected < 0 || selected > 2) return;
+    transitioning = true;
+    levelName = kLevels[selected];
+    playUISound("UISelect");
+    RoundManager* rounds = findRoundManager();
+    if (!rounds) return;
+    // A fresh match: nothing of the last one is carried over but the match wins.
+    for (PlayerRoundRecord& record : rounds->records) {
+        record.wins = 0;
+        record.kills = 0;
+    }
+    rounds->roundTimer = 0.0f;
+    rounds->currentRound = 0;
+    rounds->endTimer = 0.0f;
+    rounds->tie = false;
+    rounds->lastAlive = kNone;
+    rounds->lastAliveName.clear();
+}

@@ -29,4 +29,13 @@ public:
 
     void onCreate() override;
     void onFixedUpdate(float step) override;
+    // Moves the highlight over the three levels with wrap and plays "UIMove".
+    void moveSelection(int step);
+    // Starts the fade toward the highlighted level and clears the records of
+    // the match in the round manager (its match wins stay).
+    void chooseLevel();
+
+private:
+    bool complete() const;   // all seven entities were found
+    void animateLayout();
 };

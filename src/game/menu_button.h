@@ -1,7 +1,8 @@
 // Per-button state of a main-menu button: whether it is the highlighted one,
 // the caption scales it eases toward, and the caption colour captured on its
 // first update. A first colour component of exactly -9 means nothing has been
-// captured yet. Plain, trivially copyable data.
+// captured yet. Plain, trivially copyable data; `update` is driven by the
+// menu's manager once per fixed step.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -12,4 +13,10 @@ struct MenuButton {
     float unselectedScale = 0.6f;
     float selectedScale = 1.0f;
     glm::vec4 savedColor{-9.0f, -9.0f, -9.0f, -9.0f};  // not saved
+
+    // Recolours and rescales the caption of `entity` (this button's entity)
+    // and, when highlighted and confirmed, starts the menu's transition to
+    // the scene named like the entity. Needs the entity's Transform,
+    // ParticleEmitter and TextComponent; without any of them it does nothing.
+    void update(unsigned entity);
 };

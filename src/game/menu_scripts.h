@@ -27,6 +27,14 @@ public:
 
     void onCreate() override;
     void onFixedUpdate(float step) override;
+    // Moves the highlight by `step` with wrap and plays "UIMove"; nothing
+    // while the button list is empty.
+    void moveSelection(int step);
+
+private:
+    const std::vector<float>* layoutFor(int highlighted) const;
+    void fadeOut(float step);
+    void placeButtons();
 };
 
 class TitleSlamScript : public ScriptableEntity {

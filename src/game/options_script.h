@@ -20,4 +20,23 @@ public:
 
     void onCreate() override;
     void onFixedUpdate(float step) override;
+
+    // Moves the highlight over the five rows with wrap and plays "UIMove".
+    void moveSelection(int step);
+    // On a volume row: one step down or up (kept within 0..10), put in force
+    // at once, and "UISelect" even when the value could not change. On the
+    // other rows nothing.
+    void decreaseValue();
+    void increaseValue();
+    // Row colours, and the volume numbers' x so "10" stays aligned.
+    void highlightRow();
+    // On a back press: leaves for the previous scene and writes the options
+    // file from the live settings.
+    void saveOptions();
+
+private:
+    bool ownerPadPressed(int button) const;
+    void readSticks();
+    void toggleRow();
+    void changeVolume(int step);
 };

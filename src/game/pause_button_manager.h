@@ -23,4 +23,20 @@ public:
 
     void onCreate() override;
     void onUpdate(float dt) override;
+
+    // The grid moves; each plays "UIMove" when it changes `selected`.
+    void moveUp();
+    void moveDown();
+    void moveLeft();
+    void moveRight();
+    // Acts on the selected button.
+    void select();
+    // One stick reading of joystick `joystick`: a vertical and a horizontal
+    // move, each once per excursion.
+    void readStick(int joystick);
+
+private:
+    void findOwner();
+    void runHighlight(float dt);
+    void moveTo(int target);
 };

@@ -9,6 +9,13 @@
 #include "ecs/scriptable_entity.h"
 #include "ecs/vector2d.h"
 
+struct ActivePowerup;
+
+// Merges a granted effect into a player's list: an entry of the same effect
+// only takes the new time; otherwise the last expired entry met takes the new
+// effect and time (keeping its particle names); otherwise the record is added.
+void grantPowerup(std::vector<ActivePowerup>& list, const ActivePowerup& grant);
+
 class BoxScript : public ScriptableEntity {
 public:
     int hitsLeft = 2;
@@ -43,10 +50,16 @@ public:
     float blastRadius = 500.0f;
 
     void onDestroy() override;
+
+private:
+    void knockBack(const Vector2D& centre);
+    void smokeBurst(unsigned player, const Vector2D& centre);
 };
 
 class DeathEffectScript : public ScriptableEntity {
 public:
+    static constexpr int kEmitterCount = 25;
+
     bool finished = false;
     std::vector<unsigned> emitters;
     float spin = 0.0f;
@@ -54,4 +67,7 @@ public:
 
     void onCreate() override;
     void onFixedUpdate(float step) override;
+
+private:
+    static void emitAndMove(unsigned emitterEntity, const char* preset, float distance, float angle);
 };

@@ -4,13 +4,23 @@
 // is the only member that owns memory (a move takes it over). The globals
 // `defaultPlayerController` and `defaultPlayerFist` hold the untouched tuning
 // that powerups scale from, so a boosted value never compounds.
+//
+// `updatePlayers` is the fixed-step player system: it gives each active player
+// that has a fist a player slot (in the order the players are processed),
+// reads its input and contacts and runs `updatePlayerController`, which
+// updates the powerups, the fist, the face, the size and the movement states.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "ecs/base_info.h"
+#include "ecs/transform.h"
+#include "ecs/vector2d.h"
 #include "game/player_fist.h"
 #include "game/powerup_component.h"
+
+struct PlayerController;
 
 // One timed effect in a player's list. An entry whose time is at or below 0 is
 // expired, does nothing, and may be reused by the next pickup.
@@ -19,6 +29,12 @@ struct ActivePowerup {
     std::string onupdateParticle;
     std::string onendParticle;
     float time = 0.0f;  // seconds left
+
+    // One step of the effect on `player` (whose controller and fist record
+    // are given): counts the time down, shows its particles from a random
+    // point of the player, and sets the boosted value from the default tuning
+    // while time is left, the default once it has run out.
+    void update(unsigned player, PlayerController& controller, PlayerFist& fist, float dt);
 };
 
 struct PlayerController {
@@ -75,3 +91,17 @@ struct PlayerController {
 
 extern const PlayerController defaultPlayerController;
 extern const PlayerFist defaultPlayerFist;
+
+// Asks for the player's pad to rumble: both request fields are raised with
+// max(); the next player step sends one rumble call and clears them.
+void requestRumble(PlayerController& controller, float strength, float seconds);
+
+// The fixed-step player system over the archetype's rows; `dt` is the fixed
+// step. Visits at most requiredInputDevices + 1 rows.
+void updatePlayers(float dt, const std::vector<unsigned>& entities, BaseInfo* infos, Transform* transforms,
+                   PlayerController* controllers);
+
+// One player's step. `moveX` is the raw horizontal move input, `punch` a press
+// edge, `jump` and `charge` held states, the emotes 0 (none) or 1..4.
+void updatePlayerController(int slot, unsigned player, unsigned fist, float moveX, bool jump, bool punch,
+                            bool charge, int fistEmote, int faceEmote, Vector2D aim, float dt);

@@ -1,10 +1,12 @@
 // The fist entity's component: punch and charge tuning, the smoothed aim, the
 // punch state machine and its progress. Plain, trivially copyable data with a
 // default for every member. The charge ratio is chargeTime over maxCharge,
-// clamped to 0..1.
+// clamped to 0..1. `updatePlayerFist` is the fist's step, run by the player
+// update of its owner.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "ecs/vector2d.h"
 
@@ -60,3 +62,18 @@ struct PlayerFist {
         return std::clamp(std::min(chargeTime, maxCharge) / maxCharge, 0.0f, 1.0f);
     }
 };
+
+// The unit vector along v; a zero vector stays zero.
+inline Vector2D normalisedOrZero(Vector2D v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    if (length == 0.0f) return v;
+    return Vector2D{v.x / length, v.y / length};
+}
+
+// One fixed step of the fist of `player`: aim, size, then the state (ready at
+// the rest point, charging, extending with hits, pushing its owner off a
+// surface, retracting, or dangling on its leash). `punch` is the press edge,
+// `charge` the held state, `aim` the aim axis. Does nothing when the player
+// lacks its controller, transform, body, polygon collider, sound list or
+// emitter, or the fist its record or transform.
+void updatePlayerFist(unsigned player, unsigned fist, bool punch, bool charge, Vector2D aim, float dt);

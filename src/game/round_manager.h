@@ -1,7 +1,14 @@
 // The round flow of a match and the leader's crown. The round manager lives on
-// a persistent entity and keeps one record per player slot: round wins of the
-// match, matches won, and knock-outs of the match. Record k belongs to the
-// entity named "Player" followed by k + 1.
+// a persistent entity (active only in "Game") and keeps one record per player
+// slot: round wins of the match, matches won, and knock-outs of the match.
+// Record k belongs to the entity named "Player" followed by k + 1; a last
+// survivor with any other name ends the round as a tie.
+//
+// Each round runs an intro on the manager's own centre text (rules line or
+// scores, a "3", "2", "1" countdown, "FIGHT!"), during which the camera visits
+// every player and `fightStarted` stays clear until "FIGHT!"; one second
+// after fewer than two players are standing the next round (or "Endgame",
+// at "maxWins") is requested.
 #pragma once
 
 #include <array>
@@ -21,12 +28,12 @@ public:
     int maxWins = 3;
     int currentRound = 0;              // rounds finished in this match
     unsigned currentLeader = 0;        // entity the crown follows, 0 = none
-    std::string leaderName;
+    std::string leaderName;            // the sole leader's name, empty when nobody leads alone
     int leaderWins = 0;
     unsigned lastAlive = 0xFFFFFFFFu;
     std::string lastAliveName;
-    float endTimer = 0.0f;
-    float roundTimer = 0.0f;
+    float endTimer = 0.0f;             // seconds until the round ends, while above 0
+    float roundTimer = 0.0f;           // seconds since the round began
     bool tie = false;
     std::array<PlayerRoundRecord, 4> records{};
     int playerCount = 0;
@@ -38,13 +45,26 @@ public:
 
     void onDestroy() override;
     void onUpdate(float dt) override;
+
+    // Counts the round, scores the last survivor and requests the next scene.
+    void endRound();
+    // Points the crown at the sole leader (or hides it).
+    void updateCrown();
+
+private:
+    void visitPlayers(float roundTime, float dt);
+    void runIntro(float dt);
+    void countdownStep(float dt, const char* shown, float nextScale, const char* next,
+                       float limit, float landingShake);
+    void showScores();
+    void checkRoundEnd();
 };
 
 class CrownScript : public ScriptableEntity {
 public:
-    unsigned winner = 0;               // entity to follow
+    unsigned winner = 0;               // entity to follow, 0 = none
     bool visible = false;
-    float followFactor = 0.2f;
+    float followFactor = 0.2f;         // share of the way down taken per step
 
     void onFixedUpdate(float step) override;
 };

@@ -1,8 +1,123 @@
-// Hooks of the spawners.
+// Hooks of the spawners. A spawn clones prefab templates found through the
+// editor record's prefab lookup; a missing prefab stops the spawn before
+// anything is cloned. Component pointers are fetched again after each clone,
+// since a new entity can move others between archetypes.
 #include "game/spawner_scripts.h"
 
-void SpawnerScript::onCreate() {}
+#include <cstdlib>
+#include <string>
 
-void SpawnerScript::onUpdate(float) {}
+#include "game/scene_manager.h"
+#include "ecs/ecs.h"
+#include "reflection/editor_record.h"
+#include "game/random_spawner.h"
+#include "game/script_lookup.h"
+#include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
+#include "render/texture_component.h"
 
-void SpawnedEntityScript::onDestroy() {}
+namespace {
+struct PlayerLook {
+    const char* player;
+    const char* fist;
+    const char* texture;
+};
+const PlayerLook kPlayerLooks[] = {
+    {"Player1", "Player1 fist", "player1"},
+    {"Player2", "Player2 fist", "player2"},
+    {"Player3", "Player3 fist", "player3"},
+    {"Player4", "Player4 fist", "player4"},
+};
+
+EditorRecord* editorRecord() {
+    SceneManager* scenes = getSceneManager();
+    return scenes ? scenes->editor.get() : nullptr;
+}
+
+unsigned findPrefab(const std::string& name) {
+    EditorRecord* editor = editorRecord();
+    return editor ? editor->findPrefab(name) : 0;
+}
+
+void setName(unsigned entity, const char* name) {
+    if (BaseInfo* info = ecs.GetComponent<BaseInfo>(entity)) info->name = name;
+}
+
+void markSpawned(unsigned entity) {
+    if (BaseInfo* info = ecs.GetComponent<BaseInfo>(entity)) info->spawned = true;
+}
+
+void placeAt(unsigned entity, unsigned spawner) {
+    const Transform* from = ecs.GetComponent<Transform>(spawner);
+    Transform* to = ecs.GetComponent<Transform>(entity);
+    if (from && to) to->position = from->position;
+}
+}  // namespace
+
+void SpawnerScript::onCreate() {
+    if (EditorRecord* editor = editorRecord(); editor && !editor->spawnFromSpawners) return;
+    if (!pending) return;
+    pending = false;
+    if (spawnPlayer)
+        spawnPlayerPair();
+    else
+        spawnFromPool();
+}
+
+void SpawnerScript::onUpdate(float dt) {
+    const RandomSpawner* pool = ecs.GetComponent<RandomSpawner>(entity);
+    if (!pool || !pending) return;
+    if (timer > pool->respawnTime)
+        onCreate();
+    else
+        timer += dt;
+}
+
+void SpawnerScript::spawnPlayerPair() {
+    const unsigned fistPrefab = findPrefab("Player1 fist");
+    const unsigned playerPrefab = findPrefab("Player1");
+    if (fistPrefab == 0 || playerPrefab == 0) return;
+    const unsigned fist = ecs.cloneEntity(fistPrefab);
+    const unsigned player = ecs.cloneEntity(playerPrefab);
+    if (fist == NO_ENTITY || player == NO_ENTITY) return;
+    if (playerIndex >= 0 && playerIndex < 4) {
+        const PlayerLook& look = kPlayerLooks[playerIndex];
+        setName(player, look.player);
+        setName(fist, look.fist);
+        ecs.RemoveComponent<Texture>(player);
+        ecs.AddComponent<Texture>(player, static_cast<int>(getRenderer().getTextureID(look.texture)));
+    }
+    placeAt(player, entity);
+    ecs.groupEntities(fist, player);
+    markSpawned(fist);
+    markSpawned(player);
+}
+
+void SpawnerScript::spawnFromPool() {
+    ecs.AddComponent<ParticleEmitter>(entity);
+    const RandomSpawner* pool = ecs.GetComponent<RandomSpawner>(entity);
+    if (!pool || pool->prefabPool.empty()) return;
+    timer = 0.0f;
+    const std::string name = pool->prefabPool[std::rand() % pool->prefabPool.size()];
+    const unsigned prefab = findPrefab(name);
+    if (prefab == 0) return;
+    const unsigned clone = ecs.cloneEntity(prefab);
+    if (clone == NO_ENTITY) return;
+    // Only a live folder takes the clone: grouping with an id the store never
+    // issued would make an entity of it that a later id could collide with.
+    if (folder != -1 && ecs.isLive(static_cast<unsigned>(folder))) ecs.groupEntities(clone, static_cast<unsigned>(folder));
+    markSpawned(clone);
+    ecs.addScript(clone, "SpawnedEntityScript");
+    if (auto* marker = scriptOf<SpawnedEntityScript>(clone, "SpawnedEntityScript")) marker->spawner = entity;
+    placeAt(clone, entity);
+    const Transform* own = ecs.GetComponent<Transform>(entity);
+    ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
+    if (!emitter) return;
+    if (own) emitter->position = own->position;
+    emitter->emitFromAsset(20, "spawnPoof");
+}
+
+void SpawnedEntityScript::onDestroy() {
+    if (!ecs.isLive(spawner)) return;
+    if (auto* source = scriptOf<SpawnerScript>(spawner, "SpawnerScript")) source->pending = true;
+}

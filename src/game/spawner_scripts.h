@@ -14,8 +14,13 @@ public:
     bool pending = true;      // a spawn is due
     float timer = 0.0f;       // seconds counted while a respawn is due
 
+    // The spawn itself; the respawn clock calls it again.
     void onCreate() override;
     void onUpdate(float dt) override;
+
+private:
+    void spawnPlayerPair();
+    void spawnFromPool();
 };
 
 class SpawnedEntityScript : public ScriptableEntity {

@@ -7,6 +7,7 @@
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "input/player_slots.h"
+#include "platform/window_state.h"
 
 KeyState keyStates[keyCount];
 KeyState mouseButtonStates[mouseButtonCount];
@@ -55,6 +56,19 @@ void pollGamepadRow(int joystick) {
     for (int b = 0; b < gamepadButtonCount; ++b)
         applyButtonEvent(gamepadStates[joystick][b], reading.buttons[b] != 0);
 }
+
+bool isAltKey(int key) { return key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT; }
+
+// Alt+F4 closes on the press that completes the chord, whatever order the
+// keys went down in, so a chord pressed and released within one event poll
+// is not missed.
+bool completesCloseChord(int key, int action, int mods) {
+    if (action != GLFW_PRESS) return false;
+    const bool altHeld = keyStates[GLFW_KEY_LEFT_ALT].down || keyStates[GLFW_KEY_RIGHT_ALT].down ||
+                         (mods & GLFW_MOD_ALT) != 0;
+    if (key == GLFW_KEY_F4) return altHeld;
+    return isAltKey(key) && keyStates[GLFW_KEY_F4].down;
+}
 }  // namespace
 
 void applyButtonEvent(KeyState& s, bool isDown) {
@@ -66,8 +80,9 @@ void applyButtonEvent(KeyState& s, bool isDown) {
     }
 }
 
-void keyCallback(GLFWwindow*, int key, int, int action, int) {
+void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
     if (key < 0 || key >= keyCount) return;
+    if (completesCloseChord(key, action, mods)) getWindow().requestClose();
     applyCallbackEvent(keyStates[key], action, action == GLFW_PRESS && guiCapturesKeyboard());
 }
 
@@ -84,7 +99,7 @@ void installInputCallbacks(GLFWwindow* window) {
 
 void pollGamepads() {
     for (int j = 0; j < joystickCount; ++j) pollGamepadRow(j);
-    countDownRumble();
+    countDownRumble(getWindow().fixedTimeStep);
 }
 
 void advanceGamepadStep(bool firstStep) {

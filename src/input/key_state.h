@@ -30,7 +30,9 @@ extern KeyState keyStates[keyCount];
 extern KeyState mouseButtonStates[mouseButtonCount];
 extern KeyState gamepadStates[joystickCount][gamepadButtonCount];
 
-// GLFW callbacks. Scancode and modifier bits are not used.
+// GLFW callbacks. The key callback records a close request with the window
+// when a press completes Alt+F4 (F4 with an Alt key held or in the modifier
+// bits, or an Alt key while F4 is held). Scancodes are not used.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 // Installs the key, mouse-button and joystick callbacks on the window.

@@ -1,29 +1,12 @@
 // The virtual mouse position and its mapping into the world through the
-// current camera script's Camera.
+// camera the input hooks name.
 #include "input/mouse_world.h"
 
-#include "ecs/ecs.h"
-#include "ecs/native_script_component.h"
-#include "game/camera_controller.h"
+#include "input/input_hooks.h"
 #include "render/camera.h"
 
 float mouseX = 0.0f;
 float mouseY = 0.0f;
-
-namespace {
-// The Camera of every entity found with script class T, read through the
-// script registered under `name`.
-template <typename T>
-std::vector<const Camera*> camerasOf(const char* name) {
-    std::vector<const Camera*> cameras;
-    for (unsigned e : ecs.GetEntitiesWithScript<T>()) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(e);
-        T* script = scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
-        cameras.push_back(script ? script->camera : nullptr);
-    }
-    return cameras;
-}
-}  // namespace
 
 void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewportY, int viewportWidth,
                         int viewportHeight) {
@@ -45,7 +28,6 @@ Vector2D viewToWorld(const Vector2D& view, const Camera* camera) {
 }
 
 Vector2D getMouseWorldPosition() {
-    const Camera* camera = pickMouseCamera(camerasOf<CameraController>("CameraController"),
-                                           camerasOf<MenuCameraController>("MenuCameraController"));
+    const Camera* camera = inputHooks().mouseCamera ? inputHooks().mouseCamera() : nullptr;
     return viewToWorld({mouseX - 640.0f, mouseY + 360.0f}, camera);
 }

@@ -1,9 +1,9 @@
 // The cursor in the virtual 1280 x 720 view and in the world. The frame loop
 // writes `mouseX` and `mouseY` once per frame from the cursor and the
 // letterboxed viewport; `getMouseWorldPosition` maps them into the world
-// through the Camera of the single game camera script, or else of the single
-// menu camera script; with any other set of cameras (or a camera script that
-// has not created its Camera yet) the view position itself is the answer.
+// through the camera of the input hooks' `mouseCamera` (the game's single
+// camera script, pickMouseCamera); without one (no hook, or the hook finds
+// no camera) the view position itself is the answer.
 #pragma once
 
 #include <vector>

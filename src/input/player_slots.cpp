@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/window.h"
+#include "platform/window_state.h"
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "platform/rumble_backend.h"
@@ -107,11 +107,11 @@ void rumble(int player, float leftStrength, float rightStrength, float seconds) 
     rumbleTimers[player] = seconds;
 }
 
-void countDownRumble() {
+void countDownRumble(float step) {
     for (int j = 0; j < maxPlayerSlots; ++j) {
         int slot = joystickPlayer[j];
         if (slot < 0 || slot >= maxPlayerSlots) continue;
-        rumbleTimers[slot] -= getWindow().fixedTimeStep;
+        rumbleTimers[slot] -= step;
         if (rumbleTimers[slot] <= 0.0f) rumble(slot, 0.0f, 0.0f, 0.0f);
     }
 }

@@ -29,9 +29,9 @@ void joystickCallback(int joystick, int event);
 // cleared.
 void rumble(int player, float leftStrength, float rightStrength, float seconds);
 
-// Once per focused frame: every slotted gamepad's timer loses one fixed step;
-// a timer that runs out stops its motors.
-void countDownRumble();
+// Once per focused frame: every slotted gamepad's timer loses one fixed step
+// (`step` seconds); a timer that runs out stops its motors.
+void countDownRumble(float step);
 
 // A motor strength as the 0..65535 motor speed (clamped, truncated).
 unsigned short motorSpeed(float strength);

@@ -1,6 +1,7 @@
 // Narrow-phase tests. Every comparison is deliberate: touching circles hit
 // (R^2 >= d^2), a circle touching a polygon edge exactly does not (r^2 > d^2
-// strictly), and among polygon axes the first smallest overlap wins.
+// strictly), and among polygon axes the first smallest overlap wins. Circles
+// on one centre get the normal (0, 1) and a depth of both radii.
 #include "physics/narrow_phase.h"
 
 #include <cassert>
@@ -13,6 +14,8 @@
 namespace {
 
 float dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
+// The index after i in a ring of n (no division).
+size_t nextIndex(size_t i, size_t n) { return i + 1 == n ? 0 : i + 1; }
 float cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
 
 Manifold hitWith(const Vector2D& normal, const Vector2D& point, float depth) {
@@ -51,7 +54,7 @@ void closestVertexEdge(const std::vector<Vector2D>& vertices, const std::vector<
     for (const Vector2D& p : vertices) {
         for (size_t j = 0; j < n; ++j) {
             Vector2D q;
-            if (!closestOnSegment(p, edges[j], edges[(j + 1) % n], q)) continue;
+            if (!closestOnSegment(p, edges[j], edges[nextIndex(j, n)], q)) continue;
             const Vector2D d = q - p;
             const float d2 = dot(d, d);
             if (d2 < best) {
@@ -87,7 +90,9 @@ Manifold collideCircles(Collider& a, const Transform& ta, Collider& b, const Tra
     const float d2 = dot(d, d);
     if (r * r < d2) return Manifold{};
     const float dist = std::sqrt(d2);
-    const Vector2D n = dist != 0.0f ? Vector2D(d.x / dist, d.y / dist) : Vector2D(0.0f, 0.0f);
+    // Circles on one centre have no direction between them: they are pushed
+    // apart along +y by the whole of both radii.
+    const Vector2D n = dist != 0.0f ? Vector2D(d.x / dist, d.y / dist) : Vector2D(0.0f, 1.0f);
     return hitWith(n, ta.position + n * ra, r - dist);
 }
 
@@ -98,7 +103,7 @@ Manifold collideCirclePolygon(Collider& a, const Transform& ta, Collider& b, con
     const float r2 = r * r;
     const size_t k = v.size();
     for (size_t j = 0; j < k; ++j) {
-        const Vector2D e = v[(j + 1) % k] - v[j];
+        const Vector2D e = v[nextIndex(j, k)] - v[j];
         const float ee = dot(e, e);
         if (ee == 0.0f) continue;  // a zero-length edge never hits
         const float t = dot(ctr - v[j], e) / ee;
@@ -133,7 +138,7 @@ Manifold collidePolygons(Collider& a, const Transform& ta, Collider& b, const Tr
     for (const std::vector<Vector2D>* poly : {&va, &vb}) {
         const size_t n = poly->size();
         for (size_t j = 0; j < n; ++j) {
-            const Vector2D e = (*poly)[(j + 1) % n] - (*poly)[j];
+            const Vector2D e = (*poly)[nextIndex(j, n)] - (*poly)[j];
             const float len = std::sqrt(dot(e, e));
             const Vector2D u = len != 0.0f ? Vector2D(-e.y / len, e.x / len) : Vector2D(0.0f, 0.0f);
             float minA, maxA, minB, maxB;
@@ -184,16 +189,20 @@ bool segmentIntersection(const Vector2D& p1, const Vector2D& p2, const Vector2D&
 
 std::vector<Vector2D> polygonContactPoints(const std::vector<Vector2D>& a, const std::vector<Vector2D>& b) {
     std::vector<Vector2D> points;
+    points.reserve(4);
     const size_t na = a.size();
     const size_t nb = b.size();
     for (size_t i = 0; i < na; ++i) {
         for (size_t j = 0; j < nb; ++j) {
             Vector2D p;
-            if (!segmentIntersection(a[i], a[(i + 1) % na], b[j], b[(j + 1) % nb], p)) continue;
+            if (!segmentIntersection(a[i], a[nextIndex(i, na)], b[j], b[nextIndex(j, nb)], p)) continue;
             bool near = false;
             for (const Vector2D& q : points) {
                 const Vector2D d = q - p;
-                if (dot(d, d) < 0.01f) near = true;
+                if (dot(d, d) < 0.01f) {
+                    near = true;
+                    break;
+                }
             }
             if (!near) points.push_back(p);
         }

@@ -45,17 +45,12 @@ void grow(BoundingBox& world, const BoundingBox& box) {
 
 PhysicsWorld::PhysicsWorld() : store(&ecs), tree(BoundingBox{}) {}
 
-int PhysicsWorld::findEntry(uint32_t entity) const {
-    const auto it = std::lower_bound(bodies.begin(), bodies.end(), entity,
-                                     [](const BodyEntry& e, uint32_t id) { return e.entity < id; });
-    if (it == bodies.end() || it->entity != entity) return -1;
-    return static_cast<int>(it - bodies.begin());
-}
-
 void PhysicsWorld::refresh(BodyEntry& e) {
     e.transform = store->GetComponent<Transform>(e.entity);
     e.body = store->GetComponent<RigidBody>(e.entity);
     e.collider = colliderOf(*store, e.entity, e.colliderType);
+    e.info = store->GetComponent<BaseInfo>(e.entity);
+    e.scripts = store->GetComponent<NativeScriptComponent>(e.entity);
     e.stamp = generation;
 }
 
@@ -90,6 +85,9 @@ void PhysicsWorld::gatherBodies() {
         else unique.push_back(e);
     }
     bodies.swap(unique);
+    for (int& row : rowOfEntity) row = -1;
+    if (!bodies.empty() && bodies.back().entity >= rowOfEntity.size()) rowOfEntity.resize(bodies.back().entity + 1, -1);
+    for (size_t i = 0; i < bodies.size(); ++i) rowOfEntity[bodies[i].entity] = static_cast<int>(i);
     for (BodyEntry& e : bodies) {
         refresh(e);
         if (e.body && e.collider) e.collider->computeInertia(*e.body);
@@ -98,12 +96,14 @@ void PhysicsWorld::gatherBodies() {
 
 void PhysicsWorld::update(float step) {
     if (!enabled) return;
+    if (!keepNodeBoxes) nodeBoxes.clear();
     gatherBodies();
     const float frames = step * 60.0f;
     const float s = frames * 0.25f;
     const float linearDamping = powf(powf(0.98f, frames), 0.25f);
     const float angularDamping = powf(powf(0.96f, frames), 0.25f);
     for (int sub = 0; sub < kSubsteps; ++sub) {
+        ++substepCount;
         BoundingBox world;
         world.minX = world.minY = FLT_MAX;
         world.maxX = world.maxY = -FLT_MAX;
@@ -135,7 +135,16 @@ void PhysicsWorld::integrate(BodyEntry& e, bool firstSubstep, float s, float lin
             e.transform->rotation += b->angularVelocity * s;
         }
     }
-    grow(world, e.collider->computeBounds(*e.transform));
+    e.box = e.collider->computeBounds(*e.transform);
+    e.boxKey = boxKey();
+    grow(world, e.box);
+}
+
+BoundingBox PhysicsWorld::boundsOf(BodyEntry& e) {
+    // Same transform, same box: computing it again (which also refreshes a
+    // polygon's world vertices) would give the same numbers.
+    if (e.boxKey == boxKey()) return e.box;
+    return e.collider->computeBounds(*e.transform);
 }
 
 void PhysicsWorld::buildTree(const BoundingBox& root) {
@@ -144,8 +153,7 @@ void PhysicsWorld::buildTree(const BoundingBox& root) {
         BodyEntry& e = entry(i);
         if (!e.transform || !e.collider) continue;
         if (e.body && !e.body->isSimulated) continue;
-        tree.insert(QuadItem{e.entity, e.collider->computeBounds(*e.transform)}, 0, tree.rootBox,
-                    Quadtree::kMaxDepth);
+        tree.insert(QuadItem{e.entity, boundsOf(e)}, 0, tree.rootBox, Quadtree::kMaxDepth);
     }
 }
 
@@ -153,6 +161,7 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
     const float w = maxX - minX;
     const float h = maxY - minY;
     buildTree(BoundingBox{minX, minX + w, minY, minY + h, w, h});
+    if (keepNodeBoxes) nodeBoxes = tree.allNodeBoxes();
     contacts.clear();
     contactSlots.clear();
     pairKeys.clear();
@@ -174,7 +183,7 @@ void PhysicsWorld::searchPairs() {
             if (indexA < 0) continue;
             BodyEntry& ea = entry(indexA);
             if (!ea.transform || !ea.collider) continue;
-            const BoundingBox boxA = ea.collider->computeBounds(*ea.transform);
+            const BoundingBox boxA = boundsOf(ea);
             if (boxA.width == -1.0f) continue;
             candidates = tree.query(boxA);
             for (uint32_t b : candidates) testPair(indexA, b);
@@ -186,7 +195,7 @@ void PhysicsWorld::searchPairs() {
 void PhysicsWorld::testPair(size_t indexA, uint32_t b) {
     const uint32_t a = bodies[indexA].entity;
     if (b == a) return;
-    if (!pairKeys.insert(pairKey(a, b)).second) return;
+    if (!pairKeys.insert(pairKey(a, b))) return;
     const int indexB = findEntry(b);
     if (indexB < 0) return;
     BodyEntry& eb = entry(indexB);
@@ -194,9 +203,9 @@ void PhysicsWorld::testPair(size_t indexA, uint32_t b) {
     if (!eb.transform || !eb.collider || !ea.transform || !ea.collider) return;
     Manifold m = collide(*ea.collider, *ea.transform, *eb.collider, *eb.transform);
     if (!m.hit) return;
-    const BaseInfo* infoA = store->GetComponent<BaseInfo>(a);
-    const BaseInfo* infoB = store->GetComponent<BaseInfo>(b);
-    if (infoA && infoB && infoA->active && infoB->active) {
+    const BaseInfo* infoA = ea.info;
+    const BaseInfo* infoB = eb.info;
+    if (infoA && infoB && infoA->active && infoB->active && (ea.scripts || eb.scripts)) {
         bool called = false;
         store->callScripts(a, [&](ScriptableEntity& script) { called = true; script.onCollision(b); });
         store->callScripts(b, [&](ScriptableEntity& script) { called = true; script.onCollision(a); });
@@ -262,3 +271,11 @@ FistHits PhysicsWorld::queryFistHits(uint32_t fist, uint32_t owner, const std::v
     }
     return hits;
 }
+
+namespace {
+PhysicsWorld* gameWorld = nullptr;
+}  // namespace
+
+void setGamePhysicsWorld(PhysicsWorld* world) { gameWorld = world; }
+
+PhysicsWorld* gamePhysicsWorld() { return gameWorld; }

@@ -15,15 +15,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "ecs/vector2d.h"
+#include "physics/flat_id_set.h"
 #include "physics/narrow_phase.h"
 #include "physics/quadtree.h"
 
 class Collider;
 class ECS;
+struct BaseInfo;
+struct NativeScriptComponent;
 struct RigidBody;
 struct Transform;
 
@@ -38,9 +40,13 @@ struct BodyEntry {
     Transform* transform = nullptr;
     RigidBody* body = nullptr;      // null for a collider without RigidBody
     Collider* collider = nullptr;
+    BaseInfo* info = nullptr;
+    NativeScriptComponent* scripts = nullptr;  // null when the entity has no scripts
     uint32_t entity = 0;
     int colliderType = 0;           // which collider component the entry uses
     uint32_t stamp = 0;             // pointers valid while equal to the world's generation
+    BoundingBox box;                // the collider's box as integration left it
+    uint64_t boxKey = 0;            // box valid while equal to the world's box key
 };
 
 // The result of a fist's hit query: hit entities and their manifolds, in order.
@@ -70,10 +76,15 @@ public:
 
     ECS* store;  // the entity store the world reads and moves; the global `ecs` by default
     bool enabled = true;
+    // The quadtree debug view: while set, every substep replaces `nodeBoxes`
+    // with its tree's node boxes (root first); while clear, `nodeBoxes` is
+    // empty after an update.
+    bool keepNodeBoxes = false;
+    std::vector<BoundingBox> nodeBoxes;
     std::vector<Contact> contacts;
     Vector2D gravity{0.0f, -0.25f};  // units per step per step
-    std::unordered_set<uint64_t> pairKeys;
-    std::unordered_set<uint32_t> processedEntities;
+    FlatIdSet pairKeys;
+    FlatIdSet processedEntities;
     std::vector<QuadNode> leafNodes;
     std::vector<uint32_t> candidates;
     std::vector<BodyEntry> bodies;   // ascending entity id
@@ -85,10 +96,16 @@ private:
     };
 
     // Index of the entity's row, or -1.
-    int findEntry(uint32_t entity) const;
+    int findEntry(uint32_t entity) const {
+        return entity < rowOfEntity.size() ? rowOfEntity[entity] : -1;
+    }
     // The row with pointers valid for the store as it is now.
     BodyEntry& entry(size_t index);
     void refresh(BodyEntry& e);
+    // The entry's collider box: the one integration computed in this substep
+    // when no script hook has run since, else computed now.
+    BoundingBox boundsOf(BodyEntry& e);
+    uint64_t boxKey() const { return substepCount << 32 | generation; }
     void integrate(BodyEntry& e, bool firstSubstep, float s, float linearDamping, float angularDamping,
                    BoundingBox& world);
     void buildTree(const BoundingBox& root);
@@ -98,5 +115,13 @@ private:
 
     Quadtree tree;
     std::vector<Slots> contactSlots;  // table rows of each contact
+    std::vector<int> rowOfEntity;     // entity id -> table row, -1 when not in the table
     uint32_t generation = 1;
+    uint64_t substepCount = 0;
 };
+
+// The physics world game code uses (fist sweeps, explosions, contacts). The
+// start-up points it at the engine's world and the test world at its own;
+// null until then.
+void setGamePhysicsWorld(PhysicsWorld* world);
+PhysicsWorld* gamePhysicsWorld();

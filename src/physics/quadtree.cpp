@@ -42,9 +42,19 @@ void Quadtree::appendElement(int node, int item) {
     leaf.count += 1;
 }
 
+bool Quadtree::allCoverLeaf(int node, const BoundingBox& nodeBox) const {
+    for (int e = nodes[node].first; e != -1; e = elements[e].next) {
+        const BoundingBox& b = items[elements[e].item].box;
+        if (!strictlyOverlap(b, nodeBox)) return false;  // also an inverted leaf box: nothing covers it
+        if (b.minX > nodeBox.minX || b.maxX < nodeBox.maxX || b.minY > nodeBox.minY || b.maxY < nodeBox.maxY)
+            return false;
+    }
+    return true;
+}
+
 void Quadtree::insert(const QuadItem& item, int node, const BoundingBox& nodeBox, float depthLeft) {
     if (nodes[node].count != -1) {
-        if (nodes[node].count < kLeafCapacity || depthLeft == 0.0f) {
+        if (nodes[node].count < kLeafCapacity || depthLeft == 0.0f || allCoverLeaf(node, nodeBox)) {
             appendElement(node, static_cast<int>(items.size()));
             items.push_back(item);
             return;
@@ -80,11 +90,12 @@ void Quadtree::split(int node, const BoundingBox& nodeBox) {
 
 const std::vector<uint32_t>& Quadtree::query(const BoundingBox& box) {
     result.clear();
-    stack[0] = QuadFrame{0, rootBox};
-    top = 1;
+    top = 0;
+    // Children are tested before they are pushed: the same nodes are visited
+    // in the same order as when every child is pushed and tested on popping.
+    if (strictlyOverlap(box, rootBox)) stack[top++] = QuadFrame{0, rootBox};
     while (top > 0) {
         const QuadFrame frame = stack[--top];
-        if (!strictlyOverlap(box, frame.box)) continue;
         const QuadNode& node = nodes[frame.node];
         if (node.count != -1) {
             for (int e = node.first; e != -1; e = elements[e].next) {
@@ -94,7 +105,10 @@ const std::vector<uint32_t>& Quadtree::query(const BoundingBox& box) {
             continue;
         }
         assert(top + 4 <= kStackSize);
-        for (int k = 0; k < 4; ++k) stack[top++] = QuadFrame{node.first + k, childBox(frame.box, k)};
+        for (int k = 0; k < 4; ++k) {
+            const BoundingBox child = childBox(frame.box, k);
+            if (strictlyOverlap(box, child)) stack[top++] = QuadFrame{node.first + k, child};
+        }
     }
     return result;
 }

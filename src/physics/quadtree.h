@@ -7,7 +7,9 @@
 // stored. An item spanning several leaves is stored once per leaf at
 // insertion; a split shares the item records between the children. Element
 // records are never reused (a split sets the old ones to {-1, -1}).
-// A leaf holds up to 6 items before it splits; at depth budget 0 it takes all.
+// A leaf holds up to 6 items before it splits; at depth budget 0 it takes all,
+// and so does a leaf whose every item covers the whole leaf (splitting it
+// would copy them all into every child, down to the depth budget).
 // The tree can be reset over a new root box and keeps its storage.
 #pragma once
 
@@ -70,4 +72,6 @@ public:
 
 private:
     void appendElement(int node, int item);
+    // Whether every item of the leaf covers the leaf's whole box.
+    bool allCoverLeaf(int node, const BoundingBox& nodeBox) const;
 };

@@ -27,3 +27,9 @@ struct RigidBody {
     float torque = 0.0f;          // stored only; the simulation does not read it
     bool autoInertia = true;      // stored only; the collider always sets the inertia
 };
+
+class ECS;
+
+// Makes every clone made by `store` start simulated and at rest, whatever its
+// source's body was doing (prefab templates are loaded unsimulated).
+void registerRigidBodyCloneReset(ECS& store);

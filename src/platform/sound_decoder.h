@@ -2,7 +2,7 @@
 // `SoundDecoder` reads one open file frame by frame (streams) and can start
 // over; `decodeSoundFile` reads a whole file at once (samples). The format is
 // chosen by the file's first bytes: "RIFF....WAVE" is WAV (our own reader),
-// "OggS" is Ogg Vorbis (stb_vorbis). Only mono and stereo files are accepted.
+// "OggS" is Ogg Vorbis (libvorbisfile). Only mono and stereo files are accepted.
 #pragma once
 
 #include <cstddef>

@@ -1,42 +1,71 @@
-// Ogg Vorbis decoding through stb_vorbis. This is the one translation unit
-// that compiles stb_vorbis's implementation.
+// Ogg Vorbis decoding through libvorbisfile.
 #include "platform/vorbis_decoder.h"
 
 #include <climits>
+#include <cstdio>
 
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
-VorbisDecoder::~VorbisDecoder() {
-    if (vorbis_) stb_vorbis_close(vorbis_);
-}
+struct VorbisDecoder::File {
+    OggVorbis_File vf{};
+    bool open = false;
+    ~File() {
+        if (open) ov_clear(&vf);
+    }
+};
+
+namespace {
+// Reads that fail in a row before a damaged file counts as ended; each failed
+// read skips past the damage, so this only bounds the work.
+constexpr int kMaxFailedReads = 64;
+}  // namespace
+
+VorbisDecoder::VorbisDecoder() : file_(new File()) {}
+
+VorbisDecoder::~VorbisDecoder() = default;
 
 SoundResult VorbisDecoder::open(const std::string& path, std::unique_ptr<SoundDecoder>* out) {
     out->reset();
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &error, nullptr);
-    if (!v) return error == VORBIS_file_open_failure ? SOUND_ERR_FILE_NOT_FOUND : SOUND_ERR_FILE_FORMAT;
     std::unique_ptr<VorbisDecoder> d(new VorbisDecoder());
-    d->vorbis_ = v;
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    d->channels_ = info.channels;
-    d->sampleRate_ = static_cast<int>(info.sample_rate);
-    if (d->channels_ < 1 || d->channels_ > 2 || d->sampleRate_ < 1) return SOUND_ERR_FILE_FORMAT;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return SOUND_ERR_FILE_NOT_FOUND;
+    // On success the decoder owns the FILE and closes it in ov_clear.
+    if (ov_open_callbacks(f, &d->file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+        std::fclose(f);
+        return SOUND_ERR_FILE_FORMAT;
+    }
+    d->file_->open = true;
+    const vorbis_info* info = ov_info(&d->file_->vf, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1 || info->rate > INT_MAX)
+        return SOUND_ERR_FILE_FORMAT;
+    d->channels_ = info->channels;
+    d->sampleRate_ = static_cast<int>(info->rate);
     *out = std::move(d);
     return SOUND_OK;
 }
 
 size_t VorbisDecoder::read(int16_t* out, size_t frames) {
     if (!out) return 0;
+    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels_);
     size_t total = 0;
-    while (total < frames) {
-        size_t want = frames - total;
-        if (want > INT_MAX / 2 / static_cast<size_t>(channels_)) want = INT_MAX / 2 / channels_;
-        int got = stb_vorbis_get_samples_short_interleaved(
-            vorbis_, channels_, out + total * channels_, static_cast<int>(want * channels_));
-        if (got <= 0) break;
-        total += static_cast<size_t>(got);
+    int failures = 0;
+    while (total < frames && failures < kMaxFailedReads) {
+        size_t want = (frames - total) * frameBytes;
+        if (want > INT_MAX) want = INT_MAX / frameBytes * frameBytes;
+        int section = 0;
+        long got = ov_read(&file_->vf, reinterpret_cast<char*>(out + total * channels_), static_cast<int>(want),
+                           0, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) {
+            ++failures;
+            continue;
+        }
+        failures = 0;
+        const vorbis_info* info = ov_info(&file_->vf, section);
+        if (!info || info->channels != channels_) break;
+        total += static_cast<size_t>(got) / frameBytes;
     }
     return total;
 }
 
-bool VorbisDecoder::rewind() { return stb_vorbis_seek_start(vorbis_) != 0; }
+bool VorbisDecoder::rewind() { return ov_raw_seek(&file_->vf, 0) == 0; }

@@ -1,10 +1,11 @@
-// Ogg Vorbis files decoded with stb_vorbis, which is compiled into
-// vorbis_decoder.cpp and nowhere else.
+// Ogg Vorbis files decoded with libvorbisfile, the reference decoder, which
+// refuses damaged and truncated files cleanly. Only the first logical stream's
+// channel count is played: a chained file that changes it ends there.
 #pragma once
 
-#include "platform/sound_decoder.h"
+#include <memory>
 
-struct stb_vorbis;
+#include "platform/sound_decoder.h"
 
 class VorbisDecoder : public SoundDecoder {
 public:
@@ -17,6 +18,7 @@ public:
     bool rewind() override;
 
 private:
-    VorbisDecoder() = default;
-    stb_vorbis* vorbis_ = nullptr;
+    struct File;
+    VorbisDecoder();
+    std::unique_ptr<File> file_;
 };

@@ -1,8 +1,10 @@
 // Whole-file reading and the checked, atomic JSON file write.
 #include "reflection/json_file.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <sys/stat.h>
@@ -18,7 +20,32 @@ bool readTextFile(const std::string& path, std::string& text) {
     return true;
 }
 
-bool parseJson(rapidjson::Document& document, const std::string& text) {
+bool jsonTextDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+bool parseJson(rapidjson::Document& document, const std::string& text, const std::string& source) {
+    if (jsonTextDeeperThan(text, kJsonDepthLimit)) {
+        if (!source.empty())
+            std::cerr << source << ": nested deeper than " << kJsonDepthLimit << " levels; not read" << std::endl;
+        document.SetNull();
+        return false;
+    }
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     return !document.HasParseError();
 }
@@ -47,15 +74,32 @@ mode_t targetMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The mkstemp pattern of the temporary file beside `path`: the file name with
+// ".XXXXXX" appended, the name cut short where that would pass the longest file
+// name the system allows, so every file name that can be saved has one.
+std::string temporaryPattern(const std::string& path) {
+    const std::string suffix = ".XXXXXX";
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t longest = NAME_MAX - suffix.size();
+    std::string name = path.substr(nameStart);
+    if (name.size() > longest) name.resize(longest);
+    return path.substr(0, nameStart) + name + suffix;
+}
+
 } // namespace
 
 bool commitJsonText(const std::string& path, const std::string& text) {
     rapidjson::Document check;
     if (!parseJson(check, text)) return false;
+    return commitTextFile(path, text);
+}
+
+bool commitTextFile(const std::string& path, const std::string& text) {
     // A target that exists but may not be written stays as it is.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
 
-    std::string temp = path + ".XXXXXX";
+    std::string temp = temporaryPattern(path);
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, targetMode(path)) == 0;

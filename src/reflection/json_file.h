@@ -12,9 +12,25 @@
 // The file's whole content; false (text empty) when it cannot be opened.
 bool readTextFile(const std::string& path, std::string& text);
 
-// Parses JSON text into the document without recursion, so no nesting depth
-// of a file can exhaust the stack. False on a parse error.
-bool parseJson(rapidjson::Document& document, const std::string& text);
+// Deepest nesting of arrays and objects a scene or prefab file may hold; the
+// writer produces fewer than ten levels. Deeper text is refused before it is
+// parsed, since writing such a document back would recurse once per level.
+constexpr int kJsonDepthLimit = 256;
+
+// Whether arrays and objects in the JSON text nest deeper than `limit` levels
+// (brackets inside strings do not count). One pass, no recursion.
+bool jsonTextDeeperThan(const std::string& text, int limit);
+
+// Parses JSON text into the document without recursion. False on a parse
+// error or nesting deeper than kJsonDepthLimit; for the latter a message
+// naming `source` goes to standard error when `source` is not empty.
+bool parseJson(rapidjson::Document& document, const std::string& text, const std::string& source = {});
+
+// Replaces the file at `path` with `text` through a temporary file beside it
+// and a rename, so the file is either the old one or the new one, never a mix.
+// False, leaving the target untouched, when the temporary file cannot be
+// written or renamed, or the target exists but may not be written.
+bool commitTextFile(const std::string& path, const std::string& text);
 
 // Replaces the file at `path` with `text` when `text` parses back as JSON.
 // Returns false, leaving the target untouched, when it does not parse or when

@@ -3,7 +3,7 @@
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "physics/rigid_body.h"
 #include "reflection/json_file.h"
 #include "reflection/scene_loader.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // Destroys the templates of the previous load (and anything else queued).
-void dropOldTemplates(Editor& editor) {
+void dropOldTemplates(EditorRecord& editor) {
     if (!ecs.prefabEntities.empty()) {
         for (unsigned id : ecs.prefabEntities) ecs.destroyQueue.push_back(id);
         ecs.flushDestroyQueue();
@@ -38,16 +38,19 @@ void makeTemplate(unsigned id) {
     if (RigidBody* body = ecs.GetComponent<RigidBody>(id)) body->isSimulated = false;
 }
 
-bool readPrefabObject(rapidjson::Document& document) {
+// The prefab file's object; false when the file is missing, empty, broken or
+// not an object. `source` names the file in the nesting-limit message (empty:
+// silent).
+bool readPrefabObject(rapidjson::Document& document, const std::string& source) {
     std::string text;
     readTextFile(kPrefabFile, text);
     if (text.empty()) return false;
-    return parseJson(document, text) && document.IsObject();
+    return parseJson(document, text, source) && document.IsObject();
 }
 
 } // namespace
 
-bool loadPrefabs(Editor* editor) {
+bool loadPrefabs(EditorRecord* editor) {
     assert(editor);
     rapidjson::Document document;
     if (!parseSceneFile(kPrefabFile, document)) return false;
@@ -74,7 +77,7 @@ bool loadPrefabs(Editor* editor) {
 
 bool prefabExists(const std::string& name) {
     rapidjson::Document document;
-    if (!readPrefabObject(document)) return false;
+    if (!readPrefabObject(document, "")) return false;
     return document.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size()))) !=
            document.MemberEnd();
 }
@@ -83,7 +86,7 @@ bool deletePrefab(unsigned entity) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
     assert(info && "deletePrefab needs an entity with a BaseInfo");
     rapidjson::Document document;
-    if (!info || !readPrefabObject(document)) return true;
+    if (!info || !readPrefabObject(document, kPrefabFile)) return true;
     auto member = document.FindMember(rapidjson::Value(rapidjson::StringRef(info->name.c_str(), info->name.size())));
     if (member == document.MemberEnd()) return true;
     document.RemoveMember(member);

@@ -4,19 +4,16 @@
 // order of the files and the inspector), its enumerations, its metadata (see
 // metadata.h), one method and one constructor.
 //
-// `registerReflection` runs once, from a static initialiser before `main`; it
-// touches no window, GL or audio and depends on no other static object. The
-// registered names are part of the scene file format.
+// The registration runs once, from a static initialiser before `main` (the
+// sequence is app/reflection_registration.h); it touches no window, GL or
+// audio and depends on no other static object. The registered names are part
+// of the scene file format.
 #pragma once
 
-void registerReflection();
-
-// The groups registerReflection runs, one per source file. Within a class the
-// properties, and within an enumeration the values, are registered in file
-// order; the order of the groups is not observable.
+// The engine's groups, one per source file; the game's and the logic graph's
+// sit beside their types (game/game_reflection.h, logic/logic_reflection.h).
+// Within a class the properties, and within an enumeration the values, are
+// registered in file order.
 void registerCoreTypes();           // base components, vectors, scripts list
 void registerPhysicsAudioTypes();   // rigid body, colliders, sounds
 void registerRenderTypes();         // drawing, particles, post-processing
-void registerGameTypes();           // game components
-void registerScriptTypes();         // game scripts with reflected fields
-void registerLogicTypes();          // logic graph records

@@ -2,10 +2,9 @@
 // readers.
 #include "reflection/scene_loader.h"
 
-#include "app/engine.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "editor/editor.h"
+#include "reflection/editor_record.h"
 #include "reflection/json_file.h"
 #include "reflection/metadata.h"
 #include "render/opengl_renderer.h"
@@ -165,7 +164,7 @@ bool parseSceneFile(const std::string& path, rapidjson::Document& document) {
     char chunk[65536];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
     std::fclose(file);
-    if (!parseJson(document, text) || !document.IsObject()) {
+    if (!parseJson(document, text, path) || !document.IsObject()) {
         std::cout << "Invalid file format: Expected a JSON object" << std::endl;
         return false;
     }
@@ -207,8 +206,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json,
     }
 }
 
-bool loadScene(std::string path, Editor* editor) {
-    if (!editor) editor = getEngine().editor.get();
+bool loadScene(std::string path, EditorRecord* editor) {
     if (editor) editor->sceneFile = path;
     if (path.rfind(kContentFolder, 0) != 0) path = kContentFolder + path;
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-class Editor;
+class EditorRecord;
 
 // Adds the entities of the scene file `path` ("bin/content/" is put in front
-// unless the path starts with it). A null editor means the engine's editor;
-// its sceneFile is set to `path` as given, before anything else. False when
+// unless the path starts with it). The editor record's sceneFile is set to
+// `path` as given, before anything else; a null editor records nothing. False when
 // the file cannot be opened or does not hold a JSON object (nothing added).
-bool loadScene(std::string path, Editor* editor);
+bool loadScene(std::string path, EditorRecord* editor);
 
 // Sets every registered property of the instance's object that the JSON
 // object names; properties it does not name keep their values.

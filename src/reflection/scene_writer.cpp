@@ -102,9 +102,12 @@ bool writeCompound(const rttr::variant& value, JsonWriter& writer, int entity) {
 
 // A texture index written as its registered texture name ("" for none).
 void writeTextureName(const rttr::property& property, JsonWriter& writer, const rttr::instance& object) {
-    const uint32_t index = static_cast<uint32_t>(property.get_value(object).to_int32());
+    // Read as an unsigned 64-bit number: a conversion through int32 fails above
+    // 2^31 - 1 and would answer 0, the first texture.
+    bool ok = false;
+    const uint64_t index = property.get_value(object).to_uint64(&ok);
     for (const auto& [name, id] : getRenderer().textureIDs) {
-        if (static_cast<uint32_t>(id) == index) {
+        if (ok && static_cast<uint64_t>(id) == index) {
             writer.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
             return;
         }
@@ -190,7 +193,7 @@ bool mergeWithFile(const std::string& path, const std::string& text, std::string
         return true;
     }
     rapidjson::Document file;
-    if (!parseJson(file, existing) || !file.IsObject()) {
+    if (!parseJson(file, existing, path) || !file.IsObject()) {
         std::cerr << "Not saved: " << path << " does not hold a JSON object" << std::endl;
         return false;
     }

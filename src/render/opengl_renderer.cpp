@@ -2,6 +2,7 @@
 // Nothing here calls GL.
 #include "render/opengl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -47,6 +48,12 @@ std::vector<float> cameraViewRows(const Camera& camera) {
             0.0f,        0.0f,        1.0f, 0.0f,
             0.0f,        0.0f,        0.0f, 1.0f};
 }
+
+void OpenGLRenderer::setView(const float* rowMajor) {
+    std::copy(rowMajor, rowMajor + 16, viewRows.begin());
+}
+
+void OpenGLRenderer::setCamera(const Camera& camera) { setView(cameraViewRows(camera).data()); }
 
 uint32_t OpenGLRenderer::getTextureID(const char* name) const {
     auto it = textureIDs.find(name ? name : "");

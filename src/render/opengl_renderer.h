@@ -16,6 +16,7 @@
 // sprites and [spriteCount, spriteCount + quadCount) quads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -71,10 +72,18 @@ public:
     std::vector<glm::vec4> lineColors;
     std::vector<uint32_t> instanceFlags;
     std::map<uint32_t, uint32_t> textureViews;  // texture index + 1 -> 2D view of layer 0
+    // The view of the last setCamera or setView (row-major); the identity until
+    // a camera script sets one. It stays in force until the next one.
+    std::array<float, 16> viewRows{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Sprite sheet -> GL views of its frames, for the editor's browser; empty.
+    std::map<uint32_t, std::vector<uint32_t>> spriteSheetViews;
 
     // Made by `init` (text and post-processing) and kept for the whole run.
     PostProcessor* postProcessor = nullptr;
     TextProcessor* textProcessor = nullptr;
+    // The frame draws through the post-processor (and draws queued text) only
+    // while this is set; the editor's settings switch it.
+    bool postProcessingEnabled = true;
 
     std::unordered_map<std::string, uint32_t> textureIDs;
     TextRenderer* thaleahFatFont = nullptr;
@@ -129,10 +138,17 @@ public:
     void addSprite(const glm::mat4& model, uint32_t flags, uint32_t textureIndex, uint32_t frame,
                    const glm::vec2& uvScale, const glm::vec4& color, const glm::vec4& tint);
 
+    // Uploads "viewToProjection" to both programs; leaves mainShader current.
     void setProjection();
+    // setView and setCamera only store the view (no GL call, so camera scripts
+    // run without a context); drawBatches uploads it before the first draw.
     void setView(const float* rowMajor);
     void setCamera(const Camera& camera);
+    // Uploads the stored view as "worldToView" to textShader and mainShader;
+    // leaves mainShader current.
+    void uploadView();
 
+    // Uploads the stored view, then draws the frame's sprites and quads.
     void drawBatches();
     void drawDebugLines();
     // Empties the per-instance lists and zeroes the counts (end of a frame).

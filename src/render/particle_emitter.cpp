@@ -1,6 +1,6 @@
 // Emission into the ring pools and the per-frame stepping of particles and
-// emote particles. Random numbers come from rand(), scaled to 0..1 by 32767,
-// drawn in a fixed order so a seeded run repeats exactly.
+// emote particles. Random numbers come from randomFraction (0..1 over the
+// shared rand source), drawn in a fixed order so a seeded run repeats exactly.
 #include "render/particle_emitter.h"
 
 #include <cmath>
@@ -8,11 +8,10 @@
 
 #include "assets/asset_library.h"
 #include "assets/particle_props_asset.h"
+#include "platform/random.h"
 
 namespace {
 AssetLibrary* presetLibrary = nullptr;
-
-float unitRandom() { return (float)std::rand() / 32767.0f; }
 
 constexpr float kTwoPi = 6.2831855f;
 
@@ -28,7 +27,7 @@ bool spins(PARTICLE_ROTATE_STYLE style) {
 
 float initialRotation(PARTICLE_ROTATE_STYLE style, const Vector2D& velocity) {
     if (style == PARTICLE_ROTATE_STYLE::RANDOM_SPIN || style == PARTICLE_ROTATE_STYLE::RANDOM)
-        return unitRandom() * kTwoPi;
+        return randomFraction() * kTwoPi;
     if (startsAlongVelocity(style)) return std::atan2(velocity.y, velocity.x);
     return 0.0f;
 }
@@ -45,8 +44,8 @@ void ParticleEmitter::emit(int count) {
         particle.active = true;
         particle.position = position;
         particle.velocity = p.velocity;
-        particle.velocity.x += (unitRandom() - 0.5f) * p.velocityVariation.x;
-        particle.velocity.y += (unitRandom() - 0.5f) * p.velocityVariation.y;
+        particle.velocity.x += (randomFraction() - 0.5f) * p.velocityVariation.x;
+        particle.velocity.y += (randomFraction() - 0.5f) * p.velocityVariation.y;
         particle.rotation = initialRotation(p.rotateStyle, particle.velocity);
         particle.rotateStyle = p.rotateStyle;
         particle.spin = (std::rand() % 2 == 0) ? 1 : -1;
@@ -56,7 +55,7 @@ void ParticleEmitter::emit(int count) {
         particle.a = p.a;
         particle.lifetime = p.lifetime;
         particle.lifeRemaining = p.lifetime;
-        particle.sizeBegin = (unitRandom() - 0.5f) * p.sizeVariation + p.sizeBegin;
+        particle.sizeBegin = (randomFraction() - 0.5f) * p.sizeVariation + p.sizeBegin;
         particle.sizeEnd = p.sizeEnd;
         particle.textureID = p.textureID;
         particle.fadeStyle = p.fadeStyle;

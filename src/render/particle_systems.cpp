@@ -3,10 +3,7 @@
 // drawn once more (fully faded) and dies in the next frame's step.
 #include "render/particle_systems.h"
 
-#include <unordered_map>
-
 #include "ecs/ecs.h"
-#include "game/player_controller.h"
 #include "render/opengl_renderer.h"
 
 namespace {
@@ -16,6 +13,17 @@ float fadedAlpha(const Particle& p, float t) {
         case PARTICLE_FADE_STYLE::FADE_IN_OUT: return 2.0f * t * (1.0f - t) * (1.0f - t);
         default: return p.a;
     }
+}
+
+// Where the emote's owner stands now: the position of a live, active entity
+// that is not a prefab template. False for any other owner, so the emote
+// stays where it was emitted.
+bool ownerPosition(unsigned owner, Vector2D& at) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(owner);
+    const Transform* transform = ecs.GetComponent<Transform>(owner);
+    if (!info || !transform || !info->active || isPrefabName(info->name)) return false;
+    at = transform->position;
+    return true;
 }
 }  // namespace
 
@@ -31,17 +39,13 @@ void drawParticles(ParticleEmitter& emitter, OpenGLRenderer& renderer) {
 }
 
 void drawEmotes(const EmoteEmitter& emitter, OpenGLRenderer& renderer) {
-    std::unordered_map<unsigned, Vector2D> players;
-    for (unsigned id : ecs.GetEntitiesWith<PlayerController>()) {
-        if (Transform* t = ecs.GetComponent<Transform>(id)) players[id] = t->position;
-    }
     for (const EmoteParticle& e : emitter.particles) {
         if (!e.active) continue;
         const float t = e.lifeRemaining / e.lifetime;
         const float size = (1.0f - t) * e.sizeEnd + t * e.sizeBegin;
         Vector2D at = e.position;
-        auto owner = players.find(e.owner);
-        if (owner != players.end()) at = owner->second - e.anchor + e.position;
+        Vector2D owner;
+        if (ownerPosition(e.owner, owner)) at = owner - e.anchor + e.position;
         renderer.addQuad(at.x, at.y, (float)emitter.layer, size, size, e.rotation, e.r, e.g, e.b,
                          e.a, 999u);
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window.h"
+#include "platform/window_state.h"
 #include "render/opengl_renderer.h"
 
 namespace {

@@ -71,11 +71,11 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     createQuadGeometry(*this);
-    if (!hasGLExtension("GL_ARB_shader_ballot"))
-        std::cout << "Renderer: the driver lacks GL_ARB_shader_ballot, which the main shader "
-                     "needs to pick a sprite's texture unit" << std::endl;
+    // Without GL_ARB_shader_ballot the main shader picks the texture unit with
+    // a plain switch per instance: slower on some drivers, correct on all.
+    const bool ballot = hasGLExtension("GL_ARB_shader_ballot");
     buildShaderProgram(mainShader, "./bin/content/shaders/mainShader.vert",
-                       "./bin/content/shaders/mainShader.frag");
+                       "./bin/content/shaders/mainShader.frag", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
     buildShaderProgram(postprocessingShader, "./bin/content/shaders/postprocessing.vert",
                        "./bin/content/shaders/postprocessing.frag");
     buildShaderProgram(textprocessingShader, "./bin/content/shaders/textprocessing.vert",
@@ -118,12 +118,10 @@ void OpenGLRenderer::setProjection() {
     setMatrixUniform(mainShader, "viewToProjection", projection);
 }
 
-void OpenGLRenderer::setView(const float* rowMajor) {
-    setMatrixUniform(textShader, "worldToView", rowMajor);
-    setMatrixUniform(mainShader, "worldToView", rowMajor);
+void OpenGLRenderer::uploadView() {
+    setMatrixUniform(textShader, "worldToView", viewRows.data());
+    setMatrixUniform(mainShader, "worldToView", viewRows.data());
 }
-
-void OpenGLRenderer::setCamera(const Camera& camera) { setView(cameraViewRows(camera).data()); }
 
 // ---- drawing ----------------------------------------------------------------
 
@@ -149,6 +147,7 @@ void OpenGLRenderer::drawInstances(uint32_t commandIndex, const TextureBatch& ba
 }
 
 void OpenGLRenderer::drawBatches() {
+    uploadView();
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -46,9 +47,20 @@ static GLuint compile(GLenum kind, const std::string& source, const char* type) 
     return shader;
 }
 
-void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath) {
+// The source with `defines` after its first line.
+static std::string withDefines(const std::string& source, const char* defines) {
+    if (!defines || !*defines) return source;
+    const size_t lineEnd = source.find('\n');
+    if (lineEnd == std::string::npos) return source + "\n" + defines;
+    return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
+}
+
+void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath,
+                        const char* defines) {
     std::string vertex, fragment;
     readSources(vertexPath, fragmentPath, vertex, fragment);
+    vertex = withDefines(vertex, defines);
+    fragment = withDefines(fragment, defines);
     GLuint vs = compile(GL_VERTEX_SHADER, vertex, "VERTEX");
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, "FRAGMENT");
     program = glCreateProgram();
@@ -83,7 +95,18 @@ void checkShaderErrors(unsigned int id, const char* type) {
     std::cout << separator << std::endl;
 }
 
+static std::set<std::string>& missingExtensions() {
+    static std::set<std::string> names;
+    return names;
+}
+
+void treatGLExtensionAsMissing(const char* name, bool missing) {
+    if (missing) missingExtensions().insert(name);
+    else missingExtensions().erase(name);
+}
+
 bool hasGLExtension(const char* name) {
+    if (missingExtensions().count(name)) return false;
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {

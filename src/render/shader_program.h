@@ -4,9 +4,16 @@
 #pragma once
 
 // Reads both files, compiles, links, stores the program name in `program`.
-void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath);
+// `defines` (lines of "#define ...", or null) go into both sources right
+// after their first line, the "#version" line.
+void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath,
+                        const char* defines = nullptr);
 // Prints the compile ("VERTEX", "FRAGMENT") or link ("PROGRAM") result of `id`.
 void checkShaderErrors(unsigned int id, const char* type);
 // Whether the current context lists `name` among its extensions (asked of the
 // driver one name at a time; GLEW's flags are not consulted).
 bool hasGLExtension(const char* name);
+// Makes hasGLExtension answer false for `name` (missing true) or ask the
+// driver again (missing false), so the fallbacks for a driver without that
+// extension can be run on one that has it.
+void treatGLExtensionAsMissing(const char* name, bool missing);

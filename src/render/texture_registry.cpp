@@ -1,30 +1,26 @@
 // The texture registry: every loaded texture asset gets the next texture index,
-// in the order of the texture batch file, so indices are the same on every run.
+// in the order of the texture batch file (as the library read it), so indices
+// are the same on every run.
 // Each registered texture also gets a plain 2D view of its layer 0 for the
 // editor's browser.
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <rapidjson/document.h>
-#include <sstream>
 
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
+#include "assets/json_file.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
 
 std::vector<std::string> batchOrder(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    rapidjson::Document document;
-    document.Parse(text.str().c_str());
     std::vector<std::string> ids;
-    if (document.HasParseError() || !document.IsArray()) return ids;
-    for (const auto& element : document.GetArray()) {
+    const JSONFile file(path);
+    const rapidjson::Value& root = file.Get();
+    if (!root.IsArray()) return ids;
+    for (const auto& element : root.GetArray()) {
         if (!element.IsObject()) continue;
         auto it = element.FindMember("ID");
         std::string id = it != element.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
@@ -71,7 +67,7 @@ void OpenGLRenderer::registerTextures(AssetLibrary& library) {
     createInstanceBuffer(uvScaleBuffer, 13, 2, false, 8);
     createInstanceBuffer(flagsBuffer, 14, 1, true, 4);
     createInstanceBuffer(tintBuffer, 15, 4, false, 16);
-    for (const auto& [name, asset] : orderedTextures(library, batchOrder(textureBatchFile))) {
+    for (const auto& [name, asset] : orderedTextures(library, library.loadOrder(ASSET_TEXTURE))) {
         auto* source = static_cast<TextureSource*>(asset);
         if (source->texture == 0) {
             std::cout << "!!!!!!!!!! Texture '" << name << "' not loaded !!!!!!!!!!!" << std::endl;

@@ -2,10 +2,12 @@
 // shortcuts on the player list, and the exploding-box grid with its cap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "app/debug_keys.h"
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "game/player_controller.h"
@@ -128,6 +130,35 @@ TEST_F(ExplodyBoxes, NoWidthOrNoPrefabSpawnsNothing) {
     makePlayer(0.0f, 900.0f);
     spawnExplodyBoxes(empty);
     EXPECT_EQ(boxes(), 0u);
+}
+
+// Player spreads that once kept the column loop running for good: no box is
+// made at one height, and an unbounded x gives an unbounded column count.
+TEST_F(ExplodyBoxes, DegenerateSpreadsReturnAtOnce) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float x1, y1, x2, y2;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"one height, wide apart", -3.0e38f, 0.0f, 3.0e38f, 0.0f, 0},
+        {"one height, one x infinite", 0.0f, 5.0f, inf, 5.0f, 0},
+        {"x infinite", -inf, 0.0f, 0.0f, 300.0f, 0},
+        {"y infinite", 0.0f, 0.0f, 300.0f, inf, 0},
+        {"x huge, y small", -3.0e38f, 0.0f, 3.0e38f, 150.0f, (size_t)maxExplodyBoxes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addPrefab();
+        makePlayer(c.x1, c.y1);
+        makePlayer(c.x2, c.y2);
+        spawnExplodyBoxes(editor);
+        EXPECT_EQ(boxes(), c.boxes);
+        TearDown();
+        SetUp();
+        editor.prefabEntities.clear();
+    }
 }
 
 TEST_F(ExplodyBoxes, AHugeSpreadSpawnsAtMostTheCap) {

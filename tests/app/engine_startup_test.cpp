@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "input/player_slots.h"
 #include "physics/physics_world.h"
+#include "render/opengl_renderer.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(EngineStartup, RunsEveryStepOnceInOrderWithTheSharedPartsMade) {
     const std::vector<std::string> expectedAll = {"audio",  "renderer", "input",   "batches",
                                                   "ecs",    "editor",   "prefabs", "scene"};
     EXPECT_EQ(log, expectedAll);
-    EXPECT_TRUE(engine.postProcessingEnabled);
+    EXPECT_TRUE(getRenderer().postProcessingEnabled);
     EXPECT_EQ(engine.editor->engine, &engine);
     EXPECT_EQ(engine.assetLibrary->engine, &engine);
     EXPECT_GE(engine.physicsWorld->leafNodes.capacity(), 1000u);

@@ -2,6 +2,9 @@
 // and frames without focus.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/frame_clock.h"
 #include "app/window.h"
 
@@ -91,6 +94,56 @@ TEST(FrameClock, ZeroScaleKeepsFullLengthSteps) {
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_FLOAT_EQ(window.fixedTimeStep, 0.016666668f);
     EXPECT_EQ(runSteps(clock, window), 0);
+}
+
+// Scales the step loop could never finish on: each frame must end with a
+// bounded number of steps and a finite accumulator.
+TEST(FrameClock, DegenerateScalesNeverHangTheStepLoop) {
+    struct Case {
+        const char* name;
+        float scale;
+        float step;  // the fixed step the frame must use
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"NaN", nan, 0.016666668f},
+        {"infinite", inf, 0.016666668f},
+        {"minus infinite", -inf, 0.016666668f},
+        {"denormal, step rounds to 0", 1e-45f, 0.016666668f},
+        {"tiny but the step stays positive", 1e-30f, 1e-30f * 0.016666668f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.slowMotionTime = 10.0f;
+        window.slowMotionScale = c.scale;
+        FrameClock clock;
+        double now = 0.0;
+        for (int frame = 0; frame < 3; ++frame) {
+            now += 1.0 / 60.0;
+            clock.beginFrame(window, now);
+            EXPECT_FLOAT_EQ(window.fixedTimeStep, c.step);
+            int steps = 0;
+            while (steps < 1000 && clock.takeStep(window)) ++steps;
+            EXPECT_LT(steps, 1000);
+            EXPECT_TRUE(std::isfinite(clock.accumulator()));
+        }
+    }
+}
+
+// A NaN frame time (the cap does not catch NaN) is dropped, not kept in the
+// accumulator; the next good frame counts again.
+TEST(FrameClock, NonFiniteAccumulatorIsReset) {
+    Window window;
+    FrameClock clock;
+    clock.beginFrame(window, 0.01);
+    clock.beginFrame(window, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(clock.accumulator(), 0.0f);
+    EXPECT_FALSE(clock.takeStep(window));
+    clock.beginFrame(window, 0.05);
+    clock.beginFrame(window, 0.05 + 1.0 / 60.0);
+    EXPECT_EQ(runSteps(clock, window), 1);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/level_start.h"
-#include "app/scene_manager.h"
+#include "game/level_start.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/register_scripts.h"
 #include "game/spawner_scripts.h"

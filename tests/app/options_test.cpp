@@ -8,8 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/options.h"
-#include "app/save_folder.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/options.h"
+#include "game/save_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +143,34 @@ TEST(OptionsFile, UnwritablePathReportsFailure) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(writeOptionsFile((dir.path / "blocker" / "options.txt").string(), OptionValues{}));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("options file"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A write that cannot finish leaves the old settings whole: the file is
+// replaced through a temporary file, never truncated first. A folder that
+// takes no new file makes the write fail (except for root, who may write
+// anywhere; then the new settings are there whole).
+TEST(OptionsFile, AFailedWriteLeavesTheOldFileWhole) {
+    ScratchFolder dir;
+    const std::string path = (dir.path / "options.txt").string();
+    OptionValues quiet;
+    quiet.musicVolume = 0.3f;
+    ASSERT_TRUE(writeOptionsFile(path, quiet));
+    ::chmod(dir.path.c_str(), 0500);  // no new file can be made beside it
+    testing::internal::CaptureStderr();
+    const bool written = writeOptionsFile(path, OptionValues{});
+    testing::internal::GetCapturedStderr();
+    ::chmod(dir.path.c_str(), 0700);
+    if (::geteuid() != 0) EXPECT_FALSE(written);  // root writes anywhere
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text == "0 1 1 3 10" || (written && text == "0 1 1 10 10")) << text;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_manager.h"
+#include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
 #include "game/register_scripts.h"
@@ -50,7 +50,7 @@ protected:
         ecs.RegisterScript<DamageRecorder>("DamageRecorder");
 
         SceneHooks& h = scenes.hooks;
-        h.loadScene = [this](const std::string& file, std::shared_ptr<Editor>) {
+        h.loadScene = [this](const std::string& file, std::shared_ptr<EditorRecord>) {
             loaded.push_back(file);
             fakeLoad(file);
             return true;

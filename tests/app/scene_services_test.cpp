@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/options.h"
-#include "app/save_folder.h"
-#include "app/scene_manager.h"
+#include "game/options.h"
+#include "game/save_folder.h"
+#include "game/scene_manager.h"
 #include "app/window.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"

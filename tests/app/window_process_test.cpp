@@ -1,5 +1,5 @@
 // The real game binary in a real window: it opens full screen, closes with
-// exit code 0 on Alt+F4, F11 gives the 1600x900 window, and without a display
+// exit code 0 on Alt+F4 (held or tapped at once) with its sound device closed, F11 gives the 1600x900 window, and without a display
 // it reports the GLFW error and exits non-zero. Each case runs on an X server
 // of its own so the cases cannot steal each other's keys.
 #include <gtest/gtest.h>
@@ -23,16 +23,28 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_EQ(r["geometry"], "1920x1080");
     EXPECT_EQ(r["viewable"], "1");
     ASSERT_EQ(r["shot"], shot);
-    // The splash scene's picture fills the screen: its warm sun in the middle.
-    int red = -1, green = -1, blue = -1;
-    ASSERT_EQ(std::sscanf(r["sun"].c_str(), "%d,%d,%d", &red, &green, &blue), 3) << r["sun"];
-    EXPECT_GT(red, 200);
-    EXPECT_GT(green, 100);
-    EXPECT_LT(blue, 100);
+    // The splash scene draws its logos in the middle of the screen; which of
+    // them the screenshot catches depends on how fast the machine runs.
+    int bright = -1;
+    ASSERT_EQ(std::sscanf(r["bright"].c_str(), "%d", &bright), 1) << r["bright"];
+    EXPECT_GT(bright, 150);
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
+    EXPECT_EQ(r["not_loaded"], "0") << "every texture of the batch loads";
+    EXPECT_EQ(r["audio_errors"], "0") << "every sound of the batch loads";
+    EXPECT_EQ(r["alc_cleanup"], "0") << "the sound device is closed at exit";
     EXPECT_EQ(r.count("exited"), 0u);
     std::remove(shot.c_str());
+}
+
+TEST(GameWindow, AQuickAltF4WithoutHoldingClosesWithExitCodeZero) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    auto r = runAndCollect(session("quick", "/dev/null"));
+    ASSERT_NE(r["window"], "none");
+    EXPECT_EQ(r.count("exited"), 0u) << "the game missed the tapped chord";
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+    EXPECT_EQ(r["alc_cleanup"], "0");
 }
 
 TEST(GameWindow, F11LeavesFullScreenForTheWindowedRectangle) {

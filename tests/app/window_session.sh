@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real game binary on the X display this script was started on:
 # waits for its window, takes a screenshot, optionally toggles full screen with
-# F11, then closes it with Alt+F4. Prints "key=value" lines for the caller.
+# F11, then closes it with Alt+F4 (held, or tapped at once in "quick" mode). Prints "key=value" lines for the caller.
 set -u
 BIN="$1"
 MODE="${2:-plain}"
@@ -19,7 +19,8 @@ LOG=/tmp/tb_game_$$.log
 unset LD_PRELOAD
 pid=$!
 wid=""
-for _ in $(seq 1 300); do
+# Up to 90 s: a sanitizer build on a loaded machine can take long to open it.
+for _ in $(seq 1 900); do
   wid=$(xdotool search --name '^Tarrow Brimble$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || break
@@ -36,18 +37,20 @@ echo "window=$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
 echo "viewable=$(xwininfo -id "$wid" | grep -c IsViewable)"
-# Screenshots until the picture shows (the first frames can be slow on a
-# loaded machine): the colour at the splash picture's sun, 45% down the middle.
-sun=""
+# Screenshots until a picture shows (the first frames can be slow on a loaded
+# machine, and the splash changes its logo as it runs): the brightest point of
+# the middle of the screen, where every splash logo, and later the menu, draws.
+bright=""
 for _ in $(seq 1 40); do
   import -window root "$SHOT" 2>/dev/null || break
-  sun=$(convert "$SHOT" -format '%[fx:int(255*p{960,486}.r)],%[fx:int(255*p{960,486}.g)],%[fx:int(255*p{960,486}.b)]' info:)
-  [ "${sun%%,*}" -gt 200 ] 2>/dev/null && break
+  bright=$(convert "$SHOT" -crop 960x540+480+270 +repage -colorspace HSB -channel B -separate \
+    -format '%[fx:int(255*maxima)]' info:)
+  [ "$bright" -gt 150 ] 2>/dev/null && break
   sleep 0.5
 done
-if [ -n "$sun" ]; then
+if [ -n "$bright" ]; then
   echo "shot=$SHOT"
-  echo "sun=$sun"
+  echo "bright=$bright"
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
 fi
 xdotool mousemove 50 50
@@ -62,14 +65,53 @@ if [ "$MODE" = "f11" ]; then
   echo "after_f11=${WIDTH}x${HEIGHT}"
   xdotool mousemove --window "$wid" 20 20
 fi
-# Hold Alt+F4 until the game has seen both keys down in one frame and quit.
-xdotool keydown alt keydown F4
-for _ in $(seq 1 400); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-xdotool keyup F4 keyup alt
+if [ "$MODE" = "editor" ]; then
+  # Ctrl+Shift+J shows the editor, a second press hides it. Pixels: the main
+  # menu bar, the left and the right column, each before, shown and hidden.
+  # The keys stay down until the menu bar's pixel shows the switch (a loaded
+  # machine's slow frame must still see them held). The game goes on behind
+  # the editor, so the hidden picture may show a later scene.
+  px() { convert "$1" -format "%[fx:int(255*p{$2}.r)],%[fx:int(255*p{$2}.g)],%[fx:int(255*p{$2}.b)]" info:; }
+  probe() { echo "$1_menu=$(px "$2" 300,10)"; echo "$1_left=$(px "$2" 100,700)"; echo "$1_right=$(px "$2" 1820,700)"; }
+  import -window root "$SHOT" && probe before "$SHOT"
+  plain=$(px "$SHOT" 300,10)
+  bar=""
+  for state in shown hidden; do
+    xdotool keydown ctrl keydown shift keydown j
+    for _ in $(seq 1 60); do
+      sleep 0.5
+      import -window root "$SHOT.$state.png" || break
+      now=$(px "$SHOT.$state.png" 300,10)
+      if [ "$state" = shown ]; then [ "$now" != "$plain" ] && bar="$now" && break; else [ "$now" != "$bar" ] && break; fi
+    done
+    xdotool keyup j keyup shift keyup ctrl
+    sleep "${TB_SETTLE_SECONDS:-1.5}"
+    import -window root "$SHOT.$state.png" && probe "$state" "$SHOT.$state.png"
+  done
+fi
+if [ "$MODE" = "quick" ]; then
+  # A quick Alt+F4: both keys go down and up at once, as a player's tap can
+  # within one slow frame.
+  xdotool key alt+F4
+  for _ in $(seq 1 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+else
+  # Hold Alt+F4 until the game has quit.
+  xdotool keydown alt keydown F4
+  for _ in $(seq 1 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  xdotool keyup F4 keyup alt
+fi
 if kill -0 "$pid" 2>/dev/null; then echo "exited=no"; kill -9 "$pid"; exit 0; fi
 wait "$pid"; echo "exit=$?"
 echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
+# Content the game could not load: a texture the registry skipped, a sound error.
+echo "not_loaded=$(grep -c 'not loaded' "$LOG")"
+echo "audio_errors=$(grep -c 'Audio error!' "$LOG")"
+# The sound device left open at exit.
+echo "alc_cleanup=$(grep -c 'alc_cleanup' "$LOG")"
 rm -f "$LOG"

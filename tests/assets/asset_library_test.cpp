@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "assets/asset_library.h"
@@ -63,6 +65,27 @@ TEST(AssetLibrary, DebugBatchSkipsNonObjectsKeepsFirstOfEqualIdsAndStoresBadIdsU
     // duplicate, the number ID, the missing ID.
     EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), 5) << diagnostics;
     EXPECT_NE(diagnostics.find("element 3 (\"first\"): duplicate ID"), std::string::npos) << diagnostics;
+}
+
+// The load order replaces a second read of the batch file (which once used a
+// recursive parser and overflowed the stack on deeply nested text).
+TEST(AssetLibrary, LoadOrderFollowsTheFileFirstOccurrenceOnly) {
+    const std::string path = (std::filesystem::temp_directory_path() / "tb_asset_order.json").string();
+    std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
+    AssetLibrary lib;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    lib.loadBatch(ASSET_DEBUG, path);
+    EXPECT_EQ(lib.loadOrder(ASSET_DEBUG), (std::vector<std::string>{"zeta", "alpha", "", "mid"}));
+    std::ofstream(path) << R"({"ID":"other"})";
+    lib.loadBatch(ASSET_DEBUG, path);
+    std::ofstream(path) << "[" << std::string(200000, '[') << std::string(200000, ']') << R"(, {"ID":"late"}])";
+    EXPECT_TRUE(lib.loadBatch(ASSET_DEBUG, path));
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("element 0: not an object"), std::string::npos);
+    EXPECT_EQ(lib.loadOrder(ASSET_DEBUG), (std::vector<std::string>{"zeta", "alpha", "", "mid", "late"}));
+    EXPECT_TRUE(lib.loadOrder(ASSET_TEXTURE).empty());
+    std::filesystem::remove(path);
 }
 
 TEST(AssetLibrary, FilesThatAreNotBatchesReturnFalseAndAddNothing) {

@@ -5,6 +5,8 @@
 #include <rapidjson/document.h>
 
 #include "platform/sound_clip.h"
+#include "platform/sound_decoder.h"
+#include "platform/sound_system.h"
 
 namespace {
 
@@ -121,6 +123,58 @@ TEST_F(SoundAssetTest, TheDefaultSoundFileDecodes) {
     EXPECT_FALSE(def->isStream);
     ASSERT_TRUE(def->sound) << "bin/content/audio/default.ogg";
     EXPECT_GT(def->sound->frames(), size_t(0));
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged and truncated Ogg files once crashed start-up inside the decoder.
+// Each is refused cleanly as a sample; as a stream it is refused when its
+// headers are broken, and otherwise plays only what decodes, to a clean end.
+TEST_F(SoundAssetTest, DamagedOggFilesAreRefusedWithADiagnostic) {
+    const Asset* prototype = library.getDefault(ASSET_SOUND);
+    for (int n = 1; n <= 4; ++n) {
+        const std::string path = "tests/audio/data/corrupt-ogg/crash_ogg_" + std::to_string(n) + ".ogg";
+        for (bool stream : {false, true}) {
+            SCOPED_TRACE(path + (stream ? " as a stream" : " as a sample"));
+            rapidjson::Document d =
+                parse("{\"path\": \"" + path + "\", \"isStream\": " + (stream ? "true" : "false") + "}");
+            testing::internal::CaptureStderr();
+            std::unique_ptr<Asset> made = prototype->create(d, &library);
+            const std::string out = testing::internal::GetCapturedStderr();
+            auto* s = static_cast<SoundSource*>(made.get());
+            if (!s->sound) {
+                EXPECT_NE(out.find("sound \"" + path + "\" not loaded"), std::string::npos) << out;
+                continue;
+            }
+            ASSERT_TRUE(stream) << "a damaged file decoded whole";
+            SoundChannel ch;
+            ASSERT_EQ(manager->system->playClip(s->sound, false, &ch), SOUND_OK);
+            render(2.0);
+            bool playing = true;
+            ch.isPlaying(&playing);
+            EXPECT_FALSE(playing);
+        }
+    }
+}
+
+// A valid Ogg file decodes to its exact length, whole and streamed, and again
+// after a rewind.
+TEST_F(SoundAssetTest, AValidOggDecodesToItsExactFrameCount) {
+    const std::string path = "tests/audio/data/sine440.ogg";
+    SoundPcm pcm;
+    ASSERT_EQ(decodeSoundFile(path, &pcm), SOUND_OK);
+    EXPECT_EQ(pcm.frames(), size_t(44100));
+    std::unique_ptr<SoundDecoder> decoder;
+    ASSERT_EQ(openSoundDecoder(path, &decoder), SOUND_OK);
+    std::vector<int16_t> buffer(1000 * decoder->channels());
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t total = 0;
+        for (size_t got; (got = decoder->read(buffer.data(), 1000)) > 0;) total += got;
+        EXPECT_EQ(total, size_t(44100)) << "pass " << pass;
+        ASSERT_TRUE(decoder->rewind());
+    }
 }
 
 }  // namespace

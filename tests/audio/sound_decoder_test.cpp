@@ -1,5 +1,5 @@
 // Our WAV reader over every sample format it accepts, its refusals, and the
-// Ogg Vorbis fixture decoded through stb_vorbis.
+// Ogg Vorbis fixture decoded through libvorbisfile.
 #include <gtest/gtest.h>
 
 #include "platform/sound_decoder.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "game/register_scripts.h"
 #include "render/opengl_renderer.h"
 

@@ -1,7 +1,7 @@
 // Shared fixture definitions of the entity-store tests.
 #include "ecs_fixture.h"
 
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 
 int LifeCounter::live = 0;
 int LifeCounter::constructed = 0;

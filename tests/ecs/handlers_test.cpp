@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "audio/audio_component.h"
-#include "ecs/init_ecs.h"
+#include "app/init_ecs.h"
 #include "game/menu_button.h"
 #include "game/movement_zone_component.h"
 #include "game/player_controller.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window.h"
+#include "platform/window_state.h"
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "input/key_state.h"
@@ -34,6 +34,22 @@ public:
     void pullOut(int j) { pads[j] = Pad{}; }
 };
 
+// Every key, mouse-button and gamepad record and every player slot as at
+// program start.
+inline void resetInputTables() {
+    for (KeyState& s : keyStates) s = KeyState{};
+    for (KeyState& s : mouseButtonStates) s = KeyState{};
+    for (auto& row : gamepadStates)
+        for (KeyState& s : row) s = KeyState{};
+    for (int i = 0; i < maxPlayerSlots; ++i) {
+        playerJoystick[i] = -1;
+        joystickPlayer[i] = -1;
+        rumbleTimers[i] = 0.0f;
+    }
+    freePlayerSlots.clear();
+    requiredInputDevices = 0;
+}
+
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,19 +73,7 @@ protected:
         resetInputTables();
     }
 
-    static void resetInputTables() {
-        for (KeyState& s : keyStates) s = KeyState{};
-        for (KeyState& s : mouseButtonStates) s = KeyState{};
-        for (auto& row : gamepadStates)
-            for (KeyState& s : row) s = KeyState{};
-        for (int i = 0; i < maxPlayerSlots; ++i) {
-            playerJoystick[i] = -1;
-            joystickPlayer[i] = -1;
-            rumbleTimers[i] = 0.0f;
-        }
-        freePlayerSlots.clear();
-        requiredInputDevices = 0;
-    }
+    static void resetInputTables() { ::resetInputTables(); }
 
     // One frame as the engine runs it: the gamepad poll, `steps` fixed steps
     // with the roll-over, the merge, a per-frame look, and the clear.

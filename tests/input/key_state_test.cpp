@@ -186,3 +186,35 @@ TEST_F(KeyStateTest, AnUnreadablePadKeepsItsRow) {
     runFrame(gamepadStates[5][0], 1);
     EXPECT_FALSE(gamepadStates[5][0].down);
 }
+
+// Alt+F4 asks the window to close on the press that completes the chord, so
+// a chord that goes down and up before the frame looks is still seen.
+TEST_F(InputTest, AltF4RequestsTheCloseOnThePressThatCompletesTheChord) {
+    struct Event {
+        int key, action, mods;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        bool closes;
+    };
+    const int alt = GLFW_KEY_LEFT_ALT, ralt = GLFW_KEY_RIGHT_ALT, f4 = GLFW_KEY_F4;
+    const int P = GLFW_PRESS, R = GLFW_RELEASE, M = GLFW_MOD_ALT;
+    const Case cases[] = {
+        {"Alt, F4 down and up in one poll", {{alt, P, 0}, {f4, P, M}, {f4, R, M}, {alt, R, 0}}, true},
+        {"F4 alone", {{f4, P, 0}, {f4, R, 0}}, false},
+        {"Alt alone", {{alt, P, 0}, {alt, R, 0}}, false},
+        {"F4 held, then Alt", {{f4, P, 0}, {alt, P, M}}, true},
+        {"right Alt held, then F4", {{ralt, P, 0}, {f4, P, 0}}, true},
+        {"F4 with the Alt bit only", {{f4, P, M}}, true},
+        {"Alt released before F4", {{alt, P, 0}, {alt, R, 0}, {f4, P, 0}}, false},
+        {"F4 repeat with Alt", {{alt, P, 0}, {f4, GLFW_REPEAT, M}}, false},
+    };
+    for (const Case& c : cases) {
+        resetInputTables();
+        getWindow().closeRequested = false;
+        for (const Event& e : c.events) keyCallback(nullptr, e.key, 0, e.action, e.mods);
+        EXPECT_EQ(getWindow().closeRequested, c.closes) << c.name;
+    }
+    getWindow().closeRequested = false;
+}

@@ -3,6 +3,8 @@
 
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
+#include "game/mouse_camera.h"
+#include "input/input_hooks.h"
 #include "input/mouse_world.h"
 #include "render/camera.h"
 
@@ -77,8 +79,12 @@ protected:
         ecs.RegisterScript<MenuCameraController>("MenuCameraController");
         mouseX = 1280.0f;  // right edge, vertical centre
         mouseY = -360.0f;
+        InputHooks hooks;
+        hooks.mouseCamera = findMouseCamera;
+        setInputHooks(hooks);
     }
     void TearDown() override {
+        setInputHooks(InputHooks{});
         for (unsigned e : made) ecs.destroyQueue.push_back(e);
         ecs.flushDestroyQueue();
     }
@@ -134,4 +140,10 @@ TEST_F(MouseWorldInStore, AnInactiveCameraEntityIsLeftOut) {
     CameraController* other = cameraEntity<CameraController>("CameraController", true, 1.0f, {0, 0});
     ecs.GetComponent<BaseInfo>(other->entity)->active = false;
     EXPECT_EQ(getMouseWorldPosition(), Vector2D(1380, 0));
+}
+
+TEST_F(MouseWorldInStore, WithoutTheCameraHookTheViewPositionIsTheAnswer) {
+    cameraEntity<CameraController>("CameraController", true);
+    setInputHooks(InputHooks{});
+    EXPECT_EQ(getMouseWorldPosition(), Vector2D(640, 0));
 }

@@ -59,7 +59,8 @@ TEST(NarrowPhase, CircleAgainstCircle) {
         {"touching", 1, 0, 0, 1, 2, 0, {true, 1, 0, 0, {Vector2D(1, 0)}}},
         {"overlapping", 1, 0, 0, 2, 0, 2, {true, 0, 1, 1, {Vector2D(0, 1)}}},
         {"separated", 1, 0, 0, 1, 2.01f, 0, {false, 0, 0, 0, {}}},
-        {"same centre", 1, 3, 4, 2, 3, 4, {true, 0, 0, 3, {Vector2D(3, 4)}}},
+        // No direction between them: pushed apart along +y by both radii.
+        {"same centre", 1, 3, 4, 2, 3, 4, {true, 0, 1, 3, {Vector2D(3, 5)}}},
         {"contained", 5, 0, 0, 1, -1, 0, {true, -1, 0, 5, {Vector2D(-5, 0)}}},
     };
     for (const Case& c : cases) {

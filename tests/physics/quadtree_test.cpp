@@ -111,14 +111,23 @@ TEST(Quadtree, SevenEqualItemsSplitDownToTheDepthBudget) {
     EXPECT_EQ(full, 1);
 }
 
-TEST(Quadtree, SevenItemsCoveringTheRootFillEveryDeepestLeaf) {
+// Items that all cover a leaf would be copied into every child down to the
+// depth budget (65,536 leaves for seven items over the root); such a leaf is
+// not split. One item that does not cover it still splits it.
+TEST(Quadtree, ALeafWhoseItemsAllCoverItIsNotSplit) {
     Quadtree tree(kRoot);
-    for (uint32_t i = 1; i <= 7; ++i) insert(tree, i, box(-1, -1, 101, 101));
+    for (uint32_t i = 1; i <= 12; ++i) insert(tree, i, box(-1, -1, 101, 101));
     std::vector<QuadNode> leaves;
     tree.collectLeaves(0, leaves);
-    ASSERT_EQ(leaves.size(), 65536u);
-    for (const QuadNode& leaf : leaves) ASSERT_EQ(leaf.count, 7);
-    EXPECT_GT(tree.nodes.size(), 65536u);  // more than the reservation: the list grew
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].count, 12);
+    EXPECT_EQ(tree.query(box(10, 10, 20, 20)).size(), 12u);
+
+    Quadtree mixed(kRoot);
+    for (uint32_t i = 1; i <= 5; ++i) insert(mixed, i, box(-1, -1, 101, 101));
+    insert(mixed, 6, box(0.1f, 0.1f, 0.2f, 0.2f));
+    insert(mixed, 7, box(0.1f, 0.1f, 0.2f, 0.2f));
+    EXPECT_GT(mixed.nodes.size(), 1u);
 }
 
 TEST(Quadtree, QueriesFindStrictOverlapsOncePerLeafCopy) {

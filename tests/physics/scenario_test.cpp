@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ecs/transform.h"
+#include "physics_scenes.h"
 #include "world_fixture.h"
 
 namespace {
@@ -114,28 +115,8 @@ uint64_t runPit() {
     registerPhysicsComponents(store);
     PhysicsWorld world;
     world.store = &store;
-    const auto add = [&](float x, float y, bool dynamic) {
-        const unsigned e = store.createEntity("wall");
-        store.AddComponent<Transform>(e)->position = Vector2D(x, y);
-        store.AddComponent<RigidBody>(e)->isDynamic = dynamic;
-        return e;
-    };
-    store.AddComponent<PolygonCollider>(add(0, -10, false))->setBox(400, 10);
-    store.AddComponent<PolygonCollider>(add(-410, 300, false))->setBox(10, 300);
-    store.AddComponent<PolygonCollider>(add(410, 300, false))->setBox(10, 300);
-    uint32_t seed = 12345;
-    const auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
-    std::vector<unsigned> bodies;
-    for (int i = 0; i < 100; ++i) {
-        const unsigned e = add(-350.0f + 70.0f * (i % 10) + 10 * next(), 40.0f + 45.0f * (i / 10), true);
-        store.GetComponent<Transform>(e)->rotation = next();
-        if (i % 2) store.AddComponent<PolygonCollider>(e)->setBox(10 + 8 * next(), 10 + 8 * next());
-        else store.AddComponent<CircleCollider>(e)->radius = 10 + 8 * next();
-        bodies.push_back(e);
-    }
+    const std::vector<unsigned> all = scenes::addPit(store);
+    const std::vector<unsigned> bodies(all.begin() + 3, all.end());  // the walls do not move
     for (int i = 0; i < 600; ++i) world.update(1.0f / 60.0f);
     uint64_t h = 1469598103934665603ull;
     for (unsigned e : bodies) {
@@ -153,4 +134,22 @@ TEST(PhysicsDeterminism, SameSceneSameState) {
     const uint64_t first = runPit();
     const uint64_t second = runPit();
     EXPECT_EQ(first, second);
+}
+
+// Circles created on one spot (a spawner or an explosion can stack them) once
+// got no normal and never moved apart; now they are pushed apart along +y and
+// within two seconds stand as a column, each pressed into the next by the
+// weight above it (less than 8 of 20 units at the bottom) but none inside
+// another.
+TEST_F(WorldTest, CirclesCreatedOnOneSpotSeparate) {
+    addBox(0, -10, 600, 10, false);
+    std::vector<unsigned> balls;
+    for (int i = 0; i < 10; ++i) balls.push_back(addCircle(0, 100, 10));
+    steps(120);
+    for (size_t i = 0; i < balls.size(); ++i) {
+        for (size_t j = i + 1; j < balls.size(); ++j) {
+            const Vector2D d = transform(balls[i]).position - transform(balls[j]).position;
+            EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 12.0f) << i << " and " << j;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <tuple>
 
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
@@ -253,4 +254,33 @@ TEST_F(WorldTest, QueryFistHitsUsesCurrentVertices) {
 
     const FistHits both = world.queryFistHits(fist, owner, {crate, ball}, Vector2D(9.5f, 1.5f), 1.0f);
     EXPECT_EQ(both.entities, (std::vector<uint32_t>{crate, ball}));
+}
+
+TEST_F(WorldTest, KeptNodeBoxesAreTheLastSubstepsTreeInOrder) {
+    // Seven triggers (no body: they never move) make the root split once.
+    std::vector<unsigned> boxes;
+    for (int i = 0; i < 7; ++i) boxes.push_back(addBox(-300.0f + 100.0f * i, 40.0f * (i % 3), 10, 10, true, false));
+    steps(1);
+    EXPECT_TRUE(world.nodeBoxes.empty());  // not kept while the switch is off
+
+    world.keepNodeBoxes = true;
+    steps(1);
+    const BoundingBox root{-310.0f, 310.0f, -10.0f, 90.0f, 620.0f, 100.0f};
+    Quadtree expected(root);
+    for (unsigned e : boxes) {
+        BoundingBox box = store.GetComponent<PolygonCollider>(e)->computeBounds(transform(e));
+        expected.insert(QuadItem{e, box}, 0, root, Quadtree::kMaxDepth);
+    }
+    const std::vector<BoundingBox> want = expected.allNodeBoxes();
+    ASSERT_EQ(world.nodeBoxes.size(), 8u);  // four leaves, each listed by the root and by itself
+    ASSERT_EQ(want.size(), 8u);
+    for (size_t k = 0; k < want.size(); ++k) {
+        const BoundingBox& got = world.nodeBoxes[k];
+        EXPECT_EQ(std::make_tuple(got.minX, got.maxX, got.minY, got.maxY),
+                  std::make_tuple(want[k].minX, want[k].maxX, want[k].minY, want[k].maxY)) << k;
+    }
+
+    world.keepNodeBoxes = false;
+    steps(1);
+    EXPECT_TRUE(world.nodeBoxes.empty());
 }

@@ -5,6 +5,7 @@
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
 #include "physics/rigid_body.h"
+#include "reflection/json_file.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
 
@@ -186,4 +187,48 @@ TEST_F(SceneFileTest, MalformedPrefabFilesLoadWithoutCrashing) {
             EXPECT_NE(nameOf(id).find("PREFAB"), std::string::npos) << text;
         }
     }
+}
+
+// A prefab file with a member nested 100,000 levels deep once overflowed the
+// stack when Save as Prefab (merge) or the overwrite wrote the file back. It is
+// refused with a message naming the file and never changed.
+TEST_F(SceneFileTest, DeeplyNestedPrefabFileIsRefusedAndLeftAlone) {
+    const int levels = 100000;
+    const std::string deep = R"({"Crate": {"Component: BaseInfo": {"name": "Crate"}}, "Deep": {"x": )" +
+                             std::string(levels, '[') + std::string(levels, ']') + "}}";
+    writeFile(kPrefabFile, deep);
+    const unsigned crate = makeEntity("Crate");
+
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loadPrefabs(editor.get()));
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(kPrefabFile) + ": nested deeper than " +
+                                                          std::to_string(kJsonDepthLimit) + " levels"),
+              std::string::npos);
+    EXPECT_TRUE(editor->prefabEntities.empty());
+    EXPECT_TRUE(ecs.prefabEntities.empty());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities(kPrefabFile, static_cast<int>(crate), true, false), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nested deeper than"), std::string::npos);
+    EXPECT_EQ(readFile(kPrefabFile), deep);
+
+    testing::internal::CaptureStderr();
+    deletePrefab(crate);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nested deeper than"), std::string::npos);
+    EXPECT_EQ(readFile(kPrefabFile), deep);
+    EXPECT_FALSE(prefabExists("Crate"));
+}
+
+// Nesting up to the limit still loads; strings full of brackets do not count.
+TEST_F(SceneFileTest, NestingUpToTheLimitStillLoads) {
+    const int inner = kJsonDepthLimit - 2;  // below the root and the member: exactly the limit
+    writeFile(kPrefabFile, R"({"Box": {"Component: BaseInfo": {"name": "[[[{{{"}, "x": )" +
+                               std::string(inner, '[') + std::string(inner, ']') + "}}");
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    ASSERT_EQ(editor->prefabEntities.size(), 1u);
+    EXPECT_EQ(nameOf(editor->prefabEntities[0]), "[[[{{{PREFAB");
+    EXPECT_FALSE(jsonTextDeeperThan(R"(["\"[[[", {"a": "\\"}])", 2));
+    EXPECT_TRUE(jsonTextDeeperThan(R"([[{}]])", 2));
 }

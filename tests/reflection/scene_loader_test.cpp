@@ -34,6 +34,17 @@ TEST_F(SceneFileTest, PathGetsTheContentPrefixOnlyAtItsStart) {
     EXPECT_EQ(editor->sceneFile, "x/bin/content/level.json");
 }
 
+TEST_F(SceneFileTest, WithoutAnEditorTheSceneLoadsAndNothingIsRecorded) {
+    writeFile("bin/content/level.json", "{\"L\": {\"Component: BaseInfo\": {\"name\": \"L\"}}}");
+    editor->sceneFile = "before.json";
+    // Without a caller's editor there is nothing to record in: the program's
+    // own editor is never reached for (this process has none).
+    EXPECT_TRUE(loadScene("level.json", nullptr));
+    EXPECT_EQ(editor->sceneFile, "before.json");
+    ASSERT_EQ(ecs.getAllEntities().size(), 1u);
+    EXPECT_EQ(ecs.GetComponent<BaseInfo>(lastEntity())->name, "L");
+}
+
 TEST_F(SceneFileTest, FileWithoutObjectAddsNothing) {
     for (const char* text : {"[1, 2]", "{\"a\": ", "", "null", "\"scene\""}) {
         writeFile("bin/content/bad.json", text);

@@ -207,12 +207,15 @@ TEST_F(SceneFileTest, SpawnedEntitiesOnlyWhenAskedFor) {
 }
 
 TEST_F(SceneFileTest, TextureIndexWithoutNameIsWrittenEmpty) {
-    ecs.AddComponent<Texture>(makeEntity("Known"))->textureID = 2;
-    ecs.AddComponent<Texture>(makeEntity("Unknown"))->textureID = 57;
+    // Indices above 2^31 - 1 once came out as texture 0's name ("Box").
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"Known", 2}, {"Unknown", 57}, {"FirstUnsigned", 2147483648u}, {"Largest", 4294967295u}};
+    for (const auto& [name, index] : cases) ecs.AddComponent<Texture>(makeEntity(name))->textureID = index;
     rapidjson::Document doc;
     doc.Parse(saveEntities("bin/content/t.json", -1, false, false).c_str());
     EXPECT_STREQ(doc["Known"]["Component: Texture"]["textureID"].GetString(), "Crown");
-    EXPECT_STREQ(doc["Unknown"]["Component: Texture"]["textureID"].GetString(), "");
+    for (const char* name : {"Unknown", "FirstUnsigned", "Largest"})
+        EXPECT_STREQ(doc[name]["Component: Texture"]["textureID"].GetString(), "") << name;
 }
 
 TEST_F(SceneFileTest, ScriptListsFollowTheFirstScriptOfEachName) {
@@ -298,4 +301,20 @@ TEST_F(SceneFileTest, FailedWritesLeaveTheOldFileAlone) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator("bin/content")) files += entry.is_regular_file();
     EXPECT_EQ(files, 3u);
+}
+
+// A file name of up to the system's longest (255 bytes) can be saved; the
+// temporary name beside it is cut short rather than made too long.
+TEST_F(SceneFileTest, LongestFileNamesCanBeSaved) {
+    for (size_t length : {248u, 249u, 254u, 255u}) {
+        const std::string name = std::string(length - 5, 'n') + ".json";
+        const std::string path = "bin/content/" + name;
+        ASSERT_TRUE(commitJsonText(path, "{\"a\": 1}")) << length;
+        EXPECT_EQ(readFile(path), "{\"a\": 1}") << length;
+        ASSERT_TRUE(commitJsonText(path, "{}")) << length;
+        EXPECT_EQ(readFile(path), "{}") << length;
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("bin/content")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 4u);
 }

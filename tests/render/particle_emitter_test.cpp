@@ -2,10 +2,16 @@
 // renderer's per-frame lists are plain arrays until a frame is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "assets/asset_library.h"
+#include "platform/random.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/particle_systems.h"
@@ -127,6 +133,48 @@ TEST_F(ParticleEmitterTest, UnknownPresetEmitsWithTheDefaultPreset) {
     EXPECT_EQ(e.particleProps.lifetime, 1.0f);
     EXPECT_EQ(e.particleProps.textureID, 999);
     EXPECT_EQ(e.particleProps.fadeStyle, PARTICLE_FADE_STYLE::FADE_OUT);
+}
+
+TEST(RandomFraction, SeededDrawsStayWithinZeroToOneAndRepeat) {
+    std::srand(11);
+    float low = 1.0f, high = 0.0f, first[8];
+    for (int i = 0; i < 200000; ++i) {
+        const float r = randomFraction();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LE(r, 1.0f);
+        low = std::min(low, r);
+        high = std::max(high, r);
+        if (i < 8) first[i] = r;
+    }
+    EXPECT_LT(low, 0.001f);  // the whole range is used
+    EXPECT_GT(high, 0.999f);
+    std::srand(11);
+    for (float f : first) EXPECT_EQ(randomFraction(), f);
+}
+
+TEST_F(ParticleEmitterTest, PresetParticlesStartWithinTheVelocityAndSizeVariation) {
+    const std::string path = "/tmp/tb_particle_spread_" + std::to_string(getpid()) + ".json";
+    {
+        std::ofstream out(path);
+        out << R"([{"ID": "spread", "velocity": {"x": 10.0, "y": -20.0},
+                    "velocityVariation": {"x": 40.0, "y": 60.0},
+                    "sizeBegin": 30.0, "sizeEnd": 5.0, "sizeVariation": 8.0, "lifeTime": 1.0}])";
+    }
+    AssetLibrary library;
+    ASSERT_TRUE(library.loadBatch(ASSET_PARTICLEPROPS, path));
+    std::remove(path.c_str());
+    setParticleAssetLibrary(&library);
+    ParticleEmitter e;
+    e.emitFromAsset(2000, "spread");
+    for (const Particle& p : e.particles) {
+        ASSERT_TRUE(p.active);
+        EXPECT_GE(p.velocity.x, 10.0f - 20.0f);
+        EXPECT_LE(p.velocity.x, 10.0f + 20.0f);
+        EXPECT_GE(p.velocity.y, -20.0f - 30.0f);
+        EXPECT_LE(p.velocity.y, -20.0f + 30.0f);
+        EXPECT_GE(p.sizeBegin, 30.0f - 4.0f);
+        EXPECT_LE(p.sizeBegin, 30.0f + 4.0f);
+    }
 }
 
 TEST_F(ParticleEmitterTest, SystemFollowsTheEntityAndEmitsByDefault) {

@@ -14,6 +14,7 @@
 #include "assets/asset_texture.h"
 #include "render/gl_context.h"
 #include "render/opengl_renderer.h"
+#include "render/shader_program.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -46,13 +47,19 @@ void expectColor(const glm::vec4& got, const glm::vec4& want, const std::string&
 
 glm::vec4 rgb(glm::u8vec4 c) { return glm::vec4(c) / 255.0f; }
 
-class RenderScene : public ::testing::Test {
+// Every scene is drawn twice: with the main shader's GL_ARB_shader_ballot
+// path and with its per-instance switch, as on a driver without the extension.
+class RenderScene : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         GL_CONTEXT_OR_SKIP();
+        treatGLExtensionAsMissing("GL_ARB_shader_ballot", !GetParam());
         target = std::make_unique<OffscreenTarget>();
     }
-    void TearDown() override { removeTestImages(); }
+    void TearDown() override {
+        treatGLExtensionAsMissing("GL_ARB_shader_ballot", false);
+        removeTestImages();
+    }
 
     // Writes the images and a batch file naming them in order, then starts the
     // renderer with it.
@@ -94,7 +101,7 @@ protected:
     std::string batchPath;
 };
 
-TEST_F(RenderScene, KnownSceneShowsTexturesFramesTilingBlendingAndLines) {
+TEST_P(RenderScene, KnownSceneShowsTexturesFramesTilingBlendingAndLines) {
     Pixels stripes = {0, 255, 0, 255, 0, 0, 255, 255};  // green | blue
     start({{"red", 4, 4, solid(4, 4, {255, 0, 0, 255}), 1, 1},
            {"sheet", 64, 32, sheet(), 4, 2},
@@ -124,7 +131,7 @@ TEST_F(RenderScene, KnownSceneShowsTexturesFramesTilingBlendingAndLines) {
     expectColor(target->at(0, 320), {0, 0, 0, 1}, "beside the line");
 }
 
-TEST_F(RenderScene, EverySheetCellIsItsOwnLayer) {
+TEST_P(RenderScene, EverySheetCellIsItsOwnLayer) {
     start({{"sheet", 64, 32, sheet(), 4, 2}});
     for (int k = 0; k < 8; ++k) sprite(0, -560 + 140 * k, 0, 0, 100, 100, k);
     draw();
@@ -132,7 +139,7 @@ TEST_F(RenderScene, EverySheetCellIsItsOwnLayer) {
         expectColor(target->at(-560 + 140 * k, 0), rgb(cellColor(k)), "cell " + std::to_string(k));
 }
 
-TEST_F(RenderScene, MoreThanSixteenTexturesEachShowTheirOwn) {
+TEST_P(RenderScene, MoreThanSixteenTexturesEachShowTheirOwn) {
     std::vector<std::tuple<std::string, int, int, Pixels, int, int>> images;
     auto colorOf = [](int i) { return glm::u8vec4(10 * i, 255 - 10 * i, (37 * i) % 256, 255); };
     for (int i = 0; i < 21; ++i) images.emplace_back("t" + std::to_string(i), 2, 2, solid(2, 2, colorOf(i)), 1, 1);
@@ -150,7 +157,7 @@ TEST_F(RenderScene, MoreThanSixteenTexturesEachShowTheirOwn) {
     }
 }
 
-TEST_F(RenderScene, InstancesWithoutTextureShowColourAndTintAlone) {
+TEST_P(RenderScene, InstancesWithoutTextureShowColourAndTintAlone) {
     start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1}});
     renderer.addSprite(instanceMatrix(-300, 0, 0, 100, 100, 0), NO_TEXTURE, 0, 0, {1, 1},
                        {1, 1, 1, 1}, {0, 0, 1, 1});
@@ -166,7 +173,7 @@ TEST_F(RenderScene, InstancesWithoutTextureShowColourAndTintAlone) {
     expectColor(target->at(0, 200), {0, 1, 1, 1}, "quad of index 999");
 }
 
-TEST_F(RenderScene, SmallerDepthIsInFrontWhateverTheOrder) {
+TEST_P(RenderScene, SmallerDepthIsInFrontWhateverTheOrder) {
     start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1},
            {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1}});
     sprite(1, -200, 0, -0.09f, 100, 100);  // UI first
@@ -181,7 +188,7 @@ TEST_F(RenderScene, SmallerDepthIsInFrontWhateverTheOrder) {
     expectColor(target->at(0, -200), {1, 1, 1, 1}, "line in front");
 }
 
-TEST_F(RenderScene, CameraMovesTheWorldButNotScreenSprites) {
+TEST_P(RenderScene, CameraMovesTheWorldButNotScreenSprites) {
     start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1},
            {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1}});
     Camera camera;
@@ -198,7 +205,7 @@ TEST_F(RenderScene, CameraMovesTheWorldButNotScreenSprites) {
     expectColor(target->at(-400, 0), {0, 0, 1, 1}, "screen sprite ignores the camera");
 }
 
-TEST_F(RenderScene, OverflowDrawsTheFirstInstancesAndReportsOnce) {
+TEST_P(RenderScene, OverflowDrawsTheFirstInstancesAndReportsOnce) {
     renderer.maxInstances = 32;
     start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1}});
     auto fill = [&] {
@@ -220,5 +227,10 @@ TEST_F(RenderScene, OverflowDrawsTheFirstInstancesAndReportsOnce) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(UnitChoice, RenderScene, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ShaderBallot" : "UnitSwitch";
+                         });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // matrices, the camera's view rows and the per-frame lists.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "render/opengl_renderer.h"
@@ -95,6 +96,20 @@ TEST(RendererCamera, ViewRowsScaleAndShiftByTheCamera) {
     EXPECT_EQ(rows[1], -1);
     EXPECT_EQ(rows[4], 1);
     EXPECT_EQ(rows[5], 0);
+}
+
+TEST(RendererCamera, SetCameraStoresTheViewWithoutAContext) {
+    OpenGLRenderer r;  // never initialised: any GL call would crash here
+    const std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(r.viewRows, identity);
+    Camera camera;
+    camera.zoom = 0.4f;
+    camera.position = {1760, 2550};
+    r.setCamera(camera);
+    const std::vector<float> expected = cameraViewRows(camera);
+    EXPECT_EQ(std::vector<float>(r.viewRows.begin(), r.viewRows.end()), expected);
+    r.clearFrame();  // the view outlives the frame
+    EXPECT_EQ(std::vector<float>(r.viewRows.begin(), r.viewRows.end()), expected);
 }
 
 TEST(RendererInstances, ClearFrameEmptiesTheListsAndCounts) {

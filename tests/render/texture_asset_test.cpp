@@ -10,6 +10,7 @@
 
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
+#include "assets/content_report.h"
 #include "render/gl_context.h"
 #include "render/opengl_renderer.h"
 #include "render/shader_program.h"
@@ -150,12 +151,66 @@ TEST_F(TextureAsset, MissingImageLeavesTextureZero) {
     EXPECT_EQ(t->height, 1);
 }
 
+// Keys of the wrong type get the one-line diagnostic every other kind gives.
+TEST_F(TextureAsset, WrongKeyTypesAreNoted) {
+    auto pixels = gradient(4, 4, 4);
+    std::string path = writeTestImage("keys", 4, 4, pixels.data());
+    testing::internal::CaptureStderr();
+    {
+        ContentReport report("entry");
+        auto asset = createFrom("{\"Path\":\"" + path + "\",\"X\":\"4\",\"Y\":2.0}");
+        EXPECT_NE(static_cast<TextureSource*>(asset.get())->texture, 0u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "entry: \"X\" is not a 32-bit integer; \"Y\" is not a 32-bit integer\n");
+    testing::internal::CaptureStderr();
+    {
+        ContentReport report("entry");
+        createFrom("{\"Path\":7}");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "entry: \"Path\" is not a string\n");
+}
+
+// An image above the driver's size limit once got an index and drew black. It
+// is refused with a message naming it and falls back like a failed image; a
+// sheet whose cells fit is still loaded.
+TEST_F(TextureAsset, ImagesAboveTheDriversLimitAreRefused) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    std::vector<unsigned char> pixels(size_t(maxSize + 2) * 4, 255);
+    std::string wide = writeTestImage("wide", maxSize + 2, 1, pixels.data());
+    std::string tall = writeTestImage("tall", 1, maxSize + 2, pixels.data());
+    for (const std::string& path : {wide, tall}) {
+        TextureSource t(nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.loadImage(path));
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find(path), std::string::npos) << out;
+        EXPECT_NE(out.find("limit of " + std::to_string(maxSize)), std::string::npos) << out;
+        EXPECT_EQ(t.texture, 0u);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    TextureSource sheet(nullptr, 2, 1);
+    EXPECT_TRUE(sheet.loadImage(wide));
+    EXPECT_EQ(textureSize(sheet.texture).w, maxSize / 2 + 1);
+    EXPECT_EQ(textureSize(sheet.texture).layers, 2);
+    sheet.unload();
+    EXPECT_TRUE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 100));
+    EXPECT_FALSE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 99));
+}
+
 TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
     std::string path = (std::filesystem::temp_directory_path() / "tb_render_order.json").string();
     std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
     EXPECT_EQ(batchOrder(path), (std::vector<std::string>{"zeta", "alpha", "", "mid"}));
     std::ofstream(path) << R"({"ID":"zeta"})";
     EXPECT_TRUE(batchOrder(path).empty());
+    // 200,000 levels deep: once a stack overflow in the recursive parser.
+    std::ofstream(path) << std::string(200000, '[') << std::string(200000, ']');
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(batchOrder(path).empty());
+    testing::internal::GetCapturedStderr();
     std::filesystem::remove(path);
     EXPECT_TRUE(batchOrder(path).empty());
 }
@@ -212,6 +267,20 @@ TEST_F(TextureAsset, ShaderProgramsReportSuccessAndMissingFiles) {
     EXPECT_EQ(out, "VERTEX SHADER SUCCESS " + dashes + "FRAGMENT SHADER SUCCESS " + dashes +
                        "PROGRAM PROGRAM SUCCESS " + dashes);
     EXPECT_NE(program, 0u);
+
+    // The fallback for a driver without the extension compiles as cleanly.
+    treatGLExtensionAsMissing("GL_ARB_shader_ballot", true);
+    EXPECT_FALSE(hasGLExtension("GL_ARB_shader_ballot"));
+    treatGLExtensionAsMissing("GL_ARB_shader_ballot", false);
+    EXPECT_TRUE(hasGLExtension("GL_ARB_shader_ballot"));
+    unsigned int fallback = 0;
+    testing::internal::CaptureStdout();
+    buildShaderProgram(fallback, "./bin/content/shaders/mainShader.vert",
+                       "./bin/content/shaders/mainShader.frag", "#define NO_SHADER_BALLOT 1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "VERTEX SHADER SUCCESS " + dashes +
+                                                          "FRAGMENT SHADER SUCCESS " + dashes +
+                                                          "PROGRAM PROGRAM SUCCESS " + dashes);
+    glDeleteProgram(fallback);
 
     unsigned int broken = 0;
     testing::internal::CaptureStdout();

@@ -1,10 +1,12 @@
 #version 430 core
-#extension GL_ARB_shader_ballot : require
+#extension GL_ARB_shader_ballot : enable
 // Samples the instance's texture array on its unit (one of 16) unless the
 // instance has none ("No Texture", index 999, no unit, or a debug line), then
 // applies colour and tint. Alpha is kept for blending and alpha-to-coverage.
-// Needs GL_ARB_shader_ballot: the unit index must be the same across the
-// invocations that sample with it.
+// The unit index must be the same across the invocations that sample with it:
+// with GL_ARB_shader_ballot a first-invocation read makes it so; without it
+// (or with NO_SHADER_BALLOT defined by the renderer) a switch over the sixteen
+// units samples each with a constant index.
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vTint;
@@ -18,6 +20,7 @@ uniform int debugTex;
 
 out vec4 fragColor;
 
+#if defined(GL_ARB_shader_ballot) && !defined(NO_SHADER_BALLOT)
 // The unit is chosen per instance, so neighbouring fragments of one invocation
 // group may want different units. Each pass takes the slot of the first active
 // invocation, which is the same for every invocation of the pass, samples that
@@ -35,6 +38,29 @@ vec4 sampleUnit(uint unit, vec3 coord) {
     }
     return texel;
 }
+#else
+vec4 sampleUnit(uint unit, vec3 coord) {
+    switch (unit) {
+    case 0u: return textureLod(textures[0], coord, 0.0);
+    case 1u: return textureLod(textures[1], coord, 0.0);
+    case 2u: return textureLod(textures[2], coord, 0.0);
+    case 3u: return textureLod(textures[3], coord, 0.0);
+    case 4u: return textureLod(textures[4], coord, 0.0);
+    case 5u: return textureLod(textures[5], coord, 0.0);
+    case 6u: return textureLod(textures[6], coord, 0.0);
+    case 7u: return textureLod(textures[7], coord, 0.0);
+    case 8u: return textureLod(textures[8], coord, 0.0);
+    case 9u: return textureLod(textures[9], coord, 0.0);
+    case 10u: return textureLod(textures[10], coord, 0.0);
+    case 11u: return textureLod(textures[11], coord, 0.0);
+    case 12u: return textureLod(textures[12], coord, 0.0);
+    case 13u: return textureLod(textures[13], coord, 0.0);
+    case 14u: return textureLod(textures[14], coord, 0.0);
+    case 15u: return textureLod(textures[15], coord, 0.0);
+    }
+    return vec4(1.0);
+}
+#endif
 
 void main() {
     vec4 texel = vec4(1.0);

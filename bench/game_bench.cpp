@@ -1,0 +1,213 @@
+// Frame cost of the game's three levels on this machine's GL, as a player
+// sees it: the real start-up (content, prefabs, renderer), a level started
+// through the scene manager with four gamepads, post-processing and 4x
+// multisampling on, at 1280x720 and at 1920x1080. Four scripted pads run,
+// jump and punch all the time. Each iteration is one frame of one fixed step
+// (a steady 60 fps clock), split into physics, scripts and systems (start
+// pass, fixed-step hooks, the per-frame layers that run scripts and submit
+// sprites, particles and text) and drawing (every GL call of the frame,
+// finished on the GPU). Time is ms per frame; the shares are counters.
+//
+// Goal: under 16.7 ms per frame at 1280x720 on the software OpenGL renderer
+// (llvmpipe) of the build machine.
+//
+// Run it under a display: xvfb-run -a -s "-screen 0 1920x1080x24"
+//   build/bench/bench_game_bench (configured with -DTB_BENCH=ON).
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "app/engine.h"
+#include "game/scene_manager.h"
+#include "app/window.h"
+#include "ecs/ecs.h"
+#include "game/player_controller.h"
+#include "input/gamepad_source.h"
+#include "input/key_state.h"
+#include "input/player_slots.h"
+#include "physics/physics_world.h"
+#include "platform/heap_retention.h"
+#include "render/opengl_renderer.h"
+#include "render/post_processor.h"
+#include "render/text_renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kStep = 1.0f / 60.0f;
+const char* const kLevels[] = {"ZeroHourTower", "PinwheelPyramid", "MistyMountains"};
+
+// Four pads that never rest: each weaves left and right at its own pace,
+// jumps in bursts and punches in a steady rhythm, aiming where it runs.
+class ScriptedPads final : public GamepadSource {
+public:
+    bool isPresent(int j) override { return j < 4; }
+    bool isGamepad(int j) override { return j < 4; }
+    bool readGamepad(int j, GamepadReading& out) override {
+        if (j >= 4) return false;
+        out = GamepadReading{};
+        const float t = float(frame) * kStep + float(j) * 0.37f;
+        const float run = std::sin(t * (0.8f + 0.3f * float(j)));
+        out.axes[0] = run;                                     // left stick x
+        out.axes[2] = run;                                     // right stick x: aim
+        out.axes[3] = -0.3f;                                   // aim a little up
+        out.buttons[0] = std::fmod(t, 1.3f) < 0.4f ? 1 : 0;    // A: jump
+        out.buttons[5] = (frame / 9 + j) % 4 == 0 ? 1 : 0;     // RB: punch
+        out.axes[5] = (frame / 40 + j) % 5 == 0 ? 1.0f : -1.0f;  // RT: charge now and then
+        return true;
+    }
+    long frame = 0;
+};
+
+ScriptedPads pads;
+
+bool openWindow() {
+    static bool tried = false, ok = false;
+    if (tried) return ok;
+    tried = true;
+    if (!glfwInit()) return false;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(1280, 720, "game bench", nullptr, nullptr);
+    if (!window) return false;
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(0);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) return false;
+    getWindow().glfwWindow = window;
+    ok = true;
+    return ok;
+}
+
+// The game's own start-up, once per process, with the scripted pads plugged in.
+Engine& engine() {
+    static Engine* started = nullptr;
+    if (!started) {
+        setGamepadSource(&pads);
+        started = new Engine(realStartup());
+    }
+    return *started;
+}
+
+void resize(int width, int height) {
+    glfwSetWindowSize(getWindow().glfwWindow, width, height);
+    framebufferSizeCallback(getWindow().glfwWindow, width, height);
+}
+
+struct Split {
+    double physics = 0.0, scripts = 0.0, drawing = 0.0;
+};
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One frame of one fixed step, as the engine's frame runs it, timed by part.
+void frame(Engine& e, Split& split) {
+    Window& window = getWindow();
+    OpenGLRenderer& renderer = getRenderer();
+    ++pads.frame;
+    window.deltaTime = kStep;
+    window.fixedTimeStep = kStep;
+
+    auto start = Clock::now();
+    ecs.RunSystems(255, kStep);
+    pollGamepads();
+    advanceInputStep(true);
+    split.scripts += since(start);
+    start = Clock::now();
+    e.physicsWorld->update(kStep);
+    split.physics += since(start);
+    start = Clock::now();
+    ecs.RunFixedUpdate(kStep);
+    mergeInputSteps();
+    split.scripts += since(start);
+
+    start = Clock::now();
+    PostProcessor* post = renderer.postProcessor;
+    post->updateTimers(kStep);
+    renderer.textQueue.clear();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    post->beginScene();
+    renderer.setProjection();
+    split.drawing += since(start);
+    start = Clock::now();
+    ecs.RunSystems(0, kStep);
+    ecs.RunSystems(1, kStep);
+    split.scripts += since(start);
+    start = Clock::now();
+    renderer.drawBatches();
+    renderer.drawDebugLines();
+    renderer.clearFrame();
+    post->resolveScene();
+    drawTextQueue(renderer);
+    glUseProgram(renderer.mainShader);
+    post->render();
+    glFinish();
+    split.drawing += since(start);
+
+    start = Clock::now();
+    ecs.flushDestroyQueue();
+    getSceneManager()->update();
+    clearInputPresses();
+    split.scripts += since(start);
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("no GL context (run under a display)");
+        return;
+    }
+    const char* level = kLevels[state.range(0)];
+    resize(int(state.range(1)), int(state.range(2)));
+    Engine& e = engine();
+    getRenderer().postProcessingEnabled = true;
+    getRenderer().postProcessor->shakeEnabled = true;
+    SceneManager& scenes = *getSceneManager();
+    scenes.requestLevel(level);
+    scenes.update();
+    Split split;
+    // A second of play before the measured frames.
+    for (int i = 0; i < 60; ++i) frame(e, split);
+    split = Split{};
+    for (auto _ : state) frame(e, split);
+    const double total = split.physics + split.scripts + split.drawing;
+    state.SetLabel(level);
+    state.counters["players"] = double(ecs.GetEntitiesWith<PlayerController>().size());
+    state.counters["entities"] = double(ecs.getAllEntities().size());
+    state.counters["physics%"] = 100.0 * split.physics / total;
+    state.counters["scripts%"] = 100.0 * split.scripts / total;
+    state.counters["drawing%"] = 100.0 * split.drawing / total;
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgNames({"level", "w", "h"})
+    ->Args({0, 1280, 720})
+    ->Args({1, 1280, 720})
+    ->Args({2, 1280, 720})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 1920, 1080})
+    ->Args({2, 1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    retainFreedHeapMemory();  // as the game does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,88 @@
+// The GL-free steps of a frame in their fixed order: scripts started before
+// the fixed steps, input edges rolled over inside each step, the per-frame
+// update after the steps, destruction and scene switches at the very end.
+#include "app/frame_steps.h"
+
+#include <string>
+
+#include "app/debug_keys.h"
+#include "app/frame_clock.h"
+#include "audio/audio_manager.h"
+#include "ecs/ecs.h"
+#include "editor/editor.h"
+#include "game/scene_manager.h"
+#include "input/gamepad_source.h"
+#include "input/key_state.h"
+#include "input/mouse_world.h"
+#include "input/player_slots.h"
+#include "physics/physics_world.h"
+#include "platform/window_state.h"
+#include "render/opengl_renderer.h"
+#include "render/post_processor.h"
+
+namespace {
+constexpr int kKeyEscape = 256;
+constexpr int kStartButton = 7;
+
+bool startPressedOn(int joystick) {
+    return getGamepadSource().isGamepad(joystick) && gamepadStates[joystick][kStartButton].pressed;
+}
+}  // namespace
+
+float measureFrame(FrameClock& clock, Window& window, double now,
+                   const std::function<void()>& whileUnfocused) {
+    const float scaledDt = clock.beginFrame(window, now);
+    if (!window.focused && whileUnfocused) whileUnfocused();
+    if (audioManager) audioManager->update();
+    return scaledDt;
+}
+
+bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt) {
+    RunSystems(255, scaledDt);
+    pollGamepads();
+    bool first = true;
+    while (clock.takeStep(window)) {
+        advanceInputStep(first);
+        first = false;
+        physics.update(window.fixedTimeStep);
+        RunFixedUpdate(window.fixedTimeStep);
+    }
+    if (!first) mergeInputSteps();
+    return !first;
+}
+
+void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt) {
+    if (renderer.postProcessor) renderer.postProcessor->updateTimers(scaledDt);
+    renderer.textQueue.clear();
+    RunSystems(0, scaledDt);
+    RunSystems(1, scaledDt);
+    if (editor) editor->particleCount = renderer.quadCount;
+}
+
+void finishFrame(bool stepped) {
+    handleEscapeAndStart();
+    if (audioManager) audioManager->listenerPosition = getMouseWorldPosition();
+    handleDebugKeys();
+    ecs.flushDestroyQueue();
+    getSceneManager()->update();
+    if (stepped) clearInputPresses();
+}
+
+void handleEscapeAndStart() {
+    bool start = false;
+    for (int id = 0; id < joystickCount && !start; ++id) start = startPressedOn(id);
+    const bool escape = keyStates[kKeyEscape].pressed;
+    if (!escape && !start) return;
+    SceneManager* scenes = getSceneManager();
+    const std::string scene = scenes->currentScene;
+    if (scene == "Menu") {
+        scenes->requestScene("Quit");
+    } else if (scene == "Game") {
+        bool pause = escape;
+        for (int slot = 0; slot < 4 && !pause; ++slot) {
+            const int joystick = playerJoystick[slot];
+            pause = joystick >= 0 && joystick < joystickCount && startPressedOn(joystick);
+        }
+        if (pause) scenes->requestScene("Pause");
+    }
+}

@@ -1,0 +1,89 @@
+// initEcs: the component types in type-id order, the scripts in catalogue
+// order, then the systems in creation order. Systems are function-local
+// statics filed under their layers once; their actions are assigned on every
+// run. Each action line belongs to the subsystem that owns the action.
+#include "app/init_ecs.h"
+
+#include "audio/audio_component.h"
+#include "ecs/ecs.h"
+#include "ecs/script_passes.h"
+#include "ecs/system.h"
+#include "game/menu_button.h"
+#include "game/movement_zone_component.h"
+#include "game/player_controller.h"
+#include "game/player_fist.h"
+#include "game/register_scripts.h"
+#include "game/powerup_component.h"
+#include "game/random_spawner.h"
+#include "logic/logic.h"
+#include "physics/collider.h"
+#include "physics/rigid_body.h"
+#include "render/particle_emitter.h"
+#include "render/particle_systems.h"
+#include "render/render_systems.h"
+#include "render/texture_component.h"
+
+void registerEcsComponents(ECS& store) {
+    store.RegisterComponent<Transform>("Transform");
+    store.RegisterComponent<BaseInfo>("BaseInfo");
+    store.RegisterComponent<ParticleEmitter>("ParticleEmitter");
+    store.RegisterComponent<EmoteEmitter>("EmoteEmitter");
+    store.RegisterComponent<RigidBody>("RigidBody");
+    store.RegisterComponent<Audio>("Audio");
+    store.RegisterComponent<CircleCollider>("CircleCollider");
+    store.RegisterComponent<PolygonCollider>("PolygonCollider");
+    store.RegisterComponent<Texture>("Texture");
+    store.RegisterComponent<PlayerController>("PlayerController");
+    store.RegisterComponent<PlayerFist>("PlayerFist");
+    store.RegisterComponent<Animation>("Animation");
+    store.RegisterComponent<Logic>("Logic");
+    store.RegisterComponent<TextComponent>("TextComponent");
+    store.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
+    store.RegisterComponent<MenuButton>("MenuButton");
+    store.RegisterComponent<MovementZoneComponent>("MovementZoneComponent");
+    store.RegisterComponent<RandomSpawner>("RandomSpawner");
+    store.RegisterComponent<PowerupComponent>("PowerupComponent");
+    registerRigidBodyCloneReset(store);
+}
+
+void registerEcsSystems(OpenGLRenderer& renderer) {
+    static System<Transform, ParticleEmitter> particles(&ecs);
+    static System<Transform, EmoteEmitter> emotes(&ecs);
+    static System<BaseInfo, Transform, PlayerController> players(&ecs);
+    static System<BaseInfo, Transform, TextComponent> texts(&ecs);
+    static System<BaseInfo, Transform, Texture> sprites(&ecs);
+    static System<BaseInfo, Texture, Animation> animations(&ecs);
+    static System<BaseInfo, NativeScriptComponent> start(&ecs);
+    static System<BaseInfo, NativeScriptComponent> update(&ecs);
+    static bool filed = false;
+    if (!filed) {
+        filed = true;
+        ecs.systems[1].push_back(&particles);
+        ecs.systems[1].push_back(&emotes);
+        ecs.fixedSystems[0].push_back(&players);
+        ecs.systems[1].push_back(&texts);
+        ecs.systems[0].push_back(&sprites);
+        ecs.systems[0].push_back(&animations);
+        ecs.systems[255].push_back(&start);
+        ecs.systems[0].push_back(&update);
+    }
+    particles.setAction(updateParticleEmitters);
+    emotes.setAction(updateEmoteEmitters);
+    players.setAction(updatePlayers);
+    OpenGLRenderer* r = &renderer;
+    texts.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
+                        TextComponent* c) { submitTextComponents(*r, dt, e, i, t, c); });
+    sprites.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
+                          Texture* x) { submitSprites(*r, dt, e, i, t, x); });
+    animations.setAction(advanceAnimations);
+    start.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
+                       NativeScriptComponent* scripts) { startScripts(ecs, dt, entities, infos, scripts); });
+    update.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
+                        NativeScriptComponent* scripts) { updateScripts(ecs, dt, entities, infos, scripts); });
+}
+
+void initEcs(OpenGLRenderer& renderer) {
+    registerEcsComponents(ecs);
+    registerGameScripts();
+    registerEcsSystems(renderer);
+}

@@ -1,0 +1,24 @@
+// The view the editor's gizmo maps the world through: the camera of the single
+// menu camera script, else of the single game camera script, else none
+// (identity). A camera script that has not made its Camera yet counts as none.
+// The projection is the renderer's: a 1280 x 720 world-unit screen centred on
+// the view origin.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct Camera;
+
+// The camera chosen from the Camera of every menu and every game camera
+// script found (nullptr for one not created yet); nullptr for none.
+const Camera* pickGizmoCamera(const std::vector<const Camera*>& menuCameras,
+                              const std::vector<const Camera*>& gameCameras);
+// The world-to-view matrix of a camera, as the renderer builds it; identity
+// for nullptr.
+glm::mat4 viewFromCamera(const Camera* camera);
+// The view of the camera picked from the scripts of the global store.
+glm::mat4 gizmoViewMatrix();
+// diag(1/640, 1/360, 1, 1).
+glm::mat4 gizmoProjection();

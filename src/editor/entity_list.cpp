@@ -1,0 +1,177 @@
+// The entity list in the tool window: the scene's entities as rows in store
+// order, groups as expandable rows headed by their first member, drag and
+// drop to group, the row popups (delete, save as prefab), the buttons that
+// make entities, the two switches, and the prefab-overwrite modal.
+//
+// Groups already listed in a call are remembered by id modulo 32, so of two
+// groups whose ids differ by a multiple of 32 only the first met is listed.
+#include "editor/editor.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+
+#include "ecs/ecs.h"
+#include "reflection/prefabs.h"
+#include "reflection/scene_writer.h"
+#include "render/opengl_renderer.h"
+#include "render/texture_component.h"
+
+namespace {
+
+constexpr ImGuiTreeNodeFlags kRowFlags =
+    ImGuiTreeNodeFlags_SpanAvailWidth | ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick;
+constexpr ImGuiTreeNodeFlags kLeafFlags = kRowFlags | ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+
+std::string nameOf(unsigned entity) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    return info ? info->name : std::string();
+}
+
+// A click on the last row that did not merely open or close it.
+bool rowClicked() { return ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen(); }
+
+void dropTarget(unsigned target) {
+    if (!ImGui::BeginDragDropTarget()) return;
+    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("EntityID")) {
+        unsigned dragged = 0;
+        std::memcpy(&dragged, payload->Data, sizeof(dragged));
+        if (dragged != target) ecs.groupEntities(dragged, target);
+    }
+    ImGui::EndDragDropTarget();
+}
+
+unsigned groupBit(int group) { return 1u << (unsigned)(((group % 32) + 32) % 32); }
+
+}  // namespace
+
+void Editor::drawEntitiesPanel() {
+    if (selectedEntity != -1 && !ecs.GetComponent<BaseInfo>((unsigned)selectedEntity)) selectedEntity = -1;
+    ImGui::BeginChild("Entities", ImVec2(0.0f, 0.0f), false);
+    std::uint32_t listedGroups = 0;
+    int position = -1;
+    for (unsigned id : ecs.getAllEntities()) {
+        ++position;
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info || isPrefabName(info->name)) continue;
+        ImGui::PushID(position);
+        const int group = info->group;
+        if (group == -1) {
+            drawEntityRow(id);
+            dropTarget(id);
+        } else if (!(listedGroups & groupBit(group))) {
+            drawGroupRows(group, id);
+            listedGroups |= groupBit(group);
+        }
+        ImGui::PopID();
+    }
+    drawEntityButtons();
+    ImGui::EndChild();
+    drawPrefabOverwriteModal();
+}
+
+void Editor::drawEntityRow(unsigned entity) {
+    const ImGuiTreeNodeFlags flags = kLeafFlags | ((int)entity == selectedEntity ? ImGuiTreeNodeFlags_Selected : 0);
+    ImGui::TreeNodeEx(nameOf(entity).c_str(), flags);
+    if (rowClicked()) selectedEntity = (int)entity;
+    if (ImGui::BeginDragDropSource()) {
+        ImGui::SetDragDropPayload("EntityID", &entity, sizeof(entity));
+        ImGui::Text("ID is %d", (int)entity);
+        ImGui::EndDragDropSource();
+    }
+    if (ImGui::BeginPopupContextItem()) {
+        selectedEntity = (int)entity;
+        ImGui::Text("%s", ("Remove " + nameOf(entity) + "?").c_str());
+        if (ImGui::Button("Delete Entity")) deleteRequested = true;
+        if (ImGui::Button("Save as Prefab")) saveAsPrefab(selectedEntity);
+        ImGui::EndPopup();
+    }
+}
+
+// A group without a member list draws nothing.
+void Editor::drawGroupRows(int group, unsigned metThrough) {
+    auto found = ecs.groups.find(group);
+    if (found == ecs.groups.end() || found->second.empty()) return;
+    const std::vector<unsigned> members = found->second;
+    const unsigned head = members[0];
+    const ImGuiTreeNodeFlags flags = kRowFlags | ((int)head == selectedEntity ? ImGuiTreeNodeFlags_Selected : 0);
+    const bool open = ImGui::TreeNodeEx(nameOf(head).c_str(), flags);
+    if (rowClicked()) selectedEntity = (int)head;
+    if (ImGui::BeginPopupContextItem()) {
+        selectedEntity = (int)head;
+        ImGui::Text("%s", ("Remove Group " + nameOf(head) + "?").c_str());
+        if (ImGui::Button("Delete Group")) {
+            for (size_t i = 1; i < members.size(); ++i) ecs.destroyQueue.push_back(members[i]);
+            ImGui::CloseCurrentPopup();
+        }
+        if (ImGui::Button("Save as Prefab")) saveAsPrefab((int)head);
+        ImGui::EndPopup();
+    }
+    if (!open) {
+        dropTarget(metThrough);
+        return;
+    }
+    for (size_t i = 1; i < members.size(); ++i) {
+        ImGui::PushID((int)i);
+        drawEntityRow(members[i]);
+        if (i + 1 == members.size()) dropTarget(metThrough);
+        ImGui::PopID();
+    }
+    if (members.size() == 1) dropTarget(metThrough);
+    ImGui::TreePop();
+}
+
+void Editor::drawEntityButtons() {
+    if (ImGui::Button("Add New Entity")) ecs.createEntity("newEntity");
+    if (ImGui::Button("Add New Textured Entity")) {
+        const unsigned id = ecs.createEntity("DefaultTexture");
+        ecs.AddComponent<Transform>(id, Vector2D(1742.0f, 2550.0f), Vector2D(100.0f, 100.0f), 0);
+        ecs.AddComponent<Texture>(id, renderer ? (int)renderer->getTextureID("crate") : 0);
+    }
+    if (ImGui::Button("Add New Folder")) ecs.createEntity("newFolder");
+    ImGui::Checkbox("Select On Click", &selectOnClick);
+    ImGui::Checkbox("Spawn from Spawners", &spawnFromSpawners);
+    if (ImGui::Button("Delete All Spawned Entities")) {
+        for (unsigned id : ecs.getAllEntities()) {
+            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+            if (info && info->spawned) ecs.destroyQueue.push_back(id);
+        }
+    }
+}
+
+void Editor::saveAsPrefab(int entity) {
+    if (entity == -1) return;
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>((unsigned)entity);
+    if (!info) return;
+    if (prefabExists(info->name)) {
+        std::cout << "YESY";
+        confirmPrefabOverwrite = true;
+    }
+    saveEntities(kPrefabFile, entity, true, false);
+    prefabsChanged = true;
+}
+
+void Editor::drawPrefabOverwriteModal() {
+    if (confirmPrefabOverwrite) ImGui::OpenPopup("OverWritePrefab?");
+    if (!ImGui::BeginPopupModal("OverWritePrefab?", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::Text("This prefab is already saved! Do you want to overwrite it's properties?");
+    ImGui::Separator();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
+    ImGui::Checkbox("Don't ask me next time", &dontAskPrefabOverwrite);
+    ImGui::PopStyleVar();
+    if (ImGui::Button("OK", ImVec2(120.0f, 0.0f))) {
+        if (selectedEntity != -1 && ecs.GetComponent<BaseInfo>((unsigned)selectedEntity))
+            deletePrefab((unsigned)selectedEntity);
+        ImGui::CloseCurrentPopup();
+        confirmPrefabOverwrite = false;
+    }
+    ImGui::SetItemDefaultFocus();
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) {
+        ImGui::CloseCurrentPopup();
+        confirmPrefabOverwrite = false;
+    }
+    ImGui::EndPopup();
+}

@@ -1,0 +1,112 @@
+// Level start: level table, spawn shuffle, presence flags, player count,
+// removal of absent players' spawners and the round start. Gamepads are asked
+// through the gamepad source, so tests can connect pads of their own.
+#include "game/level_start.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
+
+#include "game/scene_manager.h"
+#include "audio/audio_manager.h"
+#include "ecs/ecs.h"
+#include "game/round_manager.h"
+#include "game/spawner_scripts.h"
+#include "input/gamepad_source.h"
+#include "input/key_state.h"
+#include "input/player_slots.h"
+
+namespace {
+const LevelInfo kLevels[] = {
+    {"ZeroHourTower.json", "cityTheme"},
+    {"PinwheelPyramid.json", "desertTheme"},
+    {"MistyMountains.json", "hillsTheme"},
+};
+const char* const kLevelNames[] = {"ZeroHourTower", "PinwheelPyramid", "MistyMountains"};
+
+constexpr int kRecordedPlayers = 4;
+
+SpawnerScript* spawnerOf(unsigned entity) {
+    auto* scripts = ecs.GetComponent<NativeScriptComponent>(entity);
+    return scripts ? dynamic_cast<SpawnerScript*>(scripts->getScript("SpawnerScript")) : nullptr;
+}
+
+// The spawners that bring in a player, in store order.
+std::vector<unsigned> playerSpawners() {
+    std::vector<unsigned> kept;
+    for (unsigned id : ecs.GetEntitiesWithScript<SpawnerScript>()) {
+        SpawnerScript* spawner = spawnerOf(id);
+        if (spawner && spawner->spawnPlayer) kept.push_back(id);
+    }
+    return kept;
+}
+
+void shuffleSpawnPoints(const std::vector<unsigned>& spawners, uint32_t seed) {
+    std::vector<unsigned> placed;
+    std::vector<Vector2D> points;
+    for (unsigned id : spawners) {
+        if (Transform* t = ecs.GetComponent<Transform>(id)) {
+            placed.push_back(id);
+            points.push_back(t->position);
+        }
+    }
+    std::mt19937 generator(seed != 0 ? seed : std::random_device{}());
+    std::shuffle(points.begin(), points.end(), generator);
+    for (size_t k = 0; k < placed.size(); ++k)
+        ecs.GetComponent<Transform>(placed[k])->position = points[k];
+}
+
+int connectedGamepads() {
+    int count = 0;
+    for (int id = 0; id < joystickCount; ++id) count += getGamepadSource().isGamepad(id) ? 1 : 0;
+    return count;
+}
+
+void startRound(int players) {
+    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
+    if (rounds.empty()) return;
+    auto* scripts = ecs.GetComponent<NativeScriptComponent>(rounds.front());
+    auto* round = scripts ? dynamic_cast<RoundManager*>(scripts->getScript("RoundManager")) : nullptr;
+    if (!round) return;
+    round->playerCount = players;
+    round->startRound();
+}
+}  // namespace
+
+const LevelInfo* findLevel(const std::string& levelName) {
+    for (size_t i = 0; i < std::size(kLevels); ++i)
+        if (levelName == kLevelNames[i]) return &kLevels[i];
+    return nullptr;
+}
+
+int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kRecordedPlayers); }
+
+void startLevel(SceneManager& scenes, uint32_t seed) {
+    if (const LevelInfo* level = findLevel(scenes.levelName)) {
+        scenes.fullSwitch(level->file);
+        switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
+    }
+    const std::vector<unsigned> spawners = playerSpawners();
+    shuffleSpawnPoints(spawners, seed);
+
+    std::array<bool, kRecordedPlayers> present{};
+    for (int k = 0; k < kRecordedPlayers; ++k) present[k] = playerJoystick[k] != -1;
+    int count = connectedGamepads();
+    for (int k = 0; k < kRecordedPlayers && count < 2; ++k) {
+        if (!present[k]) {
+            present[k] = true;
+            ++count;
+        }
+    }
+    scenes.playerCount = matchPlayerCount(count);
+    setRequiredInputDevices(scenes.playerCount);
+
+    for (unsigned id : spawners) {
+        SpawnerScript* spawner = spawnerOf(id);
+        const int slot = spawner ? spawner->playerIndex : -1;
+        if (slot < 0 || slot >= kRecordedPlayers || !present[slot]) ecs.destroyQueue.push_back(id);
+    }
+    ecs.flushDestroyQueue();
+    startRound(scenes.playerCount);
+}

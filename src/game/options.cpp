@@ -1,0 +1,86 @@
+// Reading, applying and writing the options file.
+#include "game/options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "game/save_folder.h"
+#include "platform/window_state.h"
+#include "audio/audio_manager.h"
+#include "reflection/json_file.h"
+#include "render/opengl_renderer.h"
+#include "render/post_processor.h"
+
+std::string optionsFilePath() { return getSaveFolder() + "bin/content/options.txt"; }
+
+std::vector<int> readOptionNumbers(const std::string& path) {
+    std::vector<int> numbers;
+    std::ifstream in(path);
+    int n = 0;
+    while (in && in >> n) numbers.push_back(n);
+    return numbers;
+}
+
+namespace {
+float volumeFromTenths(int tenths) { return static_cast<float>(std::clamp(tenths, 0, 10)) / 10.0f; }
+int tenthsFromVolume(float volume) { return static_cast<int>(volume * 10.0f); }
+}  // namespace
+
+OptionValues applyOptionNumbers(const std::vector<int>& numbers, OptionValues values) {
+    const size_t count = numbers.size();
+    if (count > 0) values.dyslexicFont = numbers[0] != 0;
+    if (count > 1) values.controllerVibration = numbers[1] != 0;
+    if (count > 2) values.screenShake = numbers[2] != 0;
+    if (count > 3) values.musicVolume = volumeFromTenths(numbers[3]);
+    if (count > 4) values.sfxVolume = volumeFromTenths(numbers[4]);
+    return values;
+}
+
+std::string formatOptions(const OptionValues& values) {
+    return std::to_string(values.dyslexicFont ? 1 : 0) + " " +
+           std::to_string(values.controllerVibration ? 1 : 0) + " " +
+           std::to_string(values.screenShake ? 1 : 0) + " " +
+           std::to_string(tenthsFromVolume(values.musicVolume)) + " " +
+           std::to_string(tenthsFromVolume(values.sfxVolume));
+}
+
+bool writeOptionsFile(const std::string& path, const OptionValues& values) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    // Replaced whole: a failed write leaves the old settings, never half a file.
+    if (!commitTextFile(path, formatOptions(values))) {
+        std::fprintf(stderr, "Could not write the options file '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+OptionValues currentOptions() {
+    OptionValues values;
+    values.dyslexicFont = getRenderer().useDyslexicFont;
+    values.controllerVibration = getWindow().controllerVibration;
+    if (const PostProcessor* post = getRenderer().postProcessor) values.screenShake = post->shakeEnabled;
+    if (audioManager) {
+        values.musicVolume = audioManager->musicVolume;
+        values.sfxVolume = audioManager->sfxVolume;
+    }
+    return values;
+}
+
+void setOptions(const OptionValues& values) {
+    getRenderer().useDyslexicFont = values.dyslexicFont;
+    getWindow().controllerVibration = values.controllerVibration;
+    if (PostProcessor* post = getRenderer().postProcessor) post->shakeEnabled = values.screenShake;
+    if (audioManager) {
+        audioManager->musicVolume = values.musicVolume;
+        audioManager->sfxVolume = values.sfxVolume;
+    }
+}
+
+void loadOptionsFile() {
+    setOptions(applyOptionNumbers(readOptionNumbers(optionsFilePath()), currentOptions()));
+}

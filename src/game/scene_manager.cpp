@@ -1,0 +1,241 @@
+// The decision table of scene requests, the full switch, and the overlay
+// procedures with their stashes.
+#include "game/scene_manager.h"
+
+#include <unordered_set>
+
+#include "game/options.h"
+#include "audio/audio_manager.h"
+#include "ecs/ecs.h"
+#include "input/bindings.h"
+#include "game/confirm_dialog_scripts.h"
+#include "game/options_script.h"
+#include "game/pause_button_manager.h"
+#include "game/player_controller.h"
+#include "game/round_manager.h"
+#include "game/screen_scripts.h"
+
+const char* const SceneManager::startSceneName =
+    "thestartupsplashsceneisrequestedunderthisnameandnootherone";
+
+namespace {
+
+void startMenuMusic(int& channel) {
+    if (!audioManager) return;
+    auto playing = audioManager->channels.find(channel);
+    if (playing != audioManager->channels.end()) playing->second.channel.stop();
+    channel = audioManager->play("BrimbleMusic", musicGroup, true, 1.0f, 0.5f, false,
+                                 Vector2D(0.0f, 0.0f), 500.0f);
+}
+
+}  // namespace
+
+SceneHooks defaultSceneHooks() {
+    SceneHooks hooks;
+    hooks.setMasterVolume = [](float volume) {
+        if (audioManager) audioManager->masterVolume = volume;
+    };
+    hooks.pauseActive = [](int slot) { return isActionActive(slot, Pause); };
+    hooks.applyOptions = loadOptionsFile;
+    hooks.startMenuMusic = startMenuMusic;
+    return hooks;
+}
+
+SceneManager* getSceneManager() {
+    static SceneManager manager;
+    return &manager;
+}
+
+void unloadScene() {
+    for (unsigned id : ecs.getAllEntities()) {
+        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && info->tag != PERSISTONSCENECHANGE) ecs.destroyQueue.push_back(id);
+    }
+    ecs.prefabEntities.clear();
+}
+
+void SceneManager::setOwners(std::shared_ptr<AssetLibrary> library,
+                             std::shared_ptr<EditorRecord> owner) {
+    assetLibrary = std::move(library);
+    editor = std::move(owner);
+}
+
+void SceneManager::requestLevel(std::string level) {
+    requestedScene = "Game";
+    levelName = std::move(level);
+}
+
+void SceneManager::update() {
+    if (requestedScene.empty()) return;
+    if (hooks.clearUndoHistory) hooks.clearUndoHistory();
+    const std::string requested = requestedScene;
+    if (dispatch(requested)) {
+        previousScene = currentScene;
+        currentScene = requested;
+        std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
+        if (!rounds.empty()) {
+            if (BaseInfo* info = ecs.GetComponent<BaseInfo>(rounds.front()))
+                info->active = currentScene == "Game";
+        }
+        if (hooks.setMasterVolume) hooks.setMasterVolume(currentScene == "Pause" ? 0.3f : 1.0f);
+    }
+    requestedScene.clear();
+}
+
+bool SceneManager::dispatch(const std::string& requested) {
+    const bool fromPause = currentScene == "Pause";
+    if (requested == "Game") {
+        if (fromPause || currentScene == "ForfeitConfirm") resumeGame();
+        else if (hooks.startLevel) hooks.startLevel();
+    } else if (requested == "Endgame") {
+        fullSwitch("endgameScene.json");
+    } else if (requested == startSceneName) {
+        fullSwitch("SplashScreen.json");
+    } else if (requested == "Menu") {
+        menuLoad();
+    } else if (requested == "LevelSelect") {
+        fullSwitch("levelSelectScene.json");
+    } else if (requested == "Credits") {
+        fullSwitch("credits.json");
+    } else if (requested == "Pause") {
+        if (currentScene == "Game") pauseGame();
+        else if (stashOf("Pause").empty()) loadFile("WIPmenu.json");
+        else closeOverlay();
+    } else if (requested == "Controls") {
+        if (fromPause) openOverlay<ControlsScript>("controls.json", "ControlsScript");
+        else fullSwitch("controls.json");
+    } else if (requested == "Options") {
+        if (fromPause) openOverlay<OptionsScript>("options.json", "OptionsScript");
+        else fullSwitch("options.json");
+    } else if (requested == "Quit") {
+        if (fromPause) openOverlay<QuitButtonManager>("quitScene.json", "QuitButtonManager");
+        else fullSwitch("quitScene.json");
+    } else if (requested == "MenuConfirm") {
+        if (fromPause) openOverlay<MenuConfirmManager>("menuConfirm.json", "MenuConfirmManager");
+        else fullSwitch("menuConfirm.json");
+    } else if (requested == "ForfeitConfirm") {
+        if (fromPause)
+            openOverlay<ForfeitConfirmManager>("forfeitConfirm.json", "ForfeitConfirmManager");
+        else fullSwitch("forfeitConfirm.json");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SceneManager::loadFile(const std::string& file) {
+    if (hooks.loadScene) hooks.loadScene(file, editor);
+}
+
+void SceneManager::fullSwitch(const std::string& file) {
+    unloadScene();
+    ecs.flushDestroyQueue();
+    if (hooks.editorSceneChange) hooks.editorSceneChange();
+    loadFile(file);
+}
+
+void SceneManager::menuLoad() {
+    if (hooks.applyOptions) hooks.applyOptions();
+    fullSwitch("men2.json");
+    if (hooks.startMenuMusic) hooks.startMenuMusic(menuMusicChannel);
+}
+
+void SceneManager::stashScene(const std::string& scene) {
+    std::vector<StashedEntity>& stash = stashOf(scene);
+    stash.clear();
+    for (unsigned id : ecs.getAllEntities()) {
+        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info || info->tag == PERSISTONSCENECHANGE) continue;
+        stash.push_back({id, info->active});
+        info->active = false;
+    }
+}
+
+void SceneManager::pauseGame() {
+    // Ascending-id order of the players matches the player slots.
+    std::vector<unsigned> players = ecs.GetEntitiesWith<PlayerController>();
+    for (size_t i = 0; i < players.size(); ++i) {
+        bool paused = hooks.pauseActive && hooks.pauseActive(static_cast<int>(i));
+        if (PlayerController* pc = ecs.GetComponent<PlayerController>(players[i]))
+            pc->pausePressed = paused;
+    }
+    stashScene("Game");
+    loadFile("WIPmenu.json");
+}
+
+template <class OverlayScript>
+void SceneManager::openOverlay(const std::string& file, const char* scriptName) {
+    int owner = -1;
+    for (unsigned id : ecs.GetEntitiesWithScript<PauseButtonManager>()) {
+        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        auto* pause = scripts ? dynamic_cast<PauseButtonManager*>(scripts->getScript("PauseButtonManager"))
+                              : nullptr;
+        if (pause) owner = pause->ownerJoystick;
+    }
+    stashScene("Pause");
+    loadFile(file);
+    for (unsigned id : ecs.GetEntitiesWithScript<OverlayScript>()) {
+        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        auto* overlay = scripts ? dynamic_cast<OverlayScript*>(scripts->getScript(scriptName)) : nullptr;
+        if (overlay) overlay->ownerJoystick = owner;
+    }
+}
+
+namespace {
+
+std::unordered_set<unsigned> idsOf(const std::vector<StashedEntity>& stash,
+                                   std::unordered_set<unsigned> into = {}) {
+    for (const StashedEntity& s : stash) into.insert(s.entity);
+    return into;
+}
+
+// Every non-persistent entity with a BaseInfo that is not in `kept`.
+std::vector<unsigned> entitiesOutside(const std::unordered_set<unsigned>& kept) {
+    std::vector<unsigned> result;
+    for (unsigned id : ecs.getAllEntities()) {
+        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && info->tag != PERSISTONSCENECHANGE && !kept.count(id)) result.push_back(id);
+    }
+    return result;
+}
+
+void restore(const std::vector<StashedEntity>& stash) {
+    for (const StashedEntity& s : stash) {
+        if (BaseInfo* info = ecs.GetComponent<BaseInfo>(s.entity)) info->active = s.wasActive;
+    }
+}
+
+}  // namespace
+
+void SceneManager::closeOverlay() {
+    // Everything outside the stashes belongs to the overlay (or was made while
+    // it was open). It is gathered in a list of its own, never in a stash, so
+    // a "Pause" request while "Pause" itself is shown cannot queue the
+    // stashed game.
+    std::unordered_set<unsigned> stashed;
+    for (const auto& entry : stashes) stashed = idsOf(entry.second, std::move(stashed));
+    for (unsigned id : entitiesOutside(stashed)) ecs.destroyQueue.push_back(id);
+    restore(stashOf("Pause"));
+}
+
+void SceneManager::resumeGame() {
+    for (unsigned id : entitiesOutside(idsOf(stashOf("Game")))) ecs.destroyQueue.push_back(id);
+    restore(stashOf("Game"));
+    clearStashes();
+    if (forfeitingPlayer != -1) forfeit(static_cast<unsigned>(forfeitingPlayer));
+    forfeitingPlayer = -1;
+}
+
+void SceneManager::eliminatePlayer(int entity) {
+    forfeitingPlayer = entity;
+    if (forfeitingPlayer != -1) forfeit(static_cast<unsigned>(forfeitingPlayer));
+    forfeitingPlayer = -1;
+}
+
+void SceneManager::forfeit(unsigned entity) {
+    if (PlayerController* pc = ecs.GetComponent<PlayerController>(entity)) {
+        pc->health = 1;
+        pc->invincibilityTimer = 0.0f;
+    }
+    ecs.callScripts(entity, [entity](ScriptableEntity& script) { script.onDamage(entity); });
+}

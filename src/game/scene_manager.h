@@ -1,0 +1,111 @@
+// The scene manager: the one object that changes what the game shows. Anyone
+// may request a scene by name at any point of a frame; `update`, run once at
+// the end of the frame after the destroy queue is flushed, carries out the
+// last request. A switch is full (every non-persistent entity destroyed and a
+// scene file loaded), an overlay (the scene below deactivated and remembered
+// in a stash) or a restore (the overlay's entities queued for destruction and
+// the stashed entities given back their former active state). Persistent
+// entities are never stashed, queued or restored.
+//
+// Everything a switch reaches outside the entity store goes through `hooks`,
+// which the engine points at the real services and tests at their own.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class AssetLibrary;
+class EditorRecord;
+
+// One entity hidden under an overlay and its active flag at that moment.
+struct StashedEntity {
+    unsigned entity = 0;
+    bool wasActive = false;
+};
+
+// The services a switch uses. An empty hook is skipped.
+struct SceneHooks {
+    // Loads a scene file on top of the world, recording it in the editor.
+    std::function<bool(const std::string& file, std::shared_ptr<EditorRecord> editor)> loadScene;
+    std::function<void()> clearUndoHistory;
+    // The editor's reaction to a full switch: selection cleared, prefab
+    // templates loaded again unless it says to skip that.
+    std::function<void()> editorSceneChange;
+    std::function<void(float volume)> setMasterVolume;
+    // Whether the Pause action of a player slot is active.
+    std::function<bool(int slot)> pauseActive;
+    // Reads the options file and applies it (first step of the menu load).
+    std::function<void()> applyOptions;
+    // Restarts the menu music after the menu load: stops the music channel
+    // when it still plays and stores the new channel in it.
+    std::function<void(int& musicChannel)> startMenuMusic;
+    // The level start of a "Game" request that does not resume a pause.
+    std::function<void()> startLevel;
+};
+
+// The real services: the audio manager's master volume and menu music, the
+// Pause action of the input tables, the options file. Hooks whose service
+// does not exist yet stay empty.
+SceneHooks defaultSceneHooks();
+
+class SceneManager {
+public:
+    std::unordered_map<std::string, std::vector<StashedEntity>> stashes;
+    int playerCount = 0;
+    int forfeitCandidate = 0;
+    std::shared_ptr<AssetLibrary> assetLibrary;
+    std::shared_ptr<EditorRecord> editor;
+    std::string previousScene;
+    std::string requestedScene;
+    std::string currentScene;
+    std::string levelName;
+    int forfeitingPlayer = -1;
+    int menuMusicChannel = -1;
+    SceneHooks hooks = defaultSceneHooks();
+
+    // The name under which the start-up asks for the splash scene; no scene
+    // file, script or other request uses it.
+    static const char* const startSceneName;
+
+    void setOwners(std::shared_ptr<AssetLibrary> library, std::shared_ptr<EditorRecord> owner);
+
+    void requestScene(std::string name) { requestedScene = std::move(name); }
+    void requestLevel(std::string level);
+    void requestPreviousScene() { requestedScene = previousScene; }
+
+    // Carries out the pending request, if any.
+    void update();
+
+    std::vector<StashedEntity>& stashOf(const std::string& scene) { return stashes[scene]; }
+    void clearStashes() { stashes.clear(); }
+
+    // Eliminates the player as a confirmed forfeit does; -1 does nothing.
+    // A pending forfeit is gone afterwards.
+    void eliminatePlayer(int entity);
+
+    // A full switch: unload, flush, tell the editor, load the file.
+    void fullSwitch(const std::string& file);
+
+private:
+    // Acts on the request by the decision table; false when the name is
+    // dropped.
+    bool dispatch(const std::string& requested);
+    void menuLoad();
+    void stashScene(const std::string& scene);
+    void pauseGame();
+    template <class OverlayScript>
+    void openOverlay(const std::string& file, const char* scriptName);
+    void closeOverlay();
+    void resumeGame();
+    void forfeit(unsigned entity);
+    void loadFile(const std::string& file);
+};
+
+SceneManager* getSceneManager();
+
+// Queues every non-persistent entity (prefab templates included) for
+// destruction and forgets the loaded prefab templates. Flushes nothing.
+void unloadScene();

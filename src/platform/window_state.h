@@ -1,0 +1,31 @@
+// The window's plain state: the frame clock fields the frame writes (frame
+// time, fixed step, slow motion), the focus flag, two game-wide switches, the
+// GLFW window handle and the close request. It is constant-initialised data
+// behind `getWindow`, usable from any static initialiser and from tests and
+// tools that never open a window. Opening, closing and resizing the real
+// window live with the program entry; everything here is GL-free.
+#pragma once
+
+struct GLFWwindow;
+
+struct Window {
+    double deltaTime = 0.0;        // the frame time in seconds, capped at maxDeltaTime
+    double maxDeltaTime = 0.1;
+    GLFWwindow* glfwWindow = nullptr;
+    float slowMotionTime = 0.0f;
+    float slowMotionScale = 0.0f;
+    bool focused = true;
+    float fixedTimeStep = 0.016666668f;
+    bool fightStarted = true;
+    bool controllerVibration = true;
+    // Set by requestClose; the frame turns it into the window's close flag.
+    bool closeRequested = false;
+
+    // Asks for the program to end after this frame. Only records the request.
+    void requestClose() { closeRequested = true; }
+    GLFWwindow* getGlfwWindow() const { return glfwWindow; }
+};
+
+Window& getWindow();
+// The game switch that lets player movement and punches through.
+extern bool& fightStarted;

@@ -1,0 +1,36 @@
+// The part of the editor that scene loading, the prefab code, the scene
+// manager and game scripts use: the current scene file name, the loaded prefab
+// template entities with the prefab lookup, the "Spawn from Spawners" switch
+// and whether the next scene change may skip reloading the prefabs. The GUI
+// editor extends this record; code below the editor holds it through this
+// base, so it never needs the editor itself.
+//
+// Also here: the global editor switches the frame, the physics step and the
+// camera read (`editorVisible`, `debugDrawCollisions`, `debugDrawQuadtree`),
+// all false at start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class EditorRecord {
+public:
+    EditorRecord() = default;
+    EditorRecord(const EditorRecord&) = delete;
+    EditorRecord& operator=(const EditorRecord&) = delete;
+    virtual ~EditorRecord() = default;
+
+    // The loaded prefab template named `name` + "PREFAB" (first in
+    // prefabEntities order, ids without a BaseInfo passed over), or 0 after
+    // printing "NO PREFAB OF NAME '<name>PREFAB' FOUND".
+    unsigned findPrefab(std::string name);
+
+    std::string sceneFile;
+    std::vector<unsigned> prefabEntities;
+    bool skipPrefabReload = true;
+    bool spawnFromSpawners = true;
+};
+
+extern bool editorVisible;
+extern bool debugDrawCollisions;
+extern bool debugDrawQuadtree;

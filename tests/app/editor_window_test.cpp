@@ -1,0 +1,86 @@
+// The editor in the real game: Ctrl+Shift+J shows the menu bar and the
+// windows over the game and a second press hides them (the splash may have
+// moved on to the menu behind them by then), Alt+F4 still exits
+// with code 0, the layout file is written where git ignores it, and a content
+// folder without the editor's font still runs (the GUI's own font stands in).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/process_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r = -1, g = -1, b = -1;
+};
+
+Rgb rgb(const std::string& text) {
+    Rgb c;
+    std::sscanf(text.c_str(), "%d,%d,%d", &c.r, &c.g, &c.b);
+    return c;
+}
+
+// The dark style's window background is nearly opaque near-black.
+bool isWindowBackground(const Rgb& c) { return c.r >= 0 && c.r <= 40 && c.g <= 40 && c.b <= 40; }
+
+std::map<std::string, std::string> editorSession(const std::string& folder, const std::string& shot) {
+    return runAndCollect("cd '" + folder + "' && xvfb-run -a -s '-screen 0 1920x1080x24' bash '" +
+                         std::string(TB_SOURCE_DIR) + "/tests/app/window_session.sh' '" + gameBinaryPath() +
+                         "' editor " + shot);
+}
+
+void expectShownThenHidden(std::map<std::string, std::string>& r) {
+    EXPECT_EQ(r["shown_menu"], "36,36,36");  // the dark style's opaque menu bar
+    for (const char* where : {"menu", "left", "right"}) {
+        const std::string key = std::string("_") + where;
+        EXPECT_NE(r["shown" + key], r["before" + key]) << where;
+        EXPECT_NE(r["hidden" + key], r["shown" + key]) << where;
+    }
+    EXPECT_TRUE(isWindowBackground(rgb(r["shown_left"]))) << r["shown_left"];
+    EXPECT_TRUE(isWindowBackground(rgb(r["shown_right"]))) << r["shown_right"];
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+}
+
+TEST(EditorWindow, CtrlShiftJShowsAndHidesTheEditorAndTheLayoutFileIsIgnored) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const std::string shot = "/tmp/tb_editor_test_" + std::to_string(::getpid()) + ".png";
+    const fs::path layout = fs::path(TB_SOURCE_DIR) / "bin" / "data" / "imgui.ini";
+    fs::remove(layout);
+    auto r = editorSession(TB_SOURCE_DIR, shot);
+    ASSERT_NE(r["window"], "none");
+    expectShownThenHidden(r);
+    EXPECT_TRUE(fs::exists(layout));
+    auto status = runAndCollect(std::string("cd '") + TB_SOURCE_DIR +
+                                "' && echo changed=$(git status --porcelain --untracked-files=all -- bin | wc -l)");
+    EXPECT_EQ(status["changed"], "0");
+    for (const char* suffix : {"", ".shown.png", ".hidden.png"}) std::remove((shot + suffix).c_str());
+}
+
+TEST(EditorWindow, RunsInAContentFolderWithoutTheEditorFont) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    std::string pattern = (fs::temp_directory_path() / "tb_nofont_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path content = fs::path(TB_SOURCE_DIR) / "bin" / "content";
+    fs::create_directories(folder / "bin" / "content" / "fonts");
+    for (const auto& entry : fs::directory_iterator(content))
+        if (entry.path().filename() != "fonts") fs::create_symlink(entry.path(), folder / "bin" / "content" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(content / "fonts"))
+        if (entry.path().filename() != "Baloo-Regular.ttf")
+            fs::create_symlink(entry.path(), folder / "bin" / "content" / "fonts" / entry.path().filename());
+    const std::string shot = (folder / "shot.png").string();
+    auto r = editorSession(folder.string(), shot);
+    ASSERT_NE(r["window"], "none");
+    expectShownThenHidden(r);
+    EXPECT_TRUE(fs::exists(folder / "bin" / "data" / "imgui.ini"));
+    fs::remove_all(folder);
+}
+
+}  // namespace

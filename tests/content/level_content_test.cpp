@@ -1,0 +1,259 @@
+// The rules every shipped level file keeps, read straight from the JSON: the
+// camera, the HUD, the player spawners in slot order, the names the game looks
+// up, existing textures and prefabs, quiet emitters, solid static geometry,
+// the play box and spawners that stand on something.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kLevels[] = {"ZeroHourTower.json", "PinwheelPyramid.json", "MistyMountains.json"};
+
+// The play box: the camera's home view at the no-player zoom.
+constexpr float kMinX = -702.0f, kMaxX = 4222.0f, kMinY = 1100.0f, kMaxY = 4000.0f;
+constexpr float kMaxSpawnHeight = 100.0f;
+
+std::string readText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool parse(const std::string& path, rapidjson::Document& document) {
+    document.Parse(readText(path).c_str());
+    return !document.HasParseError() && document.IsObject();
+}
+
+const rapidjson::Value* component(const rapidjson::Value& entity, const char* name) {
+    const std::string key = std::string("Component: ") + name;
+    auto it = entity.FindMember(key.c_str());
+    return it == entity.MemberEnd() ? nullptr : &it->value;
+}
+
+// The first script entry of that name in the entity's script list.
+const rapidjson::Value* script(const rapidjson::Value& entity, const char* name) {
+    const rapidjson::Value* scripts = component(entity, "NativeScriptComponent");
+    if (!scripts || !scripts->HasMember("Scripts")) return nullptr;
+    for (const auto& entry : (*scripts)["Scripts"].GetArray())
+        if (entry.HasMember(name)) return &entry[name];
+    return nullptr;
+}
+
+bool hasAnyScript(const rapidjson::Value& entity, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (script(entity, name)) return true;
+    return false;
+}
+
+float number(const rapidjson::Value& object, const char* key) { return object[key].GetFloat(); }
+
+// A placed rectangle of the level (centre, full size, rotation).
+struct Box {
+    std::string name;
+    float x, y, w, h, rotation;
+
+    std::vector<std::pair<float, float>> corners() const {
+        const float c = std::cos(rotation), s = std::sin(rotation);
+        std::vector<std::pair<float, float>> out;
+        for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+            const float lx = u * std::fabs(w), ly = v * std::fabs(h);
+            out.push_back({x + c * lx - s * ly, y + s * lx + c * ly});
+        }
+        return out;
+    }
+    // Height of the top surface over `px`, or NAN when the box does not span it.
+    float topAt(float px) const {
+        const auto k = corners();
+        float top = NAN;
+        for (size_t i = 0; i < 4; ++i) {
+            auto [ax, ay] = k[i];
+            auto [bx, by] = k[(i + 1) % 4];
+            if (px < std::min(ax, bx) || px > std::max(ax, bx)) continue;
+            const float y = ax == bx ? std::max(ay, by) : ay + (by - ay) * (px - ax) / (bx - ax);
+            if (std::isnan(top) || y > top) top = y;
+        }
+        return top;
+    }
+};
+
+Box boxOf(const std::string& name, const rapidjson::Value& entity) {
+    const rapidjson::Value& t = *component(entity, "Transform");
+    return Box{name, number(t["position"], "x"), number(t["position"], "y"), number(t["size"], "x"),
+               number(t["size"], "y"), t.HasMember("rotation") ? number(t, "rotation") : 0.0f};
+}
+
+std::set<std::string> textureNames() {
+    rapidjson::Document batch;
+    batch.Parse(readText("bin/content/textures/texturebatch.json").c_str());
+    std::set<std::string> names;
+    if (batch.HasParseError() || !batch.IsArray()) return names;
+    for (const auto& entry : batch.GetArray()) names.insert(entry["ID"].GetString());
+    return names;
+}
+
+std::set<std::string> prefabNames() {
+    rapidjson::Document prefabs;
+    std::set<std::string> names;
+    if (!parse("bin/content/prefab.json", prefabs)) return names;
+    for (const auto& member : prefabs.GetObject()) names.insert(member.name.GetString());
+    return names;
+}
+
+bool isStaticSolid(const rapidjson::Value& entity) {
+    const rapidjson::Value* body = component(entity, "RigidBody");
+    return body && body->HasMember("isDynamic") && !(*body)["isDynamic"].GetBool();
+}
+
+class LevelContent : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        path = std::string("bin/content/") + GetParam();
+        ASSERT_TRUE(parse(path, level)) << path << " is missing or not a JSON object";
+    }
+    std::string path;
+    rapidjson::Document level;
+};
+
+TEST_P(LevelContent, HasOneCameraTheHudAndFourPlayerSpawnersInSlotOrder) {
+    int cameras = 0, crowns = 0;
+    std::vector<int> playerSlots;
+    bool prefabSpawnerSeen = false, playerAfterPrefabSpawner = false;
+    std::set<std::string> names;
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        names.insert(member.name.GetString());
+        if (script(e, "CameraController")) {
+            ++cameras;
+            EXPECT_TRUE(component(e, "Texture")) << "the camera entity carries the fade overlay";
+        }
+        if (script(e, "CrownScript")) ++crowns;
+        if (const rapidjson::Value* spawner = script(e, "SpawnerScript")) {
+            if ((*spawner)["spawnPlayer"].GetBool()) {
+                playerSlots.push_back((*spawner)["playerIndex"].GetInt());
+                playerAfterPrefabSpawner |= prefabSpawnerSeen;
+            } else {
+                prefabSpawnerSeen = true;
+            }
+        }
+    }
+    EXPECT_EQ(cameras, 1);
+    EXPECT_EQ(crowns, 1);
+    EXPECT_EQ(playerSlots, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(playerAfterPrefabSpawner);
+    for (const char* card : {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3", "asdfPlayerCard4"}) {
+        ASSERT_TRUE(names.count(card)) << card;
+        const rapidjson::Value* text = component(level[card], "TextComponent");
+        ASSERT_TRUE(text) << card;
+        EXPECT_FALSE((*text)["diagetic"].GetBool()) << card;
+    }
+}
+
+TEST_P(LevelContent, NamesOnlyWhatExistsAndNothingTheGameReservesOrHides) {
+    const std::set<std::string> textures = textureNames();
+    const std::set<std::string> prefabs = prefabNames();
+    ASSERT_FALSE(textures.empty());
+    ASSERT_FALSE(prefabs.empty());
+    for (const auto& member : level.GetObject()) {
+        const std::string name = member.name.GetString();
+        const rapidjson::Value& e = member.value;
+        EXPECT_EQ(name.find("PREFAB"), std::string::npos) << name;
+        EXPECT_NE(name, "RoundManager");
+        EXPECT_FALSE(script(e, "RoundManager")) << name;
+        const rapidjson::Value* info = component(e, "BaseInfo");
+        ASSERT_TRUE(info) << name;
+        EXPECT_EQ(std::string((*info)["name"].GetString()), name);
+        EXPECT_STRNE((*info)["tag"].GetString(), "PERSISTONSCENECHANGE") << name;
+        if (const rapidjson::Value* t = component(e, "Texture")) {
+            const char* id = (*t)["textureID"].GetString();
+            EXPECT_TRUE(textures.count(id)) << name << ": " << id;
+        }
+        if (const rapidjson::Value* pool = component(e, "RandomSpawner")) {
+            for (const auto& entry : (*pool)["prefabPool"].GetArray())
+                EXPECT_TRUE(prefabs.count(entry.GetString())) << name << ": " << entry.GetString();
+        }
+        if (const rapidjson::Value* emitter = component(e, "ParticleEmitter")) {
+            EXPECT_FALSE((*emitter)["emitByDefault"].GetBool()) << name;
+        }
+    }
+}
+
+TEST_P(LevelContent, SolidsAreStaticBodiesWithABoxAndBlockTheWayOut) {
+    for (const char* frame : {"Floor", "WallWest", "WallEast", "SkyLimit"}) {
+        ASSERT_TRUE(level.HasMember(frame)) << frame;
+        EXPECT_TRUE(isStaticSolid(level[frame])) << frame;
+    }
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        const std::string name = member.name.GetString();
+        if (isStaticSolid(e)) {
+            EXPECT_TRUE(component(e, "PolygonCollider")) << name;
+        }
+        // A collider without a body is a trigger: only movement zones may be
+        // one, and their script adds it.
+        if (component(e, "PolygonCollider") || component(e, "CircleCollider")) {
+            EXPECT_TRUE(component(e, "RigidBody")) << name;
+        }
+    }
+}
+
+TEST_P(LevelContent, GameplayStaysInsideThePlayBox) {
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        const bool gameplay = component(e, "RigidBody") || component(e, "MovementZoneComponent") ||
+                              hasAnyScript(e, {"SpawnerScript", "SpringScript", "SeeSawScript", "PinwheelScript",
+                                               "LooseBoxScript", "RotatingBoxScript", "MovementZoneScript"});
+        if (!gameplay) continue;
+        for (auto [x, y] : boxOf(member.name.GetString(), e).corners()) {
+            EXPECT_GE(x, kMinX - 0.5f) << member.name.GetString();
+            EXPECT_LE(x, kMaxX + 0.5f) << member.name.GetString();
+            EXPECT_GE(y, kMinY - 0.5f) << member.name.GetString();
+            EXPECT_LE(y, kMaxY + 0.5f) << member.name.GetString();
+        }
+    }
+}
+
+TEST_P(LevelContent, EverySpawnerStandsAtMostAHundredUnitsAboveASolid) {
+    std::vector<Box> solids;
+    for (const auto& member : level.GetObject())
+        if (isStaticSolid(member.value)) solids.push_back(boxOf(member.name.GetString(), member.value));
+    int spawners = 0;
+    for (const auto& member : level.GetObject()) {
+        if (!script(member.value, "SpawnerScript")) continue;
+        ++spawners;
+        const Box spawner = boxOf(member.name.GetString(), member.value);
+        float gap = INFINITY;
+        for (const Box& solid : solids) {
+            const float top = solid.topAt(spawner.x);
+            if (!std::isnan(top) && top <= spawner.y) gap = std::min(gap, spawner.y - top);
+        }
+        EXPECT_LE(gap, kMaxSpawnHeight) << spawner.name;
+    }
+    EXPECT_GE(spawners, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(LevelGeometry, TopOfARotatedSolidFollowsItsSlope) {
+    // A 1000-wide ramp turned by 0.1 rad: its top edge rises with x.
+    const Box ramp{"ramp", 0.0f, 0.0f, 1000.0f, 200.0f, 0.1f};
+    const float expectedAtZero = 100.0f / std::cos(0.1f);
+    EXPECT_NEAR(ramp.topAt(0.0f), expectedAtZero, 0.5f);
+    EXPECT_NEAR(ramp.topAt(300.0f) - ramp.topAt(-300.0f), 600.0f * std::tan(0.1f), 0.5f);
+    EXPECT_TRUE(std::isnan(ramp.topAt(700.0f)));
+}
+
+}  // namespace

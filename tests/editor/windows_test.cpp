@@ -1,0 +1,174 @@
+// The "Settings" window, the "Prefabs" window and the texture browser.
+#include "editor_fixture.h"
+
+#include "render/opengl_renderer.h"
+#include "render/post_processor.h"
+#include "render/texture_component.h"
+
+namespace {
+
+// An image button's id: the pushed ids, then the texture, then "#image".
+ImGuiID imageButtonId(ImGuiID seed, int pushed, unsigned view) {
+    const ImGuiID scope = ImHashData(&pushed, sizeof(pushed), seed);
+    void* texture = (void*)(std::intptr_t)view;
+    return ImHashStr("#image", 0, ImHashData(&texture, sizeof(texture), scope));
+}
+
+class SettingsTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        editor->renderer = &renderer;
+        frame();
+    }
+    void TearDown() override {
+        debugDrawCollisions = false;
+        debugDrawQuadtree = false;
+        EditorTest::TearDown();
+    }
+    void pressOpenSettings() {
+        ImGuiWindow* bar = window("##MainMenuBar");
+        const ImVec2 menu = locateIn(bar, ImHashStr("Settings", 0, ImHashStr("##menubar", 0, bar->ID)), true);
+        ASSERT_GE(menu.x, 0.0f);
+        click(menu);
+        ASSERT_TRUE(clickItem(nullptr, ImHashStr("Open Settings", 0, topPopup()->ID)));
+        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
+        frame();
+    }
+    bool pickCategory(const char* name) {
+        ImGuiWindow* list = windowStartingWith("Settings/Pick Category_");
+        return list && clickItemIn(list, ImHashStr(name, 0, list->ID));
+    }
+    ImVec2 onPage(const char* label) {
+        ImGuiWindow* page = windowStartingWith("Settings/Settings_");
+        return page ? locateIn(page, ImHashStr(label, 0, page->ID)) : ImVec2(-1.0f, -1.0f);
+    }
+    OpenGLRenderer renderer;
+    PostProcessor post;
+};
+
+TEST_F(SettingsTest, OpenSettingsTogglesTheWindowAndTheCategoryIsRemembered) {
+    pressOpenSettings();
+    EXPECT_TRUE(editor->showSettings);
+    ASSERT_TRUE(pickCategory("Game"));
+    EXPECT_GE(onPage("Chance for Exploding Boxes").x, 0.0f);
+    pressOpenSettings();
+    EXPECT_FALSE(editor->showSettings);
+    pressOpenSettings();
+    EXPECT_GE(onPage("Chance for Exploding Boxes").x, 0.0f);
+}
+
+TEST_F(SettingsTest, EnablePostProcessingSwitchesTheRendererFlag) {
+    pressOpenSettings();
+    EXPECT_LT(onPage("Enable Post Processing").x, 0.0f);  // no post-processor: the page is empty
+    renderer.postProcessor = &post;
+    frame();
+    const ImVec2 box = onPage("Enable Post Processing");
+    ASSERT_GE(box.x, 0.0f);
+    const bool before = renderer.postProcessingEnabled;
+    click(box);
+    EXPECT_NE(renderer.postProcessingEnabled, before);
+    renderer.postProcessor = nullptr;
+}
+
+TEST_F(SettingsTest, EffectEditsGoThroughThePropertyDrawerAndUndo) {
+    renderer.postProcessor = &post;
+    pressOpenSettings();
+    ImGuiWindow* page = windowStartingWith("Settings/Settings_");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(clickItemIn(page, ImHashStr("Invert", 0, ImHashStr("Effects_Invert", 0, page->ID))));
+    EXPECT_TRUE(post.invert);
+    ASSERT_EQ(editor->undoHistory.size(), 1u);
+    editor->undo();
+    EXPECT_FALSE(post.invert);
+    renderer.postProcessor = nullptr;
+}
+
+TEST_F(SettingsTest, DebugDrawingCheckboxes) {
+    pressOpenSettings();
+    ASSERT_TRUE(pickCategory("Editor"));
+    click(onPage("Enable Debug Collisions Drawing"));
+    EXPECT_TRUE(debugDrawCollisions);
+    EXPECT_FALSE(debugDrawQuadtree);
+    click(onPage("Enable Debug Quadtree Drawing"));
+    EXPECT_TRUE(debugDrawQuadtree);
+}
+
+class PrefabsWindowTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        renderer.textureViews = {{1, 11}, {2, 12}, {3, 13}};
+        editor->renderer = &renderer;
+        for (int i = 0; i < 4; ++i) {
+            const unsigned id = ecs.createEntity("prefab" + std::to_string(i) + "PREFAB");
+            ecs.GetComponent<BaseInfo>(id)->active = false;
+            ecs.AddComponent<Transform>(id);
+            if (i < 3) ecs.AddComponent<Texture>(id, i);
+            editor->prefabEntities.push_back(id);
+        }
+        frame();
+    }
+    ImGuiWindow* picker() { return windowStartingWith("Prefabs/Pick Prefab_"); }
+    OpenGLRenderer renderer;
+};
+
+TEST_F(PrefabsWindowTest, TexturedPrefabsShowButtonsAndCreateCopyClonesTheClickedOne) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(locateIn(picker(), imageButtonId(picker()->ID, i, 11u + i)).x, 0.0f) << i;
+    EXPECT_LT(locateIn(picker(), imageButtonId(picker()->ID, 3, 0u)).x, 0.0f);
+    ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 1, 12u)));
+    const size_t before = ecs.getAllEntities().size();
+    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Create Copy", 0, topPopup()->ID)));
+    ASSERT_EQ(ecs.getAllEntities().size(), before + 1);
+    const BaseInfo* copy = ecs.GetComponent<BaseInfo>(ecs.getAllEntities().back());
+    EXPECT_EQ(copy->name, "prefab1");
+    EXPECT_TRUE(copy->active);
+}
+
+TEST_F(PrefabsWindowTest, TabsShowTheChosenPrefabsComponentsAndAnIndexBeyondAShorterListShowsNone) {
+    ImGuiWindow* prefabs = window("Prefabs");
+    const ImGuiID textureTab = ImHashStr("Texture", 0, ImHashStr("Components", 0, prefabs->ID));
+    ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 2, 13u)));
+    if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
+    frame();
+    EXPECT_GE(locateIn(prefabs, textureTab, true).x, 0.0f);
+    editor->prefabEntities.resize(1);  // the chosen index 2 now lies beyond the list
+    frames(2);
+    EXPECT_LT(locateIn(prefabs, textureTab, true).x, 0.0f);
+    editor->prefabEntities.clear();
+    frames(2);
+    EXPECT_LT(locateIn(prefabs, textureTab, true).x, 0.0f);
+}
+
+class TextureBrowserTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        for (unsigned key = 1; key <= 20; ++key) renderer.textureViews[key] = 100 + key;
+        editor->renderer = &renderer;
+        frame();
+    }
+    ImVec2 button(unsigned key) {
+        ImGuiWindow* w = window("textureBrowser");
+        return locateIn(w, imageButtonId(w->ID, (int)key, 100 + key), true);
+    }
+    OpenGLRenderer renderer;
+};
+
+TEST_F(TextureBrowserTest, FifteenButtonsARowAndAClickGivesTheTexture) {
+    const ImVec2 first = button(1), fifteenth = button(15), sixteenth = button(16);
+    ASSERT_GE(sixteenth.x, 0.0f);
+    EXPECT_EQ(fifteenth.y, first.y);
+    EXPECT_GT(sixteenth.y, first.y);
+    EXPECT_NEAR(sixteenth.x, first.x, 4.0f);
+    const unsigned e = makeEntity("sprite");
+    ecs.AddComponent<Texture>(e, 9)->index = 3;
+    editor->selectedEntity = (int)e;
+    frame();
+    click(button(5));
+    EXPECT_EQ(ecs.GetComponent<Texture>(e)->textureID, 4u);
+    EXPECT_EQ(ecs.GetComponent<Texture>(e)->index, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Every kept fuzz input replayed through its target in the ordinary suite: the
+// seed corpus (tools/fuzz/corpus/<target>/), every input that once failed
+// (tests/fuzz/regressions/<target>/), and the known faults too large to keep
+// as files, made here. A failure is a crash, a sanitizer report or a broken
+// invariant of the target (an abort).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> inputsOf(const std::string& target) {
+    std::vector<fs::path> files;
+    for (const char* folder : {"tools/fuzz/corpus/", "tests/fuzz/regressions/"}) {
+        const fs::path dir = fs::path(TB_SOURCE_DIR) / folder / target;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void replay(FuzzFunction run, const std::string& bytes) {
+    run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(FuzzRegressions, EveryTargetHasSeedsAndEveryKeptInputRunsCleanly) {
+    for (const FuzzTarget& target : fuzzTargets()) {
+        const std::vector<fs::path> files = inputsOf(target.name);
+        EXPECT_FALSE(files.empty()) << target.name << " has no seed inputs";
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.string());
+            std::ifstream in(file, std::ios::binary);
+            replay(target.run, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        }
+    }
+}
+
+// Known faults whose inputs are made rather than kept: each once crashed
+// start-up or the editor with a stack overflow.
+TEST(FuzzRegressions, DeeplyNestedFilesRunCleanly) {
+    struct Case {
+        const char* target;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // A texture batch 200,000 levels deep (400 KB).
+        {"texture_batch", std::string(200000, '[') + std::string(200000, ']')},
+        // A prefab file with a member 100,000 levels deep (200 KB).
+        {"prefab_file", R"({"Box": {"Component: BaseInfo": {"name": "Box"}}, "Deep": )" + std::string(100000, '[') +
+                            std::string(100000, ']') + "}"},
+        // The same depth in a scene file, a batch element and a tile map.
+        {"scene_file", "{\"a\": " + std::string(100000, '{') + std::string(100000, '}') + "}"},
+        {"particle_batch", "[" + std::string(100000, '[') + std::string(100000, ']') + "]"},
+        {"tile_map", R"({"layers": [{"data": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        FuzzFunction run = findFuzzTarget(c.target);
+        ASSERT_NE(run, nullptr);
+        replay(run, c.bytes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The options screen on the shipped "options.json": the file's values applied
+// and shown on entry, rows, check boxes and volume steps, the owner's pad, the
+// highlight, and the file written on the way out, all in a save folder of the
+// test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/menu_input.h"
+#include "game/options_script.h"
+#include "game/scene_manager.h"
+#include "menu_world.h"
+#include "platform/window_state.h"
+#include "render/opengl_renderer.h"
+#include "render/post_processor.h"
+#include "render/texture_component.h"
+
+namespace {
+
+using namespace menu;
+namespace fs = std::filesystem;
+
+class OptionsScreenTest : public MenuWorld {
+protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        getRenderer().postProcessor = &post;
+        getRenderer().useDyslexicFont = false;
+        getWindow().controllerVibration = true;
+        optionsFile = saveFolder() + "bin/content/options.txt";
+    }
+    void TearDown() override {
+        getRenderer().postProcessor = nullptr;
+        getRenderer().useDyslexicFont = false;
+        getWindow().controllerVibration = true;
+        MenuWorld::TearDown();
+    }
+    void writeFile(const std::string& text) {
+        fs::create_directories(fs::path(optionsFile).parent_path());
+        std::ofstream(optionsFile, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string fileText() {
+        std::ifstream in(optionsFile, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void open(int owner = -1) {
+        clearStore();
+        load("options.json", "Options");
+        getSceneManager()->previousScene = "Menu";
+        script<OptionsScript>("Options", "OptionsScript")->ownerJoystick = owner;
+        frame(0);
+        plays.clear();
+    }
+    OptionsScript* options() { return script<OptionsScript>("Options", "OptionsScript"); }
+    unsigned check(const char* name) { return ecs.GetComponent<Texture>(named(name))->index; }
+    std::string caption(const char* name) { return ecs.GetComponent<TextComponent>(named(name))->text; }
+    void goToRow(int row) {
+        while (options()->selectedRow != row) {
+            tap(kDown);
+            frame();
+        }
+        plays.clear();
+    }
+    PostProcessor post;
+    std::string optionsFile;
+};
+
+TEST_F(OptionsScreenTest, TheFilesValuesAreAppliedShownAndWrittenBackUnchanged) {
+    writeFile("0 1 1 7 3");
+    open();
+    EXPECT_FALSE(getRenderer().useDyslexicFont);
+    EXPECT_TRUE(getWindow().controllerVibration);
+    EXPECT_TRUE(post.shakeEnabled);
+    EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.7f);
+    EXPECT_FLOAT_EQ(audioManager->sfxVolume, 0.3f);
+    EXPECT_EQ(check("ODFcheck"), 0u);
+    EXPECT_EQ(check("CVcheck"), 1u);
+    EXPECT_EQ(check("SScheck"), 1u);
+    EXPECT_EQ(caption("MusicSliderValue"), "7 / 10");
+    EXPECT_EQ(caption("SFXSliderValue"), "3 / 10");
+    tap(kEscape);
+    frame();
+    EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+    EXPECT_EQ(count("UIBack"), 1);
+    EXPECT_EQ(fileText(), "0 1 1 7 3");
+}
+
+TEST_F(OptionsScreenTest, FileValuesAreReadLeniently) {
+    struct Case { const char* file; const char* written; unsigned shakeFrame; const char* music; const char* sfx; };
+    const Case cases[] = {{"1 1 1 10 10 4", "1 1 1 10 10", 1, "10 / 10", "10 / 10"},   // a sixth number is dropped
+                          {"1 0 2 5 5", "1 0 1 5 5", 2, "5 / 10", "5 / 10"},           // 2 counts as on, shown as read
+                          {"1 1 1 15 -3", "1 1 1 10 0", 1, "10 / 10", "0 / 10"}};      // volumes are clamped
+    for (const Case& c : cases) {
+        writeFile(c.file);
+        open();
+        EXPECT_EQ(check("SScheck"), c.shakeFrame) << c.file;
+        EXPECT_TRUE(post.shakeEnabled) << c.file;
+        EXPECT_EQ(caption("MusicSliderValue"), c.music) << c.file;
+        EXPECT_EQ(caption("SFXSliderValue"), c.sfx) << c.file;
+        tap(kEscape);
+        frame();
+        EXPECT_EQ(fileText(), c.written) << c.file;
+    }
+}
+
+TEST_F(OptionsScreenTest, ACheckBoxShownAsTwoTogglesToZeroAndOff) {
+    writeFile("1 0 2 5 5");
+    open();
+    goToRow(2);
+    tap(kSpace);
+    frame();
+    EXPECT_EQ(check("SScheck"), 0u);
+    EXPECT_FALSE(post.shakeEnabled);
+    EXPECT_EQ(count("UISelect"), 1);
+    tap(kEnter);
+    frame();
+    EXPECT_EQ(check("SScheck"), 1u);
+    EXPECT_TRUE(post.shakeEnabled);
+}
+
+TEST_F(OptionsScreenTest, WithoutAFileTheLiveValuesShowAndAStrayCaptionStepsFromZero) {
+    audioManager->musicVolume = 0.4f;
+    getWindow().controllerVibration = false;
+    open();
+    EXPECT_EQ(check("CVcheck"), 0u);
+    EXPECT_EQ(check("SScheck"), 1u);
+    EXPECT_EQ(caption("MusicSliderValue"), "4 / 10");
+    ecs.GetComponent<TextComponent>(named("SFXSliderValue"))->text = "x / 10";
+    goToRow(4);
+    tap(kRight);
+    frame();
+    EXPECT_EQ(caption("SFXSliderValue"), "1 / 10");
+    EXPECT_FLOAT_EQ(audioManager->sfxVolume, 0.1f);
+}
+
+TEST_F(OptionsScreenTest, VolumeStepsStayWithinRangeAndCheckRowsIgnoreLeftAndRight) {
+    writeFile("0 1 1 10 0");
+    open();
+    tap(kLeft);
+    frame();
+    EXPECT_TRUE(plays.empty()) << "Left on a check row does nothing";
+    goToRow(3);
+    tap(kRight);
+    frame();
+    EXPECT_EQ(caption("MusicSliderValue"), "10 / 10");
+    EXPECT_EQ(count("UISelect"), 1) << "a step at the end still sounds";
+    tap(kA);
+    frame();
+    EXPECT_EQ(caption("MusicSliderValue"), "9 / 10");
+    EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.9f);
+    tap(kDown);
+    tap(kA);
+    frame();
+    EXPECT_EQ(options()->selectedRow, 4) << "Down and A in one step only move";
+    EXPECT_EQ(caption("SFXSliderValue"), "0 / 10");
+    tap(kLeft);
+    frame();
+    EXPECT_EQ(caption("SFXSliderValue"), "0 / 10");
+}
+
+TEST_F(OptionsScreenTest, TheHighlightColoursTheRowAndKeepsTenAligned) {
+    writeFile("0 1 1 10 9");
+    open();
+    goToRow(3);
+    frame();
+    const glm::vec4 highlight{0.682f, 1.0f, 0.498f, 1.0f};
+    const glm::vec4 plain{1.0f, 1.0f, 1.0f, 0.8f};
+    EXPECT_EQ(ecs.GetComponent<TextComponent>(named("MVText"))->color, highlight);
+    EXPECT_EQ(ecs.GetComponent<TextComponent>(named("MusicSliderValue"))->color, highlight);
+    EXPECT_EQ(ecs.GetComponent<TextComponent>(named("ODFtext"))->color, plain);
+    EXPECT_EQ(ecs.GetComponent<Texture>(named("ODFcheck"))->tint, plain);
+    EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(named("MusicSliderValue"))->position.x, 417.333f);
+    EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(named("SFXSliderValue"))->position.x, 428.667f);
+}
+
+TEST_F(OptionsScreenTest, AnOwnersPadAloneDrivesTheScreenUntilItIsUnplugged) {
+    plugPad(0);
+    plugPad(1);
+    writeFile("0 1 1 5 5");
+    open(1);
+    stick(0, 0.0f, -0.9f);
+    tapPad(0, kPadA);
+    frame();
+    tapPad(0, kPadB);
+    frame();
+    EXPECT_EQ(options()->selectedRow, 0);
+    EXPECT_EQ(check("ODFcheck"), 0u);
+    EXPECT_EQ(getSceneManager()->currentScene, "Options");
+    stick(0, 0.0f, 0.0f);
+    stick(1, 0.0f, -0.9f);
+    frame();
+    EXPECT_EQ(options()->selectedRow, 1);
+    stick(1, 0.0f, 0.0f);
+    unplugPad(1);
+    stick(0, 0.0f, -0.9f);
+    frame();
+    EXPECT_EQ(options()->selectedRow, 2) << "with the owner gone every pad moves";
+    tapPad(0, kPadA);
+    frame();
+    tapPad(0, kPadB);
+    frame();
+    EXPECT_EQ(check("SScheck"), 1u) << "but no pad confirms";
+    EXPECT_EQ(getSceneManager()->currentScene, "Options") << "nor goes back";
+}
+
+TEST_F(OptionsScreenTest, BackWithAChangeInOneStepWritesTheFileBeforeTheChange) {
+    writeFile("0 1 1 5 5");
+    open();
+    goToRow(3);
+    tap(kEscape);
+    tap(kRight);
+    frame();
+    EXPECT_EQ(fileText(), "0 1 1 5 5");
+    EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.6f);
+}
+
+TEST_F(OptionsScreenTest, AMissingEntityIsReportedEveryStepAndTheScreenCannotBeLeft) {
+    load("options.json", "Options");
+    getSceneManager()->previousScene = "Menu";
+    ecs.destroyQueue.push_back(named("CVcheck"));
+    ecs.flushDestroyQueue();
+    frame(0);
+    testing::internal::CaptureStdout();
+    tap(kEscape);
+    frames(2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OptionsScript: Missing entities\nOptionsScript: Missing entities\n");
+    EXPECT_EQ(getSceneManager()->currentScene, "Options");
+}
+
+}  // namespace

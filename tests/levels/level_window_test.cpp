@@ -1,0 +1,137 @@
+// The three levels in a real window with the real renderer, as a player with
+// four gamepads sees them: the engine's own start-up and frame, the level
+// started through the scene manager. The first frame of a level is black
+// (but for the round's centre text); a second later the level shows, in
+// colour and without the "missing" picture in the middle. The pictures are kept in the build folder
+// (level_shots/) for review.
+// Screenshots are taken with ImageMagick's `import`, as a tester would.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "game/scene_manager.h"
+#include "app/window.h"
+#include "input/gamepad_source.h"
+#include "input/player_slots.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class FourPads final : public GamepadSource {
+public:
+    bool isPresent(int j) override { return j < 4; }
+    bool isGamepad(int j) override { return j < 4; }
+    bool readGamepad(int j, GamepadReading& out) override {
+        out = GamepadReading{};
+        return j < 4;
+    }
+};
+
+// A screenshot of the X screen, as a player sees it; the window sits at the
+// top left corner. `at` reads the window's pixel (x, y), top row 0.
+struct Picture {
+    std::vector<unsigned char> rgb;
+    int width = 0;
+    const unsigned char* at(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+
+Picture screenshot(const std::filesystem::path& file) {
+    Picture p;
+    const std::string command = "import -window root '" + file.string() + "'";
+    if (std::system(command.c_str()) != 0) return p;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
+    if (!pixels || w < kWidth || h < kHeight) {
+        stbi_image_free(pixels);
+        return p;
+    }
+    p.width = w;
+    p.rgb.assign(pixels, pixels + 3 * w * h);
+    stbi_image_free(pixels);
+    return p;
+}
+
+bool openWindow() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || !glfwInit()) return false;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "Tarrow Brimble levels", nullptr, nullptr);
+    if (!window) return false;
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glfwSetWindowPos(window, 0, 0);
+    getWindow().glfwWindow = window;
+    framebufferSizeCallback(window, kWidth, kHeight);
+    return true;
+}
+
+std::filesystem::path shotFolder() {
+    const char* build = std::getenv("TB_BUILD_DIR");
+    std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "level_shots";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
+    if (!openWindow()) GTEST_SKIP() << "no display for a GL window";
+    FourPads pads;
+    setGamepadSource(&pads);
+    Engine engine(realStartup());
+    SceneManager& scenes = *getSceneManager();
+    for (const char* level : {"ZeroHourTower", "PinwheelPyramid", "MistyMountains"}) {
+        SCOPED_TRACE(level);
+        scenes.requestLevel(level);
+        engine.runFrame();  // the switch happens at the end of this frame
+        ASSERT_EQ(scenes.currentScene, "Game");
+        engine.runFrame();  // the level's first frame
+        const Picture firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
+        ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
+        // Probed below the middle: the round's centre text is drawn over the overlay.
+        const unsigned char* centre = firstFrame.at(kWidth / 2, kHeight / 2 + 150);
+        EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black below the centre";
+
+        double played = 0.0;
+        for (int frame = 0; frame < 400 && played < 1.0; ++frame) {
+            engine.runFrame();
+            played += getWindow().deltaTime;
+        }
+        EXPECT_GE(played, 1.0);
+        const Picture after = screenshot(shotFolder() / (std::string(level) + ".png"));
+        ASSERT_GT(after.width, 0);
+        int magenta = 0, differing = 0;
+        const unsigned char* first = after.at(0, 0);
+        for (int y = kHeight / 4; y < 3 * kHeight / 4; ++y) {
+            for (int x = kWidth / 4; x < 3 * kWidth / 4; ++x) {
+                const unsigned char* c = after.at(x, y);
+                magenta += c[0] > 230 && c[1] < 40 && c[2] > 230 ? 1 : 0;
+                differing += (c[0] != first[0] || c[1] != first[1] || c[2] != first[2]) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(magenta, 0) << "the \"missing\" picture shows in the middle";
+        EXPECT_GT(differing, kWidth * kHeight / 40) << "the level is one flat colour";
+        const unsigned char* middle = after.at(kWidth / 2, kHeight / 2);
+        EXPECT_GT(middle[0] + middle[1] + middle[2], 12) << "still black a second later";
+    }
+    EXPECT_EQ(requiredInputDevices, 4) << "four pads make four players";
+    engine.shutdown();
+    setGamepadSource(nullptr);
+}
+
+}  // namespace

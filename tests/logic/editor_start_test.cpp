@@ -1,0 +1,61 @@
+// The editor's start-up ends by building the default logic graph, and the
+// node editor's settings file is named but never written.
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "editor/editor.h"
+#include "logic/logic_graph.h"
+#include "render/opengl_renderer.h"
+
+namespace {
+
+// A hidden window with a current 4.3 core context; null without a display.
+GLFWwindow* hiddenWindow() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || !glfwInit()) return nullptr;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(64, 64, "editor start test", nullptr, nullptr);
+    if (!window) return nullptr;
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) return nullptr;
+    return window;
+}
+
+TEST(EditorStart, EndsWithTheDefaultLogicGraphAndWritesNoNodeEditorSettings) {
+    GLFWwindow* window = hiddenWindow();
+    if (!window) GTEST_SKIP() << "no display for a GL window";
+    ASSERT_FALSE(std::filesystem::exists("Simple.json"));
+    logicGraph.reset();
+
+    Editor editor(nullptr, &getRenderer());
+    editor.init(window);
+
+    ASSERT_NE(logicGraph, nullptr);
+    std::vector<std::uint64_t> ids;
+    for (const EditorNode& node : logicGraph->nodes) ids.push_back(node.ID.value);
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{1, 3, 5}));
+    EXPECT_EQ(logicGraph->nextId, 7);
+    EXPECT_FALSE(std::filesystem::exists("Simple.json"));
+
+    // Leave no layout file behind in the repository.
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+}
+
+}  // namespace

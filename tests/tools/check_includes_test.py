@@ -1,0 +1,61 @@
+"""The include direction check on small trees of its own."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "check_includes.py")
+
+
+def run_check(files):
+    """Writes {relative path: text} under a fresh source root and runs the check on it."""
+    with tempfile.TemporaryDirectory() as root:
+        for relative, text in files.items():
+            path = os.path.join(root, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as out:
+                out.write(text)
+        result = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True, cwd=root)
+        return result.returncode, result.stdout
+
+
+# Includes that run one way: lower tiers, the own folder, the own tier, and
+# includes the check does not judge (system headers, unknown folders).
+ALLOWED = {
+    "ecs/ecs.cpp": '#include "ecs/ecs.h"\n#include "platform/heap.h"\n#include <vector>\n',
+    "input/mouse.cpp": '#include "render/camera.h"\n#include "assets/a.h"\n#include "physics/p.h"\n',
+    "render/draw.cpp": '#include "input/keys.h"\n#include "audio/sound.h"\n',
+    "game/scene.cpp": '#include "reflection/r.h"\n#include "logic/l.h"\n#include "rapidjson/document.h"\n',
+    "app/engine.cpp": '#include "editor/editor.h"\n#include "game/scene.h"\n#include "local.h"\n',
+    "editor/editor.h": '// #include "app/engine.h" is only mentioned in a comment here\n',
+}
+
+
+class IncludeCheck(unittest.TestCase):
+    def test_a_tree_whose_includes_run_one_way_passes(self):
+        code, output = run_check(ALLOWED)
+        self.assertEqual((code, output), (0, ""))
+
+    def test_each_upward_include_is_named_with_its_file_line_and_folders(self):
+        cases = [
+            ("ecs/init.cpp", '#include "ecs/ecs.h"\n\n#include "app/engine.h"\n', 3, "ecs -> app"),
+            ("platform/window.h", '#include "input/keys.h"\n', 1, "platform -> input"),
+            ("render/post.cpp", '// frame\n#include "app/window.h"\n', 2, "render -> app"),
+            ("reflection/loader.cpp", '#  include "editor/editor.h"\n', 1, "reflection -> editor"),
+            ("game/x/deep.cpp", '#include "app/engine.h"\n', 1, "game -> app"),
+            ("logic/node.cpp", '#include "game/player.h"\n', 1, "logic -> game"),
+        ]
+        for path, text, line, folders in cases:
+            with self.subTest(path=path):
+                tree = dict(ALLOWED)
+                tree[path] = text
+                code, output = run_check(tree)
+                self.assertEqual(code, 1)
+                lines = output.splitlines()
+                self.assertEqual(lines[0], "%s:%d: %s (upward include)" % (path, line, folders))
+                self.assertEqual(lines[1:], ["check_includes: 1 upward include(s)"])
+
+
+if __name__ == "__main__":
+    unittest.main()

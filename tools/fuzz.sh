@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz and runs every target for SECONDS
+# each (default 60), as many at once as the machine has cores. Each target
+# starts from its seed corpus (tools/fuzz/corpus/<target>/, never written to)
+# and grows a working corpus in build/fuzz/corpus/<target>/. Per input: at most
+# 2 s and 512 MB. Prints per target the runs, the coverage reached and every
+# crash, hang or leak with the path of its reproducer; exits non-zero when any
+# target found something.
+#
+#   tools/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${1:-60}"
+shift || true
+tools/install-deps.sh fuzz
+BUILD="$PWD/build/fuzz"
+TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound)
+if [ $# -gt 0 ]; then TARGETS=("$@"); fi
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_FUZZ=ON \
+  -DTB_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >/dev/null
+
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ALSOFT_DRIVERS=null
+
+run_target() {
+  local t="$1"
+  local corpus="$BUILD/corpus/$t" artifacts="$BUILD/artifacts/$t"
+  mkdir -p "$corpus" "$artifacts"
+  "$BUILD/fuzz_$t" "$corpus" "$PWD/tools/fuzz/corpus/$t" -max_total_time="$SECONDS_EACH" -timeout=2 \
+    -rss_limit_mb=512 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
+}
+
+rm -rf "$BUILD/artifacts"
+running=0
+for t in "${TARGETS[@]}"; do
+  run_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then wait -n; running=$((running - 1)); fi
+done
+wait
+
+found=0
+printf '%-16s %10s %8s %8s  %s\n' target runs cov features findings
+for t in "${TARGETS[@]}"; do
+  log="$BUILD/$t.log"
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
+  crashes=$(find "$BUILD/artifacts/$t" -type f | sort | tr '\n' ' ' || true)
+  if [ -n "$crashes" ]; then found=1; fi
+  printf '%-16s %10s %8s %8s  %s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${crashes:-none}"
+done
+if [ "$found" -ne 0 ]; then
+  echo "Reproduce with: $BUILD/fuzz_<target> <reproducer>; logs in $BUILD/<target>.log"
+fi
+exit "$found"
