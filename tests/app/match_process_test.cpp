@@ -17,28 +17,39 @@ std::string e2eFolder() {
     return std::string(dir ? dir : ".") + "/e2e";
 }
 
+// The stages the script photographs, in order.
+const char* const kStages[] = {"splash", "menu",     "levelselect", "fight",      "fighting", "pause",
+                               "forfeit", "endscreen", "endstats",   "backtomenu", "quit"};
+
+double number(const std::string& text) { return text.empty() ? -1.0 : std::atof(text.c_str()); }
+
 TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
-    std::string cmd = "timeout 280 xvfb-run -a -s '-screen 0 1280x720x24' bash tests/app/match_play.sh '" +
-                      gameBinaryPath() + "' '" + e2eFolder() + "'";
+    // The script keeps to its own deadline (TB_E2E_SECONDS, 280 s) and then
+    // prints the failed step; the outer timeout only guards a hung tool.
+    const std::string cmd = "timeout -k 5 295 xvfb-run -a -s '-screen 0 1280x720x24' bash tests/app/match_play.sh '" +
+                            gameBinaryPath() + "' '" + e2eFolder() + "'";
     auto r = runAndCollect(cmd);
-    ASSERT_EQ(r.count("failed"), 0u) << r["failed"] << " (log: " << e2eFolder() << "/game.log)";
+    ASSERT_EQ(r.count("failed"), 0u) << r["failed"] << " (log: " << e2eFolder() << "/game.log, last screen: "
+                                     << r["failed_shot"] << ")";
+    ASSERT_EQ(r.count("exit"), 1u) << "the script ended early (log: " << e2eFolder() << "/game.log)";
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
-    EXPECT_GE(std::stoi(r["round_starts"]), 3);
-    EXPECT_EQ(r["match_end"], "1");
-    EXPECT_EQ(r["bad_lines"], "0");
+    EXPECT_GE(number(r["round_starts"]), 3.0);
+    EXPECT_EQ(r["match_end"], "1") << "one \"Round 0 over! Player 1 or 2 wins!\" line";
+    EXPECT_EQ(r["bad_lines"], "0") << "no \"NO PREFAB\", \"not loaded\", \"ERROR::\" or \"Audio error!\" line";
 
-    int stages = std::stoi(r["stages"]);
-    EXPECT_GE(stages, 9);
-    for (int i = 1; i <= stages; ++i) {
-        std::string n = std::to_string(i);
+    const int count = static_cast<int>(std::size(kStages));
+    ASSERT_EQ(r["stages"], std::to_string(count));
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
         SCOPED_TRACE(r["shot_" + n]);
-        ASSERT_FALSE(r["spread_" + n].empty());
-        EXPECT_GT(std::stod(r["spread_" + n]), 0.01) << "one flat colour";
+        EXPECT_NE(r["shot_" + n].find(kStages[i - 1]), std::string::npos);
+        // The grey levels' standard deviation: 0 for one flat colour.
+        EXPECT_GT(number(r["spread_" + n]), 0.02) << "one flat colour";
+        // The share of pixels that differ from the previous stage's picture.
         if (i > 1) {
-            ASSERT_FALSE(r["changed_" + n].empty());
-            EXPECT_GT(std::stod(r["changed_" + n]), 0.0) << "same picture as the stage before";
+            EXPECT_GT(number(r["changed_" + n]), 0.02) << "same picture as the stage before";
         }
     }
 }
