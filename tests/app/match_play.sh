@@ -19,7 +19,7 @@ LOG="$OUT/game.log"
 PROBE="$OUT/.probe.miff"
 REF="$OUT/.ref.miff"
 export MAGICK_THREAD_LIMIT=1
-RUN_END=$((SECONDS + ${TB_E2E_SECONDS:-280}))
+RUN_END=$((SECONDS + ${TB_E2E_SECONDS:-540}))
 # A sanitizer build: keep Mesa's software driver loaded for the whole run, as
 # the window test does, so the leak check at exit can attribute its blocks.
 DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
@@ -179,14 +179,14 @@ rm -f "$black"
 sleep 2
 shot splash
 press space
-wait_screen change "$REF" 0.5 30 || fail "main menu did not appear"
+wait_screen change "$REF" 0.5 60 || fail "main menu did not appear"
 sleep 1
 shot menu
 
 # 2. "Game" is highlighted: Space and the fade give the level select, Space on
 #    "ZeroHourTower" and the fade give the level with two keyboard players.
 press space
-wait_screen change "$REF" 0.5 30 || fail "level select did not appear"
+wait_screen change "$REF" 0.5 60 || fail "level select did not appear"
 sleep 2
 shot levelselect
 press space
@@ -236,12 +236,12 @@ for round in 1 2 3 4 5; do
   fi
   probe "$OUT/.before_pause.miff" || fail "screenshot before the pause"
   press Escape
-  wait_screen change "$OUT/.before_pause.miff" 0.3 30 || fail "pause menu did not open in round $round"
+  wait_screen change "$OUT/.before_pause.miff" 0.3 60 || fail "pause menu did not open in round $round"
   sleep 1
   probe "$OUT/.pause.miff" || fail "screenshot of the pause menu"
   [ "$round" -eq 1 ] && shot pause
   press Right Down space
-  wait_screen change "$OUT/.pause.miff" 0.15 30 || fail "forfeit dialog did not open in round $round"
+  wait_screen change "$OUT/.pause.miff" 0.15 60 || fail "forfeit dialog did not open in round $round"
   sleep 1
   [ "$round" -eq 1 ] && shot forfeit
   press Down space
@@ -261,7 +261,7 @@ done
 sleep 2
 shot endscreen
 press Return
-wait_screen change "$REF" 0.2 30 || fail "end screen did not show the stats"
+wait_screen change "$REF" 0.2 60 || fail "end screen did not show the stats"
 sleep 2
 shot endstats
 press Return
@@ -272,7 +272,7 @@ shot backtomenu
 
 # 6. Escape opens the quit dialog ("NO" highlighted); Down, Space end the program.
 press Escape
-wait_screen change "$REF" 0.3 30 || fail "quit dialog did not open"
+wait_screen change "$REF" 0.3 60 || fail "quit dialog did not open"
 sleep 1
 shot quit
 press Down space

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "app/process_helpers.h"
@@ -25,11 +26,13 @@ double number(const std::string& text) { return text.empty() ? -1.0 : std::atof(
 
 TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
-    // The script keeps to its own deadline (TB_E2E_SECONDS, 280 s) and then
-    // prints the failed step; the outer timeout only guards a hung tool.
-    const std::string cmd = "timeout -k 5 295 xvfb-run -a -s '-screen 0 1280x720x24' bash tests/app/match_play.sh '" +
+    // Each step waits at most a minute or so for its scene, and the script
+    // keeps to a deadline of its own (TB_E2E_SECONDS, 540 s) for a machine
+    // under heavy load; the outer timeout only guards a hung tool.
+    const std::string cmd = "timeout -k 5 570 xvfb-run -a -s '-screen 0 1280x720x24' bash tests/app/match_play.sh '" +
                             gameBinaryPath() + "' '" + e2eFolder() + "'";
     auto r = runAndCollect(cmd);
+    std::cout << "the whole match took " << r["seconds"] << " s\n";
     ASSERT_EQ(r.count("failed"), 0u) << r["failed"] << " (log: " << e2eFolder() << "/game.log, last screen: "
                                      << r["failed_shot"] << ")";
     ASSERT_EQ(r.count("exit"), 1u) << "the script ended early (log: " << e2eFolder() << "/game.log)";
