@@ -159,6 +159,16 @@ shot() {
   last_shot="$file"
 }
 
+# A press that leads to the next stage: key $1, then at most a minute until
+# more than a share $2 of the screen has changed ("$5" fails otherwise), $3
+# seconds for the new scene to settle, and the stage's picture, named $4.
+next_stage() {
+  press "$1"
+  wait_screen change "$REF" "$2" 60 || fail "$5"
+  sleep "$3"
+  shot "$4"
+}
+
 # The window, mapped and focused (a game without focus stops its clock). A
 # sanitizer build on a busy machine can take long to open it.
 wid=$(timeout 90 xdotool search --sync --pid "$pid" --name '^Tarrow Brimble$' 2>/dev/null | head -1)
@@ -178,17 +188,11 @@ wait_screen change "$black" 0.05 60 || fail "splash not drawn"
 rm -f "$black"
 sleep 2
 shot splash
-press space
-wait_screen change "$REF" 0.5 60 || fail "main menu did not appear"
-sleep 1
-shot menu
+next_stage space 0.5 1 menu "main menu did not appear"
 
 # 2. "Game" is highlighted: Space and the fade give the level select, Space on
 #    "ZeroHourTower" and the fade give the level with two keyboard players.
-press space
-wait_screen change "$REF" 0.5 60 || fail "level select did not appear"
-sleep 2
-shot levelselect
+next_stage space 0.5 2 levelselect "level select did not appear"
 press space
 wait_log '^numActivePlayers: 2$' 90 || fail "level did not start with two players"
 wait_log '^New Round Start' 30 || fail "no round start"
@@ -260,10 +264,7 @@ until colours_near "7,37:232,130,135" "167,37:139,236,147" "247,37:232,224,123";
 done
 sleep 2
 shot endscreen
-press Return
-wait_screen change "$REF" 0.2 60 || fail "end screen did not show the stats"
-sleep 2
-shot endstats
+next_stage Return 0.2 2 endstats "end screen did not show the stats"
 press Return
 convert "$OUT/02-menu.png" -resize 320x180 "$OUT/.menu.miff"
 wait_screen match "$OUT/.menu.miff" 0.15 60 || fail "end screen did not return to the main menu"
@@ -271,10 +272,7 @@ sleep 1
 shot backtomenu
 
 # 6. Escape opens the quit dialog ("NO" highlighted); Down, Space end the program.
-press Escape
-wait_screen change "$REF" 0.3 60 || fail "quit dialog did not open"
-sleep 1
-shot quit
+next_stage Escape 0.3 1 quit "quit dialog did not open"
 press Down space
 end=$(deadline 90)
 while alive; do
