@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/player_controller.h"
+#include "game/player_health_text_script.h"
 #include "game/powerup_component.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
@@ -60,7 +61,8 @@ std::string wall(const std::string& name, float x, float y, float width, float h
 }
 
 // A flat floor 4000 wide whose top is at y = 50 between two walls, the two
-// player spawners 300 apart and a crate spawner to their left.
+// player spawners 300 apart, a crate spawner far to their left and an
+// exploding box's spawner by the east wall.
 std::string arena() {
     const std::string floor = wall("Floor", 0.0f, 0.0f, 4000.0f, 100.0f) + ", " +
                               wall("WallWest", -2050.0f, 1000.0f, 100.0f, 2000.0f) + ", " +
@@ -69,7 +71,11 @@ std::string arena() {
         "CrateSpawner", -1500.0f, "{\"spawnPlayer\": false, \"playerIndex\": 0, \"folder\": -1}",
         "\"Component: ParticleEmitter\": {\"emitByDefault\": false}, "
         "\"Component: RandomSpawner\": {\"prefabPool\": [\"Box\"], \"respawnTime\": 5.0}, ");
-    return "{" + floor + ", " +
+    const std::string fuses = spawnerEntity(
+        "FuseSpawner", 1850.0f, "{\"spawnPlayer\": false, \"playerIndex\": 0, \"folder\": -1}",
+        "\"Component: ParticleEmitter\": {\"emitByDefault\": false}, "
+        "\"Component: RandomSpawner\": {\"prefabPool\": [\"Explody Box\"], \"respawnTime\": 5.0}, ");
+    return "{" + floor + ", " + fuses + ", " +
            spawnerEntity("PlayerSpawn1", 0.0f, "{\"spawnPlayer\": true, \"playerIndex\": 0, \"folder\": -1}") + ", " +
            spawnerEntity("PlayerSpawn2", 300.0f, "{\"spawnPlayer\": true, \"playerIndex\": 1, \"folder\": -1}") + ", " +
            crates + "}";
@@ -256,6 +262,61 @@ TEST_F(Fight, PunchesBreakACrateAndCollectItsPowerup) {
     ASSERT_EQ(controller(p1).powerups.size(), 1u);
     EXPECT_EQ(controller(p1).powerups[0].effect, effect);
     EXPECT_TRUE(controller(p2).powerups.empty());
+}
+
+TEST_F(Fight, TheInvincibleKeyKeepsHealthButNotTheKnockBack) {
+    ASSERT_NO_FATAL_FAILURE(startMatch());
+    holdKey(GLFW_KEY_LEFT_CONTROL);
+    holdKey(GLFW_KEY_LEFT_SHIFT);
+    tapKey(GLFW_KEY_Q);  // the first player
+    runFrame(kStep);
+    releaseKey(GLFW_KEY_LEFT_SHIFT);
+    releaseKey(GLFW_KEY_LEFT_CONTROL);
+    auto* health = script<PlayerHealthTextScript>(p1, "PlayerHealthTextScript");
+    ASSERT_NE(health, nullptr);
+    ASSERT_TRUE(health->invincible);
+    EXPECT_FALSE(script<PlayerHealthTextScript>(p2, "PlayerHealthTextScript")->invincible);
+
+    standBeside(p1, p2, 200.0f);
+    const float before = position(p1).x;
+    punch(1, p2, p1);
+    EXPECT_EQ(controller(p1).health, 5);
+    EXPECT_GT(position(p1).x, before + 50.0f) << "the fist still throws the player back";
+}
+
+TEST_F(Fight, APunchArmsAnExplodingBoxThatHurtsEveryoneNearbyASecondLater) {
+    ASSERT_NO_FATAL_FAILURE(startMatch());
+    const unsigned box = entityNamed("Explody Box");
+    ASSERT_NE(box, NO_ENTITY);
+    standBeside(p2, box, -300.0f);
+    standBeside(p1, box, -150.0f);
+    const size_t playsBefore = plays.size();
+    punch(0, p1, box);  // the box slides against the east wall
+    std::vector<SoundPlay> hisses;
+    for (size_t k = playsBefore; k < plays.size(); ++k)
+        if (plays[k].name == "hiss") hisses.push_back(plays[k]);
+    ASSERT_EQ(hisses.size(), 1u);
+    EXPECT_EQ(hisses[0].group, 2435);
+    EXPECT_EQ(controller(p1).health, 5);
+    // Both step up to the burning box, well inside its blast.
+    for (unsigned player : {p1, p2}) {
+        position(player) = {position(box).x - (player == p1 ? 200.0f : 350.0f), kFloorTop + 70.0f};
+        body(player).velocity = {0.0f, 0.0f};
+    }
+
+    int frames = 0;
+    for (; frames < 120 && ecs.isLive(box); ++frames) runFrame(kStep);
+    EXPECT_FALSE(ecs.isLive(box));
+    // The fuse burns a second from the hit, a few frames after the press.
+    EXPECT_GE((frames + 41) * kStep, 1.0);
+    EXPECT_LE((frames + 41) * kStep, 1.2);
+    EXPECT_EQ(playsOf("explosion"), 1);
+    EXPECT_GT(getWindow().slowMotionTime, 0.0f);
+    for (unsigned player : {p1, p2}) {
+        EXPECT_EQ(controller(player).health, 4) << player;
+        EXPECT_LT(body(player).velocity.x, 0.0f) << player << " is blown away from the box";
+    }
+    for (const PlayerRoundRecord& record : rounds->records) EXPECT_EQ(record.kills, 0);
 }
 
 }  // namespace
