@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "editor/scene_files.h"
+#include "editor/scene_guard.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
 
@@ -84,6 +85,7 @@ TEST_F(FileMenuTest, SaveWritesTheSceneFileAfterTheSavePassOfActiveScripts) {
     InspectorTestScript::saves = 0;
     fileButton("Save", "Overwrite");
     EXPECT_EQ(InspectorTestScript::saves, 1);
+    EXPECT_EQ(editor->fileMenuNotice(), "Saved bin/content/level.json");
     const std::string text = readFile("bin/content/level.json");
     EXPECT_NE(text.find("\"active\""), std::string::npos);
     EXPECT_EQ(text.find("spawnedBox"), std::string::npos);
@@ -108,6 +110,7 @@ TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
         saveAs(name);
         EXPECT_EQ(contentFiles(), before) << name;
         EXPECT_FALSE(sceneNameRefusal(name).empty()) << name;
+        EXPECT_EQ(editor->fileMenuNotice(), sceneNameRefusal(name)) << name;
         closePopups();
     }
     EXPECT_TRUE(sceneNameRefusal("level2").empty());
@@ -118,8 +121,18 @@ TEST_F(FileMenuTest, ExistingNameAsksBeforeWriting) {
     ecs.createEntity("thing");
     saveAs("old");
     EXPECT_EQ(readFile("bin/content/old.json"), "{}");
+    EXPECT_EQ(editor->fileMenuNotice(), "bin/content/old.json exists.");
     ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
     EXPECT_NE(readFile("bin/content/old.json").find("\"thing\""), std::string::npos);
+    EXPECT_EQ(editor->fileMenuNotice(), "Saved bin/content/old.json");
+}
+
+TEST_F(FileMenuTest, AFileThatCannotBeWrittenIsReportedNotCalledSaved) {
+    editor->sceneFile = "missing/level.json";  // no such folder
+    ecs.createEntity("thing");
+    fileButton("Save", "Overwrite");
+    EXPECT_FALSE(fs::exists("bin/content/missing"));
+    EXPECT_EQ(editor->fileMenuNotice(), "Could not write bin/content/missing/level.json");
 }
 
 TEST_F(FileMenuTest, ExistingNameClosedWithoutOverwriteWritesNothing) {
@@ -146,6 +159,7 @@ TEST_F(FileMenuTest, NoSaveOverwritesAFileHoldingAPersistentEntity) {
     saveAs("SplashScreen");
     ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
     EXPECT_EQ(readFile("bin/content/SplashScreen.json"), original);
+    EXPECT_EQ(editor->fileMenuNotice(), persistentRefusal("bin/content/SplashScreen.json"));
 }
 
 TEST_F(FileMenuTest, SceneListingTakesExactlyDotJson) {
