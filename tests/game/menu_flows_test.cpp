@@ -18,8 +18,10 @@
 #include "game/player_controller.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
+#include "game/screen_scripts.h"
 #include "input/key_state.h"
 #include "input/player_slots.h"
+#include "platform/window_state.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
@@ -142,6 +144,42 @@ protected:
 
     std::vector<int> padsToRelease;
 };
+
+// The start-up sequence runs on frame time: frames while the window is
+// unfocused leave it where it was, and it ends in the menu after 12 s.
+TEST_F(MenuFlowTest, TheSplashWaitsWhileUnfocusedAndThenGivesTheMenu) {
+    switchScene(SceneManager::startSceneName);
+    frames(60);
+    auto* splash = first<SplashScreenScript>("SplashScreenScript");
+    ASSERT_NE(splash, nullptr);
+    const float timer = splash->timer;
+    EXPECT_NEAR(timer, 11.0f, 0.05f);
+    getWindow().focused = false;
+    frames(600);
+    EXPECT_FLOAT_EQ(splash->timer, timer);
+    getWindow().focused = true;
+    frames(3);   // the first focused frame's time is not the unfocused stretch
+    EXPECT_NEAR(splash->timer, timer - 3.0f / 60.0f, 0.05f);
+    EXPECT_TRUE(framesUntil("Menu", 11 * 60 + 10));
+    EXPECT_GT(now, 12.0 + 10.0);
+}
+
+// Quit from the main menu: Escape opens the dialog on "NO"; Down and Space
+// play "UIBack", ask the window to close, and the next frame does not run.
+TEST_F(MenuFlowTest, QuittingFromTheMainMenuEndsTheFrameLoop) {
+    startUp();
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Quit");
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Menu") << "the dialog opens on NO";
+    press(GLFW_KEY_ESCAPE);
+    press(GLFW_KEY_DOWN);
+    plays.clear();
+    press(GLFW_KEY_SPACE);
+    EXPECT_TRUE(getWindow().closeRequested);
+    EXPECT_EQ(count("UIBack"), 1);
+    EXPECT_FALSE(runFrame(kStep));
+}
 
 // Every overlay of the pause menu and the way back, ending in a confirmed
 // forfeit: the game comes back exactly as it was hidden.
