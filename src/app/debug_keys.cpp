@@ -18,15 +18,14 @@
 #include "platform/random.h"
 
 namespace {
-constexpr int kCtrl[] = {341, 345};
-constexpr int kShift[] = {340, 344};
 constexpr int kKeyJ = 74, kKeyF = 70, kKeyC = 67, kKey5 = 53, kKeyT = 84;
 constexpr int kEliminateKeys[] = {49, 50, 51, 52};       // 1 2 3 4
 constexpr int kInvincibleKeys[] = {81, 87, 69, 82};      // Q W E R
 constexpr float kGridStep = 150.0f;
 
-bool held(const int (&keys)[2]) { return keyStates[keys[0]].down || keyStates[keys[1]].down; }
-bool pressed(int key) { return keyStates[key].pressed; }
+// A shortcut key pressed with Ctrl and Shift: held now, or held when the
+// key went down, so a chord tapped within one event poll still counts.
+bool pressed(int key) { return pressedWithCtrlShift(key); }
 
 void toggleInvincible(unsigned player) {
     auto* scripts = ecs.GetComponent<NativeScriptComponent>(player);
@@ -65,7 +64,6 @@ void matchShortcuts() {
 }  // namespace
 
 void handleDebugKeys() {
-    if (!held(kCtrl) || !held(kShift)) return;
     if (pressed(kKeyJ)) editorVisible = !editorVisible;
     if (getSceneManager()->currentScene != "Game") return;
     matchShortcuts();

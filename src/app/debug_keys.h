@@ -1,4 +1,5 @@
-// Developer shortcuts, read once per frame while Ctrl and Shift are held:
+// Developer shortcuts, read once per frame, each a key pressed with Ctrl and
+// Shift held (at the press or still):
 // J shows or hides the editor everywhere; in a match the digits eliminate
 // players, Q W E R T toggle their invincibility, F ends the match and C fills
 // the players' area with exploding boxes.

@@ -308,9 +308,9 @@ void EndgameManager::onFixedUpdate(float step) {
     }
     updatePresence();
     const bool everyone = keyPressed(kEnter) || keyPressed(kSpace);
-    const bool shift = keyDown(kLeftShift);
     for (int n = 0; n < 4; ++n) {
         const bool digit = keyPressed(kDigit1 + n);
+        const bool shift = keyDown(kLeftShift) || shiftAtPress(kDigit1 + n);
         const int pad = playerJoystick[n];
         const bool confirm = everyone || (digit && !shift) || (pad != -1 && padPressed(pad, kPadA));
         const bool back = keyPressed(kB) || (digit && shift) || (pad != -1 && padPressed(pad, kPadB));

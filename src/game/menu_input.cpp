@@ -22,6 +22,8 @@ bool keyPressed(int key) { return key >= 0 && key < keyCount && keyStates[key].p
 
 bool keyDown(int key) { return key >= 0 && key < keyCount && keyStates[key].down; }
 
+bool shiftAtPress(int key) { return key >= 0 && key < keyCount && (keyStates[key].pressMods & kShiftBit) != 0; }
+
 bool mousePressed(int button) {
     return button >= 0 && button < mouseButtonCount && mouseButtonStates[button].pressed;
 }

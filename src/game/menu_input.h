@@ -27,6 +27,7 @@ constexpr int kLeft = 263;
 constexpr int kRight = 262;
 constexpr int kDigit1 = 49;
 constexpr int kLeftShift = 340;
+constexpr int kShiftBit = 1;   // GLFW_MOD_SHIFT
 
 // GLFW gamepad buttons.
 constexpr int kPadA = 0;
@@ -42,6 +43,10 @@ constexpr float kRearm = 0.4f;
 
 bool keyPressed(int key);
 bool keyDown(int key);
+// A Shift key was held when `key` last went down (the modifier bits do not
+// tell left from right), so a Shift chord tapped within one event poll is
+// still seen as one.
+bool shiftAtPress(int key);
 bool mousePressed(int button);
 bool mouseDown(int button);
 

@@ -59,13 +59,22 @@ void pollGamepadRow(int joystick) {
 
 bool isAltKey(int key) { return key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT; }
 
+bool isDown(int left, int right) { return keyStates[left].down || keyStates[right].down; }
+
+// The modifier bits of an event together with the modifier keys held now.
+int heldModifiers(int mods) {
+    if (isDown(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL)) mods |= GLFW_MOD_CONTROL;
+    if (isDown(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT)) mods |= GLFW_MOD_SHIFT;
+    if (isDown(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT)) mods |= GLFW_MOD_ALT;
+    return mods;
+}
+
 // Alt+F4 closes on the press that completes the chord, whatever order the
 // keys went down in, so a chord pressed and released within one event poll
 // is not missed.
 bool completesCloseChord(int key, int action, int mods) {
     if (action != GLFW_PRESS) return false;
-    const bool altHeld = keyStates[GLFW_KEY_LEFT_ALT].down || keyStates[GLFW_KEY_RIGHT_ALT].down ||
-                         (mods & GLFW_MOD_ALT) != 0;
+    const bool altHeld = (heldModifiers(mods) & GLFW_MOD_ALT) != 0;
     if (key == GLFW_KEY_F4) return altHeld;
     return isAltKey(key) && keyStates[GLFW_KEY_F4].down;
 }
@@ -80,10 +89,18 @@ void applyButtonEvent(KeyState& s, bool isDown) {
     }
 }
 
+bool pressedWithCtrlShift(int key) {
+    constexpr int chord = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT;
+    const KeyState& s = keyStates[key];
+    return s.pressed && ((heldModifiers(0) & chord) == chord || (s.pressMods & chord) == chord);
+}
+
 void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
     if (key < 0 || key >= keyCount) return;
     if (completesCloseChord(key, action, mods)) getWindow().requestClose();
-    applyCallbackEvent(keyStates[key], action, action == GLFW_PRESS && guiCapturesKeyboard());
+    const bool guiCaptures = action == GLFW_PRESS && guiCapturesKeyboard();
+    if (action == GLFW_PRESS && !guiCaptures) keyStates[key].pressMods = heldModifiers(mods);
+    applyCallbackEvent(keyStates[key], action, guiCaptures);
 }
 
 void mouseButtonCallback(GLFWwindow*, int button, int action, int) {

@@ -8,7 +8,8 @@
 // per-frame readers, however many steps the frame ran; the end-of-frame clear
 // of a frame that ran a step sets `pressed` back to 0. `down` follows the
 // device. Releases are always applied, so a key never stays down after it was
-// released.
+// released. `pressMods` keeps the modifiers of a key's latest press, so a
+// chord pressed and released within one event poll is still seen as a chord.
 #pragma once
 
 struct GLFWwindow;
@@ -19,6 +20,7 @@ struct KeyState {
     bool pressedLastStep = false;  // `pressed` of the previous step of this frame
     bool pressLatch = false;       // a press no fixed step has taken yet
     bool pressedInFrame = false;   // the press the first step of this frame took
+    int pressMods = 0;             // GLFW_MOD_* bits held at the latest press (keys only)
 };
 
 constexpr int keyCount = 348;            // GLFW key codes 0..347
@@ -32,7 +34,9 @@ extern KeyState gamepadStates[joystickCount][gamepadButtonCount];
 
 // GLFW callbacks. The key callback records a close request with the window
 // when a press completes Alt+F4 (F4 with an Alt key held or in the modifier
-// bits, or an Alt key while F4 is held). Scancodes are not used.
+// bits, or an Alt key while F4 is held). A press records in `pressMods` the
+// modifier bits GLFW reports together with the modifier keys held down then.
+// Scancodes are not used.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 // Installs the key, mouse-button and joystick callbacks on the window.
@@ -56,6 +60,10 @@ void mergeInputSteps();
 
 // Last action of a frame that ran at least one fixed step.
 void clearInputPresses();
+
+// Whether `key` was pressed for the frame with Ctrl and Shift both held,
+// either now or when the press came.
+bool pressedWithCtrlShift(int key);
 
 // Applies one gamepad button reading to a record: a button that goes down
 // latches one press, one that goes up clears `down`.

@@ -1,6 +1,8 @@
-// The developer shortcuts: the modifier rule, the editor switch, the match
+// The developer shortcuts: the modifier rule (quick chords included), the editor switch, the match
 // shortcuts on the player list, and the exploding-box grid with its cap.
 #include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
 
 #include <cmath>
 #include <limits>
@@ -74,6 +76,55 @@ TEST_F(DebugKeys, EditorSwitchNeedsBothCtrlAndShift) {
     getSceneManager()->currentScene = "Game";
     handleDebugKeys();
     EXPECT_FALSE(editorVisible);
+}
+
+// Key events as the window delivers them; a chord typed quickly (xdotool key
+// ctrl+shift+j) is pressed and released within one event poll, so by the
+// frame no modifier is down any more.
+TEST_F(DebugKeys, AChordTappedWithinOnePollStillCounts) {
+    struct Event {
+        int key, action, mods;
+    };
+    constexpr int kCS = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT;
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"quick chord, modifier bits reported",
+         {{kLeftCtrl, GLFW_PRESS, 0}, {kLeftShift, GLFW_PRESS, GLFW_MOD_CONTROL}, {kKeyJ, GLFW_PRESS, kCS},
+          {kKeyJ, GLFW_RELEASE, kCS}, {kLeftShift, GLFW_RELEASE, kCS}, {kLeftCtrl, GLFW_RELEASE, GLFW_MOD_CONTROL}},
+         true},
+        {"quick chord, modifier keys only",
+         {{kLeftCtrl, GLFW_PRESS, 0}, {kRightShift, GLFW_PRESS, 0}, {kKeyJ, GLFW_PRESS, 0},
+          {kKeyJ, GLFW_RELEASE, 0}, {kRightShift, GLFW_RELEASE, 0}, {kLeftCtrl, GLFW_RELEASE, 0}},
+         true},
+        {"modifiers held on into the frame", {{kLeftCtrl, GLFW_PRESS, 0}, {kLeftShift, GLFW_PRESS, 0},
+                                              {kKeyJ, GLFW_PRESS, 0}, {kKeyJ, GLFW_RELEASE, 0}},
+         true},
+        {"Ctrl alone", {{kLeftCtrl, GLFW_PRESS, 0}, {kKeyJ, GLFW_PRESS, GLFW_MOD_CONTROL},
+                        {kKeyJ, GLFW_RELEASE, GLFW_MOD_CONTROL}, {kLeftCtrl, GLFW_RELEASE, GLFW_MOD_CONTROL}},
+         false},
+        {"modifiers after the key", {{kKeyJ, GLFW_PRESS, 0}, {kLeftCtrl, GLFW_PRESS, 0}, {kLeftShift, GLFW_PRESS, 0},
+                                     {kKeyJ, GLFW_RELEASE, kCS}, {kLeftShift, GLFW_RELEASE, kCS},
+                                     {kLeftCtrl, GLFW_RELEASE, GLFW_MOD_CONTROL}},
+         false},
+    };
+    for (const Case& c : cases) {
+        releaseAll();
+        editorVisible = false;
+        for (const Event& e : c.events) keyCallback(nullptr, e.key, 0, e.action, e.mods);
+        advanceKeyStep(true);
+        mergeKeySteps();
+        handleDebugKeys();
+        EXPECT_EQ(editorVisible, c.toggles) << c.name;
+        // The next frame holds no press: nothing toggles again.
+        clearInputPresses();
+        advanceKeyStep(true);
+        handleDebugKeys();
+        EXPECT_EQ(editorVisible, c.toggles) << c.name << ", next frame";
+    }
 }
 
 TEST_F(DebugKeys, InvincibilityTogglesOnlyInAMatch) {

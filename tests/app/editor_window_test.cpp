@@ -32,7 +32,7 @@ Rgb rgb(const std::string& text) {
 bool isWindowBackground(const Rgb& c) { return c.r >= 0 && c.r <= 40 && c.g <= 40 && c.b <= 40; }
 
 std::map<std::string, std::string> editorSession(const std::string& folder, const std::string& shot) {
-    return runAndCollect("cd '" + folder + "' && xvfb-run -a -s '-screen 0 1920x1080x24' bash '" +
+    return runAndCollect("cd '" + folder + "' && '" + std::string(TB_SOURCE_DIR) + "/tools/own_display.sh' 1920x1080x24 bash '" +
                          std::string(TB_SOURCE_DIR) + "/tests/app/window_session.sh' '" + gameBinaryPath() +
                          "' editor " + shot);
 }

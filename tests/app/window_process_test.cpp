@@ -11,7 +11,7 @@
 namespace {
 
 std::string session(const std::string& mode, const std::string& shot) {
-    return "xvfb-run -a -s '-screen 0 1920x1080x24' bash tests/app/window_session.sh '" +
+    return "tools/own_display.sh 1920x1080x24 bash tests/app/window_session.sh '" +
            gameBinaryPath() + "' " + mode + " " + shot;
 }
 

@@ -26,7 +26,10 @@ for _ in $(seq 1 900); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-if [ -z "$wid" ]; then echo "window=none"; kill "$pid" 2>/dev/null; exit 0; fi
+if [ -z "$wid" ]; then
+  echo "window=none"; kill "$pid" 2>/dev/null
+  echo "the game's output:" >&2; tail -20 "$LOG" >&2; exit 0
+fi
 # Wait until the window is mapped and drawn (a sanitizer build starts slowly).
 for _ in $(seq 1 300); do
   xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && break

@@ -213,6 +213,28 @@ TEST_F(ContentCheck, EveryPictureDecodesAndDividesIntoItsCells) {
     }
 }
 
+// The options screen tints the highlighted row's check box green. The box's
+// well is dark, so a highlighted empty box stays an empty box instead of a
+// green square that reads as ticked; the tick of frame 1 stands out in it.
+TEST_F(ContentCheck, AnEmptyCheckBoxStaysEmptyUnderTheRowHighlight) {
+    const Picture sheet = decodePicture(texturePath("checkbox"));
+    ASSERT_TRUE(sheet.ok());
+    const int cell = sheet.width / 3;
+    ASSERT_EQ(cell, sheet.height);
+    auto brightness = [&](int frame, int x, int y) {
+        const unsigned c = sheet.rgba(frame * cell + x, y);
+        return std::max({(c >> 24) * 0.682f, ((c >> 16) & 0xFF) * 1.0f, ((c >> 8) & 0xFF) * 0.498f});
+    };
+    int tickPixels = 0;
+    for (int y = cell / 4; y < cell * 3 / 4; ++y) {
+        for (int x = cell / 4; x < cell * 3 / 4; ++x) {
+            EXPECT_LT(brightness(0, x, y), 80.0f) << "empty box well at " << x << "," << y;
+            tickPixels += brightness(1, x, y) > 150.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GE(tickPixels, 6) << "the tick shows in the well";
+}
+
 TEST_F(ContentCheck, ThinTilesRepeatEveryEightRows) {
     for (const std::string id : {"zhtGirder", "zhtAwning", "mmLedge"}) {
         const Picture tile = decodePicture(texturePath(id));

@@ -184,6 +184,13 @@ TEST_F(EndgameTest, EnterMovesEveryoneTheDigitKeyOnePlayerAndShiftWithItGoesBack
     EXPECT_EQ(plays.back().name, "UIMove");
     EXPECT_FLOAT_EQ(plays.back().pitch, 0.5f);
     EXPECT_FLOAT_EQ(plays.back().volume, 0.2f);
+    frames(14);
+    // Shift and the digit pressed and released before the frame still go back.
+    hold(kLeftShift);
+    tap(kDigit1 + 2);
+    release(kLeftShift);
+    frame();
+    EXPECT_EQ(manager()->viewState[2], State::ToPodium);
     tap(kB);
     frames(15);
     EXPECT_EQ(manager()->viewState[0], State::PodiumShown) << "B goes back for everyone";

@@ -211,7 +211,8 @@ TEST_F(TitleSlamTest, AHundredWideTitleSlamsOnTheSeventeenthStepOnce) {
     EXPECT_FLOAT_EQ(post.shakeTime, 0.0f);
     frame();
     EXPECT_EQ(live(), 200);
-    EXPECT_FLOAT_EQ(post.shakeTime, 0.1f);
+    // The effect timers count the frame down after its fixed steps.
+    EXPECT_NEAR(post.shakeTime, 0.1f - 1.0f / 60.0f, 1e-6f);
     EXPECT_FLOAT_EQ(post.shakeStrength, 0.05f);
     post.shakeTime = 0.0f;
     frames(30);

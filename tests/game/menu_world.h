@@ -1,36 +1,22 @@
-// A small world for the menu screen tests: the store registered once and
-// emptied between tests, fake gamepads, a silent audio manager whose plays are
-// recorded, texture names with fixed indices, the scene manager loading the
-// repository's scene files, and frames run in the engine's order without a
-// window.
+// The menu screen tests' view of the test world: frames counted in fixed
+// steps, taps of keys, buttons and gamepads, the scene files loaded recorded
+// in `loads`, the scene manager's other hooks left unset (no menu music, no
+// options applied on a switch), and lookups by entity name. Everything else
+// (the store, input, the silent sound with its recorded `plays`, the save
+// folder) is the test world's own.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "assets/asset_library.h"
-#include "audio/audio_manager.h"
-#include "ecs/ecs.h"
-#include "editor/editor.h"
-#include "input/gamepad_source.h"
-#include "input/player_slots.h"
-#include "input/input_fixture.h"
+#include "game/test_world.h"
 
-struct PlayRecord {
-    std::string name;
-    int group = 0;
-    bool loop = false;
-    float pitch = 0.0f;
-    float volume = 0.0f;
-};
+// A play as the test world records it.
+using PlayRecord = SoundPlay;
 
-class MenuWorld : public ::testing::Test {
+class MenuWorld : public TestWorld {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // One frame of `steps` fixed steps of 1/60 s (frame time steps / 60).
     void frame(int steps = 1);
@@ -38,9 +24,9 @@ protected:
         for (int i = 0; i < count; ++i) frame(steps);
     }
     // Key presses and releases before the next frame (a tap is seen once).
-    void tap(int key);
-    void hold(int key);
-    void release(int key);
+    void tap(int key) { tapKey(key); }
+    void hold(int key) { holdKey(key); }
+    void release(int key) { releaseKey(key); }
     void click(int button);
     // Gamepad j: plugged in (with a player slot), buttons and left stick.
     void plugPad(int j);
@@ -48,27 +34,19 @@ protected:
     void tapPad(int j, int button);
     void stick(int j, float x, float y);   // y up
 
-    // Destroys every entity.
-    void clearStore();
     // Loads a scene file of bin/content/ as the current scene `name`.
     void load(const std::string& file, const std::string& scene);
     unsigned named(const std::string& name);
     template <class S>
     S* script(const std::string& entity, const char* scriptName) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(named(entity));
-        return scripts ? dynamic_cast<S*>(scripts->getScript(scriptName)) : nullptr;
+        return TestWorld::script<S>(named(entity), scriptName);
     }
     std::vector<std::string> soundNames() const;
     int count(const std::string& sound) const;
     unsigned texture(const std::string& name) const;
     // The save folder of this test (ends with a slash), removed afterwards.
-    const std::string& saveFolder() const { return saveDir; }
+    const std::string& saveFolder() const { return TestWorld::saveFolder; }
 
-    FakeGamepads pads;
-    std::vector<PlayRecord> plays;
-    std::unique_ptr<AudioManager> audio;
-    std::shared_ptr<Editor> editor;
     std::vector<std::string> loads;
     std::vector<int> padsToRelease;
-    std::string saveDir;
 };

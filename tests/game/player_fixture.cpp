@@ -1,61 +1,14 @@
 // Definitions of the players' test bench.
 #include "game/player_fixture.h"
 
-#include <cstdlib>
-
-#include "assets/asset_sound.h"
-#include "app/init_ecs.h"
-#include "game/register_scripts.h"
+#include "game/scene_manager.h"
+#include "input/player_slots.h"
 #include "physics/collider.h"
-#include "platform/window_state.h"
-#include "render/opengl_renderer.h"
-
-namespace {
-void registerOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerEcsComponents(ecs);
-    registerGameScripts();
-    registerEcsSystems(getRenderer());
-}
-
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
-}
-}  // namespace
 
 void PlayerTest::SetUp() {
-    InputTest::SetUp();
-    scene = "Game";
-    registerOnce();
-    clearStore();
-    setGamePhysicsWorld(&world);
-    audio = std::make_unique<AudioManager>(&library, SoundOutput::Silent);
-    audioManager = audio.get();
-    library.setDefaultMaker(ASSET_SOUND, [](AssetLibrary& lib) {
-        return std::unique_ptr<Asset>(std::make_unique<SoundSource>(&lib, audioManager, false));
-    });
+    TestWorld::SetUp();
+    getSceneManager()->currentScene = "Game";
     setRequiredInputDevices(4);
-    getWindow().fightStarted = true;
-    std::srand(1234);
-    auto& names = getRenderer().textureIDs;
-    names.clear();
-    const char* textures[] = {"missing", "fist", "FistEmoji", "TwoFingerEmoji", "OpenHandEmoji", "PointEmoji"};
-    for (unsigned i = 0; i < 6; ++i) names[textures[i]] = i;
-}
-
-void PlayerTest::TearDown() {
-    clearStore();
-    setGamePhysicsWorld(nullptr);
-    audioManager = nullptr;
-    audio.reset();
-    getWindow().fightStarted = true;
-    getRenderer().textureIDs.clear();
-    InputTest::TearDown();
 }
 
 PlayerIds PlayerTest::makePlayer(Vector2D at, int sounds, const std::string& name) {

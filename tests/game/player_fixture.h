@@ -1,22 +1,15 @@
-// The players' test bench: a player and its fist built the way the prefabs
-// build them, synthetic contacts, and direct access to the inputs the player
-// system reads.
+// The players' view of the test world: a player and its fist built the way
+// the prefabs build them, synthetic contacts, fixed steps of the player
+// system alone or with physics, in the "Game" scene with four input devices.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "assets/asset_library.h"
 #include "audio/audio_component.h"
-#include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
 #include "game/player_fist.h"
-#include "input/input_fixture.h"
-#include "physics/physics_world.h"
+#include "game/test_world.h"
 #include "physics/rigid_body.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -26,12 +19,11 @@ struct PlayerIds {
     unsigned fist = 0;
 };
 
-class PlayerTest : public InputTest {
+class PlayerTest : public TestWorld {
 protected:
     static constexpr float dt = 1.0f / 60.0f;
 
     void SetUp() override;
-    void TearDown() override;
 
     // A player with a 140 x 140 sprite, a 120 x 140 box, `sounds` sound
     // entries named "slot0", "slot1", ... and a fist in its group.
@@ -66,7 +58,5 @@ protected:
     // takes a new id, so an unchanged id means no play since.
     int lastPlay(unsigned player, int slot) { return sound(player, slot).channelId; }
 
-    PhysicsWorld world;
-    AssetLibrary library;
-    std::unique_ptr<AudioManager> audio;
+    PhysicsWorld& world = physics;
 };

@@ -1,49 +1,11 @@
+// Definitions of the script tests' helpers on the test world.
 #include "game/script_world.h"
 
-#include "app/window.h"
 #include "audio/audio_component.h"
-#include "app/init_ecs.h"
-#include "game/register_scripts.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
-#include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
-
-namespace {
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
-}
-}  // namespace
-
-void ScriptWorld::SetUp() {
-    static const bool registered = [] {
-        registerEcsComponents(ecs);
-        registerGameScripts();
-        return true;
-    }();
-    (void)registered;
-    clearStore();
-    OpenGLRenderer& renderer = getRenderer();
-    renderer.clearFrame();
-    renderer.setCamera(Camera{});
-    setGamePhysicsWorld(&physics);
-    post = std::make_unique<PostProcessor>();
-    renderer.postProcessor = post.get();
-    getWindow().slowMotionTime = 0.0f;
-    getWindow().slowMotionScale = 0.0f;
-    getWindow().fightStarted = true;
-}
-
-void ScriptWorld::TearDown() {
-    setGamePhysicsWorld(nullptr);
-    clearStore();
-    getRenderer().clearFrame();
-    getRenderer().postProcessor = nullptr;
-}
 
 unsigned ScriptWorld::entityAt(const std::string& name, Vector2D at) {
     const unsigned id = ecs.createEntity(name);

@@ -1,25 +1,16 @@
-// A small world for the damage, camera and round tests: the store registered
-// once and emptied around every test, the renderer's frame lists, view and
-// post-processor, and the window's slow motion reset. Scripts are driven by
-// calling their hooks directly.
+// The damage, camera and round tests' view of the test world: the world
+// itself plus helpers that build players and fists as the prefabs do. Scripts are driven by
+// calling their hooks directly or through the world's frames.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
-#include "ecs/ecs.h"
-#include "physics/physics_world.h"
-#include "game/player_controller.h"
-#include "render/post_processor.h"
 #include "ecs/vector2d.h"
+#include "game/player_controller.h"
+#include "game/test_world.h"
 
-class ScriptWorld : public ::testing::Test {
+class ScriptWorld : public TestWorld {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // An entity with a BaseInfo of this name and a Transform at `at`.
     unsigned entityAt(const std::string& name, Vector2D at);
     // A player as the prefab makes it (controller, body, box collider,
@@ -33,13 +24,5 @@ protected:
         ecs.addScript(entity, name);
         return script<T>(entity, name);
     }
-    template <class T>
-    T* script(unsigned entity, const std::string& name) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(entity);
-        return scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
-    }
     PlayerController& controller(unsigned entity) { return *ecs.GetComponent<PlayerController>(entity); }
-
-    std::unique_ptr<PostProcessor> post;
-    PhysicsWorld physics;  // the game's physics world while a test runs
 };

@@ -1,110 +1,38 @@
 // Definitions of the spawner, pickup and mechanism test world.
 #include "spawn_world.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "game/scene_manager.h"
-#include "app/window.h"
-#include "app/init_ecs.h"
-#include "game/register_scripts.h"
+#include "audio/audio_manager.h"
 #include "reflection/prefabs.h"
-#include "reflection/scene_loader.h"
-#include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 
-namespace {
-void registerOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerEcsComponents(ecs);
-    registerGameScripts();
-    registerEcsSystems(getRenderer());
-}
-
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
-}
-
-const char* const kTextures[] = {"missing", "white", "player1", "player2", "player3", "player4", "fist", "box",
-                                 "explodyBox"};
-}  // namespace
-
 void SpawnWorldTest::SetUp() {
-    registerOnce();
-    clearStore();
-    std::srand(7);
-    auto& names = getRenderer().textureIDs;
-    names.clear();
-    for (unsigned i = 0; i < std::size(kTextures); ++i) names[kTextures[i]] = i;
-    previousDirectory = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "spawn_world_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    workDirectory = pattern;
-    std::filesystem::create_directories(std::filesystem::path(workDirectory) / "bin" / "content");
-    std::filesystem::current_path(workDirectory);
-    editor = std::make_shared<Editor>(static_cast<Engine*>(nullptr), nullptr);
-    getSceneManager()->editor = editor;
-    setGamePhysicsWorld(&physics);
-    getWindow() = Window{};
-    // No sound assets: plays are recorded, nothing is heard.
-    audio = std::make_unique<AudioManager>(nullptr, SoundOutput::Silent);
-    audio->onPlay = [this](const std::string& name, int group, bool, float, float) {
+    TestWorld::SetUp();
+    useOwnContent();
+    AudioManager& audio = *audioManager;
+    audio.onPlay = [this, record = audio.onPlay](const std::string& name, int group, bool loop, float pitch,
+                                                 float volume) {
+        record(name, group, loop, pitch, volume);
         sounds.push_back(name);
         soundGroups.push_back(group);
     };
-    audioManager = audio.get();
-}
-
-void SpawnWorldTest::TearDown() {
-    clearStore();
-    getSceneManager()->editor.reset();
-    setGamePhysicsWorld(nullptr);
-    audioManager = nullptr;
-    audio.reset();
-    std::filesystem::current_path(previousDirectory);
-    std::filesystem::remove_all(workDirectory);
 }
 
 void SpawnWorldTest::usePrefabs(const std::string& json) {
-    std::ofstream("bin/content/prefab.json", std::ios::binary) << json;
+    writeContentFile("prefab.json", json);
     ASSERT_TRUE(loadPrefabs(editor.get()));
 }
 
 void SpawnWorldTest::loadSceneText(const std::string& json) {
-    std::ofstream("bin/content/test_scene.json", std::ios::binary) << json;
-    ASSERT_TRUE(loadScene("test_scene.json", editor.get()));
+    writeContentFile("test_scene.json", json);
+    ASSERT_TRUE(loadSceneFile("test_scene.json"));
 }
 
-void SpawnWorldTest::frames(int count, float dt) {
-    for (int i = 0; i < count; ++i) {
-        RunSystems(255, dt);
-        accumulator += dt;
-        while (accumulator >= 1.0f / 60.0f - 1e-6f) {
-            accumulator -= 1.0f / 60.0f;
-            physics.update(1.0f / 60.0f);
-            RunFixedUpdate(1.0f / 60.0f);
-        }
-        RunSystems(0, dt);
-        RunSystems(1, dt);
-        ecs.flushDestroyQueue();
-    }
-}
+void SpawnWorldTest::frames(int count, float dt) { runFrames(count, dt); }
 
 int SpawnWorldTest::liveCount() const {
     int count = 0;
     for (const auto& [id, record] : ecs.entities) count += record.archetype ? 1 : 0;
     return count;
-}
-
-unsigned SpawnWorldTest::named(const std::string& name) const {
-    const int id = ecs.findEntityByName(name);
-    return id < 0 ? NO_ENTITY : static_cast<unsigned>(id);
 }
 
 int activeParticles(unsigned entity) {

@@ -1,50 +1,35 @@
-// Shared set-up of the spawner, pickup and mechanism tests: a store with the
-// game's registrations, an editor record holding a test's own prefab file,
-// texture names, and frames run the way the engine runs them.
+// The spawner, pickup and mechanism tests' view of the test world: a content
+// folder of the test's own for its prefab file and scenes, the sounds played
+// as two plain lists, and prefab texts in the file format.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "audio/audio_manager.h"
-#include "ecs/ecs.h"
-#include "editor/editor.h"
-#include "physics/physics_world.h"
+#include "game/test_world.h"
 
-class SpawnWorldTest : public ::testing::Test {
+class SpawnWorldTest : public TestWorld {
 protected:
+    // The world with a content folder of the test's own.
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the prefab file of this test and loads it into the editor record.
     void usePrefabs(const std::string& json);
     // Loads a scene text into the world, as a level file would be.
     void loadSceneText(const std::string& json);
-    // Runs `count` frames of `dt` seconds: start pass, fixed steps, per-frame
-    // hooks, then the destroy queue.
+    // Runs `count` frames of `dt` seconds through the world's frame steps.
     void frames(int count, float dt = 1.0f / 60.0f);
 
     int liveCount() const;
-    unsigned named(const std::string& name) const;
+    unsigned named(const std::string& name) { return entityNamed(name); }
     template <class T>
     T* scriptOn(unsigned entity, const char* name) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(entity);
-        return scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
+        return script<T>(entity, name);
     }
 
-    std::shared_ptr<Editor> editor;
-    PhysicsWorld physics;
     std::vector<std::string> sounds;  // sound names played, in order
     std::vector<int> soundGroups;     // their groups
-    std::unique_ptr<AudioManager> audio;
-
-private:
-    std::string previousDirectory;
-    std::string workDirectory;
-    float accumulator = 0.0f;
 };
 
 // Live particles of the entity's emitter (0 without one).

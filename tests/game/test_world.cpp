@@ -63,13 +63,6 @@ ProcessWorld& processWorld() {
     return world;
 }
 
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
-}
-
 void resetAudio(AudioManager& audio) {
     for (auto& [id, info] : audio.channels) info.channel.stop();
     audio.channels.clear();
@@ -98,6 +91,7 @@ void resetSceneManager(SceneManager& scenes) {
 void resetRenderer(OpenGLRenderer& renderer, PostProcessor* post) {
     renderer.clearFrame();
     renderer.textQueue.clear();
+    renderer.setCamera(Camera{});
     renderer.postProcessor = post;
     renderer.postProcessingEnabled = true;
     renderer.useDyslexicFont = false;
@@ -177,6 +171,13 @@ void TestWorld::TearDown() {
         fs::remove_all(ownFolder, ignored);
     }
     fs::remove_all(saveFolder, ignored);
+}
+
+void TestWorld::clearStore() {
+    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
+    ecs.flushDestroyQueue();
+    ecs.groups.clear();
+    ecs.prefabEntities.clear();
 }
 
 bool TestWorld::runFrame(double frameTime) {

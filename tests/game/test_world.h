@@ -26,8 +26,9 @@
 //     batches loaded for real. useOwnContent() moves the test into a
 //     temporary folder of its own whose bin/content/ it fills with
 //     writeContentFile (scenes, prefab.json); the batches stay the real ones;
-//   - the renderer without GL: its quad, sprite, line and text queues are
-//     plain data, emptied at the start of each frame, so read them after it;
+//   - the renderer without GL, its camera at the default view: its quad,
+//     sprite, line and text queues are plain data, emptied at the start of
+//     each frame, so read them after it;
 //     `post` is a default-constructed PostProcessor set as the renderer's;
 //   - a silent AudioManager as the global `audioManager`; every play lands
 //     in `plays` (name, group, loop, pitch, volume);
@@ -84,6 +85,10 @@ protected:
     void mouseButtonEvent(int button, int action);
     // The cursor over a 1280 x 720 window whose picture fills it.
     void moveMouse(double cursorX, double cursorY);
+
+    // Destroys every entity and forgets the groups and templates, as
+    // between tests.
+    static void clearStore();
 
     // Requests a scene and carries the switch out now.
     void switchScene(const std::string& name);

@@ -58,11 +58,43 @@ TEST(Registration, PropertyListsFollowRegistrationOrder) {
         {"ScriptInstance", {"name"}},
         {"ParticleEmitter", {"position", "layer", "particleProps", "emitByDefault"}},
         {"glmVec4", {"x", "y", "z", "w"}},
+        {"SpawnerScript", {"spawnPlayer", "playerIndex", "folder"}},
+        {"RoundManager", {"currentRound", "currentLeader", "maxWins"}},
+        {"CameraController", {"currentRound"}},
+        {"MenuButtonManager", {"selected", "posSel1", "posSel2", "posSel3", "posSel4", "posSel5"}},
+        {"LevelSelectScript", {"selected"}},
+        {"LooseBoxScript", {"selected", "startX", "startY"}},
+        {"SeeSawScript", {"selected", "startX", "startY"}},
+        {"PinwheelScript", {"selected"}},
+        {"ParallaxScript", {"x", "y", "parallax"}},
+        {"PauseButtonManager", {"selected"}},
+        {"QuitButtonManager", {"selected"}},
+        {"MenuConfirmManager", {"selected"}},
+        {"ForfeitConfirmManager", {"selected"}},
+        {"ExtraTestScript", {"testInt"}},
+        {"CrownScript", {"winner"}},
+        {"MenuButton", {"selected", "originalScale", "unselectedScale", "selectedScale"}},
+        {"PlayerFist", {"Fist hitbox size", "Fist range", "Fist speed out", "Fist speed in", "Constant force",
+                        "Burst force", "Fist drag on the ground", "Enemy Knockback", "Player knockback",
+                        "DEBUG: fistInputDirection", "DEBUG: fistInputDeadzone", "DEBUG: fistDirection",
+                        "DEBUG: progress", "DEBUG: fistState", "DEBUG: fistAdjustment", "FistStickOutAmount"}},
         {"PowerupComponent", {"powerup", "time", "rarity", "hits", "onupdateParticle", "ongrabParticle",
                               "onendParticle"}},
-        {"SetVariable", {"Component", "Variable", "Value"}},
-        {"NodeId", {"ID"}},
+        {"MovementZoneComponent", {"xSize", "ySize", "rotation", "magnitude", "linearity"}},
+        {"RandomSpawner", {"prefabPool", "respawnTime"}},
+        {"Logic", {"parentID"}},
         {"LogicNode", {}},
+        {"DebugPrint", {"Text"}},
+        {"Decorator", {}},
+        {"ListenForInputNode", {"Key"}},
+        {"SetVariable", {"Component", "Variable", "Value"}},
+        {"EditorNode", {"ID", "Name", "Inputs", "Outputs", "Color", "Type", "logicNode", "State", "SavedState",
+                        "Size", "Position"}},
+        {"Pin", {"ID", "Name", "Type", "Kind"}},
+        {"Link", {"ID", "StartPinID", "EndPinID", "Color"}},
+        {"NodeId", {"ID"}},
+        {"LinkId", {"ID"}},
+        {"PinId", {"ID"}},
         {"PostProcessor", {"Confuse", "Chaos", "Shake", "Invert", "Blur", "Greyscale", "Shake Time", "Invert Time",
                            "Blur Time", "Greyscale Time", "Shake Strength", "Blur Strength", "DISCO"}},
     };
@@ -98,6 +130,14 @@ TEST(Registration, EnumerationNamesAndValues) {
               "Falling");
     EXPECT_EQ(rttr::type::get<Effect>().get_enumeration().value_to_name(Effect::SpeedUp), "SpeedUp");
 
+    // The game's and the logic graph's enumerations list their values in registration order.
+    EXPECT_EQ(enumNames(rttr::type::get<Effect>()),
+              (std::vector<std::string>{"JumpBoost", "RangeBoost", "SpeedUp", "HPHeal"}));
+    EXPECT_EQ(enumNames(rttr::type::get<PlayerController::State>()),
+              (std::vector<std::string>{"Grounded", "Jumping", "Falling", "Fastfall", "Boosting", "Hitstun", "Dead"}));
+    EXPECT_EQ(enumNames(rttr::type::get_by_name("PinKind")), (std::vector<std::string>{"Input", "Output"}));
+    EXPECT_EQ(enumNames(rttr::type::get_by_name("NodeType")),
+              (std::vector<std::string>{"node", "debugPrint", "decorator", "listenFor", "selector", "sequencer"}));
     EXPECT_EQ(enumNames(rttr::type::get_by_name("Entity Spawn")), (std::vector<std::string>{"Box", "Player"}));
     EXPECT_EQ(rttr::type::get_by_name("Entity Spawn").get_enumeration().value_to_name(0), "");
 
@@ -113,6 +153,8 @@ TEST(Registration, EnumerationNamesAndValues) {
 TEST(Registration, SharedAndUnregisteredNames) {
     EXPECT_EQ(rttr::type::get<PARTICLE_FADE_STYLE>().get_name(), "ParticleFadeStyle");
     EXPECT_EQ(rttr::type::get<PlayerController::State>().get_name(), "ParticleFadeStyle");
+    // The particle fade style is registered first, so the name finds it.
+    EXPECT_EQ(rttr::type::get_by_name("ParticleFadeStyle"), rttr::type::get<PARTICLE_FADE_STYLE>());
     EXPECT_EQ(rttr::type::get_by_name("SetVariable"), rttr::type::get<SetComponentVariable>());
     EXPECT_FALSE(rttr::type::get_by_name("SetComponentVariable").is_valid());
     EXPECT_FALSE(propertyOf("PlayerFist", "DEBUG: fistState").get_type().get_enumeration().is_valid());

@@ -8,6 +8,7 @@
 #include "game/player_fist.h"
 #include "game/powerup_component.h"
 #include "game/random_spawner.h"
+#include "game/register_scripts.h"
 #include "logic/logic.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
@@ -56,6 +57,7 @@ void registerStoreOnce() {
     ecs.RegisterComponent<PowerupComponent>("PowerupComponent");
     ecs.RegisterScript<SceneTestScript>("SceneTestScript");
     ecs.RegisterScript<PlainTestScript>("PlainTestScript");
+    registerGameScripts();
 }
 
 void clearStore() {

@@ -1,6 +1,6 @@
 // Shared fixture of the scene file tests: the global store with every engine
 // component type registered in the engine's order, two test scripts (one with
-// reflected fields, one without), a known texture-name table, and a fresh
+// reflected fields, one without) and the game's scripts, a known texture-name table, and a fresh
 // working directory with an empty "bin/content/" for each test, so the fixed
 // prefab path never touches the repository.
 #pragma once

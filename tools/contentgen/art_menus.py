@@ -91,9 +91,12 @@ def checkbox(rng):
     cv = Canvas(48, 16)
     for frame in range(3):
         ox = frame * 16
-        cv.rect(ox + 2, 2, 12, 12, "K0")
-        cv.rect(ox + 3, 3, 10, 10, "K6")
-        cv.rect(ox + 3, 3, 10, 1, "W0")
+        # A light rim around a dark well: the row highlight tints the whole
+        # picture, and a light well would turn into a solid green box that
+        # reads as ticked.
+        cv.rect(ox + 1, 1, 14, 14, "K0")
+        cv.rect(ox + 2, 2, 12, 12, "K6")
+        cv.rect(ox + 3, 3, 10, 10, "K1")
         if frame:
             tick = "G2" if frame == 1 else "Y2"
             for x, y in ((4, 8), (5, 9), (6, 10), (7, 9), (8, 8), (9, 7), (10, 6), (11, 5)):

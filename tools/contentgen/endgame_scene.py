@@ -81,7 +81,7 @@ def endgame_scene():
         for name, entity in _slot(n):
             scene[name] = entity
     scene["EndgameTitle"] = _entity("EndgameTitle", 0, 0, 1, 1, "UI",
-                                    text=_text("MATCH OVER", 0.7, offset=(0.0, 300.0), diagetic=False))
+                                    text=_text("MATCH OVER", 0.7, offset=(0.0, 302.0), diagetic=False))
     scene["Endgame"] = _entity("Endgame", 0, 0, 1, 1, "UI", scripts=[{"EndgameManager": {}}])
     scene["Camera"] = _entity("Camera", 0, 0, 1, 1, "UI", scripts=[{"MenuCameraController": {}}])
     return scene

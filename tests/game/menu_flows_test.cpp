@@ -1,0 +1,422 @@
+// Whole flows through the shipped screens in the test world: the start-up
+// scene, the main menu, the level select, a match, the pause menu with its
+// overlays and dialogs, and the end screen, driven by keys and fake pads
+// through the real callbacks and the engine's frame steps.
+#include "game/test_world.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/confirm_dialog_scripts.h"
+#include "game/menu_scripts.h"
+#include "game/options.h"
+#include "game/pause_button_manager.h"
+#include "game/player_controller.h"
+#include "game/round_manager.h"
+#include "game/scene_manager.h"
+#include "game/screen_scripts.h"
+#include "input/key_state.h"
+#include "input/player_slots.h"
+#include "platform/window_state.h"
+#include "reflection/prefabs.h"
+#include "render/opengl_renderer.h"
+#include "render/texture_component.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kStart = 7;   // gamepad Start
+
+class MenuFlowTest : public TestWorld {
+protected:
+    // Four player slots wait for pads, as at program start.
+    void SetUp() override {
+        TestWorld::SetUp();
+        setRequiredInputDevices(4);
+    }
+
+    void frame() {
+        runFrame(kStep);
+        for (int j : padsToRelease)
+            for (unsigned char& b : pads.pads[j].reading.buttons) b = 0;
+        padsToRelease.clear();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+    // A key tapped, then the frame that sees it.
+    void press(int key) {
+        tapKey(key);
+        frame();
+    }
+    // Ctrl+Shift+key pressed and released before the frame, as a quick
+    // chord typed by a tool arrives.
+    void chord(int key) {
+        keyEvent(GLFW_KEY_LEFT_CONTROL, GLFW_PRESS);
+        keyEvent(GLFW_KEY_LEFT_SHIFT, GLFW_PRESS, GLFW_MOD_CONTROL);
+        keyEvent(key, GLFW_PRESS, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+        keyEvent(key, GLFW_RELEASE, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+        keyEvent(GLFW_KEY_LEFT_SHIFT, GLFW_RELEASE, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+        keyEvent(GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE, GLFW_MOD_CONTROL);
+        frame();
+    }
+    void plugPad(int j) {
+        pads.plugIn(j);
+        joystickCallback(j, GLFW_CONNECTED);
+    }
+    void pressPad(int j, int button) {
+        pads.pads[j].reading.buttons[button] = 1;
+        padsToRelease.push_back(j);
+        frame();
+    }
+    // Frames until the scene manager shows `scene`; false after `limit`.
+    bool framesUntil(const std::string& scene, int limit = 600) {
+        for (int i = 0; i < limit && scenes().currentScene != scene; ++i) frame();
+        return scenes().currentScene == scene;
+    }
+
+    SceneManager& scenes() { return *getSceneManager(); }
+    const std::string& current() { return scenes().currentScene; }
+
+    // The prefab templates and the start-up scene (with the persistent round
+    // manager), as the program starts, then the menu.
+    void startUp() {
+        ASSERT_TRUE(loadPrefabs(editor.get()));
+        switchScene(SceneManager::startSceneName);
+        switchScene("Menu");
+        frame();
+    }
+    // From the main menu: "Game", the level select, the highlighted level.
+    void chooseLevelFromMenu() {
+        ASSERT_EQ(current(), "Menu");
+        ASSERT_NE(menuManager(), nullptr);
+        menuManager()->selected = 0;
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(framesUntil("LevelSelect"));
+        frames(5);
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(framesUntil("Game")) << "at " << current();
+        frames(2);
+        ASSERT_GE(players().size(), 2u);
+    }
+
+    template <class T>
+    T* first(const char* name) {
+        for (unsigned id : ecs.getAllEntities())
+            if (T* s = script<T>(id, name)) return s;
+        return nullptr;
+    }
+    MenuButtonManager* menuManager() { return first<MenuButtonManager>("MenuButtonManager"); }
+    PauseButtonManager* pauseManager() { return first<PauseButtonManager>("PauseButtonManager"); }
+    RoundManager* rounds() { return first<RoundManager>("RoundManager"); }
+
+    std::vector<unsigned> players() { return ecs.GetEntitiesWith<PlayerController>(); }
+    unsigned player(const std::string& name) {
+        for (unsigned id : players())
+            if (ecs.GetComponent<BaseInfo>(id)->name == name) return id;
+        return NO_ENTITY;
+    }
+    bool dead(unsigned id) {
+        return ecs.GetComponent<PlayerController>(id)->playerState == PlayerController::Dead;
+    }
+    std::string text(const std::string& entity) {
+        const unsigned id = entityNamed(entity);
+        TextComponent* t = id == NO_ENTITY ? nullptr : ecs.GetComponent<TextComponent>(id);
+        return t ? t->text : "<no text " + entity + ">";
+    }
+    // The active flag of every non-persistent entity.
+    std::map<unsigned, bool> activeFlags() {
+        std::map<unsigned, bool> flags;
+        for (unsigned id : ecs.getAllEntities()) {
+            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+            if (info && info->tag != PERSISTONSCENECHANGE) flags[id] = info->active;
+        }
+        return flags;
+    }
+    int count(const std::string& sound) {
+        return static_cast<int>(std::count_if(plays.begin(), plays.end(),
+                                              [&](const SoundPlay& p) { return p.name == sound; }));
+    }
+
+    std::vector<int> padsToRelease;
+};
+
+// The start-up sequence runs on frame time: frames while the window is
+// unfocused leave it where it was, and it ends in the menu after 12 s.
+TEST_F(MenuFlowTest, TheSplashWaitsWhileUnfocusedAndThenGivesTheMenu) {
+    switchScene(SceneManager::startSceneName);
+    frames(60);
+    auto* splash = first<SplashScreenScript>("SplashScreenScript");
+    ASSERT_NE(splash, nullptr);
+    const float timer = splash->timer;
+    EXPECT_NEAR(timer, 11.0f, 0.05f);
+    getWindow().focused = false;
+    frames(600);
+    EXPECT_FLOAT_EQ(splash->timer, timer);
+    getWindow().focused = true;
+    frames(3);   // the first focused frame's time is not the unfocused stretch
+    EXPECT_NEAR(splash->timer, timer - 3.0f / 60.0f, 0.05f);
+    EXPECT_TRUE(framesUntil("Menu", 11 * 60 + 10));
+    EXPECT_GT(now, 12.0 + 10.0);
+}
+
+// Quit from the main menu: Escape opens the dialog on "NO"; Down and Space
+// play "UIBack", ask the window to close, and the next frame does not run.
+TEST_F(MenuFlowTest, QuittingFromTheMainMenuEndsTheFrameLoop) {
+    startUp();
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Quit");
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Menu") << "the dialog opens on NO";
+    press(GLFW_KEY_ESCAPE);
+    press(GLFW_KEY_DOWN);
+    plays.clear();
+    press(GLFW_KEY_SPACE);
+    EXPECT_TRUE(getWindow().closeRequested);
+    EXPECT_EQ(count("UIBack"), 1);
+    EXPECT_FALSE(runFrame(kStep));
+}
+
+// Every overlay of the pause menu and the way back, ending in a confirmed
+// forfeit: the game comes back exactly as it was hidden.
+TEST_F(MenuFlowTest, PauseOverlaysAndAForfeitGiveBackTheGameAsItWas) {
+    startUp();
+    chooseLevelFromMenu();
+    frames(30);
+    const std::map<unsigned, bool> game = activeFlags();
+    const unsigned hiddenFirst = players().front();
+
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Pause");
+    for (const auto& [id, active] : game) EXPECT_FALSE(ecs.GetComponent<BaseInfo>(id)->active) << id;
+    ASSERT_NE(pauseManager(), nullptr);
+    EXPECT_EQ(pauseManager()->ownerJoystick, -1);
+
+    struct Visit {
+        std::vector<int> moves;   // from the previous selection
+        const char* overlay;
+        const char* nameInIt;     // an entity the overlay's file brings
+    };
+    const Visit visits[] = {{{GLFW_KEY_DOWN}, "Options", "MusicSliderValue"},
+                            {{GLFW_KEY_UP, GLFW_KEY_RIGHT}, "Controls", "ControlsPicture"}};
+    for (const Visit& v : visits) {
+        for (int key : v.moves) press(key);
+        press(GLFW_KEY_SPACE);
+        ASSERT_EQ(current(), v.overlay);
+        EXPECT_NE(entityNamed(v.nameInIt), NO_ENTITY) << v.overlay;
+        EXPECT_FALSE(ecs.GetComponent<BaseInfo>(pauseManager()->entity)->active) << v.overlay;
+        frames(3);
+        press(GLFW_KEY_ESCAPE);
+        ASSERT_EQ(current(), "Pause") << "back from " << v.overlay;
+        frame();
+        EXPECT_EQ(entityNamed(v.nameInIt), NO_ENTITY) << v.overlay;
+        EXPECT_TRUE(ecs.GetComponent<BaseInfo>(pauseManager()->entity)->active) << v.overlay;
+        for (const auto& [id, active] : game) ASSERT_FALSE(ecs.GetComponent<BaseInfo>(id)->active) << id;
+    }
+    EXPECT_EQ(pauseManager()->selected, 3) << "the pause menu keeps its selection under the overlays";
+
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "ForfeitConfirm");
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Game");
+    for (const auto& [id, active] : game) {
+        ASSERT_TRUE(ecs.isLive(id)) << id;
+        EXPECT_EQ(ecs.GetComponent<BaseInfo>(id)->active, active) << id;
+    }
+    EXPECT_TRUE(scenes().stashes.empty());
+    // A keyboard owner forfeits the first hidden player.
+    EXPECT_TRUE(dead(hiddenFirst));
+    frame();
+    EXPECT_GT(rounds()->endTimer, 0.0f);
+    EXPECT_EQ(pauseManager(), nullptr) << "the pause menu is gone";
+    EXPECT_EQ(first<ForfeitConfirmManager>("ForfeitConfirmManager"), nullptr);
+}
+
+// Player 2 pauses with pad 1 and forfeits: that player dies, the round ends
+// and player 1 scores it.
+TEST_F(MenuFlowTest, APadOwnersForfeitKillsThatPlayerAndEndsTheRound) {
+    plugPad(0);
+    plugPad(1);
+    startUp();
+    chooseLevelFromMenu();
+    frames(30);
+    const unsigned one = player("Player1"), two = player("Player2");
+    ASSERT_NE(one, NO_ENTITY);
+    ASSERT_NE(two, NO_ENTITY);
+
+    pressPad(1, kStart);
+    ASSERT_EQ(current(), "Pause");
+    frame();
+    EXPECT_EQ(pauseManager()->ownerJoystick, 1);
+    EXPECT_EQ(pauseManager()->ownerEntity, static_cast<int>(two));
+    press(GLFW_KEY_RIGHT);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "ForfeitConfirm");
+    EXPECT_EQ(scenes().forfeitCandidate, static_cast<int>(two));
+    press(GLFW_KEY_DOWN);
+    pressPad(0, GLFW_GAMEPAD_BUTTON_A);   // any pad's A confirms
+    ASSERT_EQ(current(), "Game");
+    EXPECT_TRUE(dead(two));
+    EXPECT_FALSE(dead(one));
+    EXPECT_EQ(scenes().forfeitCandidate, -1);
+
+    const int roundsBefore = rounds()->currentRound;
+    for (int i = 0; i < 600 && rounds()->currentRound == roundsBefore; ++i) frame();
+    EXPECT_EQ(rounds()->currentRound, roundsBefore + 1);
+    EXPECT_EQ(rounds()->records[0].wins, 1);
+    EXPECT_EQ(rounds()->records[1].wins, 0);
+}
+
+// Pause, the main-menu confirmation, the menu, and a second match whose
+// pause, overlay and resume still work.
+TEST_F(MenuFlowTest, TheMenuConfirmationLeadsToTheMenuAndTheNextMatchPausesAgain) {
+    startUp();
+    chooseLevelFromMenu();
+    frames(10);
+    press(GLFW_KEY_ESCAPE);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "MenuConfirm");
+    press(GLFW_KEY_S);   // not a move in this dialog
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Menu");
+    EXPECT_TRUE(players().empty());
+    EXPECT_NE(menuManager(), nullptr);
+    EXPECT_FALSE(ecs.GetComponent<BaseInfo>(rounds()->entity)->active);
+
+    chooseLevelFromMenu();
+    const std::map<unsigned, bool> game = activeFlags();
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Pause");
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Options");
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Pause");
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Game");
+    frame();
+    EXPECT_EQ(activeFlags(), game);
+    EXPECT_TRUE(ecs.GetComponent<BaseInfo>(rounds()->entity)->active);
+}
+
+// A match left for the menu during the one-second end wait credits nothing
+// to the next match, which starts at round 0 without a crown.
+TEST_F(MenuFlowTest, AMatchLeftDuringTheEndWaitCreditsNothingToTheNext) {
+    startUp();
+    chooseLevelFromMenu();
+    frames(10);
+    chord(GLFW_KEY_1);   // eliminates player 1
+    frame();
+    ASSERT_GT(rounds()->endTimer, 0.0f);
+    frames(10);
+    press(GLFW_KEY_ESCAPE);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Menu");
+
+    chooseLevelFromMenu();
+    frames(120);
+    RoundManager* r = rounds();
+    EXPECT_EQ(r->currentRound, 0);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(r->records[n].wins, 0) << n;
+    EXPECT_TRUE(r->leaderName.empty());
+    for (unsigned id : ecs.getAllEntities()) {
+        if (auto* crown = script<CrownScript>(id, "CrownScript")) EXPECT_FALSE(crown->visible);
+    }
+}
+
+// Three rounds won by Player2 (player 1 eliminated by the debug chord each
+// time): the end screen ranks P2 first with one more match win, and everyone
+// ready returns to the menu.
+TEST_F(MenuFlowTest, AMatchWonByPlayerTwoEndsOnItsPodiumAndReturnsToTheMenu) {
+    startUp();
+    rounds()->records[1].matchWins = 2;
+    chooseLevelFromMenu();
+    for (int round = 0; round < 3 && current() == "Game"; ++round) {
+        frames(20);
+        const std::vector<unsigned> list = players();
+        const auto one = std::find(list.begin(), list.end(), player("Player1"));
+        ASSERT_NE(one, list.end()) << "round " << round;
+        chord(GLFW_KEY_1 + static_cast<int>(one - list.begin()));
+        ASSERT_TRUE(dead(*one)) << "round " << round;
+        for (int i = 0; i < 600 && rounds()->records[1].wins == round; ++i) frame();
+        ASSERT_EQ(rounds()->records[1].wins, round + 1);
+        frame();
+    }
+    ASSERT_EQ(current(), "Endgame");
+    frame();
+    const char* const places[] = {"2nd", "1st"};
+    for (int n = 0; n < 2; ++n) {
+        const std::string p = "P" + std::to_string(n + 1);
+        EXPECT_EQ(text(p + "Place"), places[n]) << p;
+        const unsigned podium = entityNamed(p + "PodiumImage");
+        ASSERT_NE(podium, NO_ENTITY);
+        EXPECT_EQ(ecs.GetComponent<Texture>(podium)->textureID == getRenderer().getTextureID("goldPodium"), n == 1);
+    }
+    EXPECT_EQ(text("P2RWValue"), "3");
+    EXPECT_EQ(text("P2FWValue"), "3") << "two earlier match wins and this one";
+    EXPECT_EQ(text("P1FWValue"), "0");
+    EXPECT_EQ(rounds()->records[1].matchWins, 3);
+
+    press(GLFW_KEY_ENTER);
+    frames(15);
+    press(GLFW_KEY_ENTER);
+    EXPECT_TRUE(framesUntil("Menu", 90));
+    EXPECT_NE(menuManager(), nullptr);
+}
+
+// Interface sounds: group 0, volume 0.3, and a pitch drawn over 0.8 to 1.2.
+TEST_F(MenuFlowTest, MenuSoundsDrawTheirPitchWithinItsRange) {
+    startUp();
+    plays.clear();
+    for (int i = 0; i < 200; ++i) press(i % 2 ? GLFW_KEY_DOWN : GLFW_KEY_S);
+    ASSERT_EQ(count("UIMove"), 200);
+    float low = 2.0f, high = 0.0f;
+    for (const SoundPlay& p : plays) {
+        if (p.name != "UIMove") continue;
+        EXPECT_EQ(p.group, 0);
+        EXPECT_FALSE(p.loop);
+        EXPECT_FLOAT_EQ(p.volume, 0.3f);
+        low = std::min(low, p.pitch);
+        high = std::max(high, p.pitch);
+    }
+    EXPECT_GE(low, 0.8f);
+    EXPECT_LE(high, 1.2f);
+    EXPECT_GT(high - low, 0.3f) << "the pitch is drawn, not fixed";
+}
+
+// The options screen opened over the pause menu writes the test's own save
+// folder when it is left.
+TEST_F(MenuFlowTest, OptionsLeftFromThePauseMenuAreSavedInTheSaveFolder) {
+    startUp();
+    chooseLevelFromMenu();
+    press(GLFW_KEY_ESCAPE);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_EQ(current(), "Options");
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_DOWN);   // music volume
+    press(GLFW_KEY_LEFT);
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Pause");
+    EXPECT_EQ(optionsFilePath(), saveFolder + "bin/content/options.txt");
+    std::vector<int> numbers = readOptionNumbers(optionsFilePath());
+    ASSERT_EQ(numbers.size(), 5u);
+    EXPECT_EQ(numbers[3], 9);
+}
+
+}  // namespace
