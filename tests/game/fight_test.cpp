@@ -7,10 +7,10 @@
 // exploding box hurts everyone near it a second later, and a spring throws
 // the player who walks into it.
 //
-// The level is a small arena of the test's own (a floor, two player spawners
-// and a crate spawner) written under a shipped level's file name, so the
-// level start, the real prefab file and the real splash scene (which brings
-// the round manager) run unchanged.
+// The level is a small arena of the test's own (a walled floor, two player
+// spawners, a crate and an exploding box spawner) written under a shipped
+// level's file name, so the level start, the real prefab file and the real
+// splash scene (which brings the round manager) run unchanged.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
