@@ -530,9 +530,9 @@ void Driver::noteFightStart() {
     const auto first = firstRound.emplace(std::make_pair(level, spawned), now).first;
     const bool same = first->second.entities == now.entities && first->second.channels == now.channels;
     if (!same) ++roundMismatches;
-    std::printf("round start: %s, %d players (%d in play): %zu entities, %zu channels%s\n", kLevels[level],
-                players, spawned,
-                now.entities, now.channels,
+    std::printf("round start: %s, %d players (%d in play): %zu entities, %zu channels, heap %.1f MB%s\n",
+                kLevels[level], players, spawned,
+                now.entities, now.channels, heapInUse() / kMB,
                 same ? "" : (" (first was " + std::to_string(first->second.entities) + " entities, " +
                              std::to_string(first->second.channels) + " channels)")
                                 .c_str());
