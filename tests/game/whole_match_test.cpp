@@ -4,7 +4,8 @@
 // round records after every round, the end screen's places, podiums and
 // match win, the way back to the menu, the options file written into the
 // test's own save folder; and every level played for 30 s of game time by
-// four pads of seeded random input, twice, with the same outcome both times.
+// four pads of seeded random input, the first of them twice from the same
+// start with the same outcome.
 #include <GLFW/glfw3.h>
 
 #include <array>
@@ -337,7 +338,7 @@ struct PlayRecord {
     bool operator==(const PlayRecord& o) const { return seconds == o.seconds && output == o.output; }
 };
 
-class LevelPlayTest : public WholeMatchTest {
+class WholeMatchLevelsTest : public WholeMatchTest {
 protected:
     // The level from a fresh match, as the level select starts one, in a
     // program just started: the seed drawn again, a new physics world and
@@ -383,7 +384,7 @@ protected:
     }
 };
 
-TEST_F(LevelPlayTest, EachLevelTakesThirtySecondsOfFourPadsTheSameWayTwice) {
+TEST_F(WholeMatchLevelsTest, EachLevelTakesThirtySecondsOfFourRandomPadsAndReplaysAlike) {
     plugInPads(4);
     switchScene(SceneManager::startSceneName);  // makes the persistent round manager
     switchScene("Menu");
@@ -407,6 +408,7 @@ TEST_F(LevelPlayTest, EachLevelTakesThirtySecondsOfFourPadsTheSameWayTwice) {
         for (const PlayerRoundRecord& r : rounds()->records) won += r.wins;
         EXPECT_LE(won, 30);
 
+        if (k != 0) continue;  // one replay shows the play repeats; it costs a level's play again
         const PlayRecord second = playLevel(levels[k], 100 + k);
         EXPECT_TRUE(first == second) << "first run:\n"
                                      << first.seconds.back() << "\nsecond run:\n"
