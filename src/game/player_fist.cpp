@@ -86,6 +86,9 @@ void readyStep(PlayerParts& p, Vector2D rest, bool punch, bool charge) {
     f.punchLatch = true;
     f.progress = 0.0f;
     f.fistState = PlayerFist::Charging;
+    // A charge let go and drained away leaves its loop going until the next
+    // ready step: a new charge takes its place.
+    stopSlot(*p.audio, playerSound::ChargeLoop);
     playSlot(*p.audio, playerSound::ChargeLoop, soundPitch());
     f.sparked = false;
     f.chargeTime = 0.0f;

@@ -1,6 +1,7 @@
 // A charge's looping sound ends with the charge, on the real level and
 // player content: when the charge is let go, when the player dies charging,
-// and when the level is unloaded under a charging player. Each charge plays
+// when the level is unloaded under a charging player, and when a new charge
+// begins right as a let-go one has drained away. Each charge plays
 // the loop on a channel of its own, so a loop that is only held (or left
 // playing) would stay tracked by the audio manager for the rest of the run.
 #include <GLFW/glfw3.h>
@@ -11,6 +12,7 @@
 
 #include "audio/audio_component.h"
 #include "game/player_controller.h"
+#include "game/player_fist.h"
 #include "game/player_sounds.h"
 #include "game/scene_manager.h"
 #include "game/test_world.h"
@@ -68,6 +70,25 @@ TEST_F(ChargeSoundTest, TheChargeLoopEndsWithTheCharge) {
         runFrames(10, kFrame);
         for (int channel : loops) EXPECT_FALSE(tracked(channel)) << channel;
         mouseButtonEvent(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE);
+    }
+}
+
+TEST_F(ChargeSoundTest, ANewChargeRightAfterADrainedOneReplacesItsLoop) {
+    startLevel();
+    const std::vector<int> first = startCharging();
+    mouseButtonEvent(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE);
+    auto drained = [] {
+        for (unsigned id : ecs.GetEntitiesWith<PlayerFist>())
+            if (ecs.GetComponent<PlayerFist>(id)->fistState != PlayerFist::Ready) return false;
+        return true;
+    };
+    for (int frame = 0; frame < 30 && !drained(); ++frame) runFrame(kFrame);
+    ASSERT_TRUE(drained());
+    const std::vector<int> second = startCharging();
+    for (size_t k = 0; k < first.size(); ++k) {
+        EXPECT_NE(second[k], first[k]);
+        EXPECT_FALSE(tracked(first[k])) << first[k];
+        EXPECT_TRUE(tracked(second[k])) << second[k];
     }
 }
 
