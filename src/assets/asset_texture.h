@@ -35,10 +35,11 @@ void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixel
 // is `maxSize` pixels.
 bool textureFitsLimit(const SheetLayout& layout, int maxSize);
 
-// The most pixels an image file may declare (8192 x 4096): a hundred times the
-// largest picture of the game, and small enough that decoding one stays far
-// below a gigabyte whatever its header claims.
-constexpr long long kMaxImagePixels = 1LL << 25;
+// The most pixels an image file may declare (4096 x 2048; a 3840 x 2160
+// picture fits): twenty-five times the largest picture of the game, and small
+// enough that decoding one stays within a quarter of a gigabyte and a second
+// or so, whatever its header claims.
+constexpr long long kMaxImagePixels = 1LL << 23;
 
 class TextureSource : public Asset {
 public:

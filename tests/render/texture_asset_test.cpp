@@ -221,8 +221,9 @@ TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
     };
     const Case cases[] = {
         {65535, 8000, true},
-        {8193, 4096, true},  // one column above the limit
-        {4096, 8193, true},
+        {4097, 2048, true},  // one column above the limit
+        {2048, 4097, true},
+        {40197, 778, true},
         {64, 32, false},
     };
     const std::string limit = "above the limit of " + std::to_string(kMaxImagePixels) + " pixels";
