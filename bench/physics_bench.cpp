@@ -169,7 +169,7 @@ void runCoincident(benchmark::State& state) {
     msPerStep["spread mean"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
 }
 
-}  // namespace}  // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     registerScene("pyramid20", scenes::pyramid());

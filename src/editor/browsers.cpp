@@ -22,8 +22,9 @@ constexpr int kButtonsPerRow = 15;
 
 ImTextureID textureOf(unsigned view) { return (ImTextureID)(std::intptr_t)view; }
 
-bool pictureButton(unsigned view, float side) {
-    return ImGui::ImageButton(textureOf(view), ImVec2(side, side), ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f), -1,
+// A frame of `padding` pixels around the picture (-1: the style's).
+bool pictureButton(unsigned view, float side, int padding = -1) {
+    return ImGui::ImageButton(textureOf(view), ImVec2(side, side), ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f), padding,
                               ImVec4(0.0f, 0.0f, 0.0f, 0.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
@@ -31,11 +32,15 @@ void picture(unsigned view, float side) {
     ImGui::Image(textureOf(view), ImVec2(side, side), ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f));
 }
 
+// The browsers' buttons have thin frames and little space between them, so
+// the pictures take most of a row.
+constexpr int kBrowserFrame = 2;
+constexpr float kBrowserSpacing = 4.0f;
+
 // Square buttons sized so a row of 15, with their frames and the spacing
 // between them, fits the window's width.
 float browserButtonSide() {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float frames = kButtonsPerRow * 2.0f * style.FramePadding.x + (kButtonsPerRow - 1) * style.ItemSpacing.x;
+    const float frames = kButtonsPerRow * 2.0f * kBrowserFrame + (kButtonsPerRow - 1) * kBrowserSpacing;
     return std::max(1.0f, (ImGui::GetContentRegionAvail().x - frames) / kButtonsPerRow);
 }
 
@@ -79,7 +84,9 @@ void Editor::drawPrefabsWindow() {
     ImGui::EndChild();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    if (ImGui::BeginTabBar("Components")) {
+    // A prefab has many components: the tabs scroll rather than shrink
+    // until their names cannot be read.
+    if (ImGui::BeginTabBar("Components", ImGuiTabBarFlags_FittingPolicyScroll)) {
         ImGui::Separator();
         // The index may lie beyond a list that a reload made shorter.
         if (selectedPrefabIndex >= 0 && selectedPrefabIndex < (int)prefabEntities.size()) {
@@ -99,12 +106,13 @@ void Editor::drawTextureBrowser() {
     placeWindowOnFirstUse(EditorWindow::TextureBrowser);
     ImGui::Begin("textureBrowser");
     if (renderer) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kBrowserSpacing, kBrowserSpacing));
         const float side = browserButtonSide();
         int count = 0;
         for (const auto& [key, view] : renderer->textureViews) {
             ++count;
             ImGui::PushID((int)key);
-            if (pictureButton(view, side) && selectedEntity != -1) {
+            if (pictureButton(view, side, kBrowserFrame) && selectedEntity != -1) {
                 if (Texture* texture = ecs.GetComponent<Texture>((unsigned)selectedEntity)) {
                     texture->textureID = key - 1;
                     texture->index = 0;
@@ -113,6 +121,7 @@ void Editor::drawTextureBrowser() {
             ImGui::PopID();
             if (count % kButtonsPerRow != 0) ImGui::SameLine();
         }
+        ImGui::PopStyleVar();
     }
     ImGui::End();
 }
@@ -124,7 +133,7 @@ void Editor::drawSpriteSheetBrowser() {
         const float side = browserButtonSide();
         for (const auto& [sheet, frames] : renderer->spriteSheetViews) {
             ImGui::PushID((int)sheet);
-            if (!frames.empty() && pictureButton(frames[0], side)) {
+            if (!frames.empty() && pictureButton(frames[0], side, kBrowserFrame)) {
                 showSpriteSheetViewer = true;
                 spriteSheetFrames = frames;
             }

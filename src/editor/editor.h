@@ -74,6 +74,9 @@ public:
     void drawPrefabsWindow();
     void drawTextureBrowser();
     void drawSpriteSheetBrowser();
+    // The line the File menu's popups show about the last save: why it was
+    // refused, or whether the file was written.
+    const std::string& fileMenuNotice() const { return fileMenuMessage; }
 
     int selectedEntity = -1;
     std::vector<unsigned> spriteSheetFrames;

@@ -1,30 +1,14 @@
-// Choosing the gizmo's camera from the camera scripts of the store.
+// Choosing the gizmo's camera from the camera scripts the game finds.
 #include "editor/editor_view.h"
 
-#include "ecs/ecs.h"
-#include "game/camera_controller.h"
+#include "game/mouse_camera.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
 
-namespace {
-
-template <typename T>
-std::vector<const Camera*> camerasOf(const char* name) {
-    std::vector<const Camera*> cameras;
-    for (unsigned e : ecs.GetEntitiesWithScript<T>()) {
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(e);
-        T* script = scripts ? dynamic_cast<T*>(scripts->getScript(name)) : nullptr;
-        cameras.push_back(script ? script->camera : nullptr);
-    }
-    return cameras;
-}
-
-}  // namespace
-
-const Camera* pickGizmoCamera(const std::vector<const Camera*>& menuCameras,
-                              const std::vector<const Camera*>& gameCameras) {
-    if (menuCameras.size() == 1 && menuCameras[0]) return menuCameras[0];
-    if (gameCameras.size() == 1 && gameCameras[0]) return gameCameras[0];
+const Camera* pickGizmoCamera(const std::vector<const Camera*>& menus,
+                              const std::vector<const Camera*>& games) {
+    if (menus.size() == 1 && menus[0]) return menus[0];
+    if (games.size() == 1 && games[0]) return games[0];
     return nullptr;
 }
 
@@ -38,8 +22,7 @@ glm::mat4 viewFromCamera(const Camera* camera) {
 }
 
 glm::mat4 gizmoViewMatrix() {
-    return viewFromCamera(pickGizmoCamera(camerasOf<MenuCameraController>("MenuCameraController"),
-                                          camerasOf<CameraController>("CameraController")));
+    return viewFromCamera(pickGizmoCamera(menuCameras(), gameCameras()));
 }
 
 glm::mat4 gizmoProjection() {

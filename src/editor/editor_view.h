@@ -13,8 +13,8 @@ struct Camera;
 
 // The camera chosen from the Camera of every menu and every game camera
 // script found (nullptr for one not created yet); nullptr for none.
-const Camera* pickGizmoCamera(const std::vector<const Camera*>& menuCameras,
-                              const std::vector<const Camera*>& gameCameras);
+const Camera* pickGizmoCamera(const std::vector<const Camera*>& menus,
+                              const std::vector<const Camera*>& games);
 // The world-to-view matrix of a camera, as the renderer builds it; identity
 // for nullptr.
 glm::mat4 viewFromCamera(const Camera* camera);

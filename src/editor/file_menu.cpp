@@ -6,7 +6,7 @@
 // Names typed for "Save as" become paths, so only a plain file name is taken:
 // no folder separators, no "..", no control characters, and not the prefab
 // file's name. No save overwrites a file holding a persistent entity, which
-// the writer would drop.
+// the writer would drop. Each popup shows the outcome of its last save.
 #include "editor/editor.h"
 
 #include <imgui.h>
@@ -36,15 +36,15 @@ void runSavePass() {
 }  // namespace
 
 // Writes the scene over `path` unless the file holds a persistent entity;
-// the popup then shows why.
+// the popup then says why, or else whether the file was written.
 void Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
     if (sceneFileHoldsPersistentEntity(path)) {
         fileMenuMessage = persistentRefusal(path);
         return;
     }
     runSavePass();
-    saveEntities(path, -1, false, includeSpawned);
-    fileMenuMessage.clear();
+    const bool written = !saveEntities(path, -1, false, includeSpawned).empty();
+    fileMenuMessage = (written ? "Saved " : "Could not write ") + path;
 }
 
 void Editor::drawFileMenu() {

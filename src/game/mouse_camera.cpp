@@ -1,7 +1,5 @@
-// The mouse camera lookup over the store's camera scripts.
+// The camera scripts of the store and the mouse camera chosen from them.
 #include "game/mouse_camera.h"
-
-#include <vector>
 
 #include "ecs/ecs.h"
 #include "ecs/native_script_component.h"
@@ -23,7 +21,8 @@ std::vector<const Camera*> camerasOf(const char* name) {
 }
 }  // namespace
 
-const Camera* findMouseCamera() {
-    return pickMouseCamera(camerasOf<CameraController>("CameraController"),
-                           camerasOf<MenuCameraController>("MenuCameraController"));
-}
+std::vector<const Camera*> gameCameras() { return camerasOf<CameraController>("CameraController"); }
+
+std::vector<const Camera*> menuCameras() { return camerasOf<MenuCameraController>("MenuCameraController"); }
+
+const Camera* findMouseCamera() { return pickMouseCamera(gameCameras(), menuCameras()); }

@@ -149,11 +149,16 @@ BoundingBox PhysicsWorld::boundsOf(BodyEntry& e) {
 
 void PhysicsWorld::buildTree(const BoundingBox& root) {
     tree.reset(root);
+    itemRow.clear();
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyEntry& e = entry(i);
+        e.inTree = false;
         if (!e.transform || !e.collider) continue;
         if (e.body && !e.body->isSimulated) continue;
-        tree.insert(QuadItem{e.entity, boundsOf(e)}, 0, tree.rootBox, Quadtree::kMaxDepth);
+        e.treeBox = boundsOf(e);
+        e.inTree = true;
+        tree.insert(QuadItem{e.entity, e.treeBox}, 0, tree.rootBox, Quadtree::kMaxDepth);
+        itemRow.resize(tree.items.size(), static_cast<uint32_t>(i));
     }
 }
 
@@ -168,36 +173,60 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
     processedEntities.clear();
     leafNodes.clear();
     candidates.clear();
-    tree.collectLeaves(0, leafNodes);
+    leafIndex.build(tree, itemRow, bodies.size(), leafNodes);  // leafNodes as collectLeaves lists them
     searchPairs();
     resolveContacts();
     correctPositions();
 }
 
 void PhysicsWorld::searchPairs() {
-    for (const QuadNode& leaf : leafNodes) {
-        for (int el = leaf.first; el != -1; el = tree.elements[el].next) {
-            const uint32_t a = tree.items[tree.elements[el].item].entity;
-            if (processedEntities.count(a)) continue;
-            const int indexA = findEntry(a);
-            if (indexA < 0) continue;
+    if (offered.size() < bodies.size()) offered.resize(bodies.size(), 0);
+    processed.assign(bodies.size(), 0);
+    const LeafIndex::Entry* entries = leafIndex.entries();
+    for (const LeafIndex::Span& leaf : leafIndex.leaves()) {
+        for (uint32_t i = leaf.begin; i != leaf.end; ++i) {
+            const size_t indexA = entries[i].row;
+            if (processed[indexA]) continue;
             BodyEntry& ea = entry(indexA);
             if (!ea.transform || !ea.collider) continue;
             const BoundingBox boxA = boundsOf(ea);
             if (boxA.width == -1.0f) continue;
-            candidates = tree.query(boxA);
-            for (uint32_t b : candidates) testPair(indexA, b);
-            processedEntities.insert(a);
+            searchFrom(indexA, boxA);
+            processed[indexA] = 1;
+            processedEntities.insert(ea.entity);
         }
     }
 }
 
-void PhysicsWorld::testPair(size_t indexA, uint32_t b) {
+void PhysicsWorld::searchFrom(size_t indexA, const BoundingBox& boxA) {
+    if (++offerStamp == 0) {  // wrapped: old stamps could match again
+        std::fill(offered.begin(), offered.end(), 0u);
+        offerStamp = 1;
+    }
+    offered[indexA] = offerStamp;  // A is never its own candidate
+    const BodyEntry& ea = bodies[indexA];
+    const BoundingBox& t = ea.treeBox;
+    const bool ownBox = ea.inTree && boxA.minX == t.minX && boxA.maxX == t.maxX && boxA.minY == t.minY &&
+                        boxA.maxY == t.maxY && strictlyOverlap(boxA, tree.rootBox);
+    if (!ownBox) {
+        // A script moved A since the tree was built (or the root never saw
+        // it): ask the tree.
+        candidates = tree.query(boxA);
+        for (uint32_t b : candidates) offer(indexA, static_cast<size_t>(findEntry(b)));
+        return;
+    }
+    const LeafIndex::Entry* entries = leafIndex.entries();
+    const std::vector<LeafIndex::Span>& spans = leafIndex.leaves();
+    for (const uint32_t* s = leafIndex.rowLeavesBegin(indexA); s != leafIndex.rowLeavesEnd(indexA); ++s) {
+        for (uint32_t i = spans[*s].begin; i != spans[*s].end; ++i)
+            if (strictlyOverlap(entries[i], boxA)) offer(indexA, entries[i].row);
+    }
+}
+
+void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
     const uint32_t a = bodies[indexA].entity;
-    if (b == a) return;
+    const uint32_t b = bodies[indexB].entity;
     if (!pairKeys.insert(pairKey(a, b))) return;
-    const int indexB = findEntry(b);
-    if (indexB < 0) return;
     BodyEntry& eb = entry(indexB);
     BodyEntry& ea = entry(indexA);
     if (!eb.transform || !eb.collider || !ea.transform || !ea.collider) return;

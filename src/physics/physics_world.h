@@ -19,6 +19,7 @@
 
 #include "ecs/vector2d.h"
 #include "physics/flat_id_set.h"
+#include "physics/leaf_index.h"
 #include "physics/narrow_phase.h"
 #include "physics/quadtree.h"
 
@@ -47,6 +48,8 @@ struct BodyEntry {
     uint32_t stamp = 0;             // pointers valid while equal to the world's generation
     BoundingBox box;                // the collider's box as integration left it
     uint64_t boxKey = 0;            // box valid while equal to the world's box key
+    BoundingBox treeBox;            // the box its item has in the current tree
+    bool inTree = false;
 };
 
 // The result of a fist's hit query: hit entities and their manifolds, in order.
@@ -110,10 +113,23 @@ private:
                    BoundingBox& world);
     void buildTree(const BoundingBox& root);
     void searchPairs();
-    void testPair(size_t indexA, uint32_t b);
+    // Tests A against every entity the tree lists for boxA, each once.
+    void searchFrom(size_t indexA, const BoundingBox& boxA);
+    // Tests the pair unless B is A or was already offered for this A.
+    void offer(size_t indexA, size_t indexB) {
+        if (offered[indexB] == offerStamp) return;
+        offered[indexB] = offerStamp;
+        testPair(indexA, indexB);
+    }
+    void testPair(size_t indexA, size_t indexB);
     void correctPositions();
 
     Quadtree tree;
+    LeafIndex leafIndex;
+    std::vector<uint32_t> itemRow;    // tree item -> table row
+    std::vector<uint8_t> processed;   // per row: its search is done in this substep
+    std::vector<uint32_t> offered;    // per row: the stamp of the last search that offered it
+    uint32_t offerStamp = 0;
     std::vector<Slots> contactSlots;  // table rows of each contact
     std::vector<int> rowOfEntity;     // entity id -> table row, -1 when not in the table
     uint32_t generation = 1;

@@ -1,5 +1,6 @@
-// Quadtree insertion, split, query and listings. Recursion depth is bounded by
-// the depth budget of 8; the query uses the object's own fixed stack.
+// Quadtree insertion, split, query and listings. Insertion and the query walk
+// the tree with explicit stacks; the listings recurse, bounded by the depth
+// budget of 8.
 #include "physics/quadtree.h"
 
 #include <cassert>
@@ -53,21 +54,46 @@ bool Quadtree::allCoverLeaf(int node, const BoundingBox& nodeBox) const {
 }
 
 void Quadtree::insert(const QuadItem& item, int node, const BoundingBox& nodeBox, float depthLeft) {
-    if (nodes[node].count != -1) {
-        if (nodes[node].count < kLeafCapacity || depthLeft == 0.0f || allCoverLeaf(node, nodeBox)) {
-            appendElement(node, static_cast<int>(items.size()));
-            items.push_back(item);
-            return;
+    // Depth first with an explicit stack: a node's overlapping children are
+    // pushed last to first, so child 0's whole subtree is filled before child
+    // 1 is touched, as a recursive descent would.
+    const BoundingBox& b = item.box;
+    pending.clear();
+    pending.push_back(InsertFrame{node, depthLeft, nodeBox});
+    while (!pending.empty()) {
+        const InsertFrame frame = pending.back();
+        pending.pop_back();
+        const int n = frame.node;
+        const BoundingBox& box = frame.box;
+        if (nodes[n].count != -1) {
+            if (nodes[n].count < kLeafCapacity || frame.depthLeft == 0.0f || allCoverLeaf(n, box)) {
+                appendElement(n, static_cast<int>(items.size()));
+                items.push_back(item);
+                continue;
+            }
+            split(n, box);
         }
-        split(node, nodeBox);
+        if (!strictlyOverlap(b, box)) continue;
+        const float depth = frame.depthLeft - 1.0f;
+        const int first = nodes[n].first;
+        const unsigned mask = childrenOverlapped(b, box);
+        for (int k = 3; k >= 0; --k)
+            if (mask >> k & 1u) pending.push_back(InsertFrame{first + k, depth, childBox(box, k)});
     }
-    if (!strictlyOverlap(item.box, nodeBox)) return;
-    depthLeft -= 1.0f;
-    const int first = nodes[node].first;
-    for (int k = 0; k < 4; ++k) {
-        const BoundingBox child = childBox(nodeBox, k);
-        if (strictlyOverlap(item.box, child)) insert(item, first + k, child, depthLeft);
-    }
+}
+
+unsigned Quadtree::childrenOverlapped(const BoundingBox& b, const BoundingBox& box) {
+    // The child boxes' sides, as childBox computes them: low children end at
+    // the middle, high children start there and end half a side further.
+    const float hw = box.width * 0.5f;
+    const float hh = box.height * 0.5f;
+    const float midX = box.minX + hw;
+    const float midY = box.minY + hh;
+    const unsigned lowX = (b.minX < midX) & (b.maxX > box.minX);
+    const unsigned highX = (b.minX < midX + hw) & (b.maxX > midX);
+    const unsigned lowY = (b.minY < midY) & (b.maxY > box.minY);
+    const unsigned highY = (b.minY < midY + hh) & (b.maxY > midY);
+    return (lowX & lowY) | (highX & lowY) << 1 | (lowX & highY) << 2 | (highX & highY) << 3;
 }
 
 void Quadtree::split(int node, const BoundingBox& nodeBox) {
@@ -75,14 +101,12 @@ void Quadtree::split(int node, const BoundingBox& nodeBox) {
     for (int k = 0; k < 4; ++k) nodes.push_back(QuadNode{-1, 0});
     const int head = nodes[node].first;
     nodes[node] = QuadNode{firstChild, -1};
-    BoundingBox children[4];
-    for (int k = 0; k < 4; ++k) children[k] = childBox(nodeBox, k);
     for (int e = head; e != -1;) {
         const int next = elements[e].next;
         const int item = elements[e].item;
-        for (int k = 0; k < 4; ++k) {
-            if (strictlyOverlap(items[item].box, children[k])) appendElement(firstChild + k, item);
-        }
+        const unsigned mask = childrenOverlapped(items[item].box, nodeBox);
+        for (int k = 0; k < 4; ++k)
+            if (mask >> k & 1u) appendElement(firstChild + k, item);
         elements[e] = QuadElement{-1, -1};
         e = next;
     }

@@ -39,6 +39,12 @@ struct QuadFrame {
     BoundingBox box;
 };
 
+struct InsertFrame {
+    int node;
+    float depthLeft;
+    BoundingBox box;
+};
+
 class Quadtree {
 public:
     static constexpr int kLeafCapacity = 6;
@@ -61,6 +67,8 @@ public:
 
     // Child k (0..3) of a node box.
     static BoundingBox childBox(const BoundingBox& box, int k);
+    // Bit k set when `b` strictly overlaps child k of `box`.
+    static unsigned childrenOverlapped(const BoundingBox& b, const BoundingBox& box);
 
     std::vector<uint32_t> result;
     std::array<QuadFrame, kStackSize> stack{};
@@ -72,6 +80,8 @@ public:
 
 private:
     void appendElement(int node, int item);
+
+    std::vector<InsertFrame> pending;  // insert's explicit stack
     // Whether every item of the leaf covers the leaf's whole box.
     bool allCoverLeaf(int node, const BoundingBox& nodeBox) const;
 };

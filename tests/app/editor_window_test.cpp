@@ -1,6 +1,7 @@
 // The editor in the real game: Ctrl+Shift+J shows the menu bar and the
 // windows over the game and a second press hides them (the splash may have
-// moved on to the menu behind them by then), Alt+F4 still exits
+// moved on to the menu behind them by then), the texture browser shows the
+// game's pictures at a size one can tell apart, Alt+F4 still exits
 // with code 0, the layout file is written where git ignores it, and a content
 // folder without the editor's font still runs (the GUI's own font stands in).
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "app/process_helpers.h"
+#include "editor/window_layout.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ void expectShownThenHidden(std::map<std::string, std::string>& r) {
     EXPECT_EQ(r["sanitizer_reports"], "0");
 }
 
+// The share of the texture browser's inside (below its title bar) covered by
+// vivid colour: the pictures' own, where the dark window and its buttons
+// have none. Tiny or empty buttons leave almost nothing.
+double browserPictureShare(std::map<std::string, std::string> r, const std::string& shot) {
+    int width = 0, height = 0, x = 0, y = 0;
+    if (std::sscanf(r["geometry"].c_str(), "%dx%d", &width, &height) != 2) return -1.0;
+    if (std::sscanf(r["origin"].c_str(), "%d,%d", &x, &y) != 2) return -1.0;
+    const EditorWindowRect b = firstUseRect(EditorWindow::TextureBrowser, (float)width, (float)height);
+    const std::string crop = std::to_string((int)b.width - 24) + "x" + std::to_string((int)b.height - 40) + "+" +
+                             std::to_string(x + (int)b.x + 8) + "+" + std::to_string(y + (int)b.y + 32);
+    auto m = runAndCollect("echo share=$(convert '" + shot + "' -crop " + crop +
+                           " +repage -fx '(saturation>0.5 && lightness>0.3 && lightness<0.85)?1:0'"
+                           " -format '%[fx:mean]' info:)");
+    return m["share"].empty() ? -1.0 : std::atof(m["share"].c_str());
+}
+
 TEST(EditorWindow, CtrlShiftJShowsAndHidesTheEditorAndTheLayoutFileIsIgnored) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const std::string shot = "/tmp/tb_editor_test_" + std::to_string(::getpid()) + ".png";
@@ -56,6 +74,7 @@ TEST(EditorWindow, CtrlShiftJShowsAndHidesTheEditorAndTheLayoutFileIsIgnored) {
     auto r = editorSession(TB_SOURCE_DIR, shot);
     ASSERT_NE(r["window"], "none");
     expectShownThenHidden(r);
+    EXPECT_GT(browserPictureShare(r, shot + ".shown.png"), 0.03);
     EXPECT_TRUE(fs::exists(layout));
     auto status = runAndCollect(std::string("cd '") + TB_SOURCE_DIR +
                                 "' && echo changed=$(git status --porcelain --untracked-files=all -- bin | wc -l)");

@@ -36,6 +36,7 @@ sleep "${TB_SETTLE_SECONDS:-1.5}"
 echo "window=$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
+echo "origin=${X},${Y}"
 echo "viewable=$(xwininfo -id "$wid" | grep -c IsViewable)"
 # Screenshots until a picture shows (the first frames can be slow on a loaded
 # machine, and the splash changes its logo as it runs): the brightest point of

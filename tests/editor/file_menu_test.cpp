@@ -1,14 +1,19 @@
 // The "File" and "Load" menus in a scratch content folder: what each save
 // writes, the save pass, refused and existing "Save as" names, files holding
-// a persistent entity, the scene listing and a load in place of the scene.
+// a persistent entity, the scene listing, a load in place of the scene, and a
+// designer's round trip over a shipped level.
 #include "editor_fixture.h"
 
 #include <GLFW/glfw3.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <thread>
 
 #include "editor/scene_files.h"
+#include "editor/scene_guard.h"
+#include "render/opengl_renderer.h"
+#include "render/texture_registry.h"
 
 namespace {
 
@@ -33,7 +38,9 @@ protected:
         ASSERT_TRUE(clickItem(nullptr, ImHashStr(button, 0, menu->ID))) << button;
         ImGuiWindow* popup = topPopup();
         ASSERT_NE(popup, menu) << "no popup";
-        if (confirm) ASSERT_TRUE(clickItem(nullptr, ImHashStr(confirm, 0, popup->ID))) << confirm;
+        if (confirm) {
+            ASSERT_TRUE(clickItem(nullptr, ImHashStr(confirm, 0, popup->ID))) << confirm;
+        }
     }
     // File > "Save as": types the name and presses "Save".
     void saveAs(const std::string& name) {
@@ -46,6 +53,11 @@ protected:
         tapKey(GLFW_KEY_BACKSPACE);
         type(name);
         ASSERT_TRUE(clickItem(nullptr, ImHashStr("Save", 0, popup->ID)));
+    }
+    // "Load" > the named scene file.
+    bool loadFromMenu(const std::string& name) {
+        if (!openMenu("Load")) return false;
+        return clickItem(nullptr, ImHashStr(name.c_str(), 0, topPopup()->ID));
     }
     void closePopups() {
         if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
@@ -73,6 +85,7 @@ TEST_F(FileMenuTest, SaveWritesTheSceneFileAfterTheSavePassOfActiveScripts) {
     InspectorTestScript::saves = 0;
     fileButton("Save", "Overwrite");
     EXPECT_EQ(InspectorTestScript::saves, 1);
+    EXPECT_EQ(editor->fileMenuNotice(), "Saved bin/content/level.json");
     const std::string text = readFile("bin/content/level.json");
     EXPECT_NE(text.find("\"active\""), std::string::npos);
     EXPECT_EQ(text.find("spawnedBox"), std::string::npos);
@@ -97,6 +110,7 @@ TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
         saveAs(name);
         EXPECT_EQ(contentFiles(), before) << name;
         EXPECT_FALSE(sceneNameRefusal(name).empty()) << name;
+        EXPECT_EQ(editor->fileMenuNotice(), sceneNameRefusal(name)) << name;
         closePopups();
     }
     EXPECT_TRUE(sceneNameRefusal("level2").empty());
@@ -107,8 +121,18 @@ TEST_F(FileMenuTest, ExistingNameAsksBeforeWriting) {
     ecs.createEntity("thing");
     saveAs("old");
     EXPECT_EQ(readFile("bin/content/old.json"), "{}");
+    EXPECT_EQ(editor->fileMenuNotice(), "bin/content/old.json exists.");
     ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
     EXPECT_NE(readFile("bin/content/old.json").find("\"thing\""), std::string::npos);
+    EXPECT_EQ(editor->fileMenuNotice(), "Saved bin/content/old.json");
+}
+
+TEST_F(FileMenuTest, AFileThatCannotBeWrittenIsReportedNotCalledSaved) {
+    editor->sceneFile = "missing/level.json";  // no such folder
+    ecs.createEntity("thing");
+    fileButton("Save", "Overwrite");
+    EXPECT_FALSE(fs::exists("bin/content/missing"));
+    EXPECT_EQ(editor->fileMenuNotice(), "Could not write bin/content/missing/level.json");
 }
 
 TEST_F(FileMenuTest, ExistingNameClosedWithoutOverwriteWritesNothing) {
@@ -135,6 +159,7 @@ TEST_F(FileMenuTest, NoSaveOverwritesAFileHoldingAPersistentEntity) {
     saveAs("SplashScreen");
     ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
     EXPECT_EQ(readFile("bin/content/SplashScreen.json"), original);
+    EXPECT_EQ(editor->fileMenuNotice(), persistentRefusal("bin/content/SplashScreen.json"));
 }
 
 TEST_F(FileMenuTest, SceneListingTakesExactlyDotJson) {
@@ -166,6 +191,114 @@ TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefab
     ASSERT_EQ(editor->prefabEntities.size(), 1u);
     EXPECT_EQ(ecs.GetComponent<BaseInfo>(editor->prefabEntities[0])->name, "cratePREFAB");
     EXPECT_EQ(editor->sceneFile, "next.json");
+}
+
+// A designer's session over a shipped level, in a scratch copy of the
+// content folder: texture names come from the texture batch (index = place in
+// the batch, no picture is loaded), the prefabs load as at start-up, and no
+// game frame runs.
+class RoundTripTest : public FileMenuTest {
+protected:
+    void SetUp() override {
+        FileMenuTest::SetUp();
+        fs::copy(fs::path(TB_SOURCE_DIR) / "bin" / "content", "bin/content",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        savedTextureNames = getRenderer().textureIDs;
+        auto& names = getRenderer().textureIDs;
+        names.clear();
+        const std::vector<std::string> order = batchOrder("bin/content/textures/texturebatch.json");
+        for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
+        editor->skipPrefabReload = false;
+    }
+    void TearDown() override {
+        getRenderer().textureIDs = savedTextureNames;
+        FileMenuTest::TearDown();
+    }
+    static int positionOf(unsigned entity) {
+        const std::vector<unsigned> all = ecs.getAllEntities();
+        return (int)(std::find(all.begin(), all.end(), entity) - all.begin());
+    }
+    // Clicks the entity's row in the entity list.
+    bool selectInList(unsigned entity) {
+        ImGuiWindow* list = windowStartingWith("test/Entities_");
+        if (!list) return false;
+        const int position = positionOf(entity);
+        const std::string& name = ecs.GetComponent<BaseInfo>(entity)->name;
+        return clickItemIn(list, ImHashStr(name.c_str(), 0, ImHashData(&position, sizeof(position), list->ID)));
+    }
+    // The x field of the Transform's position in "Properties".
+    static ImGuiID positionXId() {
+        const int component = 0;
+        const ImGuiID field = idIn("Properties", {"Transform_position", "position"});
+        return ImHashStr("", 0, ImHashData(&component, sizeof(component), field));
+    }
+    static double positionX(const std::string& text, const char* entity) {
+        rapidjson::Document document;
+        document.Parse(text.c_str());
+        if (document.HasParseError() || !document.HasMember(entity)) return -1.0;
+        return document[entity]["Component: Transform"]["position"]["x"].GetDouble();
+    }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> result;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+    std::unordered_map<std::string, uint32_t> savedTextureNames;
+};
+
+TEST_F(RoundTripTest, LoadSaveAsDragSaveAsLoadChangesOnlyTheDraggedValue) {
+    const std::string shipped = readFile("bin/content/ZeroHourTower.json");
+    ASSERT_FALSE(shipped.empty());
+
+    ASSERT_TRUE(loadFromMenu("ZeroHourTower.json"));
+    EXPECT_EQ(editor->sceneFile, "ZeroHourTower.json");
+    EXPECT_FALSE(editor->prefabEntities.empty());
+    const int found = ecs.findEntityByName("TowerF1W");
+    ASSERT_NE(found, -1);
+    const unsigned platform = (unsigned)found;
+
+    saveAs("ZeroHourTowerEdit");
+    closePopups();
+    const std::string edit = readFile("bin/content/ZeroHourTowerEdit.json");
+    EXPECT_TRUE(edit == shipped) << "an untouched save changed the level";
+
+    const Transform before = *ecs.GetComponent<Transform>(platform);
+    ASSERT_TRUE(selectInList(platform));
+    ASSERT_EQ(editor->selectedEntity, (int)platform);
+    ASSERT_TRUE(clickItem("Properties", idIn("Properties", {"Transform"})));
+    const ImVec2 field = locate("Properties", positionXId());
+    ASSERT_GE(field.x, 0.0f);
+    drag(field, ImVec2(40.0f, 0.0f));
+    const Transform after = *ecs.GetComponent<Transform>(platform);
+    const float movedX = after.position.x;
+    EXPECT_GT(movedX, before.position.x);
+    EXPECT_EQ(after.position.y, before.position.y);
+    EXPECT_EQ(after.size.x, before.size.x);
+    EXPECT_EQ(after.size.y, before.size.y);
+    EXPECT_EQ(after.rotation, before.rotation);
+
+    saveAs("ZeroHourTowerEdit2");
+    closePopups();
+    const std::string edit2 = readFile("bin/content/ZeroHourTowerEdit2.json");
+    const std::vector<std::string> a = lines(edit), b = lines(edit2);
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) changed.push_back(i);
+    ASSERT_EQ(changed.size(), 1u) << "the saves differ in more than the dragged value";
+    EXPECT_NE(b[changed[0]].find("\"x\": "), std::string::npos) << b[changed[0]];
+    EXPECT_EQ(positionX(edit, "TowerF1W"), (double)before.position.x);
+    EXPECT_EQ(positionX(edit2, "TowerF1W"), (double)movedX);
+
+    ASSERT_TRUE(loadFromMenu("ZeroHourTowerEdit2.json"));
+    EXPECT_EQ(editor->sceneFile, "ZeroHourTowerEdit2.json");
+    const int reloaded = ecs.findEntityByName("TowerF1W");
+    ASSERT_NE(reloaded, -1);
+    const Transform* loaded = ecs.GetComponent<Transform>((unsigned)reloaded);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->position.x, movedX);
+    EXPECT_EQ(loaded->position.y, before.position.y);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// A whole match of the real game, played with real keys on an X server of its
+// own: splash, menu, level select, a fight, rounds ended through the pause
+// menu's forfeit, the end screen, the menu again and the quit dialog. The game
+// prints nothing for the test; the checks read its usual output, its exit code
+// and a screenshot of each stage, which stay in the build folder's e2e/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/process_helpers.h"
+
+namespace {
+
+std::string e2eFolder() {
+    const char* dir = std::getenv("TB_BUILD_DIR");
+    return std::string(dir ? dir : ".") + "/e2e";
+}
+
+// The stages the script photographs, in order.
+const char* const kStages[] = {"splash", "menu",     "levelselect", "fight",      "fighting", "pause",
+                               "forfeit", "endscreen", "endstats",   "backtomenu", "quit"};
+
+double number(const std::string& text) { return text.empty() ? -1.0 : std::atof(text.c_str()); }
+
+TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    // Each step waits at most a minute or so for its scene, and the script
+    // keeps to a deadline of its own (TB_E2E_SECONDS, 540 s) for a machine
+    // under heavy load; the outer timeout only guards a hung tool.
+    const std::string cmd = "timeout -k 5 570 xvfb-run -a -s '-screen 0 1280x720x24' bash tests/app/match_play.sh '" +
+                            gameBinaryPath() + "' '" + e2eFolder() + "'";
+    auto r = runAndCollect(cmd);
+    std::cout << "the whole match took " << r["seconds"] << " s\n";
+    ASSERT_EQ(r.count("failed"), 0u) << r["failed"] << " (log: " << e2eFolder() << "/game.log, last screen: "
+                                     << r["failed_shot"] << ")";
+    ASSERT_EQ(r.count("exit"), 1u) << "the script ended early (log: " << e2eFolder() << "/game.log)";
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+    EXPECT_GE(number(r["round_starts"]), 3.0);
+    EXPECT_EQ(r["match_end"], "1") << "one \"Round 0 over! Player 1 or 2 wins!\" line";
+    EXPECT_EQ(r["bad_lines"], "0") << "no \"NO PREFAB\", \"not loaded\", \"ERROR::\" or \"Audio error!\" line";
+
+    const int count = static_cast<int>(std::size(kStages));
+    ASSERT_EQ(r["stages"], std::to_string(count));
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        SCOPED_TRACE(r["shot_" + n]);
+        EXPECT_NE(r["shot_" + n].find(kStages[i - 1]), std::string::npos);
+        // The grey levels' standard deviation: 0 for one flat colour.
+        EXPECT_GT(number(r["spread_" + n]), 0.02) << "one flat colour";
+        // The share of pixels that differ from the previous stage's picture.
+        if (i > 1) {
+            EXPECT_GT(number(r["changed_" + n]), 0.02) << "same picture as the stage before";
+        }
+    }
+}
+
+}  // namespace
