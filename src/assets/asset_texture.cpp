@@ -67,7 +67,20 @@ static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
     return false;
 }
 
+// Refuses, before decoding, an image whose header declares more pixels than
+// kMaxImagePixels: a few bytes of header could otherwise make the decoder
+// claim gigabytes. A header the decoder cannot read is left to the decoding.
+static bool withinPixelLimit(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels)) return true;
+    if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
+    ContentReport::note("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
+                        " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
+    return false;
+}
+
 bool TextureSource::loadImage(const std::string& path) {
+    if (!withinPixelLimit(path)) return false;
     stbi_set_flip_vertically_on_load(1);
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 0);

@@ -200,6 +200,60 @@ TEST_F(TextureAsset, ImagesAboveTheDriversLimitAreRefused) {
     EXPECT_FALSE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 99));
 }
 
+// The first bytes of a GIF file declaring a w x h picture: what the decoder
+// reads before it allocates the picture.
+static std::string writeGifHeader(int w, int h) {
+    const std::string path = (std::filesystem::temp_directory_path() / ("tb_header_" + std::to_string(w) + "x" +
+                                                                         std::to_string(h) + ".gif")).string();
+    const char bytes[] = {'G', 'I', 'F', '8', '9', 'a', char(w & 0xFF), char(w >> 8), char(h & 0xFF), char(h >> 8),
+                          0, 0, 0, ','};
+    std::ofstream(path, std::ios::binary).write(bytes, sizeof bytes);
+    return path;
+}
+
+// A 45-byte GIF once made the decoder claim 4.7 GB. An image declaring more
+// than the pixel limit is refused before decoding, with a message naming it,
+// and keeps the failed image's size; an image within the limit is decoded.
+TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
+    struct Case {
+        int w, h;
+        bool refused;
+    };
+    const Case cases[] = {
+        {65535, 8000, true},
+        {4097, 2048, true},  // one column above the limit
+        {2048, 4097, true},
+        {40197, 778, true},
+        {64, 32, false},
+    };
+    const std::string limit = "above the limit of " + std::to_string(kMaxImagePixels) + " pixels";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::vector<unsigned char> pixels;
+        const std::string path = c.refused ? writeGifHeader(c.w, c.h)
+                                           : writeTestImage("limit", c.w, c.h, (pixels = gradient(c.w, c.h, 4)).data());
+        TextureSource t(nullptr);
+        testing::internal::CaptureStderr();
+        const bool loaded = t.loadImage(path);
+        const std::string out = testing::internal::GetCapturedStderr();
+        if (c.refused) {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(out.find("\"" + path + "\" is " + std::to_string(c.w) + " by " + std::to_string(c.h)),
+                      std::string::npos) << out;
+            EXPECT_NE(out.find(limit), std::string::npos) << out;
+            EXPECT_EQ(t.width, 1);
+            EXPECT_EQ(t.height, 1);
+            std::filesystem::remove(path);
+        } else {
+            EXPECT_EQ(out.find("limit"), std::string::npos) << out;
+            EXPECT_EQ(t.width, c.w);
+            EXPECT_EQ(t.height, c.h);
+            t.unload();
+        }
+    }
+    removeTestImages();
+}
+
 TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
     std::string path = (std::filesystem::temp_directory_path() / "tb_render_order.json").string();
     std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
