@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <rapidjson/document.h>
 #include <vector>
 
@@ -251,6 +252,38 @@ TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
             t.unload();
         }
     }
+    removeTestImages();
+}
+
+// A 189-byte PNG whose image data claimed 2 GB once made the decoder reserve
+// that much before finding the data missing. Such a file is refused before
+// decoding, with a message naming it; the same picture intact still loads.
+TEST(TexturePixelLimit, APngWhoseDataOverrunsTheFileIsRefusedBeforeDecoding) {
+    const std::vector<unsigned char> pixels = gradient(16, 8, 4);
+    const std::string path = writeTestImage("overrun", 16, 8, pixels.data());
+    TextureSource intact(nullptr);
+    EXPECT_EQ(intact.loadImage(path), glfwGetCurrentContext() != nullptr);
+    EXPECT_EQ(intact.width, 16);
+    intact.unload();
+
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const char claimed[4] = {0x7A, 0x00, 0x71, char(0xDE)};  // 2,046,849,502 bytes
+    bytes.replace(idat - 4, 4, claimed, 4);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    TextureSource damaged(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(damaged.loadImage(path));
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("\"" + path + "\" is damaged: its image data claims 2046849502 bytes"), std::string::npos)
+        << out;
+    EXPECT_EQ(damaged.width, 1);
     removeTestImages();
 }
 
