@@ -19,6 +19,7 @@
 #include <GLFW/glfw3.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <string>
 
@@ -106,7 +107,16 @@ void resize(int width, int height) {
 
 struct Split {
     double physics = 0.0, scripts = 0.0, drawing = 0.0;
+    double sprites = 0.0, quads = 0.0;
 };
+
+// CPU time of the whole process, every thread counted (the software
+// renderer draws on worker threads of its own), in ms.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -146,6 +156,8 @@ void frame(Engine& e, Split& split) {
     ecs.RunSystems(0, kStep);
     ecs.RunSystems(1, kStep);
     split.scripts += since(start);
+    split.sprites += renderer.spriteCount;
+    split.quads += renderer.quadCount;
     start = Clock::now();
     renderer.drawBatches();
     renderer.drawDebugLines();
@@ -181,7 +193,9 @@ void BM_LevelFrame(benchmark::State& state) {
     // A second of play before the measured frames.
     for (int i = 0; i < 60; ++i) frame(e, split);
     split = Split{};
+    const double cpuStart = processCpuMs();
     for (auto _ : state) frame(e, split);
+    const double cpu = processCpuMs() - cpuStart;
     const double total = split.physics + split.scripts + split.drawing;
     state.SetLabel(level);
     state.counters["players"] = double(ecs.GetEntitiesWith<PlayerController>().size());
@@ -189,6 +203,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["physics%"] = 100.0 * split.physics / total;
     state.counters["scripts%"] = 100.0 * split.scripts / total;
     state.counters["drawing%"] = 100.0 * split.drawing / total;
+    const double frames = double(state.iterations());
+    state.counters["sprites"] = split.sprites / frames;
+    state.counters["quads"] = split.quads / frames;
+    state.counters["cpuMs"] = cpu / frames;
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"level", "w", "h"})

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build/fuzz and runs every target for SECONDS
-# each (default 60), as many at once as the machine has cores. Each target
-# starts from its seed corpus (tools/fuzz/corpus/<target>/, never written to)
-# and grows a working corpus in build/fuzz/corpus/<target>/. Per input: at most
-# 2 s and 512 MB. Prints per target the runs, the coverage reached and every
-# crash, hang or leak with the path of its reproducer; exits non-zero when any
-# target found something.
+# each (default 60), as many at once as the machine has cores (FUZZ_JOBS sets
+# fewer). Each target starts from its seed corpus (tools/fuzz/corpus/<target>/,
+# never written to) and grows a working corpus in build/fuzz/corpus/<target>/.
+# Per input: at most 2 s and 512 MB. Prints per target the runs, the coverage
+# reached and every crash, hang or leak with the path of its reproducer; exits
+# non-zero when any target found something.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
@@ -15,12 +15,13 @@ SECONDS_EACH="${1:-60}"
 shift || true
 tools/install-deps.sh fuzz
 BUILD="$PWD/build/fuzz"
+JOBS="${FUZZ_JOBS:-$(nproc)}"
 TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound)
 if [ $# -gt 0 ]; then TARGETS=("$@"); fi
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_FUZZ=ON \
   -DTB_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >/dev/null
+cmake --build "$BUILD" -j"$JOBS" --target "${TARGETS[@]/#/fuzz_}" >/dev/null
 
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
@@ -41,7 +42,7 @@ running=0
 for t in "${TARGETS[@]}"; do
   run_target "$t" &
   running=$((running + 1))
-  if [ "$running" -ge "$(nproc)" ]; then wait -n; running=$((running - 1)); fi
+  if [ "$running" -ge "$JOBS" ]; then wait -n; running=$((running - 1)); fi
 done
 wait
 

@@ -134,6 +134,7 @@ void Engine::shutdown() {
     glUseProgram(0);
     glDeleteProgram(renderer.mainShader);
     glDeleteProgram(renderer.postprocessingShader);
+    glDeleteProgram(renderer.postprocessingPlainShader);
     // Closes the sound context and device; the sound assets' clips were
     // detached from the sound system when it went.
     delete audioManager;

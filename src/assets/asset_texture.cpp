@@ -6,6 +6,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <rapidjson/document.h>
 
@@ -67,7 +69,48 @@ static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
     return false;
 }
 
+// Refuses, before decoding, an image whose header declares more pixels than
+// kMaxImagePixels: a few bytes of header could otherwise make the decoder
+// claim gigabytes. A header the decoder cannot read is left to the decoding.
+static bool withinPixelLimit(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels)) return true;
+    if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
+    ContentReport::note("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
+                        " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
+    return false;
+}
+
+// Refuses a PNG whose image-data chunk claims more bytes than the file holds.
+// The decoder reserves the claimed size (up to 2 GB) before it finds the data
+// missing, and could never decode the picture anyway. Other files, and PNGs
+// whose chunks all fit, are left to the decoding.
+static bool pngDataFitsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const long long size = in ? static_cast<long long>(in.tellg()) : 0;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[8] = {};
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(head), 8) || std::memcmp(head, kSignature, 8) != 0) return true;
+    for (long long at = 8; at + 8 <= size;) {
+        unsigned char chunk[8] = {};
+        in.seekg(at);
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return true;
+        const long long length = (static_cast<long long>(chunk[0]) << 24) | (chunk[1] << 16) | (chunk[2] << 8) | chunk[3];
+        const bool data = std::memcmp(chunk + 4, "IDAT", 4) == 0;
+        if (data && at + 12 + length > size) {
+            ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(length) +
+                                " bytes, more than the file holds; not loaded");
+            return false;
+        }
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+
 bool TextureSource::loadImage(const std::string& path) {
+    if (!withinPixelLimit(path) || !pngDataFitsFile(path)) return false;
     stbi_set_flip_vertically_on_load(1);
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 0);

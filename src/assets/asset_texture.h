@@ -35,6 +35,12 @@ void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixel
 // is `maxSize` pixels.
 bool textureFitsLimit(const SheetLayout& layout, int maxSize);
 
+// The most pixels an image file may declare (4096 x 2048; a 3840 x 2160
+// picture fits): twenty-five times the largest picture of the game, and small
+// enough that decoding one stays within a quarter of a gigabyte and a second
+// or so, whatever its header claims.
+constexpr long long kMaxImagePixels = 1LL << 23;
+
 class TextureSource : public Asset {
 public:
     explicit TextureSource(AssetLibrary* library, int columns = 1, int rows = 1);
@@ -44,9 +50,11 @@ public:
     void unload() override;
 
     // Decodes the image (flipped so row 0 is the bottom) and uploads it.
-    // False when the file cannot be decoded, has two channels, needs a
-    // texture above the driver's size limit (noted as a content problem), or
-    // when no GL context is current (the image is then only decoded).
+    // False when the file declares more than kMaxImagePixels (noted as a
+    // content problem, nothing decoded), cannot be decoded, has two channels,
+    // needs a texture above the driver's size limit (noted as a content
+    // problem), or when no GL context is current (the image is then only
+    // decoded).
     bool loadImage(const std::string& path);
     // Makes the texture array from tightly packed pixels of `format`
     // (GL_RED, GL_RGB or GL_RGBA).

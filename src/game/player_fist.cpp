@@ -80,12 +80,15 @@ void readyStep(PlayerParts& p, Vector2D rest, bool punch, bool charge) {
     p.fistTransform->rotation = angleOf(f.fistInputDirection);
     if (punch && !f.punchLatch) startPunch(p);
     if (!charge) {
-        pauseSlot(*p.audio, playerSound::ChargeLoop);
+        stopSlot(*p.audio, playerSound::ChargeLoop);
         return;
     }
     f.punchLatch = true;
     f.progress = 0.0f;
     f.fistState = PlayerFist::Charging;
+    // A charge let go and drained away leaves its loop going until the next
+    // ready step: a new charge takes its place.
+    stopSlot(*p.audio, playerSound::ChargeLoop);
     playSlot(*p.audio, playerSound::ChargeLoop, soundPitch());
     f.sparked = false;
     f.chargeTime = 0.0f;
@@ -95,7 +98,7 @@ void releaseCharge(PlayerParts& p, float m) {
     PlayerFist& f = *p.fist;
     p.body->velocity = p.body->velocity * p.controller->jumpVelocityCancel +
                        f.fistInputDirection * (m * f.chargedLaunch);
-    pauseSlot(*p.audio, playerSound::ChargeLoop);
+    stopSlot(*p.audio, playerSound::ChargeLoop);
     playSlot(*p.audio, playerSound::Punch, soundPitch());
     if (f.sparked) {
         playSlot(*p.audio, playerSound::ChargedRelease, soundPitch());
@@ -121,7 +124,7 @@ void chargingStep(PlayerParts& p, float theta, float m, bool punch, bool charge,
     p.fistTransform->rotation = angleOf(f.fistInputDirection);
     if (f.chargeTime >= f.maxCharge && !f.sparked) {
         emitAtFist(p, 1, "spark");
-        pauseSlot(*p.audio, playerSound::ChargeLoop);
+        stopSlot(*p.audio, playerSound::ChargeLoop);
         playSlot(*p.audio, playerSound::FullCharge, soundPitch());
         requestRumble(*p.controller, 0.4f, 0.1f);
         f.sparked = true;
@@ -191,7 +194,7 @@ void extendingStep(PlayerParts p, unsigned player, unsigned fist, Vector2D rest,
     if (!p.hasPlayerParts()) return;
     if (p.fist->progress > reach) {
         p.fist->fistState = PlayerFist::Retracting;
-        pauseSlot(*p.audio, playerSound::ChargeLoop);
+        stopSlot(*p.audio, playerSound::ChargeLoop);
     } else {
         p.fist->progress += (1.0f + p.fist->chargedSpeed * m) * p.fist->fistSpeedOut * dt;
     }
@@ -243,7 +246,7 @@ void pushingStep(PlayerParts& p, unsigned player, unsigned fist, Vector2D rest, 
 
 void retractingStep(PlayerParts& p, Vector2D rest, float dt) {
     PlayerFist& f = *p.fist;
-    pauseSlot(*p.audio, playerSound::ChargeLoop);
+    stopSlot(*p.audio, playerSound::ChargeLoop);
     p.fistTransform->position = rest + f.fistDirection * f.progress;
     if (f.progress < 0.0f) {
         f.progress = 0.0f;
@@ -262,7 +265,10 @@ void updatePlayerFist(unsigned player, unsigned fist, bool punch, bool charge, V
     PlayerFist& f = *p.fist;
     const float theta = p.fistTransform->rotation;
     const Vector2D rest = p.transform->position + Vector2D{std::cos(theta), std::sin(theta)} * f.fistStickOutAmount;
-    if (p.controller->playerState == PlayerController::Dead) f.fistState = PlayerFist::Dead;
+    if (p.controller->playerState == PlayerController::Dead && f.fistState != PlayerFist::Dead) {
+        f.fistState = PlayerFist::Dead;
+        stopSlot(*p.audio, playerSound::ChargeLoop);  // a charge cut short by death falls silent
+    }
     const float m = f.chargeRatio();
     steerAim(f, aim, p.controller->canMove);
     if (!punch) f.punchLatch = false;

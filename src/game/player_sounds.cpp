@@ -1,4 +1,4 @@
-// Playing and pausing the slots of a player's sound list.
+// Playing and stopping the slots of a player's sound list.
 #include "game/player_sounds.h"
 
 #include <cstddef>
@@ -30,11 +30,11 @@ bool playSlot(Audio& audio, int slot, float pitch, float volume) {
     return true;
 }
 
-void pauseSlot(Audio& audio, int slot) {
+void stopSlot(Audio& audio, int slot) {
     Sound* sound = slotOf(audio, slot);
     if (!sound) return;
     sound->stopped = true;
     if (!audioManager) return;
     auto it = audioManager->channels.find(sound->channelId);
-    if (it != audioManager->channels.end()) it->second.channel.setPaused(true);
+    if (it != audioManager->channels.end()) it->second.channel.stop();
 }

@@ -25,6 +25,7 @@ constexpr int HitOnFiveHealth = 11;  // slots 11..15 for health 5..1
 bool playSlot(Audio& audio, int slot, float pitch);
 // Sets the slot's pitch and volume factor and plays it.
 bool playSlot(Audio& audio, int slot, float pitch, float volume);
-// Marks the slot stopped and pauses its last channel while the audio manager
-// still tracks it.
-void pauseSlot(Audio& audio, int slot);
+// Marks the slot stopped and stops its last channel while the audio manager
+// still tracks it. A held channel would stay tracked for good: every new
+// charge plays the loop on a channel of its own.
+void stopSlot(Audio& audio, int slot);

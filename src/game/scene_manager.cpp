@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "game/options.h"
+#include "audio/audio_component.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "input/bindings.h"
@@ -46,10 +47,26 @@ SceneManager* getSceneManager() {
     return &manager;
 }
 
+namespace {
+// A looping sound belongs to the scene of its entity: one still going when
+// the entity is unloaded would otherwise play, and stay tracked, for good.
+void stopLoopingSounds(unsigned entity) {
+    const Audio* audio = ecs.GetComponent<Audio>(entity);
+    if (!audio || !audioManager) return;
+    for (const Sound& sound : audio->Sounds) {
+        if (!sound.isLooping) continue;
+        auto it = audioManager->channels.find(sound.channelId);
+        if (it != audioManager->channels.end()) it->second.channel.stop();
+    }
+}
+}  // namespace
+
 void unloadScene() {
     for (unsigned id : ecs.getAllEntities()) {
         BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->tag != PERSISTONSCENECHANGE) ecs.destroyQueue.push_back(id);
+        if (!info || info->tag == PERSISTONSCENECHANGE) continue;
+        stopLoopingSounds(id);
+        ecs.destroyQueue.push_back(id);
     }
     ecs.prefabEntities.clear();
 }

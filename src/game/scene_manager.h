@@ -106,6 +106,7 @@ private:
 
 SceneManager* getSceneManager();
 
-// Queues every non-persistent entity (prefab templates included) for
+// Stops the looping sounds of every non-persistent entity and queues it
+// (prefab templates included) for
 // destruction and forgets the loaded prefab templates. Flushes nothing.
 void unloadScene();

@@ -3,10 +3,32 @@
 // list each row's leaves in query order.
 #include "physics/leaf_index.h"
 
-void LeafIndex::build(const Quadtree& tree, const std::vector<uint32_t>& itemRow, size_t rows,
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+
+}  // namespace
+
+BoundingBox LeafIndex::box(uint32_t entry) const {
+    const float w = maxX[entry] - minX[entry], h = maxY[entry] - minY[entry];
+    return BoundingBox{minX[entry], maxX[entry], minY[entry], maxY[entry], w, h};
+}
+
+void LeafIndex::build(const Quadtree& tree, const std::vector<uint32_t>& itemRow, size_t rowCount,
                       std::vector<QuadNode>& leafNodes) {
     spans.clear();
-    packed.clear();
+    // Room for every element and the padding of every node, were all leaves.
+    const size_t room = tree.elements.size() + 3 * tree.nodes.size();
+    if (rows.size() < room) {
+        for (std::vector<float>* side : {&minX, &maxX, &minY, &maxY}) side->resize(room);
+        rows.resize(room);
+    }
+    used = 0;
+    // Padding: a box of NaNs, which no comparison lets overlap anything.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const BoundingBox nothing{nan, nan, nan, nan, nan, nan};
     stack.assign(1, 0);
     while (!stack.empty()) {
         const QuadNode& n = tree.nodes[stack.back()];
@@ -16,19 +38,20 @@ void LeafIndex::build(const Quadtree& tree, const std::vector<uint32_t>& itemRow
             continue;
         }
         leafNodes.push_back(n);
-        const uint32_t begin = static_cast<uint32_t>(packed.size());
+        const uint32_t begin = used;
         for (int e = n.first; e != -1; e = tree.elements[e].next) {
             const int item = tree.elements[e].item;
-            const BoundingBox& b = tree.items[item].box;
-            packed.push_back(Entry{b.minX, b.maxX, b.minY, b.maxY, itemRow[item]});
+            append(tree.items[item].box, itemRow[item]);
         }
-        spans.push_back(Span{begin, static_cast<uint32_t>(packed.size())});
+        spans.push_back(Span{begin, used});
+        while (used % 4 != 0) append(nothing, kNoRow);
     }
-    offsets.assign(rows + 1, 0);
-    for (const Entry& e : packed) ++offsets[e.row + 1];
-    for (size_t r = 0; r < rows; ++r) offsets[r + 1] += offsets[r];
-    rowLeaves.resize(offsets[rows]);
+    offsets.assign(rowCount + 1, 0);
+    for (const Span& s : spans)
+        for (uint32_t i = s.begin; i != s.end; ++i) ++offsets[rows[i] + 1];
+    for (size_t r = 0; r < rowCount; ++r) offsets[r + 1] += offsets[r];
+    rowLeaves.resize(offsets[rowCount]);
     fill.assign(offsets.begin(), offsets.end() - 1);
     for (size_t s = spans.size(); s-- > 0;)
-        for (uint32_t i = spans[s].begin; i != spans[s].end; ++i) rowLeaves[fill[packed[i].row]++] = static_cast<uint32_t>(s);
+        for (uint32_t i = spans[s].begin; i != spans[s].end; ++i) rowLeaves[fill[rows[i]]++] = static_cast<uint32_t>(s);
 }

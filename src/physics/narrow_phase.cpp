@@ -8,33 +8,109 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "ecs/transform.h"
 #include "physics/collider.h"
 
 namespace {
 
 float dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
-// The index after i in a ring of n (no division).
-size_t nextIndex(size_t i, size_t n) { return i + 1 == n ? 0 : i + 1; }
 float cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
 
-Manifold hitWith(const Vector2D& normal, const Vector2D& point, float depth) {
-    Manifold m;
+// std::fmin and std::fmax exactly as the C library computes them for numbers
+// (the first argument only when strictly smaller, or larger, so of two zeros
+// the second is returned), inline; NaNs go to the library.
+float minOf(float a, float b) { return (a == a && b == b) ? (a < b ? a : b) : std::fmin(a, b); }
+float maxOf(float a, float b) { return (a == a && b == b) ? (a > b ? a : b) : std::fmax(a, b); }
+
+void hitWith(Manifold& m, const Vector2D& normal, const Vector2D& point, float depth) {
     m.points.push_back(point);
     m.normal = normal;
     m.depth = depth;
     m.hit = true;
-    return m;
 }
 
-// Projection interval of `vertices` on axis `u`.
-void project(const std::vector<Vector2D>& vertices, const Vector2D& u, float& lo, float& hi) {
-    lo = hi = dot(vertices[0], u);
-    for (size_t i = 1; i < vertices.size(); ++i) {
-        const float p = dot(vertices[i], u);
+// Projection interval of the n vertices on axis `u`.
+void project(const Vector2D* v, size_t n, const Vector2D& u, float& lo, float& hi) {
+    lo = hi = dot(v[0], u);
+    for (size_t i = 1; i < n; ++i) {
+        const float p = dot(v[i], u);
         if (p < lo) lo = p;
         else if (p > hi) hi = p;
     }
+}
+
+#if defined(__SSE2__)
+// The four vertices of a box, x and y apart, for projecting all four at once.
+struct Corners {
+    __m128 x, y;
+};
+
+Corners cornersOf(const Vector2D* v) {
+    static_assert(sizeof(Vector2D) == 2 * sizeof(float), "vertices lie x, y, x, y");
+    const __m128 first = _mm_loadu_ps(&v[0].x);
+    const __m128 second = _mm_loadu_ps(&v[2].x);
+    return Corners{_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)),
+                   _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+
+// project() of four vertices: the same products and sums, and of equal
+// values the earliest vertex's, as the sequential scan keeps (min and max
+// below keep their second operand on a tie). False when a projection is NaN,
+// which the sequential scan treats apart.
+bool projectCorners(const Corners& c, const Vector2D& u, float& lo, float& hi) {
+    const __m128 p = _mm_add_ps(_mm_mul_ps(c.x, _mm_set1_ps(u.x)), _mm_mul_ps(c.y, _mm_set1_ps(u.y)));
+    if (_mm_movemask_ps(_mm_cmpunord_ps(p, p)) != 0) return false;
+    const __m128 swapped = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 3, 0, 1));  // later vertex first
+    const __m128 lows = _mm_min_ps(swapped, p);
+    const __m128 highs = _mm_max_ps(swapped, p);
+    lo = _mm_cvtss_f32(_mm_min_ps(_mm_movehl_ps(lows, lows), lows));
+    hi = _mm_cvtss_f32(_mm_max_ps(_mm_movehl_ps(highs, highs), highs));
+    return true;
+}
+#endif
+
+// The vertex sets of both polygons; boxes are also kept as corner vectors.
+struct Shapes {
+    const Vector2D* a;
+    size_t na;
+    const Vector2D* b;
+    size_t nb;
+#if defined(__SSE2__)
+    bool corners = false;  // both have four vertices
+    Corners ca{}, cb{};
+#endif
+};
+
+void projectBoth(const Shapes& s, const Vector2D& u, float& minA, float& maxA, float& minB, float& maxB) {
+#if defined(__SSE2__)
+    if (s.corners && projectCorners(s.ca, u, minA, maxA) && projectCorners(s.cb, u, minB, maxB)) return;
+#endif
+    project(s.a, s.na, u, minA, maxA);
+    project(s.b, s.nb, u, minB, maxB);
+}
+
+// The edge normals of `edges` as separating-axis candidates for both
+// polygons: false when one separates them, else the first smallest overlap so
+// far is kept in best and axis.
+bool overlapOnEdgeNormals(const Vector2D* edges, size_t ne, const Shapes& s, float& best, Vector2D& axis) {
+    for (size_t j = 0; j < ne; ++j) {
+        const Vector2D e = edges[j + 1 == ne ? 0 : j + 1] - edges[j];
+        const float len = std::sqrt(dot(e, e));
+        const Vector2D u = len != 0.0f ? Vector2D(-e.y / len, e.x / len) : Vector2D(0.0f, 0.0f);
+        float minA, maxA, minB, maxB;
+        projectBoth(s, u, minA, maxA, minB, maxB);
+        const float overlap = minOf(maxA, maxB) - maxOf(minA, minB);
+        if (overlap < 0.0f) return false;
+        if (overlap < best) {
+            best = overlap;
+            axis = u;
+        }
+    }
+    return true;
 }
 
 // False for a zero-length edge, which has no defined closest point.
@@ -48,13 +124,13 @@ bool closestOnSegment(const Vector2D& p, const Vector2D& q0, const Vector2D& q1,
 }
 
 // Closest edge point of `edges` to any vertex of `vertices`, improving `best`.
-void closestVertexEdge(const std::vector<Vector2D>& vertices, const std::vector<Vector2D>& edges, float& best,
+void closestVertexEdge(const Vector2D* vertices, size_t nv, const Vector2D* edges, size_t n, float& best,
                        std::vector<Vector2D>& out) {
-    const size_t n = edges.size();
-    for (const Vector2D& p : vertices) {
+    for (size_t i = 0; i < nv; ++i) {
+        const Vector2D& p = vertices[i];
         for (size_t j = 0; j < n; ++j) {
             Vector2D q;
-            if (!closestOnSegment(p, edges[j], edges[nextIndex(j, n)], q)) continue;
+            if (!closestOnSegment(p, edges[j], edges[j + 1 == n ? 0 : j + 1], q)) continue;
             const Vector2D d = q - p;
             const float d2 = dot(d, d);
             if (d2 < best) {
@@ -65,106 +141,9 @@ void closestVertexEdge(const std::vector<Vector2D>& vertices, const std::vector<
     }
 }
 
-}  // namespace
-
-const CollisionTest collisionTable[4] = {collideCircles, collideCirclePolygon, nullptr, collidePolygons};
-
-Manifold collide(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
-    assert(a.type >= 0 && a.type <= 1 && b.type >= 0 && b.type <= 1);
-    if (a.type <= b.type) {
-        const CollisionTest test = collisionTable[a.type * 2 + b.type];
-        return test ? test(a, ta, b, tb) : Manifold{};
-    }
-    const CollisionTest test = collisionTable[b.type * 2 + a.type];
-    if (!test) return Manifold{};
-    Manifold m = test(b, tb, a, ta);
-    m.normal = Vector2D(-m.normal.x, -m.normal.y);
-    return m;
-}
-
-Manifold collideCircles(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
-    const float ra = static_cast<CircleCollider&>(a).radius;
-    const float rb = static_cast<CircleCollider&>(b).radius;
-    const Vector2D d = tb.position - ta.position;
-    const float r = ra + rb;
-    const float d2 = dot(d, d);
-    if (r * r < d2) return Manifold{};
-    const float dist = std::sqrt(d2);
-    // Circles on one centre have no direction between them: they are pushed
-    // apart along +y by the whole of both radii.
-    const Vector2D n = dist != 0.0f ? Vector2D(d.x / dist, d.y / dist) : Vector2D(0.0f, 1.0f);
-    return hitWith(n, ta.position + n * ra, r - dist);
-}
-
-Manifold collideCirclePolygon(Collider& a, const Transform& ta, Collider& b, const Transform&) {
-    const float r = static_cast<CircleCollider&>(a).radius;
-    const std::vector<Vector2D>& v = static_cast<PolygonCollider&>(b).worldVertices;
-    const Vector2D ctr = ta.position;
-    const float r2 = r * r;
-    const size_t k = v.size();
-    for (size_t j = 0; j < k; ++j) {
-        const Vector2D e = v[nextIndex(j, k)] - v[j];
-        const float ee = dot(e, e);
-        if (ee == 0.0f) continue;  // a zero-length edge never hits
-        const float t = dot(ctr - v[j], e) / ee;
-        if (t < 0.0f || t > 1.0f) continue;
-        const Vector2D q = v[j] + e * t;
-        const Vector2D dq = ctr - q;
-        const float d2 = dot(dq, dq);
-        if (r2 > d2 && d2 < FLT_MAX) {
-            const float len = std::sqrt(ee);
-            return hitWith(Vector2D(-e.y / len, e.x / len), q, r - std::sqrt(d2));
-        }
-    }
-    for (size_t i = 0; i < k; ++i) {
-        const Vector2D dv = ctr - v[i];
-        const float d2 = dot(dv, dv);
-        if (r2 > d2 && d2 < FLT_MAX) {
-            const float dist = std::sqrt(d2);
-            const Vector2D toVertex = v[i] - ctr;
-            const Vector2D n = dist != 0.0f ? Vector2D(toVertex.x / dist, toVertex.y / dist) : Vector2D();
-            return hitWith(n, v[i], r - dist);
-        }
-    }
-    return Manifold{};
-}
-
-Manifold collidePolygons(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
-    const std::vector<Vector2D>& va = static_cast<PolygonCollider&>(a).worldVertices;
-    const std::vector<Vector2D>& vb = static_cast<PolygonCollider&>(b).worldVertices;
-    if (va.empty() || vb.empty()) return Manifold{};
-    float best = FLT_MAX;
-    Vector2D axis(0.0f, 0.0f);
-    for (const std::vector<Vector2D>* poly : {&va, &vb}) {
-        const size_t n = poly->size();
-        for (size_t j = 0; j < n; ++j) {
-            const Vector2D e = (*poly)[nextIndex(j, n)] - (*poly)[j];
-            const float len = std::sqrt(dot(e, e));
-            const Vector2D u = len != 0.0f ? Vector2D(-e.y / len, e.x / len) : Vector2D(0.0f, 0.0f);
-            float minA, maxA, minB, maxB;
-            project(va, u, minA, maxA);
-            project(vb, u, minB, maxB);
-            const float overlap = std::fmin(maxA, maxB) - std::fmax(minA, minB);
-            if (overlap < 0.0f) return Manifold{};
-            if (overlap < best) {
-                best = overlap;
-                axis = u;
-            }
-        }
-    }
-    if (dot(tb.position - ta.position, axis) < 0.0f) axis = Vector2D(-axis.x, -axis.y);
-    Manifold m;
-    m.points = polygonContactPoints(va, vb);
-    m.normal = axis;
-    m.depth = best;
-    m.hit = true;
-    return m;
-}
-
-bool segmentIntersection(const Vector2D& p1, const Vector2D& p2, const Vector2D& q1, const Vector2D& q2,
-                         Vector2D& point) {
-    const Vector2D r = p2 - p1;
-    const Vector2D s = q2 - q1;
+// Segment intersection with the segments' direction vectors r = p2 - p1 and
+// s = q2 - q1 already computed.
+bool crossing(const Vector2D& p1, const Vector2D& r, const Vector2D& q1, const Vector2D& s, Vector2D& point) {
     const Vector2D w = q1 - p1;
     const float denom = cross(r, s);
     const float num = cross(w, r);
@@ -176,26 +155,33 @@ bool segmentIntersection(const Vector2D& p1, const Vector2D& p2, const Vector2D&
         const float t1 = t0 + dot(s, r) / rr;
         if (!((t0 < 1.0f && t1 > 0.0f) || (t1 < 1.0f && t0 > 0.0f))) return false;
         float t = t0 < 1.0f ? t0 : 1.0f;
-        t = std::fmax(t, 0.0f);
+        t = maxOf(t, 0.0f);
         point = p1 + r * t;
         return true;
     }
     const float t = cross(w, s) / denom;
+    if (t < 0.0f || t > 1.0f) return false;
     const float u = num / denom;
-    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return false;
+    if (u < 0.0f || u > 1.0f) return false;
     point = p1 + r * t;
     return true;
 }
 
-std::vector<Vector2D> polygonContactPoints(const std::vector<Vector2D>& a, const std::vector<Vector2D>& b) {
-    std::vector<Vector2D> points;
-    points.reserve(4);
-    const size_t na = a.size();
-    const size_t nb = b.size();
+// polygonContactPoints into `points` (emptied first; its storage is reused).
+void contactPoints(const Vector2D* a, size_t na, const Vector2D* b, size_t nb, std::vector<Vector2D>& points) {
+    points.clear();
+    constexpr size_t kKept = 8;
+    Vector2D sides[kKept];  // b's edge vectors, for the usual small polygons
+    const bool keep = nb <= kKept;
+    if (keep)
+        for (size_t j = 0; j < nb; ++j) sides[j] = b[j + 1 == nb ? 0 : j + 1] - b[j];
     for (size_t i = 0; i < na; ++i) {
+        const Vector2D& p1 = a[i];
+        const Vector2D r = a[i + 1 == na ? 0 : i + 1] - p1;
         for (size_t j = 0; j < nb; ++j) {
+            const Vector2D s = keep ? sides[j] : b[j + 1 == nb ? 0 : j + 1] - b[j];
             Vector2D p;
-            if (!segmentIntersection(a[i], a[nextIndex(i, na)], b[j], b[nextIndex(j, nb)], p)) continue;
+            if (!crossing(p1, r, b[j], s, p)) continue;
             bool near = false;
             for (const Vector2D& q : points) {
                 const Vector2D d = q - p;
@@ -207,9 +193,143 @@ std::vector<Vector2D> polygonContactPoints(const std::vector<Vector2D>& a, const
             if (!near) points.push_back(p);
         }
     }
-    if (!points.empty()) return points;
+    if (!points.empty()) return;
     float best = FLT_MAX;
-    closestVertexEdge(a, b, best, points);
-    closestVertexEdge(b, a, best, points);
+    closestVertexEdge(a, na, b, nb, best, points);
+    closestVertexEdge(b, nb, a, na, best, points);
+}
+
+void circlesInto(Collider& a, const Transform& ta, Collider& b, const Transform& tb, Manifold& m) {
+    const float ra = static_cast<CircleCollider&>(a).radius;
+    const float rb = static_cast<CircleCollider&>(b).radius;
+    const Vector2D d = tb.position - ta.position;
+    const float r = ra + rb;
+    const float d2 = dot(d, d);
+    if (r * r < d2) return;
+    const float dist = std::sqrt(d2);
+    // Circles on one centre have no direction between them: they are pushed
+    // apart along +y by the whole of both radii.
+    const Vector2D n = dist != 0.0f ? Vector2D(d.x / dist, d.y / dist) : Vector2D(0.0f, 1.0f);
+    hitWith(m, n, ta.position + n * ra, r - dist);
+}
+
+void circlePolygonInto(Collider& a, const Transform& ta, Collider& b, const Transform&, Manifold& m) {
+    const float r = static_cast<CircleCollider&>(a).radius;
+    const std::vector<Vector2D>& v = static_cast<PolygonCollider&>(b).worldVertices;
+    const Vector2D ctr = ta.position;
+    const float r2 = r * r;
+    const size_t k = v.size();
+    for (size_t j = 0; j < k; ++j) {
+        const Vector2D e = v[j + 1 == k ? 0 : j + 1] - v[j];
+        const float ee = dot(e, e);
+        if (ee == 0.0f) continue;  // a zero-length edge never hits
+        const float t = dot(ctr - v[j], e) / ee;
+        if (t < 0.0f || t > 1.0f) continue;
+        const Vector2D q = v[j] + e * t;
+        const Vector2D dq = ctr - q;
+        const float d2 = dot(dq, dq);
+        if (r2 > d2 && d2 < FLT_MAX) {
+            const float len = std::sqrt(ee);
+            hitWith(m, Vector2D(-e.y / len, e.x / len), q, r - std::sqrt(d2));
+            return;
+        }
+    }
+    for (size_t i = 0; i < k; ++i) {
+        const Vector2D dv = ctr - v[i];
+        const float d2 = dot(dv, dv);
+        if (r2 > d2 && d2 < FLT_MAX) {
+            const float dist = std::sqrt(d2);
+            const Vector2D toVertex = v[i] - ctr;
+            const Vector2D n = dist != 0.0f ? Vector2D(toVertex.x / dist, toVertex.y / dist) : Vector2D();
+            hitWith(m, n, v[i], r - dist);
+            return;
+        }
+    }
+}
+
+void polygonsInto(Collider& a, const Transform& ta, Collider& b, const Transform& tb, Manifold& m) {
+    const std::vector<Vector2D>& va = static_cast<PolygonCollider&>(a).worldVertices;
+    const std::vector<Vector2D>& vb = static_cast<PolygonCollider&>(b).worldVertices;
+    if (va.empty() || vb.empty()) return;
+    const Vector2D* pa = va.data();
+    const Vector2D* pb = vb.data();
+    const size_t na = va.size(), nb = vb.size();
+    float best = FLT_MAX;
+    Vector2D axis(0.0f, 0.0f);
+    Shapes shapes{pa, na, pb, nb};
+#if defined(__SSE2__)
+    shapes.corners = na == 4 && nb == 4;
+    if (shapes.corners) {
+        shapes.ca = cornersOf(pa);
+        shapes.cb = cornersOf(pb);
+    }
+#endif
+    if (!overlapOnEdgeNormals(pa, na, shapes, best, axis)) return;
+    if (!overlapOnEdgeNormals(pb, nb, shapes, best, axis)) return;
+    if (dot(tb.position - ta.position, axis) < 0.0f) axis = Vector2D(-axis.x, -axis.y);
+    contactPoints(pa, na, pb, nb, m.points);
+    m.normal = axis;
+    m.depth = best;
+    m.hit = true;
+}
+
+using TestInto = void (*)(Collider& a, const Transform& ta, Collider& b, const Transform& tb, Manifold& m);
+const TestInto testsInto[4] = {circlesInto, circlePolygonInto, nullptr, polygonsInto};
+
+template <TestInto test>
+Manifold returned(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
+    Manifold m;
+    test(a, ta, b, tb, m);
+    return m;
+}
+
+}  // namespace
+
+const CollisionTest collisionTable[4] = {returned<circlesInto>, returned<circlePolygonInto>, nullptr,
+                                         returned<polygonsInto>};
+
+void collideInto(Collider& a, const Transform& ta, Collider& b, const Transform& tb, Manifold& m) {
+    assert(a.type >= 0 && a.type <= 1 && b.type >= 0 && b.type <= 1);
+    m.points.clear();
+    m.normal = Vector2D(0.0f, 0.0f);
+    m.depth = 0.0f;
+    m.hit = false;
+    if (a.type <= b.type) {
+        if (const TestInto test = testsInto[a.type * 2 + b.type]) test(a, ta, b, tb, m);
+        return;
+    }
+    const TestInto test = testsInto[b.type * 2 + a.type];
+    if (!test) return;
+    test(b, tb, a, ta, m);
+    m.normal = Vector2D(-m.normal.x, -m.normal.y);
+}
+
+Manifold collide(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
+    Manifold m;
+    collideInto(a, ta, b, tb, m);
+    return m;
+}
+
+Manifold collideCircles(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
+    return returned<circlesInto>(a, ta, b, tb);
+}
+
+Manifold collideCirclePolygon(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
+    return returned<circlePolygonInto>(a, ta, b, tb);
+}
+
+Manifold collidePolygons(Collider& a, const Transform& ta, Collider& b, const Transform& tb) {
+    return returned<polygonsInto>(a, ta, b, tb);
+}
+
+bool segmentIntersection(const Vector2D& p1, const Vector2D& p2, const Vector2D& q1, const Vector2D& q2,
+                         Vector2D& point) {
+    return crossing(p1, p2 - p1, q1, q2 - q1, point);
+}
+
+std::vector<Vector2D> polygonContactPoints(const std::vector<Vector2D>& a, const std::vector<Vector2D>& b) {
+    std::vector<Vector2D> points;
+    points.reserve(4);
+    contactPoints(a.data(), a.size(), b.data(), b.size(), points);
     return points;
 }

@@ -26,6 +26,9 @@ using CollisionTest = Manifold (*)(Collider& a, const Transform& ta, Collider& b
 extern const CollisionTest collisionTable[4];
 
 Manifold collide(Collider& a, const Transform& ta, Collider& b, const Transform& tb);
+// collide into `m`, whose point list is emptied and refilled (its storage is
+// kept, so a caller can reuse one manifold's allocation).
+void collideInto(Collider& a, const Transform& ta, Collider& b, const Transform& tb, Manifold& m);
 Manifold collideCircles(Collider& a, const Transform& ta, Collider& b, const Transform& tb);
 // a is a circle, b a polygon (read through its world vertices; tb unused).
 Manifold collideCirclePolygon(Collider& a, const Transform& ta, Collider& b, const Transform& tb);

@@ -167,6 +167,7 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
     const float h = maxY - minY;
     buildTree(BoundingBox{minX, minX + w, minY, minY + h, w, h});
     if (keepNodeBoxes) nodeBoxes = tree.allNodeBoxes();
+    for (Contact& c : contacts) sparePoints.push_back(std::move(c.manifold.points));
     contacts.clear();
     contactSlots.clear();
     pairKeys.clear();
@@ -182,10 +183,9 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
 void PhysicsWorld::searchPairs() {
     if (offered.size() < bodies.size()) offered.resize(bodies.size(), 0);
     processed.assign(bodies.size(), 0);
-    const LeafIndex::Entry* entries = leafIndex.entries();
     for (const LeafIndex::Span& leaf : leafIndex.leaves()) {
         for (uint32_t i = leaf.begin; i != leaf.end; ++i) {
-            const size_t indexA = entries[i].row;
+            const size_t indexA = leafIndex.row(i);
             if (processed[indexA]) continue;
             BodyEntry& ea = entry(indexA);
             if (!ea.transform || !ea.collider) continue;
@@ -215,12 +215,9 @@ void PhysicsWorld::searchFrom(size_t indexA, const BoundingBox& boxA) {
         for (uint32_t b : candidates) offer(indexA, static_cast<size_t>(findEntry(b)));
         return;
     }
-    const LeafIndex::Entry* entries = leafIndex.entries();
     const std::vector<LeafIndex::Span>& spans = leafIndex.leaves();
-    for (const uint32_t* s = leafIndex.rowLeavesBegin(indexA); s != leafIndex.rowLeavesEnd(indexA); ++s) {
-        for (uint32_t i = spans[*s].begin; i != spans[*s].end; ++i)
-            if (strictlyOverlap(entries[i], boxA)) offer(indexA, entries[i].row);
-    }
+    for (const uint32_t* s = leafIndex.rowLeavesBegin(indexA); s != leafIndex.rowLeavesEnd(indexA); ++s)
+        leafIndex.forOverlapping(spans[*s], boxA, [&](uint32_t indexB) { offer(indexA, indexB); });
 }
 
 void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
@@ -230,7 +227,8 @@ void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
     BodyEntry& eb = entry(indexB);
     BodyEntry& ea = entry(indexA);
     if (!eb.transform || !eb.collider || !ea.transform || !ea.collider) return;
-    Manifold m = collide(*ea.collider, *ea.transform, *eb.collider, *eb.transform);
+    Manifold& m = scratch;
+    collideInto(*ea.collider, *ea.transform, *eb.collider, *eb.transform, m);
     if (!m.hit) return;
     const BaseInfo* infoA = ea.info;
     const BaseInfo* infoB = eb.info;
@@ -242,6 +240,10 @@ void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
     }
     contacts.push_back(Contact{a, b, std::move(m)});
     contactSlots.push_back(Slots{static_cast<uint32_t>(indexA), static_cast<uint32_t>(indexB)});
+    if (!sparePoints.empty()) {  // the next test fills a list that earlier contacts allocated
+        scratch.points = std::move(sparePoints.back());
+        sparePoints.pop_back();
+    }
 }
 
 void PhysicsWorld::resolveContacts() {

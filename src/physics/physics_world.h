@@ -131,6 +131,8 @@ private:
     std::vector<uint32_t> offered;    // per row: the stamp of the last search that offered it
     uint32_t offerStamp = 0;
     std::vector<Slots> contactSlots;  // table rows of each contact
+    Manifold scratch;                 // the narrow phase's result before it becomes a contact
+    std::vector<std::vector<Vector2D>> sparePoints;  // point lists of the previous substep's contacts
     std::vector<int> rowOfEntity;     // entity id -> table row, -1 when not in the table
     uint32_t generation = 1;
     uint64_t substepCount = 0;

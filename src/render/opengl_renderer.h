@@ -29,6 +29,7 @@
 #include "render/texture_batches.h"
 
 class AssetLibrary;
+struct GlyphBuffer;
 class PostProcessor;
 class TextProcessor;
 class TextRenderer;
@@ -90,6 +91,8 @@ public:
     TextRenderer* balooFont = nullptr;
     TextRenderer* thickBalooFont = nullptr;
     TextRenderer* dyslexicFont = nullptr;
+    // The queued text's glyph quads go through this, all in one upload.
+    GlyphBuffer* textBuffer = nullptr;
     bool useDyslexicFont = false;
 
     unsigned int vertexArray = 0;
@@ -114,6 +117,7 @@ public:
     std::string textureBatchFile = "./bin/content/textures/texturebatch.json";
     unsigned int mainShader = 0;
     unsigned int postprocessingShader = 0;
+    unsigned int postprocessingPlainShader = 0;  // the same without colour effects
     unsigned int textprocessingShader = 0;
     unsigned int textShader = 0;
 
@@ -168,7 +172,9 @@ private:
     void loadTextureBatch(AssetLibrary& library);
     void drawInstances(uint32_t commandIndex, const TextureBatch& batch);
     void reportOverflow(const char* what);
+    void uploadModels(uint32_t count);
     std::vector<uint32_t> slots_;
+    std::vector<glm::mat4> uploadedModels_;
     std::vector<TextureBatch> batches_;
     size_t commandCapacity_ = 0;
     bool overflowReported_ = false;

@@ -150,23 +150,40 @@ void PostProcessor::advanceClock(double deltaTime, float slowMotionTime, float s
     time += float(deltaTime) * factor;
 }
 
+void PostProcessor::setPlainProgram(unsigned int plain) {
+    plainProgram = plain;
+    if (plain == 0) return;
+    glUseProgram(plain);
+    setConstantUniforms(plain);
+}
+
+bool PostProcessor::colorEffectsOn() const {
+    return chaos || blur || greyscale || invert || disco;
+}
+
+unsigned int PostProcessor::passProgram() const {
+    return plainProgram != 0 && !colorEffectsOn() ? plainProgram : program;
+}
+
 void PostProcessor::render() {
     const Window& window = getWindow();
     advanceClock(window.deltaTime, window.slowMotionTime, window.slowMotionScale);
     if (!shakeEnabled) shake = false;
-    glUseProgram(program);
-    auto setInt = [this](const char* name, bool value) {
-        glUniform1i(glGetUniformLocation(program, name), value ? 1 : 0);
+    // Uniforms the plain build lacks have location -1, which GL ignores.
+    const unsigned int pass = passProgram();
+    glUseProgram(pass);
+    auto setInt = [pass](const char* name, bool value) {
+        glUniform1i(glGetUniformLocation(pass, name), value ? 1 : 0);
     };
     setInt("confuse", confuse);
     setInt("chaos", chaos);
     setInt("blur", blur);
     setInt("shake", shake);
-    glUniform1f(glGetUniformLocation(program, "shakeScale"), shakeStrength);
-    glUniform1f(glGetUniformLocation(program, "blurStrength"), blurStrength);
+    glUniform1f(glGetUniformLocation(pass, "shakeScale"), shakeStrength);
+    glUniform1f(glGetUniformLocation(pass, "blurStrength"), blurStrength);
     setInt("invert", invert);
     setInt("greyscale", greyscale);
-    glUniform1f(glGetUniformLocation(program, "iTime"), time);
+    glUniform1f(glGetUniformLocation(pass, "iTime"), time);
     setInt("disco", disco);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
@@ -193,5 +210,6 @@ void OpenGLRenderer::initPostProcessing() {
     postProcessors.push_back(std::make_unique<PostProcessor>(postprocessingShader));
     textProcessors.push_back(std::make_unique<TextProcessor>(textprocessingShader));
     postProcessor = postProcessors.back().get();
+    postProcessor->setPlainProgram(postprocessingPlainShader);
     textProcessor = textProcessors.back().get();
 }

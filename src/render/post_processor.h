@@ -13,6 +13,11 @@
 //   ... text draws (they stay on top, see text_renderer.h) ...
 //   render()           advance the clock, upload the switches, draw the quad
 //
+// While none of the colour effects (chaos, blur, greyscale, invert, disco) is
+// on, the quad is drawn with `plainProgram` when one is set: the same program
+// built without the colour effects, which gives the same picture for a
+// fraction of the cost on a software renderer.
+//
 // Invariants: a default-constructed PostProcessor owns no GL object (for
 // code and tests without a context) and must not `beginScene`/`render`.
 // Switches and timers persist for the whole run; an effect with a timer is on
@@ -25,6 +30,8 @@
 class PostProcessor {
 public:
     unsigned int program = 0;
+    // The pass-through build of `program`; 0 draws every frame with `program`.
+    unsigned int plainProgram = 0;
     unsigned int sceneTexture = 0;
     int32_t width = 1280;
     int32_t height = 720;
@@ -74,6 +81,12 @@ public:
     // Advances the clock by the window's frame time (slowed while slow motion
     // runs) and draws the scene texture over the viewport with the effects.
     void render();
+    // Takes `plain` as `plainProgram` and sets its constant uniforms.
+    void setPlainProgram(unsigned int plain);
+    // Whether any colour effect is switched on.
+    bool colorEffectsOn() const;
+    // The program `render` draws the next frame with.
+    unsigned int passProgram() const;
     // The clock step of `render` for a frame of `deltaTime` unscaled seconds.
     void advanceClock(double deltaTime, float slowMotionTime, float slowMotionScale);
 };

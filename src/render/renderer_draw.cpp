@@ -78,6 +78,8 @@ void OpenGLRenderer::init(AssetLibrary& library) {
                        "./bin/content/shaders/mainShader.frag", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
     buildShaderProgram(postprocessingShader, "./bin/content/shaders/postprocessing.vert",
                        "./bin/content/shaders/postprocessing.frag");
+    buildShaderProgram(postprocessingPlainShader, "./bin/content/shaders/postprocessing.vert",
+                       "./bin/content/shaders/postprocessing.frag", "#define NO_COLOR_EFFECTS 1\n");
     buildShaderProgram(textprocessingShader, "./bin/content/shaders/textprocessing.vert",
                        "./bin/content/shaders/textprocessing.frag");
     buildShaderProgram(textShader, "./bin/content/shaders/textShader.vert",
@@ -146,6 +148,30 @@ void OpenGLRenderer::drawInstances(uint32_t commandIndex, const TextureBatch& ba
                                 1, 0);
 }
 
+// Where alpha-to-coverage is in force (a multisampled target), an instance
+// whose colour or tint alpha is 0 covers no sample and so writes neither
+// colour nor depth. Its matrix is uploaded collapsed to a point: the
+// rasteriser drops it at once instead of shading its whole area, which on a
+// software renderer is a full-screen pass for the fade overlay once the fade
+// is over. The picture is the same.
+void OpenGLRenderer::uploadModels(uint32_t count) {
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    const auto invisible = [this](uint32_t i) { return colors[i].a == 0.0f || tints[i].a == 0.0f; };
+    bool anyInvisible = false;
+    for (uint32_t i = 0; i < count && sampleBuffers > 0 && !anyInvisible; ++i) anyInvisible = invisible(i);
+    if (!anyInvisible) {
+        upload(modelBuffer, modelMatrices, count);
+        return;
+    }
+    glm::mat4 point(0.0f);  // every corner at the origin, w = 1
+    point[3][3] = 1.0f;
+    uploadedModels_.assign(modelMatrices.begin(), modelMatrices.begin() + count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (invisible(i)) uploadedModels_[i] = point;
+    upload(modelBuffer, uploadedModels_, count);
+}
+
 void OpenGLRenderer::drawBatches() {
     uploadView();
     glEnable(GL_DEPTH_TEST);
@@ -169,7 +195,7 @@ void OpenGLRenderer::drawBatches() {
                        registered, slots_.data(), batches_);
 
     upload(colorBuffer, colors, count);
-    upload(modelBuffer, modelMatrices, count);
+    uploadModels(count);
     upload(textureIndexBuffer, textureIndices, count);
     upload(frameIndexBuffer, frameIndices, count);
     upload(uvScaleBuffer, uvScales, count);

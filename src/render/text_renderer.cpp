@@ -77,16 +77,53 @@ void fillQuad(float (&v)[6][4], float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(const unsigned int& textProgram) : program(textProgram) {
-    glUseProgram(program);
+void GlyphBuffer::create() {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, quadBytes, nullptr, GL_DYNAMIC_DRAW);
+    capacity = 1;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlyphBuffer::draw(unsigned int program, const std::vector<GlyphQuad>& quads,
+                       const std::vector<GlyphRun>& runs) {
+    if (quads.empty()) return;
+    std::vector<float> vertices;
+    vertices.reserve(quads.size() * 24);
+    for (const GlyphQuad& q : quads) vertices.insert(vertices.end(), &q.vertices[0][0], &q.vertices[0][0] + 24);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const auto bytes = GLsizeiptr(vertices.size() * sizeof(float));
+    if (quads.size() > capacity) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_DYNAMIC_DRAW);
+        capacity = quads.size();
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    }
+    const GLint colorLocation = glGetUniformLocation(program, "textColor");
+    const GLint outlineLocation = glGetUniformLocation(program, "outlinePass");
+    const GLint diageticLocation = glGetUniformLocation(program, "diagetic");
+    glActiveTexture(GL_TEXTURE0);
+    for (const GlyphRun& run : runs) {
+        glUniform1i(diageticLocation, run.diagetic ? 1 : 0);
+        for (size_t k = run.first; k < run.first + run.count; ++k) {
+            const GlyphQuad& q = quads[k];
+            const glm::vec4& c = q.outline ? run.strokeColor : run.color;
+            glBindTexture(GL_TEXTURE_2D, q.texture);
+            glUniform4f(colorLocation, c.r, c.g, c.b, c.a);
+            glUniform1i(outlineLocation, q.outline ? 1 : 0);
+            glDrawArrays(GL_TRIANGLES, GLint(k * 6), 6);
+        }
+    }
+}
+
+TextRenderer::TextRenderer(const unsigned int& textProgram) : program(textProgram) {
+    glUseProgram(program);
+    buffer.create();
 }
 
 void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWidth) {
@@ -141,13 +178,10 @@ void TextRenderer::drawText(const std::string& text, float x, float y, float sca
                             bool diagetic) {
     color = fill;
     strokeColor = outline;
+    std::vector<GlyphQuad> quads;
+    layoutText(text, x, y, scale, centered, quads);
     glUseProgram(program);
-    glUniform4f(glGetUniformLocation(program, "textColor"), color.r, color.g, color.b, color.a);
-    glUniform1i(glGetUniformLocation(program, "diagetic"), diagetic ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    renderText(text, x, y, scale, centered);
+    buffer.draw(program, quads, {GlyphRun{0, quads.size(), fill, outline, diagetic}});
 }
 
 float TextRenderer::lineWidth(const std::string& text, float scale) const {
@@ -159,13 +193,10 @@ float TextRenderer::lineWidth(const std::string& text, float scale) const {
     return width;
 }
 
-void TextRenderer::renderText(const std::string& text, float x, float y, float s,
-                              bool centered) {
+void TextRenderer::layoutText(const std::string& text, float x, float y, float s,
+                              bool centered, std::vector<GlyphQuad>& out) const {
     if (centered) x -= 0.5f * lineWidth(text, s);
-    const GLint colorLocation = glGetUniformLocation(program, "textColor");
-    const GLint outlineLocation = glGetUniformLocation(program, "outlinePass");
     const float grow = s * stroke;
-    float vertices[6][4];
     for (char c : text) {
         auto fill = glyphs.find(c);
         if (fill == glyphs.end()) continue;
@@ -173,23 +204,17 @@ void TextRenderer::renderText(const std::string& text, float x, float y, float s
         const float xpos = x + float(g.bearing.x) * s;
         const float ypos = y - float(g.size.y - g.bearing.y) * s;
         const float w = float(g.size.x) * s, h = float(g.size.y) * s;
-
-        fillQuad(vertices, xpos, ypos, xpos + w, ypos + h);
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, quadBytes, vertices);
-        glUniform4f(colorLocation, color.r, color.g, color.b, color.a);
-        glUniform1i(outlineLocation, 0);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        out.emplace_back();
+        out.back().texture = g.texture;
+        fillQuad(out.back().vertices, xpos, ypos, xpos + w, ypos + h);
         x += float(g.advance / 64) * s;
 
         auto outline = outlineGlyphs.find(c);
         if (outline == outlineGlyphs.end()) continue;
-        glUniform4f(colorLocation, strokeColor.r, strokeColor.g, strokeColor.b, strokeColor.a);
-        glUniform1i(outlineLocation, 1);
-        fillQuad(vertices, xpos - grow, ypos - grow, xpos + w + grow, ypos + h + grow);
-        glBindTexture(GL_TEXTURE_2D, outline->second.texture);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, quadBytes, vertices);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        out.emplace_back();
+        out.back().texture = outline->second.texture;
+        out.back().outline = true;
+        fillQuad(out.back().vertices, xpos - grow, ypos - grow, xpos + w + grow, ypos + h + grow);
     }
 }
 
@@ -209,9 +234,17 @@ void drawTextQueue(OpenGLRenderer& renderer) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(renderer.textShader);
-    for (const TextRequest& r : renderer.textQueue)
-        renderer.drawText(r.text, r.x, r.y, r.scale, r.centered, r.color, r.strokeColor,
-                          r.diagetic, r.font);
+    if (!renderer.textBuffer) return;
+    std::vector<GlyphQuad> quads;
+    std::vector<GlyphRun> runs;
+    for (const TextRequest& r : renderer.textQueue) {
+        const TextRenderer* font = pickTextRenderer(renderer, r.font);
+        if (!font) continue;
+        const size_t first = quads.size();
+        font->layoutText(r.text, r.x, r.y, r.scale, r.centered, quads);
+        runs.push_back({first, quads.size() - first, r.color, r.strokeColor, r.diagetic});
+    }
+    renderer.textBuffer->draw(renderer.textShader, quads, runs);
 }
 
 // ---- the renderer's side ------------------------------------------------------
@@ -226,6 +259,11 @@ static TextRenderer* makeFont(unsigned int program, const char* path, int size, 
 }
 
 void OpenGLRenderer::initTextRenderers() {
+    static std::vector<std::unique_ptr<GlyphBuffer>> buffers;
+    buffers.push_back(std::make_unique<GlyphBuffer>());
+    glUseProgram(textShader);
+    buffers.back()->create();
+    textBuffer = buffers.back().get();
     thaleahFatFont = makeFont(textShader, "./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4);
     balooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 4);
     thickBalooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 8);

@@ -6,6 +6,11 @@
 // every outline and all text in front of the post-processing quad by depth,
 // so text drawn before the screen-effect pass stays visible.
 //
+// The quads of all the lines drawn together are laid out first and uploaded
+// in one go, then drawn one glyph after the other: a software renderer would
+// otherwise finish every draw queued so far each time the vertex buffer
+// changed under it.
+//
 // Invariants: glyph textures live for the whole run; a character without a
 // glyph (a failed load, a code above 127) draws nothing and advances 0; the
 // pen advances by the fill glyph's advance. FreeType failures print their
@@ -16,10 +21,43 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "render/text_request.h"
 
 class OpenGLRenderer;
+
+// One glyph quad laid out: its texture, whether it is an outline, and its six
+// (x, y, u, v) vertices.
+struct GlyphQuad {
+    uint32_t texture = 0;
+    bool outline = false;
+    float vertices[6][4] = {};
+};
+
+// The glyph quads of one line, [first, first + count) of a quad list, and the
+// colours and placement it is drawn with.
+struct GlyphRun {
+    size_t first = 0;
+    size_t count = 0;
+    glm::vec4 color{0.0f};
+    glm::vec4 strokeColor{0.0f};
+    bool diagetic = false;
+};
+
+// A vertex array and buffer that glyph quads are uploaded to and drawn from;
+// the buffer grows to the largest upload.
+struct GlyphBuffer {
+    unsigned int vertexArray = 0;
+    unsigned int vertexBuffer = 0;
+    size_t capacity = 0;  // in quads
+
+    // Builds the vertex array and a one-quad buffer. Needs a current context.
+    void create();
+    // Uploads `quads`, then draws every run in order with `program` (current).
+    void draw(unsigned int program, const std::vector<GlyphQuad>& quads,
+              const std::vector<GlyphRun>& runs);
+};
 
 struct Glyph {
     uint32_t texture = 0;         // GL texture name, red channel = coverage
@@ -36,8 +74,7 @@ public:
     glm::vec4 color{0.0f};
     glm::vec4 strokeColor{0.0f};
     std::map<char, Glyph> outlineGlyphs;
-    unsigned int vertexArray = 0;
-    unsigned int vertexBuffer = 0;  // six (x, y, u, v) vertices
+    GlyphBuffer buffer;  // what `drawText` draws through
 
     // Makes `program` current and builds the glyph quad's vertex array and
     // buffer; the vertex array is left bound. Needs a current context.
@@ -50,9 +87,10 @@ public:
     // world units when `diagetic`, virtual-screen units otherwise.
     void drawText(const std::string& text, float x, float y, float scale, bool centered,
                   const glm::vec4& color, const glm::vec4& strokeColor, bool diagetic);
-    // Lays the line out from the pen (x, y) and draws it with the program and
-    // vertex array that are bound.
-    void renderText(const std::string& text, float x, float y, float scale, bool centered);
+    // Appends the quads of one line from the pen (x, y) to `out`: per
+    // character the fill, then the outline grown by the stroke.
+    void layoutText(const std::string& text, float x, float y, float scale, bool centered,
+                    std::vector<GlyphQuad>& out) const;
 
     // Width of the line in whole glyph advances times `scale` (what centring
     // shifts by twice).
@@ -65,5 +103,6 @@ public:
 TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
 
 // Draws every queued request in order with `textShader`, on the framebuffer
-// and viewport that are bound (the window's after `PostProcessor::resolveScene`).
+// and viewport that are bound (the window's after `PostProcessor::resolveScene`),
+// with a single upload of all their glyph quads.
 void drawTextQueue(OpenGLRenderer& renderer);

@@ -22,6 +22,17 @@ const char* const kLevels[] = {"ZeroHourTower.json", "PinwheelPyramid.json", "Mi
 constexpr float kMinX = -702.0f, kMaxX = 4222.0f, kMinY = 1100.0f, kMaxY = 4000.0f;
 constexpr float kMaxSpawnHeight = 100.0f;
 
+// How far the follow camera can see: players stand between the inner wall
+// faces, at least on the floor, and the camera centres on them at a zoom of at
+// least 0.275 (the virtual screen is 1280 x 720).
+constexpr float kFloorBottom = 1100.0f, kFloorTop = 1400.0f;
+constexpr float kPlayerHalfWidth = 60.0f, kPlayerHalfHeight = 70.0f;
+constexpr float kWallWestFace = -400.0f, kWallEastFace = 3920.0f;
+constexpr float kFollowZoom = 0.275f;
+constexpr float kReachWest = kWallWestFace + kPlayerHalfWidth - 640.0f / kFollowZoom;
+constexpr float kReachEast = kWallEastFace - kPlayerHalfWidth + 640.0f / kFollowZoom;
+constexpr float kReachDown = kFloorTop + kPlayerHalfHeight - 360.0f / kFollowZoom;
+
 std::string readText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -239,6 +250,30 @@ TEST_P(LevelContent, EverySpawnerStandsAtMostAHundredUnitsAboveASolid) {
         EXPECT_LE(gap, kMaxSpawnHeight) << spawner.name;
     }
     EXPECT_GE(spawners, 6);
+}
+
+// Below the floor the backgrounds end (they move with the camera), so ground
+// that stays put must fill every view the camera can take down there: points
+// every 50 units across that region each lie in an unturned, textured sprite
+// without a script.
+TEST_P(LevelContent, GroundUnderTheFloorFillsEveryViewTheCameraCanReach) {
+    std::vector<Box> ground;
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        const Box box = boxOf(member.name.GetString(), e);
+        if (component(e, "Texture") && !component(e, "NativeScriptComponent") && box.rotation == 0.0f)
+            ground.push_back(box);
+    }
+    int uncovered = 0;
+    std::string first;
+    for (float y = kReachDown; y <= kFloorBottom; y += 50.0f)
+        for (float x = kReachWest; x <= kReachEast; x += 50.0f) {
+            const bool covered = std::any_of(ground.begin(), ground.end(), [&](const Box& b) {
+                return std::fabs(x - b.x) <= std::fabs(b.w) / 2 && std::fabs(y - b.y) <= std::fabs(b.h) / 2;
+            });
+            if (!covered && uncovered++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+        }
+    EXPECT_EQ(uncovered, 0) << "first uncovered point " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevels),

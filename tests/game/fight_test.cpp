@@ -2,16 +2,19 @@
 // would, the level started through the scene manager, the players brought in
 // by their spawners, and everything after that done with the pads' sticks
 // and buttons: each pad moves its own player, punches cost health down to a
-// knock-out that ends the round, and a crate broken by punches drops a
-// powerup that punches collect.
+// knock-out that ends the round (unless the invincible debug key is on), a
+// crate broken by punches drops a powerup that punches collect, a punched
+// exploding box hurts everyone near it a second later, and a spring throws
+// the player who walks into it.
 //
-// The level is a small arena of the test's own (a floor, two player spawners
-// and a crate spawner) written under a shipped level's file name, so the
-// level start, the real prefab file and the real splash scene (which brings
-// the round manager) run unchanged.
+// The level is a small arena of the test's own (a walled floor, two player
+// spawners, a crate and an exploding box spawner) written under a shipped
+// level's file name, so the level start, the real prefab file and the real
+// splash scene (which brings the round manager) run unchanged.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -63,7 +66,7 @@ std::string wall(const std::string& name, float x, float y, float width, float h
 // A flat floor 4000 wide whose top is at y = 50 between two walls, the two
 // player spawners 300 apart, a crate spawner far to their left and an
 // exploding box's spawner by the east wall.
-std::string arena() {
+std::string arena(const std::string& more = "") {
     const std::string floor = wall("Floor", 0.0f, 0.0f, 4000.0f, 100.0f) + ", " +
                               wall("WallWest", -2050.0f, 1000.0f, 100.0f, 2000.0f) + ", " +
                               wall("WallEast", 2050.0f, 1000.0f, 100.0f, 2000.0f);
@@ -78,7 +81,7 @@ std::string arena() {
     return "{" + floor + ", " + fuses + ", " +
            spawnerEntity("PlayerSpawn1", 0.0f, "{\"spawnPlayer\": true, \"playerIndex\": 0, \"folder\": -1}") + ", " +
            spawnerEntity("PlayerSpawn2", 300.0f, "{\"spawnPlayer\": true, \"playerIndex\": 1, \"folder\": -1}") + ", " +
-           crates + "}";
+           crates + more + "}";
 }
 
 class Fight : public TestWorld {
@@ -317,6 +320,33 @@ TEST_F(Fight, APunchArmsAnExplodingBoxThatHurtsEveryoneNearbyASecondLater) {
         EXPECT_LT(body(player).velocity.x, 0.0f) << player << " is blown away from the box";
     }
     for (const PlayerRoundRecord& record : rounds->records) EXPECT_EQ(record.kills, 0);
+}
+
+TEST_F(Fight, WalkingIntoASpringThrowsThePlayerUp) {
+    writeContentFile("ZeroHourTower.json",
+                     arena(", \"Spring\": {\"Component: Transform\": {\"position\": {\"x\": -900.0, \"y\": 80.0}, "
+                           "\"size\": {\"x\": 160.0, \"y\": 60.0}, \"rotation\": 0.0}, "
+                           "\"Component: BaseInfo\": {\"name\": \"Spring\", \"tag\": \"DEFAULT\", \"group\": -1, "
+                           "\"active\": true, \"spawned\": false}, "
+                           "\"Component: Texture\": {\"textureID\": \"spring\"}, "
+                           "\"Component: NativeScriptComponent\": {\"Scripts\": [{\"SpringScript\": {}}]}}"));
+    ASSERT_NO_FATAL_FAILURE(startMatch());
+    const unsigned spring = entityNamed("Spring");
+    ASSERT_NE(spring, NO_ENTITY);
+    standBeside(p1, spring, 250.0f);
+    const float ground = position(p1).y;
+    pad(0).axes[0] = -1.0f;  // walk left into it
+    float highest = ground;
+    bool thrown = false;
+    for (int k = 0; k < 120; ++k) {
+        runFrame(kStep);
+        highest = std::max(highest, position(p1).y);
+        thrown = thrown || controller(p1).playerState == PlayerController::Hitstun;
+    }
+    pad(0).axes[0] = 0.0f;
+    EXPECT_TRUE(thrown);
+    EXPECT_GT(highest, ground + 300.0f);
+    EXPECT_EQ(controller(p1).health, 5);
 }
 
 }  // namespace

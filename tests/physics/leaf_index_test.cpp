@@ -59,8 +59,7 @@ std::vector<uint32_t> scan(const LeafIndex& index, size_t row, const BoundingBox
     std::vector<uint32_t> out;
     const std::vector<LeafIndex::Span>& spans = index.leaves();
     for (const uint32_t* s = index.rowLeavesBegin(row); s != index.rowLeavesEnd(row); ++s)
-        for (uint32_t i = spans[*s].begin; i != spans[*s].end; ++i)
-            if (strictlyOverlap(index.entries()[i], q)) out.push_back(100 + index.entries()[i].row);
+        index.forOverlapping(spans[*s], q, [&](uint32_t r) { out.push_back(100 + r); });
     return out;
 }
 
@@ -91,9 +90,12 @@ TEST(LeafIndex, ScanningABodysLeavesMatchesTheQuery) {
             for (int e = leaves[l].first; e != -1; e = tree.elements[e].next, ++i) {
                 ASSERT_LT(i, index.leaves()[l].end);
                 const QuadItem& item = tree.items[tree.elements[e].item];
-                EXPECT_EQ(100 + index.entries()[i].row, item.entity);
-                EXPECT_EQ(index.entries()[i].minX, item.box.minX);
-                EXPECT_EQ(index.entries()[i].maxY, item.box.maxY);
+                EXPECT_EQ(100 + index.row(i), item.entity);
+                const BoundingBox packed = index.box(i);
+                EXPECT_EQ(packed.minX, item.box.minX);
+                EXPECT_EQ(packed.maxX, item.box.maxX);
+                EXPECT_EQ(packed.minY, item.box.minY);
+                EXPECT_EQ(packed.maxY, item.box.maxY);
             }
             EXPECT_EQ(i, index.leaves()[l].end);
         }

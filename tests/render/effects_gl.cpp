@@ -66,6 +66,14 @@ GLuint postProgram() {
     return program;
 }
 
+GLuint postPlainProgram() {
+    static GLuint program = 0;
+    if (!program)
+        buildShaderProgram(program, "./bin/content/shaders/postprocessing.vert",
+                           "./bin/content/shaders/postprocessing.frag", "#define NO_COLOR_EFFECTS 1\n");
+    return program;
+}
+
 void sceneDrawState() {
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

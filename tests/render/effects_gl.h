@@ -49,5 +49,7 @@ PixelBounds nonBackgroundBounds(const WindowTarget& target, glm::ivec3 backgroun
 GLuint textProgram();
 void setTextView(const float* rowMajor);
 GLuint postProgram();
+// The same program built as the renderer's plain pass (no colour effects).
+GLuint postPlainProgram();
 // Depth testing, blending and alpha-to-coverage on, as the scene draw leaves them.
 void sceneDrawState();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "platform/window_state.h"
 #include "render/effects_gl.h"
 #include "render/post_processor.h"
 #include "render/shader_program.h"
@@ -102,6 +104,31 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         post->resolveScene();
     }
+    // Sixteen upright bands of assorted shades over the whole scene.
+    void drawBands() {
+        post->beginScene();
+        glEnable(GL_SCISSOR_TEST);
+        for (int k = 0; k < 16; ++k) {
+            glScissor(80 * k, 0, 80, 720);
+            glClearColor(float(k) / 15.0f, 1.0f - float(k) / 15.0f, float(k * 7 % 16) / 15.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        post->resolveScene();
+    }
+    // The window's picture after a pass over the bands at a shake time of 1 s.
+    std::vector<unsigned char> passPicture(int viewportWidth, int viewportHeight, bool shake) {
+        window->clear();
+        glViewport(0, 0, viewportWidth, viewportHeight);
+        drawBands();
+        post->shake = shake;
+        post->time = 1.0f;
+        getWindow().deltaTime = 0.0;
+        post->render();
+        window->capture();
+        glViewport(0, 0, 1280, 720);
+        return window->pixels;
+    }
     std::unique_ptr<WindowTarget> window;
     std::unique_ptr<PostProcessor> post;
     std::string construction;
@@ -169,6 +196,31 @@ TEST_F(PostProcessorTest, InvertInvertsTheSceneWhileTextDrawnOnTopIsKept) {
     }
     EXPECT_GT(textPixels, 1000);
     EXPECT_EQ(changed, 0);
+}
+
+TEST_F(PostProcessorTest, ThePlainBuildDrawsTheSamePictureAndStepsAsideForColourEffects) {
+    const GLuint plain = postPlainProgram();
+    ASSERT_NE(plain, 0u);
+    struct Case {
+        int width, height;
+        bool shake;
+    };
+    for (const Case& c : {Case{1280, 720, false}, Case{640, 360, false}, Case{1280, 720, true}}) {
+        post->plainProgram = 0;
+        ASSERT_EQ(post->passProgram(), post->program);
+        const std::vector<unsigned char> full = passPicture(c.width, c.height, c.shake);
+        post->setPlainProgram(plain);
+        ASSERT_EQ(post->passProgram(), plain);
+        const std::vector<unsigned char> fast = passPicture(c.width, c.height, c.shake);
+        EXPECT_TRUE(full == fast) << c.width << "x" << c.height << (c.shake ? " shaking" : "");
+    }
+    // Any colour effect goes back to the full program, and it shows.
+    post->invert = true;
+    EXPECT_TRUE(post->colorEffectsOn());
+    EXPECT_EQ(post->passProgram(), post->program);
+    passPicture(1280, 720, false);
+    EXPECT_EQ(window->at(-600, 0), glm::ivec3(255, 0, 255));  // band 0, (0, 1, 0), inverted
+    post->invert = false;
 }
 
 TEST(TextProcessorTest, BuildsItsFramebuffersWithoutAnError) {

@@ -188,6 +188,74 @@ TEST_P(RenderScene, SmallerDepthIsInFrontWhateverTheOrder) {
     expectColor(target->at(0, -200), {1, 1, 1, 1}, "line in front");
 }
 
+// A 4-sample colour and depth framebuffer, bound while it lives, that
+// resolves into the test's target.
+struct MultisampleTarget {
+    GLuint framebuffer = 0, renderbuffers[2] = {0, 0};
+    MultisampleTarget() {
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(2, renderbuffers);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        const GLenum formats[2] = {GL_RGBA8, GL_DEPTH24_STENCIL8};
+        const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+        for (int k = 0; k < 2; ++k) {
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[k]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, formats[k], 1280, 720);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachments[k], GL_RENDERBUFFER, renderbuffers[k]);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    void resolveInto(const OffscreenTarget& target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    }
+    ~MultisampleTarget() {
+        glDeleteRenderbuffers(2, renderbuffers);
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+};
+
+TEST_P(RenderScene, AnInstanceOfAlphaZeroHidesNothingWhereCoverageFollowsAlpha) {
+    start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1}});
+    // In front, drawn first: a screen-wide overlay faded out by its tint, one
+    // by its colour, and a half-transparent white one over the right part.
+    auto scene = [&] {
+        renderer.addSprite(instanceMatrix(-400, 0, -0.1f, 400, 720, 0), NO_TEXTURE, 0, 0, {1, 1},
+                           {1, 1, 1, 1}, {0, 0, 0, 0});
+        renderer.addSprite(instanceMatrix(0, 0, -0.1f, 400, 720, 0), NO_TEXTURE, 0, 0, {1, 1},
+                           {1, 1, 1, 0}, {1, 1, 1, 1});
+        renderer.addSprite(instanceMatrix(400, 0, -0.1f, 400, 720, 0), NO_TEXTURE, 0, 0, {1, 1},
+                           {1, 1, 1, 0.5f}, {1, 1, 1, 1});
+        sprite(0, 0, 0, 0.5f, 1280, 720);  // the red scene behind
+    };
+    target->clear();
+    {
+        MultisampleTarget multisampled;
+        scene();
+        glUseProgram(renderer.mainShader);
+        renderer.drawBatches();
+        renderer.clearFrame();
+        multisampled.resolveInto(*target);
+    }
+    glFinish();
+    expectColor(target->at(-400, 0), {1, 0, 0, 1}, "behind the tint-faded overlay");
+    expectColor(target->at(0, 0), {1, 0, 0, 1}, "behind the colour-faded overlay");
+    const glm::vec4 half = target->at(400, 0);
+    EXPECT_GT(half.g, 0.2f) << "the half-transparent overlay is still drawn";
+    EXPECT_GT(half.r, half.g + 0.2f) << "and the red shows through it";
+
+    // Without samples, coverage does not follow alpha: the faded overlays
+    // still write depth and hide what comes after them, as they always did.
+    scene();
+    draw();
+    expectColor(target->at(-400, 0), {0, 0, 0, 1}, "single-sample, tint-faded");
+    expectColor(target->at(0, 0), {0, 0, 0, 1}, "single-sample, colour-faded");
+}
+
 TEST_P(RenderScene, CameraMovesTheWorldButNotScreenSprites) {
     start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1},
            {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1}});

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <rapidjson/document.h>
 #include <vector>
 
@@ -198,6 +199,92 @@ TEST_F(TextureAsset, ImagesAboveTheDriversLimitAreRefused) {
     sheet.unload();
     EXPECT_TRUE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 100));
     EXPECT_FALSE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 99));
+}
+
+// The first bytes of a GIF file declaring a w x h picture: what the decoder
+// reads before it allocates the picture.
+static std::string writeGifHeader(int w, int h) {
+    const std::string path = (std::filesystem::temp_directory_path() / ("tb_header_" + std::to_string(w) + "x" +
+                                                                         std::to_string(h) + ".gif")).string();
+    const char bytes[] = {'G', 'I', 'F', '8', '9', 'a', char(w & 0xFF), char(w >> 8), char(h & 0xFF), char(h >> 8),
+                          0, 0, 0, ','};
+    std::ofstream(path, std::ios::binary).write(bytes, sizeof bytes);
+    return path;
+}
+
+// A 45-byte GIF once made the decoder claim 4.7 GB. An image declaring more
+// than the pixel limit is refused before decoding, with a message naming it,
+// and keeps the failed image's size; an image within the limit is decoded.
+TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
+    struct Case {
+        int w, h;
+        bool refused;
+    };
+    const Case cases[] = {
+        {65535, 8000, true},
+        {4097, 2048, true},  // one column above the limit
+        {2048, 4097, true},
+        {40197, 778, true},
+        {64, 32, false},
+    };
+    const std::string limit = "above the limit of " + std::to_string(kMaxImagePixels) + " pixels";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::vector<unsigned char> pixels;
+        const std::string path = c.refused ? writeGifHeader(c.w, c.h)
+                                           : writeTestImage("limit", c.w, c.h, (pixels = gradient(c.w, c.h, 4)).data());
+        TextureSource t(nullptr);
+        testing::internal::CaptureStderr();
+        const bool loaded = t.loadImage(path);
+        const std::string out = testing::internal::GetCapturedStderr();
+        if (c.refused) {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(out.find("\"" + path + "\" is " + std::to_string(c.w) + " by " + std::to_string(c.h)),
+                      std::string::npos) << out;
+            EXPECT_NE(out.find(limit), std::string::npos) << out;
+            EXPECT_EQ(t.width, 1);
+            EXPECT_EQ(t.height, 1);
+            std::filesystem::remove(path);
+        } else {
+            EXPECT_EQ(out.find("limit"), std::string::npos) << out;
+            EXPECT_EQ(t.width, c.w);
+            EXPECT_EQ(t.height, c.h);
+            t.unload();
+        }
+    }
+    removeTestImages();
+}
+
+// A 189-byte PNG whose image data claimed 2 GB once made the decoder reserve
+// that much before finding the data missing. Such a file is refused before
+// decoding, with a message naming it; the same picture intact still loads.
+TEST(TexturePixelLimit, APngWhoseDataOverrunsTheFileIsRefusedBeforeDecoding) {
+    const std::vector<unsigned char> pixels = gradient(16, 8, 4);
+    const std::string path = writeTestImage("overrun", 16, 8, pixels.data());
+    TextureSource intact(nullptr);
+    EXPECT_EQ(intact.loadImage(path), glfwGetCurrentContext() != nullptr);
+    EXPECT_EQ(intact.width, 16);
+    intact.unload();
+
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const char claimed[4] = {0x7A, 0x00, 0x71, char(0xDE)};  // 2,046,849,502 bytes
+    bytes.replace(idat - 4, 4, claimed, 4);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    TextureSource damaged(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(damaged.loadImage(path));
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("\"" + path + "\" is damaged: its image data claims 2046849502 bytes"), std::string::npos)
+        << out;
+    EXPECT_EQ(damaged.width, 1);
+    removeTestImages();
 }
 
 TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {

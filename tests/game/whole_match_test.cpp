@@ -1,0 +1,419 @@
+// Whole matches in the test world on the real content, as players play them:
+// from the splash through the main menu and the level select into a level,
+// rounds ended through the pause menu's forfeit and by eliminations, the
+// round records after every round, the end screen's places, podiums and
+// match win, the way back to the menu, the options file written into the
+// test's own save folder; and every level played for 30 s of game time by
+// four pads of seeded random input, the first of them twice from the same
+// start with the same outcome.
+#include <GLFW/glfw3.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/endgame_manager.h"
+#include "game/menu_input.h"
+#include "game/player_controller.h"
+#include "game/round_manager.h"
+#include "game/scene_manager.h"
+#include "game/test_world.h"
+#include "input/player_slots.h"
+#include "platform/window_state.h"
+#include "reflection/prefabs.h"
+#include "render/texture_component.h"
+
+namespace {
+
+// One fixed step per frame, exactly: the step length in float, as the clock
+// keeps it, so no frame runs two steps or none.
+constexpr double kFrame = 0.016666668f;
+constexpr int kPadA = 0;
+constexpr int kPadStart = 7;
+
+// The game's output is captured while a match runs; failures are written to
+// standard error as they happen, so they are not captured with it.
+class FailuresToStderr : public testing::EmptyTestEventListener {
+    void OnTestPartResult(const testing::TestPartResult& result) override {
+        if (result.failed())
+            std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",
+                         result.line_number(), result.message());
+    }
+};
+
+class WholeMatchTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        testing::UnitTest::GetInstance()->listeners().Append(&failures);
+        ASSERT_TRUE(loadPrefabs(editor.get()));  // as the start-up does
+        captureStdout();
+    }
+    void TearDown() override {
+        testing::UnitTest::GetInstance()->listeners().Release(&failures);
+        TestWorld::TearDown();
+    }
+
+    std::string scene() { return getSceneManager()->currentScene; }
+
+    // Frames until `done` holds; false when `seconds` of game time pass first.
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < int(seconds / kFrame); ++frame) {
+            if (done()) return true;
+            runFrame(kFrame);
+        }
+        return done();
+    }
+    bool reachScene(const std::string& name, double seconds = 5.0) {
+        return runUntil([&] { return scene() == name; }, seconds);
+    }
+    // A key tapped and seen by a fixed step.
+    void press(int key) {
+        tapKey(key);
+        runFrames(2, kFrame);
+    }
+    // Ctrl+Shift held over the frames around the key, as fingers hold them.
+    void debugPress(int key) {
+        holdKey(GLFW_KEY_LEFT_CONTROL);
+        holdKey(GLFW_KEY_LEFT_SHIFT);
+        runFrame(kFrame);
+        press(key);
+        releaseKey(GLFW_KEY_LEFT_SHIFT);
+        releaseKey(GLFW_KEY_LEFT_CONTROL);
+        runFrame(kFrame);
+    }
+    void padButton(int pad, int button, bool down) { pads.pads[pad].reading.buttons[button] = down ? 1 : 0; }
+    void padPress(int pad, int button) {
+        padButton(pad, button, true);
+        runFrames(2, kFrame);
+        padButton(pad, button, false);
+        runFrames(2, kFrame);
+    }
+    // Pads plugged in before the program starts: the start-up hands them the
+    // player slots.
+    void plugInPads(int count) {
+        for (int j = 0; j < count; ++j) pads.plugIn(j);
+        restPads();
+        setRequiredInputDevices(4);
+    }
+    // Sticks centred, buttons up, triggers at rest (-1).
+    void restPads() {
+        for (FakeGamepads::Pad& pad : pads.pads) {
+            pad.reading = GamepadReading{};
+            pad.reading.axes[4] = pad.reading.axes[5] = -1.0f;
+        }
+    }
+
+    // Splash, main menu ("Game" highlighted), level select ("ZeroHourTower"
+    // highlighted, `levelKey` moves from it, 0 for none) and the level.
+    void startMatch(int levelKey) {
+        switchScene(SceneManager::startSceneName);
+        ASSERT_TRUE(runUntil([] { return true; }, 0.5));
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("Menu")) << scene();
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("LevelSelect")) << scene();
+        runFrames(30, kFrame);
+        if (levelKey != 0) press(levelKey);
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("Game")) << scene();
+    }
+
+    RoundManager* rounds() { return findRoundManager(); }
+    bool fighting() { return scene() == "Game" && getWindow().fightStarted; }
+    void waitForFight() { ASSERT_TRUE(runUntil([&] { return fighting(); }, 8.0)); }
+    // Until the round is counted and the next one (or the end screen) is up.
+    void waitForRoundEnd(int roundsBefore) {
+        ASSERT_TRUE(runUntil(
+            [&] { return scene() == "Endgame" || (rounds() && rounds()->currentRound > roundsBefore); }, 5.0))
+            << scene();
+        runFrame(kFrame);
+    }
+    std::array<int, 4> wins() {
+        std::array<int, 4> w{};
+        for (int k = 0; k < 4; ++k) w[k] = rounds()->records[k].wins;
+        return w;
+    }
+    std::vector<unsigned> players() { return ecs.GetEntitiesWith<PlayerController>(); }
+
+    FailuresToStderr failures;
+    PlayerController::State stateOf(const std::string& name) {
+        const unsigned id = entityNamed(name);
+        return ecs.GetComponent<PlayerController>(id)->playerState;
+    }
+
+    // The pause menu's forfeit (second column, middle) and "YES" in its dialog.
+    void forfeitByKeyboard() {
+        press(GLFW_KEY_ESCAPE);
+        ASSERT_TRUE(reachScene("Pause"));
+        press(GLFW_KEY_RIGHT);
+        press(GLFW_KEY_DOWN);
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("ForfeitConfirm"));
+        press(GLFW_KEY_DOWN);
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("Game"));
+    }
+
+    EndgameManager* endScreen() {
+        for (unsigned id : ecs.GetEntitiesWithScript<EndgameManager>())
+            if (auto* e = script<EndgameManager>(id, "EndgameManager")) return e;
+        return nullptr;
+    }
+    std::string text(unsigned entity) {
+        const TextComponent* t = ecs.GetComponent<TextComponent>(entity);
+        return t ? t->text : std::string("<none>");
+    }
+    // The end screen of a finished match: each slot's place text, the gold
+    // podium and the crown for the winner, the match win in the records.
+    void expectEndScreen(const std::vector<std::string>& places, int winner) {
+        ASSERT_TRUE(reachScene("Endgame"));
+        runFrame(kFrame);
+        EndgameManager* end = endScreen();
+        ASSERT_NE(end, nullptr);
+        ASSERT_FALSE(end->invalid);
+        const unsigned gold = menu::textureIndex("goldPodium");
+        for (size_t n = 0; n < places.size(); ++n) {
+            SCOPED_TRACE("slot " + std::to_string(n + 1));
+            EXPECT_EQ(text(end->placeText[n]), places[n]);
+            EXPECT_EQ(text(end->statsPlace[n]), places[n]);
+            EXPECT_EQ(unsigned(ecs.GetComponent<Texture>(end->podium[n])->textureID) == gold, int(n) == winner);
+            EXPECT_EQ(ecs.GetComponent<Transform>(end->podiumCrown[n])->position.y != 10000.0f, int(n) == winner);
+            EXPECT_EQ(rounds()->records[n].matchWins, int(n) == winner ? 1 : 0);
+            EXPECT_EQ(text(end->statsEntities[n].fwValue), int(n) == winner ? "1" : "0");
+        }
+    }
+    // Return on the end screen, a pause, Return again and the ready countdown.
+    void leaveEndScreen() {
+        runFrames(30, kFrame);
+        press(GLFW_KEY_ENTER);
+        runFrames(30, kFrame);
+        press(GLFW_KEY_ENTER);
+        ASSERT_TRUE(reachScene("Menu", 3.0)) << scene();
+        EXPECT_EQ(plays.back().name, "BrimbleMusic");
+    }
+};
+
+TEST_F(WholeMatchTest, AKeyboardMatchFromTheSplashToTheMenu) {
+    startMatch(0);
+    ASSERT_EQ(getSceneManager()->levelName, "ZeroHourTower");
+    ASSERT_EQ(getSceneManager()->playerCount, 2);
+    runFrame(kFrame);
+    ASSERT_EQ(players().size(), 2u);
+
+    // Round 1: the pause menu's forfeit. A keyboard owner forfeits Player1.
+    waitForFight();
+    forfeitByKeyboard();
+    EXPECT_EQ(stateOf("Player1"), PlayerController::Dead);
+    waitForRoundEnd(0);
+
+    // The options on the way: the music one step down, saved on leaving.
+    waitForFight();
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_TRUE(reachScene("Pause"));
+    press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(reachScene("Options"));
+    for (int row = 0; row < 3; ++row) press(GLFW_KEY_DOWN);
+    press(GLFW_KEY_LEFT);
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_TRUE(reachScene("Pause"));
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_TRUE(reachScene("Game"));
+    std::ifstream optionsFile(saveFolder + "bin/content/options.txt");
+    std::stringstream options;
+    options << optionsFile.rdbuf();
+    EXPECT_EQ(options.str(), "0 1 1 9 10");
+    EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.9f);
+
+    // Rounds 2 to 4: eliminations (Ctrl+Shift and the player's number).
+    struct Round {
+        int eliminated;        // GLFW key of the eliminated player's number
+        std::array<int, 4> wins;
+    };
+    const Round later[] = {{GLFW_KEY_2, {1, 1, 0, 0}}, {GLFW_KEY_1, {1, 2, 0, 0}}, {GLFW_KEY_1, {1, 3, 0, 0}}};
+    EXPECT_EQ(wins(), (std::array<int, 4>{0, 1, 0, 0}));
+    int finished = 1;
+    for (const Round& round : later) {
+        SCOPED_TRACE("round " + std::to_string(finished + 1));
+        if (finished > 1) waitForFight();
+        debugPress(round.eliminated);
+        waitForRoundEnd(finished);
+        ++finished;
+        EXPECT_EQ(wins(), round.wins);
+    }
+    const std::string out = takeStdout();
+    for (const char* line : {"numActivePlayers: 2", "Round 1 over! Player 2 wins!", "Round 2 over! Player 1 wins!",
+                             "Round 3 over! Player 2 wins!", "Round 0 over! Player 2 wins!"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_EQ(out.find("NO PREFAB"), std::string::npos);
+
+    expectEndScreen({"2nd", "1st"}, 1);
+    leaveEndScreen();
+}
+
+TEST_F(WholeMatchTest, AFourPadMatchWithAPadOwnedForfeit) {
+    plugInPads(4);
+    startMatch(GLFW_KEY_UP);
+    ASSERT_EQ(getSceneManager()->levelName, "MistyMountains");
+    ASSERT_EQ(getSceneManager()->playerCount, 4);
+    runFrame(kFrame);
+    ASSERT_EQ(players().size(), 4u);
+
+    // Round 1: pad 3 pauses, so its player owns the menu and forfeits.
+    waitForFight();
+    padPress(2, kPadStart);
+    ASSERT_TRUE(reachScene("Pause"));
+    press(GLFW_KEY_RIGHT);
+    press(GLFW_KEY_DOWN);
+    padPress(2, kPadA);
+    ASSERT_TRUE(reachScene("ForfeitConfirm"));
+    press(GLFW_KEY_DOWN);
+    padPress(2, kPadA);
+    ASSERT_TRUE(reachScene("Game"));
+    EXPECT_EQ(stateOf("Player3"), PlayerController::Dead);
+    EXPECT_NE(stateOf("Player1"), PlayerController::Dead);
+    runFrames(30, kFrame);
+    ASSERT_EQ(rounds()->currentRound, 0);  // three still stand
+    debugPress(GLFW_KEY_1);
+    debugPress(GLFW_KEY_2);
+    waitForRoundEnd(0);
+    EXPECT_EQ(wins(), (std::array<int, 4>{0, 0, 0, 1}));
+
+    // Rounds 2 and 3: eliminations leave Player2, then Player4.
+    struct Round {
+        std::vector<int> eliminated;
+        std::array<int, 4> wins;
+    };
+    const Round later[] = {{{GLFW_KEY_1, GLFW_KEY_3, GLFW_KEY_4}, {0, 1, 0, 1}},
+                           {{GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3}, {0, 1, 0, 2}},
+                           {{GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3}, {0, 1, 0, 3}}};
+    int finished = 1;
+    for (const Round& round : later) {
+        SCOPED_TRACE("round " + std::to_string(finished + 1));
+        waitForFight();
+        ASSERT_EQ(players().size(), 4u);
+        for (int key : round.eliminated) debugPress(key);
+        waitForRoundEnd(finished);
+        ++finished;
+        EXPECT_EQ(wins(), round.wins);
+    }
+    EXPECT_NE(takeStdout().find("numActivePlayers: 4"), std::string::npos);
+    expectEndScreen({"3rd", "2nd", "3rd", "1st"}, 3);
+    leaveEndScreen();
+}
+
+// Four pads of seeded random input: sticks and aim swing, buttons toggle.
+class RandomPads {
+public:
+    explicit RandomPads(uint32_t seed) : random(seed) {}
+    void step(FakeGamepads& pads) {
+        for (int j = 0; j < 4; ++j) {
+            GamepadReading& r = pads.pads[j].reading;
+            if (chance(0.08)) r.axes[0] = float(uniform(-1.0, 1.0));
+            if (chance(0.08)) r.axes[2] = float(uniform(-1.0, 1.0)), r.axes[3] = float(uniform(-1.0, 1.0));
+            if (chance(0.06)) r.buttons[kPadA] = !r.buttons[kPadA];
+            if (chance(0.12)) r.buttons[5] = !r.buttons[5];
+            if (chance(0.03)) r.axes[5] = r.axes[5] > 0.0f ? -1.0f : 1.0f;
+        }
+    }
+
+private:
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); }
+    bool chance(double p) { return uniform(0.0, 1.0) < p; }
+    std::mt19937 random;
+};
+
+// What a stretch of play leaves behind: every player's place and state each
+// second, the round records and the game's own output.
+struct PlayRecord {
+    std::vector<std::string> seconds;
+    std::string output;
+    bool operator==(const PlayRecord& o) const { return seconds == o.seconds && output == o.output; }
+};
+
+class WholeMatchLevelsTest : public WholeMatchTest {
+protected:
+    // The level from a fresh match, as the level select starts one, in a
+    // program just started: the seed drawn again, a new physics world and
+    // frame clock, no slow motion running.
+    PlayRecord playLevel(const char* level, uint32_t inputSeed) {
+        std::srand(seed);
+        physics = PhysicsWorld();
+        clock = FrameClock();
+        now = 0.0;
+        getWindow().slowMotionTime = getWindow().slowMotionScale = 0.0f;
+        RoundManager* r = rounds();
+        for (PlayerRoundRecord& record : r->records) record = PlayerRoundRecord{};
+        r->roundTimer = r->endTimer = 0.0f;
+        r->currentRound = 0;
+        r->tie = false;
+        getSceneManager()->requestLevel(level);
+        getSceneManager()->update();
+        RandomPads input(inputSeed);
+        PlayRecord record;
+        for (int second = 0; second < 30; ++second) {
+            for (int frame = 0; frame < 60; ++frame) {
+                input.step(pads);
+                runFrame(kFrame);
+            }
+            record.seconds.push_back(snapshot());
+        }
+        restPads();
+        record.output = takeStdout();
+        captureStdout();
+        return record;
+    }
+    std::string snapshot() {
+        std::ostringstream s;
+        s << scene() << " round " << rounds()->currentRound;
+        for (int k = 0; k < 4; ++k) s << " " << rounds()->records[k].wins << "/" << rounds()->records[k].kills;
+        for (unsigned id : players()) {
+            const Transform* t = ecs.GetComponent<Transform>(id);
+            s << " | " << ecs.GetComponent<BaseInfo>(id)->name << " " << t->position.x << "," << t->position.y << " "
+              << ecs.GetComponent<PlayerController>(id)->playerState;
+        }
+        s << " | " << ecs.getAllEntities().size() << " entities";
+        return s.str();
+    }
+};
+
+TEST_F(WholeMatchLevelsTest, EachLevelTakesThirtySecondsOfFourRandomPadsAndReplaysAlike) {
+    plugInPads(4);
+    switchScene(SceneManager::startSceneName);  // makes the persistent round manager
+    switchScene("Menu");
+    const char* const levels[] = {"ZeroHourTower", "PinwheelPyramid", "MistyMountains"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(levels[k]);
+        const PlayRecord first = playLevel(levels[k], 100 + k);
+        ASSERT_EQ(first.seconds.size(), 30u);
+        EXPECT_NE(first.output.find("numActivePlayers: 4"), std::string::npos);
+        // The fight went on: the players left their spawn points, nothing
+        // ran off to infinity, no content was missing.
+        EXPECT_NE(first.seconds[7], first.seconds[29]);
+        for (unsigned id : players()) {
+            const Vector2D at = ecs.GetComponent<Transform>(id)->position;
+            EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+        }
+        for (const char* bad : {"NO PREFAB", "ERROR::", "Audio error!", "not loaded"})
+            EXPECT_EQ(first.output.find(bad), std::string::npos) << bad;
+        // Every counted round went to one winner or was a tie.
+        int won = 0;
+        for (const PlayerRoundRecord& r : rounds()->records) won += r.wins;
+        EXPECT_LE(won, 30);
+
+        if (k != 0) continue;  // one replay shows the play repeats; it costs a level's play again
+        const PlayRecord second = playLevel(levels[k], 100 + k);
+        EXPECT_TRUE(first == second) << "first run:\n"
+                                     << first.seconds.back() << "\nsecond run:\n"
+                                     << second.seconds.back();
+    }
+}
+
+}  // namespace
