@@ -37,6 +37,8 @@ void LeafIndex::build(const BoundingBox& root, const BoundingBox* boxes, const u
     itemBoxes = boxes;
     itemRows = itemRowList;
     spans.clear();
+    hidden.clear();
+    hiddenMinX.clear();
     used = 0;
     rowHead.assign(rowCount, kNone);
     if (childLists.empty()) childLists.resize(static_cast<size_t>(8 * kMaxDepth));
@@ -149,9 +151,32 @@ void LeafIndex::emitLeaf(const uint32_t* batch, size_t batchSize, const uint32_t
     for (size_t i = arrivalCount; i-- > 0;) add(arrivals[i]);
     for (size_t i = batchSize; i-- > 0;) add(batch[i]);
     used = e;
-    spans.push_back(Span{begin, used});
+    spans.push_back(Span{begin, used, used - begin});
     // Padding: a box of NaNs, which no comparison lets overlap anything.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const BoundingBox nothing{nan, nan, nan, nan, nan, nan};
     while (used % 4 != 0) append(nothing, kNone);
+}
+
+void LeafIndex::hide(size_t row) {
+    const uint32_t first = rowHead[row];
+    if (first == kNone) return;
+    hidden.push_back(static_cast<uint32_t>(row));
+    hiddenMinX.push_back(minX[first]);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (uint32_t e = first; e != kNone; e = rowNext[e]) {
+        minX[e] = nan;
+        --spans[spanOf[e]].shown;
+    }
+}
+
+void LeafIndex::showAll() {
+    for (size_t k = 0; k < hidden.size(); ++k) {
+        for (uint32_t e = rowHead[hidden[k]]; e != kNone; e = rowNext[e]) {
+            minX[e] = hiddenMinX[k];
+            ++spans[spanOf[e]].shown;
+        }
+    }
+    hidden.clear();
+    hiddenMinX.clear();
 }

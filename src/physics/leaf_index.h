@@ -34,6 +34,7 @@ class LeafIndex {
 public:
     struct Span {
         uint32_t begin, end;  // entries of the leaf; the padding follows `end`
+        uint32_t shown;       // entries not hidden
     };
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
@@ -52,6 +53,12 @@ public:
     void forRowLeaves(size_t row, Visit&& visit) const {
         for (uint32_t e = rowHead[row]; e != kNone; e = rowNext[e]) visit(spans[spanOf[e]]);
     }
+
+    // Takes the row's entries out of every overlap test (their boxes overlap
+    // nothing until shown again); a span's `shown` counts what is left.
+    void hide(size_t row);
+    // Shows every hidden row again.
+    void showAll();
 
     // Calls visit(row) for every entry of the span whose box strictly overlaps
     // q, in the span's order.
@@ -109,4 +116,6 @@ private:
     std::vector<uint32_t> spanOf;   // entry -> its span
     std::vector<uint32_t> rowNext;  // entry -> the row's entry in the span before, or kNone
     std::vector<uint32_t> rowHead;  // row -> its entry in its last span, or kNone
+    std::vector<uint32_t> hidden;   // hidden rows
+    std::vector<float> hiddenMinX;  // per hidden row: its entries' minX
 };

@@ -225,10 +225,23 @@ void PhysicsWorld::searchFrom(size_t indexA, const BoundingBox& boxA) {
     if (!ownBox) {
         // A script moved A since the tree was built (or the root never saw
         // it): ask the tree. What A finds need not find A, so from here on
-        // every pair is checked against the keys tested so far.
+        // every pair is checked against the keys tested so far, and searched
+        // rows are found again.
+        if (pairsByRow) leafIndex.showAll();
         pairsByRow = false;
         candidates = builtTree().query(boxA);
         for (uint32_t b : candidates) offer(indexA, static_cast<size_t>(findEntry(b)));
+        return;
+    }
+    if (pairsByRow) {
+        // Every later search would skip A (processed), and A skips itself:
+        // its entries need not be tested any more, nor leaves left without
+        // any other.
+        leafIndex.hide(indexA);
+        leafIndex.forRowLeaves(indexA, [&](const LeafIndex::Span& span) {
+            if (span.shown != 0)
+                leafIndex.forOverlapping(span, boxA, [&](uint32_t indexB) { offer(indexA, indexB); });
+        });
         return;
     }
     leafIndex.forRowLeaves(indexA, [&](const LeafIndex::Span& span) {

@@ -86,6 +86,9 @@ public:
     std::vector<BoundingBox> nodeBoxes;
     std::vector<Contact> contacts;
     Vector2D gravity{0.0f, -0.25f};  // units per step per step
+    // Scratch of the latest substep: the pair keys tested, the entities
+    // searched, the leaves in order (count = its items, first = its first
+    // packed entry or -1 when empty) and the last tree query's result.
     FlatIdSet pairKeys;
     FlatIdSet processedEntities;
     std::vector<QuadNode> leafNodes;
