@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 #include <rapidjson/document.h>
 
 #include "assets/content_report.h"
@@ -81,39 +82,86 @@ static bool withinPixelLimit(const std::string& path) {
     return false;
 }
 
-// Refuses a PNG whose image-data chunk claims more bytes than the file holds.
-// The decoder reserves the claimed size (up to 2 GB) before it finds the data
-// missing, and could never decode the picture anyway. Other files, and PNGs
-// whose chunks all fit, are left to the decoding.
-static bool pngDataFitsFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const long long size = in ? static_cast<long long>(in.tellg()) : 0;
+// The chunks of a PNG as the decoder will read them. A chunk is 4 bytes of
+// length, 4 of type, the data and 4 of checksum.
+struct PngScan {
+    bool png = false;          // the file starts with the PNG signature
+    bool overrun = false;      // an image-data chunk claims more bytes than the file holds
+    long long claimed = 0;     // what that chunk claims
+    bool emptyData = false;    // an image-data chunk holds no bytes
+};
+
+static PngScan scanPng(std::ifstream& in, long long size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PngScan scan;
     unsigned char head[8] = {};
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head), 8) || std::memcmp(head, kSignature, 8) != 0) return true;
+    if (!in.read(reinterpret_cast<char*>(head), 8) || std::memcmp(head, kSignature, 8) != 0) return scan;
+    scan.png = true;
     for (long long at = 8; at + 8 <= size;) {
         unsigned char chunk[8] = {};
         in.seekg(at);
-        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return true;
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
         const long long length = (static_cast<long long>(chunk[0]) << 24) | (chunk[1] << 16) | (chunk[2] << 8) | chunk[3];
         const bool data = std::memcmp(chunk + 4, "IDAT", 4) == 0;
         if (data && at + 12 + length > size) {
-            ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(length) +
-                                " bytes, more than the file holds; not loaded");
-            return false;
+            scan.overrun = true;
+            scan.claimed = length;
+            break;
         }
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+        scan.emptyData = scan.emptyData || (data && length == 0);
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
         at += 12 + length;
     }
-    return true;
+    return scan;
+}
+
+// The file's bytes without its empty image-data chunks. They add nothing to
+// the picture, and an empty first one makes the decoder copy into a buffer it
+// has not made yet. Everything from IEND on, or from a chunk that runs past
+// the end, is kept as it stands.
+static std::vector<unsigned char> withoutEmptyPngData(std::ifstream& in, long long size) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.clear();
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    std::vector<unsigned char> kept(bytes.begin(), bytes.begin() + 8);
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const unsigned char* chunk = &bytes[at];
+        const size_t length = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | chunk[3];
+        const size_t next = at + 12 + length;
+        if (next > bytes.size() || std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+        if (length != 0 || std::memcmp(chunk + 4, "IDAT", 4) != 0) kept.insert(kept.end(), chunk, chunk + 12 + length);
+        at = next;
+    }
+    kept.insert(kept.end(), bytes.begin() + static_cast<long>(at), bytes.end());
+    return kept;
+}
+
+// Decodes the image at path, upside down for GL. A PNG whose image-data
+// chunk claims more bytes than the file holds is refused with a note: the
+// decoder would reserve the claimed size (up to 2 GB) before finding the data
+// missing, and could never decode the picture anyway.
+static unsigned char* decodeImage(const std::string& path, int& w, int& h, int& channels) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const long long size = in ? static_cast<long long>(in.tellg()) : 0;
+    const PngScan scan = scanPng(in, size);
+    if (scan.overrun) {
+        ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(scan.claimed) +
+                            " bytes, more than the file holds; not loaded");
+        return nullptr;
+    }
+    stbi_set_flip_vertically_on_load(1);
+    if (!scan.emptyData || size > std::numeric_limits<int>::max()) return stbi_load(path.c_str(), &w, &h, &channels, 0);
+    const std::vector<unsigned char> bytes = withoutEmptyPngData(in, size);
+    return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
 }
 
 bool TextureSource::loadImage(const std::string& path) {
-    if (!withinPixelLimit(path) || !pngDataFitsFile(path)) return false;
-    stbi_set_flip_vertically_on_load(1);
+    if (!withinPixelLimit(path)) return false;
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    unsigned char* pixels = decodeImage(path, w, h, channels);
     if (!pixels) return false;
     width = w;
     height = h;

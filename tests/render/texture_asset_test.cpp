@@ -287,6 +287,40 @@ TEST(TexturePixelLimit, APngWhoseDataOverrunsTheFileIsRefusedBeforeDecoding) {
     removeTestImages();
 }
 
+// An image-data chunk may hold no bytes. An empty first one once made the
+// decoder copy into a buffer it had not made yet (undefined behaviour the
+// sanitizer build stops on). Empty chunks before, between and after the real
+// data leave the picture exactly as it is.
+TEST_F(TextureAsset, EmptyImageDataChunksLeaveThePictureAsItIs) {
+    const std::vector<unsigned char> pixels = gradient(12, 5, 4);
+    const std::string path = writeTestImage("empty_data", 12, 5, pixels.data());
+    TextureSource intact(nullptr);
+    ASSERT_TRUE(intact.loadImage(path));
+    const std::vector<unsigned char> expected = texels(intact.texture);
+    intact.unload();
+
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t idat = bytes.find("IDAT") - 4;
+    const std::string empty("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);  // length 0, type, checksum
+    const size_t iend = bytes.find("IEND") - 4;
+    bytes.insert(iend, empty);
+    bytes.insert(idat, empty + empty);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    TextureSource padded(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(padded.loadImage(path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(padded.width, 12);
+    EXPECT_EQ(padded.height, 5);
+    EXPECT_EQ(texels(padded.texture), expected);
+    padded.unload();
+}
+
 TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
     std::string path = (std::filesystem::temp_directory_path() / "tb_render_order.json").string();
     std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
