@@ -70,98 +70,93 @@ static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
     return false;
 }
 
+// The whole file, read once: the decoder then works from memory. Read from
+// the file, a truncated image made it call the system once per missing byte,
+// seconds for a few hundred bytes declaring a large picture. A missing file,
+// or one beyond what the decoder can address, gives false.
+static bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const long long size = static_cast<long long>(in.tellg());
+    if (size <= 0) return false;
+    if (size > std::numeric_limits<int>::max()) {
+        ContentReport::note("image \"" + path + "\" is " + std::to_string(size) + " bytes, too large to decode; not loaded");
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
 // Refuses, before decoding, an image whose header declares more pixels than
 // kMaxImagePixels: a few bytes of header could otherwise make the decoder
 // claim gigabytes. A header the decoder cannot read is left to the decoding.
-static bool withinPixelLimit(const std::string& path) {
+static bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes) {
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels)) return true;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return true;
     if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
     ContentReport::note("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
                         " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
     return false;
 }
 
-// The chunks of a PNG as the decoder will read them. A chunk is 4 bytes of
-// length, 4 of type, the data and 4 of checksum.
-struct PngScan {
-    bool png = false;          // the file starts with the PNG signature
-    bool overrun = false;      // an image-data chunk claims more bytes than the file holds
-    long long claimed = 0;     // what that chunk claims
-    bool emptyData = false;    // an image-data chunk holds no bytes
-};
-
-static PngScan scanPng(std::ifstream& in, long long size) {
+static bool isPng(const std::vector<unsigned char>& bytes) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PngScan scan;
-    unsigned char head[8] = {};
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head), 8) || std::memcmp(head, kSignature, 8) != 0) return scan;
-    scan.png = true;
-    for (long long at = 8; at + 8 <= size;) {
-        unsigned char chunk[8] = {};
-        in.seekg(at);
-        if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
-        const long long length = (static_cast<long long>(chunk[0]) << 24) | (chunk[1] << 16) | (chunk[2] << 8) | chunk[3];
-        const bool data = std::memcmp(chunk + 4, "IDAT", 4) == 0;
-        if (data && at + 12 + length > size) {
-            scan.overrun = true;
-            scan.claimed = length;
-            break;
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+// A PNG chunk is 4 bytes of length, 4 of type, the data and 4 of checksum.
+static size_t chunkLength(const unsigned char* chunk) {
+    return (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | chunk[3];
+}
+
+// Refuses a PNG whose image-data chunk claims more bytes than the file holds.
+// The decoder reserves the claimed size (up to 2 GB) before it finds the data
+// missing, and could never decode the picture anyway. Other files, and PNGs
+// whose chunks all fit, are left to the decoding.
+static bool pngDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    if (!isPng(bytes)) return true;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const unsigned char* chunk = &bytes[at];
+        const size_t length = chunkLength(chunk);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0 && at + 12 + length > bytes.size()) {
+            ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(length) +
+                                " bytes, more than the file holds; not loaded");
+            return false;
         }
-        scan.emptyData = scan.emptyData || (data && length == 0);
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
         at += 12 + length;
     }
-    return scan;
+    return true;
 }
 
-// The file's bytes without its empty image-data chunks. They add nothing to
-// the picture, and an empty first one makes the decoder copy into a buffer it
-// has not made yet. Everything from IEND on, or from a chunk that runs past
-// the end, is kept as it stands.
-static std::vector<unsigned char> withoutEmptyPngData(std::ifstream& in, long long size) {
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    in.clear();
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    std::vector<unsigned char> kept(bytes.begin(), bytes.begin() + 8);
-    size_t at = 8;
+// Drops a PNG's empty image-data chunks. They add nothing to the picture, and
+// an empty first one made the decoder copy into a buffer it had not made yet.
+// Everything from IEND on, or from a chunk running past the end, is kept.
+static void dropEmptyPngData(std::vector<unsigned char>& bytes) {
+    if (!isPng(bytes)) return;
+    size_t at = 8, kept = 8;
     while (at + 8 <= bytes.size()) {
         const unsigned char* chunk = &bytes[at];
-        const size_t length = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | chunk[3];
-        const size_t next = at + 12 + length;
+        const size_t next = at + 12 + chunkLength(chunk);
         if (next > bytes.size() || std::memcmp(chunk + 4, "IEND", 4) == 0) break;
-        if (length != 0 || std::memcmp(chunk + 4, "IDAT", 4) != 0) kept.insert(kept.end(), chunk, chunk + 12 + length);
+        if (next != at + 12 || std::memcmp(chunk + 4, "IDAT", 4) != 0) {
+            std::memmove(&bytes[kept], chunk, next - at);
+            kept += next - at;
+        }
         at = next;
     }
-    kept.insert(kept.end(), bytes.begin() + static_cast<long>(at), bytes.end());
-    return kept;
-}
-
-// Decodes the image at path, upside down for GL. A PNG whose image-data
-// chunk claims more bytes than the file holds is refused with a note: the
-// decoder would reserve the claimed size (up to 2 GB) before finding the data
-// missing, and could never decode the picture anyway.
-static unsigned char* decodeImage(const std::string& path, int& w, int& h, int& channels) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const long long size = in ? static_cast<long long>(in.tellg()) : 0;
-    const PngScan scan = scanPng(in, size);
-    if (scan.overrun) {
-        ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(scan.claimed) +
-                            " bytes, more than the file holds; not loaded");
-        return nullptr;
-    }
-    stbi_set_flip_vertically_on_load(1);
-    if (!scan.emptyData || size > std::numeric_limits<int>::max()) return stbi_load(path.c_str(), &w, &h, &channels, 0);
-    const std::vector<unsigned char> bytes = withoutEmptyPngData(in, size);
-    return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
+    std::memmove(&bytes[kept], &bytes[at], bytes.size() - at);
+    bytes.resize(kept + bytes.size() - at);
 }
 
 bool TextureSource::loadImage(const std::string& path) {
-    if (!withinPixelLimit(path)) return false;
+    std::vector<unsigned char> bytes;
+    if (!readImageFile(path, bytes) || !withinPixelLimit(path, bytes) || !pngDataFitsFile(path, bytes)) return false;
+    dropEmptyPngData(bytes);
+    stbi_set_flip_vertically_on_load(1);
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = decodeImage(path, w, h, channels);
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
     if (!pixels) return false;
     width = w;
     height = h;
