@@ -157,6 +157,12 @@ bool TextureSource::loadImage(const std::string& path) {
     stbi_set_flip_vertically_on_load(1);
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
+    // A header declaring no rows or no columns can still decode to a
+    // picture of no pixels; it fails like an image that does not decode.
+    if (pixels && (w <= 0 || h <= 0)) {
+        stbi_image_free(pixels);
+        pixels = nullptr;
+    }
     if (!pixels) return false;
     width = w;
     height = h;
