@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 #include <rapidjson/document.h>
 
 #include "assets/content_report.h"
@@ -69,36 +70,56 @@ static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
     return false;
 }
 
+// The whole file, read once: the decoder then works from memory. Read from
+// the file, a truncated image made it call the system once per missing byte,
+// seconds for a few hundred bytes declaring a large picture. A missing file,
+// or one beyond what the decoder can address, gives false.
+static bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const long long size = static_cast<long long>(in.tellg());
+    if (size <= 0) return false;
+    if (size > std::numeric_limits<int>::max()) {
+        ContentReport::note("image \"" + path + "\" is " + std::to_string(size) + " bytes, too large to decode; not loaded");
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
 // Refuses, before decoding, an image whose header declares more pixels than
 // kMaxImagePixels: a few bytes of header could otherwise make the decoder
 // claim gigabytes. A header the decoder cannot read is left to the decoding.
-static bool withinPixelLimit(const std::string& path) {
+static bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes) {
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels)) return true;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return true;
     if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
     ContentReport::note("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
                         " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
     return false;
 }
 
+static bool isPng(const std::vector<unsigned char>& bytes) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+// A PNG chunk is 4 bytes of length, 4 of type, the data and 4 of checksum.
+static size_t chunkLength(const unsigned char* chunk) {
+    return (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | chunk[3];
+}
+
 // Refuses a PNG whose image-data chunk claims more bytes than the file holds.
 // The decoder reserves the claimed size (up to 2 GB) before it finds the data
 // missing, and could never decode the picture anyway. Other files, and PNGs
 // whose chunks all fit, are left to the decoding.
-static bool pngDataFitsFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const long long size = in ? static_cast<long long>(in.tellg()) : 0;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    unsigned char head[8] = {};
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head), 8) || std::memcmp(head, kSignature, 8) != 0) return true;
-    for (long long at = 8; at + 8 <= size;) {
-        unsigned char chunk[8] = {};
-        in.seekg(at);
-        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return true;
-        const long long length = (static_cast<long long>(chunk[0]) << 24) | (chunk[1] << 16) | (chunk[2] << 8) | chunk[3];
-        const bool data = std::memcmp(chunk + 4, "IDAT", 4) == 0;
-        if (data && at + 12 + length > size) {
+static bool pngDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    if (!isPng(bytes)) return true;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const unsigned char* chunk = &bytes[at];
+        const size_t length = chunkLength(chunk);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0 && at + 12 + length > bytes.size()) {
             ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(length) +
                                 " bytes, more than the file holds; not loaded");
             return false;
@@ -109,11 +130,39 @@ static bool pngDataFitsFile(const std::string& path) {
     return true;
 }
 
+// Drops a PNG's empty image-data chunks. They add nothing to the picture, and
+// an empty first one made the decoder copy into a buffer it had not made yet.
+// Everything from IEND on, or from a chunk running past the end, is kept.
+static void dropEmptyPngData(std::vector<unsigned char>& bytes) {
+    if (!isPng(bytes)) return;
+    size_t at = 8, kept = 8;
+    while (at + 8 <= bytes.size()) {
+        const unsigned char* chunk = &bytes[at];
+        const size_t next = at + 12 + chunkLength(chunk);
+        if (next > bytes.size() || std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+        if (next != at + 12 || std::memcmp(chunk + 4, "IDAT", 4) != 0) {
+            std::memmove(&bytes[kept], chunk, next - at);
+            kept += next - at;
+        }
+        at = next;
+    }
+    std::memmove(&bytes[kept], &bytes[at], bytes.size() - at);
+    bytes.resize(kept + bytes.size() - at);
+}
+
 bool TextureSource::loadImage(const std::string& path) {
-    if (!withinPixelLimit(path) || !pngDataFitsFile(path)) return false;
+    std::vector<unsigned char> bytes;
+    if (!readImageFile(path, bytes) || !withinPixelLimit(path, bytes) || !pngDataFitsFile(path, bytes)) return false;
+    dropEmptyPngData(bytes);
     stbi_set_flip_vertically_on_load(1);
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
+    // A header declaring no rows or no columns can still decode to a
+    // picture of no pixels; it fails like an image that does not decode.
+    if (pixels && (w <= 0 || h <= 0)) {
+        stbi_image_free(pixels);
+        pixels = nullptr;
+    }
     if (!pixels) return false;
     width = w;
     height = h;

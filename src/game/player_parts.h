@@ -8,7 +8,7 @@ struct Audio;
 struct ParticleEmitter;
 struct PlayerController;
 struct PlayerFist;
-struct PolygonCollider;
+class PolygonCollider;
 struct RigidBody;
 struct Texture;
 struct Transform;

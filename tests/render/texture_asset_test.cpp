@@ -287,6 +287,79 @@ TEST(TexturePixelLimit, APngWhoseDataOverrunsTheFileIsRefusedBeforeDecoding) {
     removeTestImages();
 }
 
+// An image-data chunk may hold no bytes. An empty first one once made the
+// decoder copy into a buffer it had not made yet (undefined behaviour the
+// sanitizer build stops on). Empty chunks before, between and after the real
+// data leave the picture exactly as it is.
+TEST_F(TextureAsset, EmptyImageDataChunksLeaveThePictureAsItIs) {
+    const std::vector<unsigned char> pixels = gradient(12, 5, 4);
+    const std::string path = writeTestImage("empty_data", 12, 5, pixels.data());
+    TextureSource intact(nullptr);
+    ASSERT_TRUE(intact.loadImage(path));
+    const std::vector<unsigned char> expected = texels(intact.texture);
+    intact.unload();
+
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t idat = bytes.find("IDAT") - 4;
+    const std::string empty("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);  // length 0, type, checksum
+    const size_t iend = bytes.find("IEND") - 4;
+    bytes.insert(iend, empty);
+    bytes.insert(idat, empty + empty);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    TextureSource padded(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(padded.loadImage(path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(padded.width, 12);
+    EXPECT_EQ(padded.height, 5);
+    EXPECT_EQ(texels(padded.texture), expected);
+    padded.unload();
+}
+
+// A bitmap declaring w x h pixels of 24 bits, with a row of pixel data.
+static std::string writeBmp(const std::string& name, int w, int h) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    auto le32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    std::string bytes = "BM";
+    le32(bytes, 54 + 64);
+    le32(bytes, 0);
+    le32(bytes, 54);   // pixel data offset
+    le32(bytes, 40);   // info header size
+    le32(bytes, uint32_t(w));
+    le32(bytes, uint32_t(h));
+    bytes += std::string("\x01\0\x18\0", 4);  // 1 plane, 24 bits
+    bytes += std::string(24, '\0');              // no compression, sizes, resolution, palette
+    bytes += std::string(64, '\x7F');
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// A header declaring no rows once decoded to a picture of no pixels, which
+// the sheet split and the upload then read past. It fails like an image that
+// does not decode; the same bitmap with rows loads.
+TEST(TexturePixelLimit, AnImageOfNoPixelsFailsLikeOneThatDoesNotDecode) {
+    const std::string empty = writeBmp("tb_no_rows.bmp", 13, 0);
+    TextureSource t(nullptr, 4, 2);
+    EXPECT_FALSE(t.loadImage(empty));
+    EXPECT_EQ(t.width, 1);
+    EXPECT_EQ(t.height, 1);
+    const std::string rows = writeBmp("tb_rows.bmp", 4, 2);
+    TextureSource r(nullptr);
+    EXPECT_EQ(r.loadImage(rows), glfwGetCurrentContext() != nullptr);
+    EXPECT_EQ(r.width, 4);
+    EXPECT_EQ(r.height, 2);
+    r.unload();
+    std::filesystem::remove(empty);
+    std::filesystem::remove(rows);
+}
+
 TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
     std::string path = (std::filesystem::temp_directory_path() / "tb_render_order.json").string();
     std::ofstream(path) << R"([{"ID":"zeta"}, 3, "x", {"ID":"alpha"}, {"ID":5}, {"ID":"zeta"}, {"ID":"mid"}])";
