@@ -1,13 +1,29 @@
-// LeafIndex construction: one depth-first walk packs the leaves, then a
-// counting pass and a filling pass over the packed entries, last leaf first,
-// list each row's leaves in query order.
+// LeafIndex construction. A node sees its items in the order Quadtree::insert
+// would bring them: first the batch its parent's split hands down (appended
+// without a capacity check), then one by one the items inserted later that
+// overlap it. It stays a leaf while each newcomer finds fewer than six items,
+// or the depth budget spent, or every item it holds covering its whole box;
+// the first newcomer that finds none of these splits it. The split hands the
+// list, from its head (newest first), to the children each item overlaps,
+// and that newcomer and every later one go on to the children it overlaps.
+// The children are laid out one after the other, child 0 first, so leaves
+// come out in depth-first order. Lists are kept per depth, so a node's input
+// stays in place while its children are built.
 #include "physics/leaf_index.h"
 
 #include <limits>
 
 namespace {
 
-constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+constexpr size_t kLeafCapacity = static_cast<size_t>(Quadtree::kLeafCapacity);
+constexpr int kMaxDepth = static_cast<int>(Quadtree::kMaxDepth);
+
+// The item covers the whole node box (and overlaps it, which an inverted or
+// NaN box never does), as Quadtree's no-split rule asks of every item.
+bool covers(const BoundingBox& b, const BoundingBox& node) {
+    if (!strictlyOverlap(b, node)) return false;
+    return !(b.minX > node.minX || b.maxX < node.maxX || b.minY > node.minY || b.maxY < node.maxY);
+}
 
 }  // namespace
 
@@ -16,42 +32,151 @@ BoundingBox LeafIndex::box(uint32_t entry) const {
     return BoundingBox{minX[entry], maxX[entry], minY[entry], maxY[entry], w, h};
 }
 
-void LeafIndex::build(const Quadtree& tree, const std::vector<uint32_t>& itemRow, size_t rowCount,
-                      std::vector<QuadNode>& leafNodes) {
+void LeafIndex::build(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* itemRowList, size_t count,
+                      size_t rowCount) {
+    itemBoxes = boxes;
+    itemRows = itemRowList;
     spans.clear();
-    // Room for every element and the padding of every node, were all leaves.
-    const size_t room = tree.elements.size() + 3 * tree.nodes.size();
-    if (rows.size() < room) {
-        for (std::vector<float>* side : {&minX, &maxX, &minY, &maxY}) side->resize(room);
-        rows.resize(room);
-    }
+    hidden.clear();
+    hiddenMinX.clear();
     used = 0;
+    rowHead.assign(rowCount, kNone);
+    if (childLists.empty()) childLists.resize(static_cast<size_t>(8 * kMaxDepth));
+    if (rootArrivals.size() != count) {
+        rootArrivals.resize(count);
+        for (size_t i = 0; i < count; ++i) rootArrivals[i] = static_cast<uint32_t>(i);
+    }
+    node(root, kMaxDepth, nullptr, 0, rootArrivals.data(), count, 0);
+    itemBoxes = nullptr;
+    itemRows = nullptr;
+}
+
+size_t LeafIndex::splitPoint(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
+                             const uint32_t* arrivals, size_t arrivalCount) const {
+    if (depthLeft == 0) return arrivalCount;
+    const size_t first = batchSize >= kLeafCapacity ? 0 : kLeafCapacity - batchSize;  // the first to find it full
+    if (first >= arrivalCount) return arrivalCount;
+    bool uncovered = false;
+    for (size_t i = 0; i < batchSize && !uncovered; ++i) uncovered = !covers(itemBoxes[batch[i]], box);
+    for (size_t i = 0; i < first && !uncovered; ++i) uncovered = !covers(itemBoxes[arrivals[i]], box);
+    for (size_t i = first; i < arrivalCount; ++i) {
+        if (uncovered) return i;
+        uncovered = !covers(itemBoxes[arrivals[i]], box);
+    }
+    return arrivalCount;
+}
+
+void LeafIndex::node(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
+                     const uint32_t* arrivals, size_t arrivalCount, int level) {
+    const size_t split = splitPoint(box, depthLeft, batch, batchSize, arrivals, arrivalCount);
+    if (split == arrivalCount) {
+        emitLeaf(batch, batchSize, arrivals, arrivalCount);
+        return;
+    }
+    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
+    // Room for everything in every child; sizes are counted apart.
+    const size_t held = batchSize + split, later = arrivalCount - split;
+    uint32_t* out[8];
+    for (int c = 0; c < 4; ++c) {
+        if (lists[c].size() < held) lists[c].resize(held);
+        if (lists[4 + c].size() < later) lists[4 + c].resize(later);
+        out[c] = lists[c].data();
+        out[4 + c] = lists[4 + c].data();
+    }
+    uint32_t* const start[8] = {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
+    const ChildSides sides = ChildSides::of(box);
+    const BoundingBox* const boxes = itemBoxes;
+    const auto handDown = [&](uint32_t item, int first) {
+        const unsigned mask = sides.overlapped(boxes[item]);
+        for (int c = 0; c < 4; ++c) {
+            *out[first + c] = item;
+            out[first + c] += mask >> c & 1u;
+        }
+    };
+    for (size_t i = split; i-- > 0;) handDown(arrivals[i], 0);
+    for (size_t i = batchSize; i-- > 0;) handDown(batch[i], 0);
+    for (size_t i = split; i < arrivalCount; ++i)
+        if (strictlyOverlap(boxes[arrivals[i]], box)) handDown(arrivals[i], 4);
+    size_t sizes[8];
+    for (int c = 0; c < 8; ++c) sizes[c] = static_cast<size_t>(out[c] - start[c]);
+    for (int c = 0; c < 4; ++c) {
+        node(Quadtree::childBox(box, c), depthLeft - 1, start[c], sizes[c], start[4 + c], sizes[4 + c],
+             level + 1);
+    }
+}
+
+void LeafIndex::append(const BoundingBox& b, uint32_t row) {
+    minX[used] = b.minX;
+    maxX[used] = b.maxX;
+    minY[used] = b.minY;
+    maxY[used] = b.maxY;
+    rows[used++] = row;
+}
+
+void LeafIndex::emitLeaf(const uint32_t* batch, size_t batchSize, const uint32_t* arrivals, size_t arrivalCount) {
+    const size_t room = used + batchSize + arrivalCount + 3;
+    if (rows.size() < room) {
+        const size_t grown = room * 2;
+        for (std::vector<float>* side : {&minX, &maxX, &minY, &maxY}) side->resize(grown);
+        rows.resize(grown);
+        spanOf.resize(grown);
+        rowNext.resize(grown);
+    }
+    const uint32_t span = static_cast<uint32_t>(spans.size());
+    const uint32_t begin = used;
+    uint32_t e = used;
+    float* const x0 = minX.data();
+    float* const x1 = maxX.data();
+    float* const y0 = minY.data();
+    float* const y1 = maxY.data();
+    uint32_t* const entryRow = rows.data();
+    uint32_t* const entrySpan = spanOf.data();
+    uint32_t* const next = rowNext.data();
+    uint32_t* const head = rowHead.data();
+    const BoundingBox* const boxes = itemBoxes;
+    const uint32_t* const itemRowOf = itemRows;
+    const auto add = [&](uint32_t item) {
+        const uint32_t row = itemRowOf[item];
+        const BoundingBox& b = boxes[item];
+        x0[e] = b.minX;
+        x1[e] = b.maxX;
+        y0[e] = b.minY;
+        y1[e] = b.maxY;
+        entryRow[e] = row;
+        entrySpan[e] = span;
+        next[e] = head[row];
+        head[row] = e;
+        ++e;
+    };
+    for (size_t i = arrivalCount; i-- > 0;) add(arrivals[i]);
+    for (size_t i = batchSize; i-- > 0;) add(batch[i]);
+    used = e;
+    spans.push_back(Span{begin, used, used - begin});
     // Padding: a box of NaNs, which no comparison lets overlap anything.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const BoundingBox nothing{nan, nan, nan, nan, nan, nan};
-    stack.assign(1, 0);
-    while (!stack.empty()) {
-        const QuadNode& n = tree.nodes[stack.back()];
-        stack.pop_back();
-        if (n.count == -1) {
-            for (int k = 3; k >= 0; --k) stack.push_back(n.first + k);  // child 0 comes off first
-            continue;
-        }
-        leafNodes.push_back(n);
-        const uint32_t begin = used;
-        for (int e = n.first; e != -1; e = tree.elements[e].next) {
-            const int item = tree.elements[e].item;
-            append(tree.items[item].box, itemRow[item]);
-        }
-        spans.push_back(Span{begin, used});
-        while (used % 4 != 0) append(nothing, kNoRow);
+    while (used % 4 != 0) append(nothing, kNone);
+}
+
+void LeafIndex::hide(size_t row) {
+    const uint32_t first = rowHead[row];
+    if (first == kNone) return;
+    hidden.push_back(static_cast<uint32_t>(row));
+    hiddenMinX.push_back(minX[first]);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (uint32_t e = first; e != kNone; e = rowNext[e]) {
+        minX[e] = nan;
+        --spans[spanOf[e]].shown;
     }
-    offsets.assign(rowCount + 1, 0);
-    for (const Span& s : spans)
-        for (uint32_t i = s.begin; i != s.end; ++i) ++offsets[rows[i] + 1];
-    for (size_t r = 0; r < rowCount; ++r) offsets[r + 1] += offsets[r];
-    rowLeaves.resize(offsets[rowCount]);
-    fill.assign(offsets.begin(), offsets.end() - 1);
-    for (size_t s = spans.size(); s-- > 0;)
-        for (uint32_t i = spans[s].begin; i != spans[s].end; ++i) rowLeaves[fill[rows[i]]++] = static_cast<uint32_t>(s);
+}
+
+void LeafIndex::showAll() {
+    for (size_t k = 0; k < hidden.size(); ++k) {
+        for (uint32_t e = rowHead[hidden[k]]; e != kNone; e = rowNext[e]) {
+            minX[e] = hiddenMinX[k];
+            ++spans[spanOf[e]].shown;
+        }
+    }
+    hidden.clear();
+    hiddenMinX.clear();
 }

@@ -1,11 +1,16 @@
-// LeafIndex: the leaves of one built quadtree packed for the pair search.
-// Every leaf becomes a span of entries (the item's box and the body-table row
-// that inserted it) in the leaf's list order, and the spans are listed in the
-// tree's depth-first order, child 0 first (the order of collectLeaves). Boxes
-// are stored side by side per coordinate, each span padded to a multiple of
-// four with boxes that overlap nothing, so four entries are tested at once.
+// LeafIndex: the leaves of the quadtree the pair search works on, packed.
+// `build` lays out the leaves a Quadtree over the same root holds after
+// inserting the same boxes one by one in the same order, without building the
+// tree: each node takes, in order, the items its parent's split hands it and
+// then the items that reach it later, and splits at the first item that finds
+// it as full as Quadtree::insert would split it. Every leaf becomes a span of
+// entries (the item's box and its row) in the order the leaf's list runs from
+// its head, and the spans are listed in the tree's depth-first order, child 0
+// first (the order of collectLeaves). Boxes are stored side by side per
+// coordinate, each span padded to a multiple of four with boxes that overlap
+// nothing, so four entries are tested at once.
 //
-// For each row it also lists the leaves that hold the row's item in the order
+// For each row it also links the leaves that hold the row's item in the order
 // a query walks them (depth first, child 3 first: the reverse of the span
 // order). A query with a body's own item box visits exactly those leaves,
 // because insertion and split pass an item down with the same child boxes and
@@ -29,19 +34,31 @@ class LeafIndex {
 public:
     struct Span {
         uint32_t begin, end;  // entries of the leaf; the padding follows `end`
+        uint32_t shown;       // entries not hidden
     };
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-    // `itemRow` maps every item of the tree to its row; rows = table size.
-    // `leafNodes` receives the leaves' records in span order.
-    void build(const Quadtree& tree, const std::vector<uint32_t>& itemRow, size_t rows,
-               std::vector<QuadNode>& leafNodes);
+    // The leaves of a tree over `root` after inserting item i (box boxes[i],
+    // row rows[i]) for i = 0 .. count - 1 in order; rows are below rowCount.
+    void build(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* rows, size_t count,
+               size_t rowCount);
 
     const std::vector<Span>& leaves() const { return spans; }
     uint32_t row(uint32_t entry) const { return rows[entry]; }
     BoundingBox box(uint32_t entry) const;
-    // Span indices of the leaves holding the row's item, in query order.
-    const uint32_t* rowLeavesBegin(size_t row) const { return rowLeaves.data() + offsets[row]; }
-    const uint32_t* rowLeavesEnd(size_t row) const { return rowLeaves.data() + offsets[row + 1]; }
+
+    // Calls visit(span) for the span of every leaf holding the row's item, in
+    // query order.
+    template <class Visit>
+    void forRowLeaves(size_t row, Visit&& visit) const {
+        for (uint32_t e = rowHead[row]; e != kNone; e = rowNext[e]) visit(spans[spanOf[e]]);
+    }
+
+    // Takes the row's entries out of every overlap test (their boxes overlap
+    // nothing until shown again); a span's `shown` counts what is left.
+    void hide(size_t row);
+    // Shows every hidden row again.
+    void showAll();
 
     // Calls visit(row) for every entry of the span whose box strictly overlaps
     // q, in the span's order.
@@ -71,21 +88,34 @@ private:
         return mask;
 #endif
     }
-    void append(const BoundingBox& b, uint32_t row) {
-        minX[used] = b.minX;
-        maxX[used] = b.maxX;
-        minY[used] = b.minY;
-        maxY[used] = b.maxY;
-        rows[used++] = row;
-    }
+
+    // One node: `batch` is what its parent's split handed it (in the order the
+    // parent's list ran), `arrivals` the items that reach it afterwards.
+    void node(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
+              const uint32_t* arrivals, size_t arrivalCount, int level);
+    // Where `node` splits: the first arrival that finds the leaf full, below
+    // the depth budget and holding an item that does not cover it; or
+    // arrivalCount when it stays a leaf.
+    size_t splitPoint(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
+                      const uint32_t* arrivals, size_t arrivalCount) const;
+    // The leaf list from its head: the arrivals newest first, then the batch
+    // in reverse.
+    void emitLeaf(const uint32_t* batch, size_t batchSize, const uint32_t* arrivals, size_t arrivalCount);
+    void append(const BoundingBox& b, uint32_t row);
+
+    const BoundingBox* itemBoxes = nullptr;
+    const uint32_t* itemRows = nullptr;
+    std::vector<uint32_t> rootArrivals;
+    // Per depth: the four children's batches, then their arrivals.
+    std::vector<std::vector<uint32_t>> childLists;
 
     uint32_t used = 0;  // packed entries, padding included
-
     std::vector<Span> spans;
     std::vector<float> minX, maxX, minY, maxY;
     std::vector<uint32_t> rows;
-    std::vector<int> stack;
-    std::vector<uint32_t> offsets;   // row -> first of its leaves in rowLeaves; rows + 1 entries
-    std::vector<uint32_t> fill;
-    std::vector<uint32_t> rowLeaves;
+    std::vector<uint32_t> spanOf;   // entry -> its span
+    std::vector<uint32_t> rowNext;  // entry -> the row's entry in the span before, or kNone
+    std::vector<uint32_t> rowHead;  // row -> its entry in its last span, or kNone
+    std::vector<uint32_t> hidden;   // hidden rows
+    std::vector<float> hiddenMinX;  // per hidden row: its entries' minX
 };

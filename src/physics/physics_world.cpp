@@ -148,8 +148,10 @@ BoundingBox PhysicsWorld::boundsOf(BodyEntry& e) {
 }
 
 void PhysicsWorld::buildTree(const BoundingBox& root) {
-    tree.reset(root);
-    itemRow.clear();
+    rootBox = root;
+    treeBuilt = false;
+    itemBoxes.clear();
+    itemRows.clear();
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyEntry& e = entry(i);
         e.inTree = false;
@@ -157,16 +159,26 @@ void PhysicsWorld::buildTree(const BoundingBox& root) {
         if (e.body && !e.body->isSimulated) continue;
         e.treeBox = boundsOf(e);
         e.inTree = true;
-        tree.insert(QuadItem{e.entity, e.treeBox}, 0, tree.rootBox, Quadtree::kMaxDepth);
-        itemRow.resize(tree.items.size(), static_cast<uint32_t>(i));
+        itemBoxes.push_back(e.treeBox);
+        itemRows.push_back(static_cast<uint32_t>(i));
     }
+    leafIndex.build(root, itemBoxes.data(), itemRows.data(), itemBoxes.size(), bodies.size());
+}
+
+Quadtree& PhysicsWorld::builtTree() {
+    if (treeBuilt) return tree;
+    tree.reset(rootBox);
+    for (size_t i = 0; i < itemBoxes.size(); ++i)
+        tree.insert(QuadItem{bodies[itemRows[i]].entity, itemBoxes[i]}, 0, tree.rootBox, Quadtree::kMaxDepth);
+    treeBuilt = true;
+    return tree;
 }
 
 void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float maxY) {
     const float w = maxX - minX;
     const float h = maxY - minY;
     buildTree(BoundingBox{minX, minX + w, minY, minY + h, w, h});
-    if (keepNodeBoxes) nodeBoxes = tree.allNodeBoxes();
+    if (keepNodeBoxes) nodeBoxes = builtTree().allNodeBoxes();
     for (Contact& c : contacts) sparePoints.push_back(std::move(c.manifold.points));
     contacts.clear();
     contactSlots.clear();
@@ -174,7 +186,8 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
     processedEntities.clear();
     leafNodes.clear();
     candidates.clear();
-    leafIndex.build(tree, itemRow, bodies.size(), leafNodes);  // leafNodes as collectLeaves lists them
+    for (const LeafIndex::Span& s : leafIndex.leaves())
+        leafNodes.push_back(QuadNode{s.end != s.begin ? static_cast<int>(s.begin) : -1, static_cast<int>(s.end - s.begin)});
     searchPairs();
     resolveContacts();
     correctPositions();
@@ -183,6 +196,7 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
 void PhysicsWorld::searchPairs() {
     if (offered.size() < bodies.size()) offered.resize(bodies.size(), 0);
     processed.assign(bodies.size(), 0);
+    pairsByRow = true;
     for (const LeafIndex::Span& leaf : leafIndex.leaves()) {
         for (uint32_t i = leaf.begin; i != leaf.end; ++i) {
             const size_t indexA = leafIndex.row(i);
@@ -193,7 +207,7 @@ void PhysicsWorld::searchPairs() {
             if (boxA.width == -1.0f) continue;
             searchFrom(indexA, boxA);
             processed[indexA] = 1;
-            processedEntities.insert(ea.entity);
+            processedEntities.addNew(ea.entity);
         }
     }
 }
@@ -207,23 +221,39 @@ void PhysicsWorld::searchFrom(size_t indexA, const BoundingBox& boxA) {
     const BodyEntry& ea = bodies[indexA];
     const BoundingBox& t = ea.treeBox;
     const bool ownBox = ea.inTree && boxA.minX == t.minX && boxA.maxX == t.maxX && boxA.minY == t.minY &&
-                        boxA.maxY == t.maxY && strictlyOverlap(boxA, tree.rootBox);
+                        boxA.maxY == t.maxY && strictlyOverlap(boxA, rootBox);
     if (!ownBox) {
         // A script moved A since the tree was built (or the root never saw
-        // it): ask the tree.
-        candidates = tree.query(boxA);
+        // it): ask the tree. What A finds need not find A, so from here on
+        // every pair is checked against the keys tested so far, and searched
+        // rows are found again.
+        if (pairsByRow) leafIndex.showAll();
+        pairsByRow = false;
+        candidates = builtTree().query(boxA);
         for (uint32_t b : candidates) offer(indexA, static_cast<size_t>(findEntry(b)));
         return;
     }
-    const std::vector<LeafIndex::Span>& spans = leafIndex.leaves();
-    for (const uint32_t* s = leafIndex.rowLeavesBegin(indexA); s != leafIndex.rowLeavesEnd(indexA); ++s)
-        leafIndex.forOverlapping(spans[*s], boxA, [&](uint32_t indexB) { offer(indexA, indexB); });
+    if (pairsByRow) {
+        // Every later search would skip A (processed), and A skips itself:
+        // its entries need not be tested any more, nor leaves left without
+        // any other.
+        leafIndex.hide(indexA);
+        leafIndex.forRowLeaves(indexA, [&](const LeafIndex::Span& span) {
+            if (span.shown != 0)
+                leafIndex.forOverlapping(span, boxA, [&](uint32_t indexB) { offer(indexA, indexB); });
+        });
+        return;
+    }
+    leafIndex.forRowLeaves(indexA, [&](const LeafIndex::Span& span) {
+        leafIndex.forOverlapping(span, boxA, [&](uint32_t indexB) { offer(indexA, indexB); });
+    });
 }
 
 void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
     const uint32_t a = bodies[indexA].entity;
     const uint32_t b = bodies[indexB].entity;
-    if (!pairKeys.insert(pairKey(a, b))) return;
+    if (pairsByRow) pairKeys.addNew(pairKey(a, b));
+    else if (!pairKeys.insert(pairKey(a, b))) return;
     BodyEntry& eb = entry(indexB);
     BodyEntry& ea = entry(indexA);
     if (!eb.transform || !eb.collider || !ea.transform || !ea.collider) return;

@@ -86,6 +86,9 @@ public:
     std::vector<BoundingBox> nodeBoxes;
     std::vector<Contact> contacts;
     Vector2D gravity{0.0f, -0.25f};  // units per step per step
+    // Scratch of the latest substep: the pair keys tested, the entities
+    // searched, the leaves in order (count = its items, first = its first
+    // packed entry or -1 when empty) and the last tree query's result.
     FlatIdSet pairKeys;
     FlatIdSet processedEntities;
     std::vector<QuadNode> leafNodes;
@@ -115,18 +118,31 @@ private:
     void searchPairs();
     // Tests A against every entity the tree lists for boxA, each once.
     void searchFrom(size_t indexA, const BoundingBox& boxA);
-    // Tests the pair unless B is A or was already offered for this A.
+    // Tests the pair unless B is A, was already offered for this A, or the
+    // pair was tested from B's side.
     void offer(size_t indexA, size_t indexB) {
         if (offered[indexB] == offerStamp) return;
         offered[indexB] = offerStamp;
+        if (pairsByRow && processed[indexB]) return;
         testPair(indexA, indexB);
     }
     void testPair(size_t indexA, size_t indexB);
     void correctPositions();
+    // Builds `tree` from the items of this substep, once: only the tree query
+    // (a body moved since the build) and the debug view need it.
+    Quadtree& builtTree();
 
     Quadtree tree;
+    bool treeBuilt = false;
     LeafIndex leafIndex;
-    std::vector<uint32_t> itemRow;    // tree item -> table row
+    BoundingBox rootBox;              // this substep's world box
+    std::vector<BoundingBox> itemBoxes;  // the tree's items in insertion order
+    std::vector<uint32_t> itemRows;   // their table rows
+    // While every search of this substep has scanned its own leaves, the
+    // found pairs are symmetric: B's search tested (A, B) exactly when B was
+    // searched before A, so pairKeys is only written. The first search that
+    // asks the tree clears it; from then on each key is checked in pairKeys.
+    bool pairsByRow = true;
     std::vector<uint8_t> processed;   // per row: its search is done in this substep
     std::vector<uint32_t> offered;    // per row: the stamp of the last search that offered it
     uint32_t offerStamp = 0;

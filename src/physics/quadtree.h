@@ -14,10 +14,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "physics/bounding_box.h"
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 struct QuadItem {
     uint32_t entity = 0;
@@ -43,6 +48,53 @@ struct InsertFrame {
     int node;
     float depthLeft;
     BoundingBox box;
+};
+
+// The sides of a node's four children, as Quadtree::childBox computes them:
+// low children end at the middle, high children start there and end half a
+// side further. A box's overlap with all four children is then eight
+// comparisons, each the one strictlyOverlap makes with that child's box.
+struct ChildSides {
+#if defined(__SSE2__)
+    __m128 ends;    // low x end, high x end, low y end, high y end: a box's min must lie below
+    __m128 starts;  // low x start, high x start, low y start, high y start: its max must lie above
+#else
+    float ends[4];
+    float starts[4];
+#endif
+
+    static ChildSides of(const BoundingBox& box) {
+        const float hw = box.width * 0.5f;
+        const float hh = box.height * 0.5f;
+        const float midX = box.minX + hw;
+        const float midY = box.minY + hh;
+#if defined(__SSE2__)
+        return ChildSides{_mm_setr_ps(midX, midX + hw, midY, midY + hh), _mm_setr_ps(box.minX, midX, box.minY, midY)};
+#else
+        return ChildSides{{midX, midX + hw, midY, midY + hh}, {box.minX, midX, box.minY, midY}};
+#endif
+    }
+
+    // Bit k set when `b` strictly overlaps child k.
+    unsigned overlapped(const BoundingBox& b) const {
+        // Children mask from the four side bits (bit 0 low x, 1 high x, 2 low y, 3 high y).
+        static constexpr uint8_t kChildrenOfSides[16] = {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 8, 12, 0, 5, 10, 15};
+#if defined(__SSE2__)
+        static_assert(offsetof(BoundingBox, maxY) == 3 * sizeof(float), "the four sides lie side by side");
+        const __m128 v = _mm_loadu_ps(&b.minX);
+        const __m128 mins = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128 maxs = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128 in = _mm_and_ps(_mm_cmplt_ps(mins, ends), _mm_cmpgt_ps(maxs, starts));
+        return kChildrenOfSides[_mm_movemask_ps(in)];
+#else
+        const float mins[4] = {b.minX, b.minX, b.minY, b.minY};
+        const float maxs[4] = {b.maxX, b.maxX, b.maxY, b.maxY};
+        unsigned bits = 0;
+        for (unsigned k = 0; k < 4; ++k)
+            if (mins[k] < ends[k] && maxs[k] > starts[k]) bits |= 1u << k;
+        return kChildrenOfSides[bits];
+#endif
+    }
 };
 
 class Quadtree {

@@ -1,12 +1,18 @@
-// LeafIndex: the packed leaves list every leaf's entries as collectLeaves and
-// the leaf lists do, and scanning a body's leaves with its own box yields
-// exactly what a tree query with that box returns, duplicates and order
-// included, whenever the box overlaps the root. Checked over trees of random
-// boxes with boxes on the children's borders, copies of one box (deep splits)
-// and boxes outside the root.
+// LeafIndex: built straight from the boxes, the packed leaves are the leaves a
+// Quadtree holds after inserting the same boxes one by one (collectLeaves
+// order, every list from its head), and scanning a body's leaves with its own
+// box yields exactly what a tree query with that box returns, duplicates and
+// order included, whenever the box overlaps the root. Checked over random
+// boxes, boxes on the children's borders, copies of one box (deep splits),
+// large boxes that cover whole leaves (the no-split rule), walls and a floor
+// around a pile, NaN boxes and boxes outside the root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <numeric>
 #include <vector>
 
 #include "physics/leaf_index.h"
@@ -21,6 +27,7 @@ struct Layout {
     const char* name;
     BoundingBox root;
     std::vector<BoundingBox> boxes;  // box i is entity 100 + i, row i
+    bool overfull = false;           // some leaf holds more than six items (depth budget or no-split rule)
 };
 
 std::vector<BoundingBox> randomBoxes(uint32_t seed, int count, float extent) {
@@ -45,22 +52,61 @@ std::vector<Layout> layouts() {
     out.push_back({"borders", box(0, 0, 100, 100), borders});
     std::vector<BoundingBox> pile(9, box(40, 40, 41, 41));  // one spot: splits down to the depth budget
     for (const BoundingBox& b : randomBoxes(9, 20, 90)) pile.push_back(b);
-    out.push_back({"copies of one box", box(0, 0, 100, 100), pile});
+    out.push_back({"copies of one box", box(0, 0, 100, 100), pile, true});
     out.push_back({"root still a leaf, one box outside", box(0, 0, 100, 100),
                    {box(10, 10, 20, 20), box(15, 15, 30, 30), box(200, 200, 210, 210), box(205, 205, 220, 220)}});
     std::vector<BoundingBox> outside = randomBoxes(11, 40, 100);
     outside.push_back(box(150, 10, 160, 20));
     outside.push_back(box(95, 10, 160, 20));  // straddles the root's side
     out.push_back({"split root, boxes outside", box(0, 0, 100, 100), outside});
+    // Big boxes first: they fill the leaves before the small ones arrive, so
+    // whole leaves are covered (and stay unsplit) while the rest splits.
+    std::vector<BoundingBox> covering(7, box(0, 0, 60, 60));
+    covering.push_back(box(-5, -5, 110, 30));
+    for (const BoundingBox& b : randomBoxes(13, 80, 95)) covering.push_back(b);
+    for (int i = 0; i < 6; ++i) covering.push_back(box(70, 70, 100, 100));
+    out.push_back({"boxes covering whole leaves", box(0, 0, 100, 100), covering, true});
+    std::vector<BoundingBox> mixed;
+    for (int round = 0; round < 4; ++round) {
+        for (const BoundingBox& b : randomBoxes(23 + round, 12, 40)) {
+            mixed.push_back(box(b.minX * 2, b.minY * 2, b.maxX * 3, b.maxY * 3));  // large
+            mixed.push_back(b);
+        }
+    }
+    out.push_back({"large and small boxes mixed", box(0, 0, 100, 100), mixed, true});
+    std::vector<BoundingBox> pit{box(-640, -20, 640, 0), box(-640, 0, -620, 1200), box(620, 0, 640, 1200)};
+    for (const BoundingBox& b : randomBoxes(17, 400, 1200)) {
+        const BoundingBox moved = box(b.minX - 600, b.minY * 0.3f, b.maxX - 600, b.maxY * 0.3f + 4);
+        pit.push_back(moved);
+    }
+    out.push_back({"walls and floor around a pile", box(-640, -20, 640, 1200), pit});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<BoundingBox> broken = randomBoxes(19, 30, 100);
+    broken.insert(broken.begin() + 3, BoundingBox{nan, nan, 10, 20, nan, 10});
+    broken.insert(broken.begin() + 12, box(60, 60, 40, 40));  // inverted
+    out.push_back({"a NaN box and an inverted box", box(0, 0, 100, 100), broken});
     return out;
 }
 
 std::vector<uint32_t> scan(const LeafIndex& index, size_t row, const BoundingBox& q) {
     std::vector<uint32_t> out;
-    const std::vector<LeafIndex::Span>& spans = index.leaves();
-    for (const uint32_t* s = index.rowLeavesBegin(row); s != index.rowLeavesEnd(row); ++s)
-        index.forOverlapping(spans[*s], q, [&](uint32_t r) { out.push_back(100 + r); });
+    index.forRowLeaves(row, [&](const LeafIndex::Span& span) {
+        index.forOverlapping(span, q, [&](uint32_t r) { out.push_back(100 + r); });
+    });
     return out;
+}
+
+// The four sides bit for bit (NaN sides included).
+bool sameSides(const BoundingBox& a, const BoundingBox& b) {
+    return std::memcmp(&a.minX, &b.minX, 4 * sizeof(float)) == 0;
+}
+
+LeafIndex indexOf(const BoundingBox& root, const std::vector<BoundingBox>& boxes) {
+    std::vector<uint32_t> rows(boxes.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    LeafIndex index;
+    index.build(root, boxes.data(), rows.data(), boxes.size(), boxes.size());
+    return index;
 }
 
 }  // namespace
@@ -69,33 +115,29 @@ TEST(LeafIndex, ScanningABodysLeavesMatchesTheQuery) {
     for (const Layout& layout : layouts()) {
         SCOPED_TRACE(layout.name);
         Quadtree tree(layout.root);
-        std::vector<uint32_t> itemRow;
         for (size_t i = 0; i < layout.boxes.size(); ++i) {
             tree.insert(QuadItem{static_cast<uint32_t>(100 + i), layout.boxes[i]}, 0, tree.rootBox,
                         Quadtree::kMaxDepth);
-            itemRow.resize(tree.items.size(), static_cast<uint32_t>(i));
         }
-        LeafIndex index;
-        std::vector<QuadNode> packedLeaves;
-        index.build(tree, itemRow, layout.boxes.size(), packedLeaves);
+        const LeafIndex index = indexOf(layout.root, layout.boxes);
 
         // The spans are the leaves in collectLeaves order, entries in list order.
         std::vector<QuadNode> leaves;
         tree.collectLeaves(0, leaves);
-        ASSERT_EQ(packedLeaves.size(), leaves.size());
         ASSERT_EQ(index.leaves().size(), leaves.size());
+        uint32_t largest = 0;
+        for (const LeafIndex::Span& span : index.leaves()) largest = std::max(largest, span.end - span.begin);
+        if (layout.overfull) {
+            EXPECT_GT(largest, static_cast<uint32_t>(Quadtree::kLeafCapacity));
+        }
         for (size_t l = 0; l < leaves.size(); ++l) {
-            EXPECT_EQ(packedLeaves[l].first, leaves[l].first);
             uint32_t i = index.leaves()[l].begin;
             for (int e = leaves[l].first; e != -1; e = tree.elements[e].next, ++i) {
                 ASSERT_LT(i, index.leaves()[l].end);
                 const QuadItem& item = tree.items[tree.elements[e].item];
                 EXPECT_EQ(100 + index.row(i), item.entity);
                 const BoundingBox packed = index.box(i);
-                EXPECT_EQ(packed.minX, item.box.minX);
-                EXPECT_EQ(packed.maxX, item.box.maxX);
-                EXPECT_EQ(packed.minY, item.box.minY);
-                EXPECT_EQ(packed.maxY, item.box.maxY);
+                EXPECT_TRUE(sameSides(packed, item.box)) << "leaf " << l;
             }
             EXPECT_EQ(i, index.leaves()[l].end);
         }
@@ -116,11 +158,9 @@ TEST(LeafIndex, ABoxOutsideAnUnsplitRootIsHeldWhereTheQueryFindsNothing) {
     // Why the world checks the root first: the unsplit root keeps every item.
     Quadtree tree(box(0, 0, 100, 100));
     const BoundingBox far = box(200, 200, 210, 210);
-    tree.insert(QuadItem{100, far}, 0, tree.rootBox, Quadtree::kMaxDepth);
-    tree.insert(QuadItem{101, box(205, 205, 220, 220)}, 0, tree.rootBox, Quadtree::kMaxDepth);
-    LeafIndex index;
-    std::vector<QuadNode> leaves;
-    index.build(tree, {0, 1}, 2, leaves);
+    const std::vector<BoundingBox> boxes{far, box(205, 205, 220, 220)};
+    for (uint32_t i = 0; i < 2; ++i) tree.insert(QuadItem{100 + i, boxes[i]}, 0, tree.rootBox, Quadtree::kMaxDepth);
+    const LeafIndex index = indexOf(tree.rootBox, boxes);
     EXPECT_TRUE(tree.query(far).empty());
     EXPECT_EQ(scan(index, 0, far), (std::vector<uint32_t>{101, 100}));
 }

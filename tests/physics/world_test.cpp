@@ -141,6 +141,30 @@ TEST_F(WorldTest, CollisionCallsNeedBothEntitiesActive) {
     EXPECT_EQ(contactsBetween(a, b), 1);
 }
 
+TEST_F(WorldTest, ABodyMovedOntoBodiesAlreadySearchedStillMeetsThem) {
+    // A collision script moves `moved` onto two bodies whose searches are
+    // done and did not see it there. Its own search (it comes last: the one
+    // leaf lists the newest item first) then finds both, and both pairs are
+    // tested: they were never tested from the other side.
+    struct Mover : ScriptableEntity {
+        Transform* target = nullptr;
+        void onCollision(unsigned) override { target->position = Vector2D(50, 0.5f); }
+    };
+    store.RegisterScript<Mover>("Mover");
+    const unsigned moved = addCircle(200, 0, 1, true, false);
+    const unsigned resting = addCircle(50, 0, 1, true, false);
+    const unsigned mover = addCircle(51, 0, 1, true, false);
+    store.addScript(mover, "Mover");
+    static_cast<Mover*>(store.GetComponent<NativeScriptComponent>(mover)->getScript("Mover"))->target = &transform(moved);
+    world.gatherBodies();
+    world.detectCollisions(-300, -300, 300, 300);
+    EXPECT_EQ(contactsBetween(mover, resting), 1);
+    EXPECT_EQ(contactsBetween(moved, resting), 1);
+    EXPECT_EQ(contactsBetween(moved, mover), 1);
+    EXPECT_EQ(world.contacts.size(), 3u);
+    EXPECT_EQ(world.pairKeys.size(), 3u);
+}
+
 TEST_F(WorldTest, EntityWithBothCollidersCollidesAsItsPolygon) {
     const unsigned both = addCircle(0, 0, 0.5f, false);
     store.AddComponent<PolygonCollider>(both)->setBox(5, 5);
