@@ -265,9 +265,16 @@ done
 sleep 2
 shot endscreen
 next_stage Return 0.2 2 endstats "end screen did not show the stats"
-press Return
+# A press that lands while the stats are still sliding in is ignored, as it
+# would be for a player; a busy machine can stretch that slide, so a press
+# the screen did not answer within 20 s is made again (Return on the ready
+# view changes nothing).
 convert "$OUT/02-menu.png" -resize 320x180 "$OUT/.menu.miff"
-wait_screen match "$OUT/.menu.miff" 0.15 60 || fail "end screen did not return to the main menu"
+for try in 1 2 3; do
+  press Return
+  wait_screen match "$OUT/.menu.miff" 0.15 20 && break
+  [ "$try" -lt 3 ] || fail "end screen did not return to the main menu"
+done
 sleep 1
 shot backtomenu
 
