@@ -85,7 +85,9 @@ struct Shapes {
 #endif
 };
 
-void projectBoth(const Shapes& s, const Vector2D& u, float& minA, float& maxA, float& minB, float& maxB) {
+// Inlined into both axis loops below.
+__attribute__((always_inline)) inline void projectBoth(const Shapes& s, const Vector2D& u, float& minA, float& maxA,
+                                                       float& minB, float& maxB) {
 #if defined(__SSE2__)
     if (s.corners && projectCorners(s.ca, u, minA, maxA) && projectCorners(s.cb, u, minB, maxB)) return;
 #endif
@@ -97,6 +99,31 @@ void projectBoth(const Shapes& s, const Vector2D& u, float& minA, float& maxA, f
 // polygons: false when one separates them, else the first smallest overlap so
 // far is kept in best and axis.
 bool overlapOnEdgeNormals(const Vector2D* edges, size_t ne, const Shapes& s, float& best, Vector2D& axis) {
+#if defined(__SSE2__)
+    if (ne == 4) {
+        // The four edge normals at once: the same operations as below.
+        const Corners c = cornersOf(edges);
+        const __m128 ex = _mm_sub_ps(_mm_shuffle_ps(c.x, c.x, _MM_SHUFFLE(0, 3, 2, 1)), c.x);
+        const __m128 ey = _mm_sub_ps(_mm_shuffle_ps(c.y, c.y, _MM_SHUFFLE(0, 3, 2, 1)), c.y);
+        const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+        const __m128 defined = _mm_cmpneq_ps(len, _mm_setzero_ps());
+        alignas(16) float ux[4], uy[4];
+        _mm_store_ps(ux, _mm_and_ps(defined, _mm_div_ps(_mm_xor_ps(ey, _mm_set1_ps(-0.0f)), len)));
+        _mm_store_ps(uy, _mm_and_ps(defined, _mm_div_ps(ex, len)));
+        for (size_t j = 0; j < 4; ++j) {
+            const Vector2D u(ux[j], uy[j]);
+            float minA, maxA, minB, maxB;
+            projectBoth(s, u, minA, maxA, minB, maxB);
+            const float overlap = minOf(maxA, maxB) - maxOf(minA, minB);
+            if (overlap < 0.0f) return false;
+            if (overlap < best) {
+                best = overlap;
+                axis = u;
+            }
+        }
+        return true;
+    }
+#endif
     for (size_t j = 0; j < ne; ++j) {
         const Vector2D e = edges[j + 1 == ne ? 0 : j + 1] - edges[j];
         const float len = std::sqrt(dot(e, e));
