@@ -167,9 +167,78 @@ bool crossing(const Vector2D& p1, const Vector2D& r, const Vector2D& q1, const V
     return true;
 }
 
+// Adds p unless a point already listed lies closer than 0.1.
+void addDistinct(const Vector2D& p, std::vector<Vector2D>& points) {
+    for (const Vector2D& q : points) {
+        const Vector2D d = q - p;
+        if (dot(d, d) < 0.01f) return;
+    }
+    points.push_back(p);
+}
+
+#if defined(__SSE2__)
+// The edges of a box (start and direction, x and y apart) for crossing one
+// edge with all four at once.
+struct Edges {
+    __m128 x, y, dx, dy;
+};
+
+Edges edgesOf(const Vector2D* b) {
+    const Corners c = cornersOf(b);
+    const __m128 nextX = _mm_shuffle_ps(c.x, c.x, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 nextY = _mm_shuffle_ps(c.y, c.y, _MM_SHUFFLE(0, 3, 2, 1));
+    return Edges{c.x, c.y, _mm_sub_ps(nextX, c.x), _mm_sub_ps(nextY, c.y)};
+}
+
+// crossing() of edge p1 + r against the four edges, in edge order: the same
+// float operations lane by lane. A nearly parallel pair goes to crossing()
+// itself.
+void crossFour(const Vector2D& p1, const Vector2D& r, const Vector2D* b, const Edges& e,
+               std::vector<Vector2D>& points) {
+    const __m128 rx = _mm_set1_ps(r.x), ry = _mm_set1_ps(r.y);
+    const __m128 wx = _mm_sub_ps(e.x, _mm_set1_ps(p1.x));
+    const __m128 wy = _mm_sub_ps(e.y, _mm_set1_ps(p1.y));
+    const __m128 denom = _mm_sub_ps(_mm_mul_ps(rx, e.dy), _mm_mul_ps(ry, e.dx));
+    const __m128 num = _mm_sub_ps(_mm_mul_ps(wx, ry), _mm_mul_ps(wy, rx));
+    const __m128 t = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(wx, e.dy), _mm_mul_ps(wy, e.dx)), denom);
+    const __m128 u = _mm_div_ps(num, denom);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 absDenom = _mm_andnot_ps(_mm_set1_ps(-0.0f), denom);
+    const int parallel = _mm_movemask_ps(_mm_cmplt_ps(absDenom, _mm_set1_ps(1e-5f)));
+    // Outside [0, 1] as the scalar test sees it: a NaN is not outside.
+    const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpgt_ps(t, one)),
+                                     _mm_or_ps(_mm_cmplt_ps(u, zero), _mm_cmpgt_ps(u, one)));
+    const int hits = ~_mm_movemask_ps(outside) & 0xF & ~parallel;
+    if (hits == 0 && parallel == 0) return;
+    alignas(16) float px[4], py[4];
+    _mm_store_ps(px, _mm_add_ps(_mm_set1_ps(p1.x), _mm_mul_ps(rx, t)));
+    _mm_store_ps(py, _mm_add_ps(_mm_set1_ps(p1.y), _mm_mul_ps(ry, t)));
+    for (int j = 0; j < 4; ++j) {
+        if (parallel >> j & 1) {
+            Vector2D p;
+            const Vector2D s = b[j == 3 ? 0 : j + 1] - b[j];
+            if (crossing(p1, r, b[j], s, p)) addDistinct(p, points);
+        } else if (hits >> j & 1) {
+            addDistinct(Vector2D(px[j], py[j]), points);
+        }
+    }
+}
+#endif
+
 // polygonContactPoints into `points` (emptied first; its storage is reused).
 void contactPoints(const Vector2D* a, size_t na, const Vector2D* b, size_t nb, std::vector<Vector2D>& points) {
     points.clear();
+#if defined(__SSE2__)
+    if (nb == 4) {
+        const Edges edges = edgesOf(b);
+        for (size_t i = 0; i < na; ++i) crossFour(a[i], a[i + 1 == na ? 0 : i + 1] - a[i], b, edges, points);
+        if (!points.empty()) return;
+        float best = FLT_MAX;
+        closestVertexEdge(a, na, b, nb, best, points);
+        closestVertexEdge(b, nb, a, na, best, points);
+        return;
+    }
+#endif
     constexpr size_t kKept = 8;
     Vector2D sides[kKept];  // b's edge vectors, for the usual small polygons
     const bool keep = nb <= kKept;
@@ -181,16 +250,7 @@ void contactPoints(const Vector2D* a, size_t na, const Vector2D* b, size_t nb, s
         for (size_t j = 0; j < nb; ++j) {
             const Vector2D s = keep ? sides[j] : b[j + 1 == nb ? 0 : j + 1] - b[j];
             Vector2D p;
-            if (!crossing(p1, r, b[j], s, p)) continue;
-            bool near = false;
-            for (const Vector2D& q : points) {
-                const Vector2D d = q - p;
-                if (dot(d, d) < 0.01f) {
-                    near = true;
-                    break;
-                }
-            }
-            if (!near) points.push_back(p);
+            if (crossing(p1, r, b[j], s, p)) addDistinct(p, points);
         }
     }
     if (!points.empty()) return;

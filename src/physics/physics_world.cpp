@@ -63,28 +63,33 @@ BodyEntry& PhysicsWorld::entry(size_t index) {
 void PhysicsWorld::gatherBodies() {
     bodies.clear();
     ++generation;
-    const auto add = [this](const std::vector<unsigned>& ids, int type) {
-        for (unsigned id : ids) {
-            const BaseInfo* info = store->GetComponent<BaseInfo>(id);
-            if (!info || !info->active) continue;
-            BodyEntry e;
-            e.entity = id;
-            e.colliderType = type;
-            bodies.push_back(e);
-        }
+    const auto activeOnes = [this](std::vector<unsigned> ids) {
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [this](unsigned id) {
+                                     const BaseInfo* info = store->GetComponent<BaseInfo>(id);
+                                     return !info || !info->active;
+                                 }),
+                  ids.end());
+        return ids;
     };
-    add(store->GetEntitiesWith<BaseInfo, Transform, CircleCollider>(), COLLIDER_CIRCLE);
-    add(store->GetEntitiesWith<BaseInfo, Transform, PolygonCollider>(), COLLIDER_POLYGON);
-    // Ascending id; of an entity listed by both passes the polygon row is kept.
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](const BodyEntry& x, const BodyEntry& y) { return x.entity < y.entity; });
-    std::vector<BodyEntry> unique;
-    unique.reserve(bodies.size());
-    for (const BodyEntry& e : bodies) {
-        if (!unique.empty() && unique.back().entity == e.entity) unique.back() = e;
-        else unique.push_back(e);
+    // Both lists ascend; of an entity in both the polygon row is kept.
+    const std::vector<unsigned> circles = activeOnes(store->GetEntitiesWith<BaseInfo, Transform, CircleCollider>());
+    const std::vector<unsigned> polygons = activeOnes(store->GetEntitiesWith<BaseInfo, Transform, PolygonCollider>());
+    const auto add = [this](unsigned id, int type) {
+        BodyEntry e;
+        e.entity = id;
+        e.colliderType = type;
+        bodies.push_back(e);
+    };
+    size_t c = 0, p = 0;
+    while (c < circles.size() || p < polygons.size()) {
+        if (p == polygons.size() || (c < circles.size() && circles[c] < polygons[p])) {
+            add(circles[c++], COLLIDER_CIRCLE);
+            continue;
+        }
+        if (c < circles.size() && circles[c] == polygons[p]) ++c;
+        add(polygons[p++], COLLIDER_POLYGON);
     }
-    bodies.swap(unique);
     for (int& row : rowOfEntity) row = -1;
     if (!bodies.empty() && bodies.back().entity >= rowOfEntity.size()) rowOfEntity.resize(bodies.back().entity + 1, -1);
     for (size_t i = 0; i < bodies.size(); ++i) rowOfEntity[bodies[i].entity] = static_cast<int>(i);
