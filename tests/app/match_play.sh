@@ -159,6 +159,22 @@ shot() {
   last_shot="$file"
 }
 
+# Waits, for at most $1 seconds, until two small pictures of the screen half
+# a second apart differ in less than 1 % of their pixels; the last of them
+# becomes the reference for the next wait.
+settle() {
+  local end still="$OUT/.still.miff"
+  end=$(deadline "$1")
+  probe "$still" || return 1
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.5
+    probe || return 1
+    awk -v d="$(difference "$still" "$PROBE")" 'BEGIN { exit !(d < 0.01) }' && break
+    cp "$PROBE" "$still"
+  done
+  cp "$PROBE" "$REF"
+}
+
 # A press that leads to the next stage: key $1, then at most a minute until
 # more than a share $2 of the screen has changed ("$5" fails otherwise), $3
 # seconds for the new scene to settle, and the stage's picture, named $4.
@@ -266,15 +282,17 @@ sleep 2
 shot endscreen
 next_stage Return 0.2 2 endstats "end screen did not show the stats"
 # A press that lands while the stats are still sliding in is ignored, as it
-# would be for a player; a busy machine can stretch that slide, so a press
-# the screen did not answer within 20 s is made again (Return on the ready
-# view changes nothing).
+# would be for a player, and a busy machine can stretch that slide. So Return
+# is pressed again only while the stats stand unchanged; once the cards have
+# moved on, the ready view and its one-second countdown are waited for.
 convert "$OUT/02-menu.png" -resize 320x180 "$OUT/.menu.miff"
+settle 30
 for try in 1 2 3; do
   press Return
-  wait_screen match "$OUT/.menu.miff" 0.15 20 && break
-  [ "$try" -lt 3 ] || fail "end screen did not return to the main menu"
+  wait_screen change "$REF" 0.03 20 && break
+  [ "$try" -lt 3 ] || fail "end screen did not answer Return"
 done
+wait_screen match "$OUT/.menu.miff" 0.15 90 || fail "end screen did not return to the main menu"
 sleep 1
 shot backtomenu
 
