@@ -85,7 +85,6 @@ struct Shapes {
 #endif
 };
 
-// Inlined into both axis loops below.
 __attribute__((always_inline)) inline void projectBoth(const Shapes& s, const Vector2D& u, float& minA, float& maxA,
                                                        float& minB, float& maxB) {
 #if defined(__SSE2__)
@@ -93,6 +92,21 @@ __attribute__((always_inline)) inline void projectBoth(const Shapes& s, const Ve
 #endif
     project(s.a, s.na, u, minA, maxA);
     project(s.b, s.nb, u, minB, maxB);
+}
+
+// False when axis u separates the polygons; else a smaller overlap than
+// `best` replaces it and its axis.
+__attribute__((always_inline)) inline bool overlapOnAxis(const Shapes& s, const Vector2D& u, float& best,
+                                                         Vector2D& axis) {
+    float minA, maxA, minB, maxB;
+    projectBoth(s, u, minA, maxA, minB, maxB);
+    const float overlap = minOf(maxA, maxB) - maxOf(minA, minB);
+    if (overlap < 0.0f) return false;
+    if (overlap < best) {
+        best = overlap;
+        axis = u;
+    }
+    return true;
 }
 
 // The edge normals of `edges` as separating-axis candidates for both
@@ -110,17 +124,8 @@ bool overlapOnEdgeNormals(const Vector2D* edges, size_t ne, const Shapes& s, flo
         alignas(16) float ux[4], uy[4];
         _mm_store_ps(ux, _mm_and_ps(defined, _mm_div_ps(_mm_xor_ps(ey, _mm_set1_ps(-0.0f)), len)));
         _mm_store_ps(uy, _mm_and_ps(defined, _mm_div_ps(ex, len)));
-        for (size_t j = 0; j < 4; ++j) {
-            const Vector2D u(ux[j], uy[j]);
-            float minA, maxA, minB, maxB;
-            projectBoth(s, u, minA, maxA, minB, maxB);
-            const float overlap = minOf(maxA, maxB) - maxOf(minA, minB);
-            if (overlap < 0.0f) return false;
-            if (overlap < best) {
-                best = overlap;
-                axis = u;
-            }
-        }
+        for (size_t j = 0; j < 4; ++j)
+            if (!overlapOnAxis(s, Vector2D(ux[j], uy[j]), best, axis)) return false;
         return true;
     }
 #endif
@@ -128,14 +133,7 @@ bool overlapOnEdgeNormals(const Vector2D* edges, size_t ne, const Shapes& s, flo
         const Vector2D e = edges[j + 1 == ne ? 0 : j + 1] - edges[j];
         const float len = std::sqrt(dot(e, e));
         const Vector2D u = len != 0.0f ? Vector2D(-e.y / len, e.x / len) : Vector2D(0.0f, 0.0f);
-        float minA, maxA, minB, maxB;
-        projectBoth(s, u, minA, maxA, minB, maxB);
-        const float overlap = minOf(maxA, maxB) - maxOf(minA, minB);
-        if (overlap < 0.0f) return false;
-        if (overlap < best) {
-            best = overlap;
-            axis = u;
-        }
+        if (!overlapOnAxis(s, u, best, axis)) return false;
     }
     return true;
 }
