@@ -15,3 +15,11 @@ struct BoundingBox {
 inline bool strictlyOverlap(const BoundingBox& p, const BoundingBox& q) {
     return p.minX < q.maxX && p.maxX > q.minX && p.minY < q.maxY && p.maxY > q.minY;
 }
+
+// Whether p overlaps q and reaches over all of it: the quadtree's no-split
+// rule asks this of every item of a leaf. An inverted or NaN box covers
+// nothing, since it overlaps nothing.
+inline bool coversWhole(const BoundingBox& p, const BoundingBox& q) {
+    if (!strictlyOverlap(p, q)) return false;
+    return !(p.minX > q.minX || p.maxX < q.maxX || p.minY > q.minY || p.maxY < q.maxY);
+}

@@ -18,13 +18,6 @@ namespace {
 constexpr size_t kLeafCapacity = static_cast<size_t>(Quadtree::kLeafCapacity);
 constexpr int kMaxDepth = static_cast<int>(Quadtree::kMaxDepth);
 
-// The item covers the whole node box (and overlaps it, which an inverted or
-// NaN box never does), as Quadtree's no-split rule asks of every item.
-bool covers(const BoundingBox& b, const BoundingBox& node) {
-    if (!strictlyOverlap(b, node)) return false;
-    return !(b.minX > node.minX || b.maxX < node.maxX || b.minY > node.minY || b.maxY < node.maxY);
-}
-
 }  // namespace
 
 BoundingBox LeafIndex::box(uint32_t entry) const {
@@ -57,11 +50,11 @@ size_t LeafIndex::splitPoint(const BoundingBox& box, int depthLeft, const uint32
     const size_t first = batchSize >= kLeafCapacity ? 0 : kLeafCapacity - batchSize;  // the first to find it full
     if (first >= arrivalCount) return arrivalCount;
     bool uncovered = false;
-    for (size_t i = 0; i < batchSize && !uncovered; ++i) uncovered = !covers(itemBoxes[batch[i]], box);
-    for (size_t i = 0; i < first && !uncovered; ++i) uncovered = !covers(itemBoxes[arrivals[i]], box);
+    for (size_t i = 0; i < batchSize && !uncovered; ++i) uncovered = !coversWhole(itemBoxes[batch[i]], box);
+    for (size_t i = 0; i < first && !uncovered; ++i) uncovered = !coversWhole(itemBoxes[arrivals[i]], box);
     for (size_t i = first; i < arrivalCount; ++i) {
         if (uncovered) return i;
-        uncovered = !covers(itemBoxes[arrivals[i]], box);
+        uncovered = !coversWhole(itemBoxes[arrivals[i]], box);
     }
     return arrivalCount;
 }

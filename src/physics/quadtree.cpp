@@ -45,10 +45,7 @@ void Quadtree::appendElement(int node, int item) {
 
 bool Quadtree::allCoverLeaf(int node, const BoundingBox& nodeBox) const {
     for (int e = nodes[node].first; e != -1; e = elements[e].next) {
-        const BoundingBox& b = items[elements[e].item].box;
-        if (!strictlyOverlap(b, nodeBox)) return false;  // also an inverted leaf box: nothing covers it
-        if (b.minX > nodeBox.minX || b.maxX < nodeBox.maxX || b.minY > nodeBox.minY || b.maxY < nodeBox.maxY)
-            return false;
+        if (!coversWhole(items[elements[e].item].box, nodeBox)) return false;
     }
     return true;
 }
