@@ -50,6 +50,9 @@ Picture screenshot(const std::filesystem::path& file) {
     const std::string command = "import -window root '" + file.string() + "'";
     if (std::system(command.c_str()) != 0) return p;
     int w = 0, h = 0, channels = 0;
+    // The texture loader turns pictures upside down for GL; a screenshot is
+    // read top row first.
+    stbi_set_flip_vertically_on_load(0);
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
     if (!pixels || w < kWidth || h < kHeight) {
         stbi_image_free(pixels);
@@ -115,19 +118,22 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         EXPECT_GE(played, 1.0);
         const Picture after = screenshot(shotFolder() / (std::string(level) + ".png"));
         ASSERT_GT(after.width, 0);
-        int magenta = 0, differing = 0;
+        // The middle half of the screen. The round's centre text (outlined
+        // in black) is drawn over its very centre, so no single pixel there
+        // tells black from art: most of the half must be lit.
+        int magenta = 0, differing = 0, lit = 0;
         const unsigned char* first = after.at(0, 0);
         for (int y = kHeight / 4; y < 3 * kHeight / 4; ++y) {
             for (int x = kWidth / 4; x < 3 * kWidth / 4; ++x) {
                 const unsigned char* c = after.at(x, y);
                 magenta += c[0] > 230 && c[1] < 40 && c[2] > 230 ? 1 : 0;
                 differing += (c[0] != first[0] || c[1] != first[1] || c[2] != first[2]) ? 1 : 0;
+                lit += c[0] + c[1] + c[2] > 12 ? 1 : 0;
             }
         }
         EXPECT_EQ(magenta, 0) << "the \"missing\" picture shows in the middle";
         EXPECT_GT(differing, kWidth * kHeight / 40) << "the level is one flat colour";
-        const unsigned char* middle = after.at(kWidth / 2, kHeight / 2);
-        EXPECT_GT(middle[0] + middle[1] + middle[2], 12) << "still black a second later";
+        EXPECT_GT(lit, kWidth * kHeight / 8) << "still mostly black a second later";
     }
     EXPECT_EQ(requiredInputDevices, 4) << "four pads make four players";
     engine.shutdown();
