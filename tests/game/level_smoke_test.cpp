@@ -29,7 +29,8 @@
 
 namespace {
 
-// One frame holds one fixed step.
+// A frame of one fixed step's length (slow motion shortens the steps, it
+// does not change their count).
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kRounds = 10;
 constexpr int kFramesPerRound = 1200;
@@ -105,7 +106,8 @@ class LevelSmoke : public LevelWorld, public ::testing::WithParamInterface<Smoke
 protected:
     // One round: a fresh level start, then random play with an elimination
     // every 300 frames (after 100 frames with the pads let go) until the
-    // round's frames run out or the game leaves the level. Records the live entities and the music channel at its start.
+    // round's frames run out or the game leaves the level. Records the live
+    // entities and the music channel at its start.
     void playRound(int round, std::mt19937& random) {
         const SmokeCase c = GetParam();
         SceneManager& scenes = *getSceneManager();
