@@ -19,5 +19,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: the server would otherwise reset whenever its last client leaves,
+# dropping a test's connection that is still being set up at that moment.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600

@@ -29,7 +29,7 @@ TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     // Each step waits at most a minute or so for its scene, and the script
     // keeps to a deadline of its own (TB_E2E_SECONDS, 540 s) for a machine
     // under heavy load; the outer timeout only guards a hung tool.
-    const std::string cmd = "timeout -k 5 570 xvfb-run -a -s '-screen 0 1280x720x24' bash tests/app/match_play.sh '" +
+    const std::string cmd = "timeout -k 5 570 tools/own_display.sh 1280x720x24 bash tests/app/match_play.sh '" +
                             gameBinaryPath() + "' '" + e2eFolder() + "'";
     auto r = runAndCollect(cmd);
     std::cout << "the whole match took " << r["seconds"] << " s\n";

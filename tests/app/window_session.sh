@@ -10,22 +10,34 @@ SHOT="${3:-/tmp/tb_shot.png}"
 # Otherwise the driver is unloaded when the context goes, and the leak check at
 # exit sees its still-referenced blocks as leaks it cannot attribute.
 DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-if ldd "$BIN" | grep -q libasan && [ -e "$DRIVER" ]; then
-  export LD_PRELOAD="$DRIVER"
+PRELOAD="${LD_PRELOAD:-}"
+if ldd "$BIN" 2>/dev/null | grep -q libasan && [ -e "$DRIVER" ]; then
+  PRELOAD="$DRIVER"
   export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
 fi
 LOG=/tmp/tb_game_$$.log
-"$BIN" >"$LOG" 2>&1 &
-unset LD_PRELOAD
-pid=$!
-wid=""
-# Up to 90 s: a sanitizer build on a loaded machine can take long to open it.
-for _ in $(seq 1 900); do
-  wid=$(xdotool search --name '^Tarrow Brimble$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+# Starts the game and waits up to 90 s for its window (a sanitizer build on a
+# loaded machine can take long to open it). Sets pid and wid; wid stays empty
+# when the game ended first.
+start_game() {
+  LD_PRELOAD="$PRELOAD" "$BIN" >"$LOG" 2>&1 &
+  pid=$!
+  wid=""
+  for _ in $(seq 1 900); do
+    wid=$(xdotool search --name '^Tarrow Brimble$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+start_game
+# The display refused the game's connection although it answers other
+# clients: a passing fault of the X server's, not the game's. Start it again once.
+if [ -z "$wid" ] && grep -q 'Failed to open display' "$LOG" && xdpyinfo >/dev/null 2>&1; then
+  echo "window_session: the game could not open $DISPLAY, which answers; starting it again" >&2
+  cat "$LOG" >&2
+  start_game
+fi
 if [ -z "$wid" ]; then
   echo "window=none"; kill "$pid" 2>/dev/null
   echo "the game's output:" >&2; tail -20 "$LOG" >&2; exit 0

@@ -88,6 +88,12 @@ TEST_F(EndgameTest, PodiumsStandByPlaceAndTheFourthHasNone) {
         EXPECT_FLOAT_EQ(at(p + "PodiumImage")->position.y, r.podiumY) << p;
         EXPECT_FLOAT_EQ(at(p + "PodiumImage")->size.y, r.podiumHeight) << p;
         EXPECT_FLOAT_EQ(at(p + "PodImage")->position.y, r.pictureY) << p;
+        // Every podium stands on its card, and the card on the screen (720
+        // units tall): the tallest one must not hang out below either.
+        const Transform* card = at(p + "CardBG");
+        const float cardBottom = card->position.y - card->size.y / 2.0f;
+        EXPECT_LE(cardBottom, r.podiumY - r.podiumHeight / 2.0f) << p;
+        EXPECT_GE(cardBottom, -360.0f) << p;
     }
     EXPECT_FLOAT_EQ(at("P4PodiumImage")->position.y, -2000.0f);
     EXPECT_FLOAT_EQ(at("P4PodImage")->position.y, -220.0f);

@@ -110,6 +110,7 @@ void TestWorld::SetUp() {
     ASSERT_TRUE(fs::exists("bin/content/textures/texturebatch.json"))
         << "the test world runs in the repository root, not " << repositoryFolder;
     ProcessWorld& process = processWorld();
+    nameTextures();  // again: a fixture of another kind may have changed them
     clearStore();
 
     setGamePhysicsWorld(&physics);

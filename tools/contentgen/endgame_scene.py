@@ -53,7 +53,7 @@ def _slot(n):
     player = "player%d" % n
     crown = _texture("crown", 39)
     return [
-        (p + "CardBG", _entity(p + "CardBG", x, -20, 300, 620, "BACKGROUND", _texture("cardBG", 50, SLOT_TINTS[n - 1]))),
+        (p + "CardBG", _entity(p + "CardBG", x, -33, 300, 646, "BACKGROUND", _texture("cardBG", 50, SLOT_TINTS[n - 1]))),
         (p + "Image", _entity(p + "Image", x, 180, 120, 120, "DEFAULT", _texture(player, 40))),
         (p + "StatsPlace", _entity(p + "StatsPlace", x, 75, 1, 1, "UI", text=_text("1st", 0.55, colour=PLACE_COLOUR))),
         (p + "Line1", _entity(p + "Line1", x, 40, 240, 8, "DEFAULT", _texture("divider", 40))),
