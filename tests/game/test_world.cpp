@@ -216,6 +216,13 @@ void TestWorld::moveMouse(double cursorX, double cursorY) {
     updateVirtualMouse(cursorX, cursorY, 0, 0, 1280, 720);
 }
 
+void TestWorld::restPads() {
+    for (FakeGamepads::Pad& pad : pads.pads) {
+        pad.reading = GamepadReading{};
+        pad.reading.axes[4] = pad.reading.axes[5] = -1.0f;
+    }
+}
+
 void TestWorld::switchScene(const std::string& name) {
     SceneManager& scenes = *getSceneManager();
     scenes.requestScene(name);

@@ -85,6 +85,8 @@ protected:
     void mouseButtonEvent(int button, int action);
     // The cursor over a 1280 x 720 window whose picture fills it.
     void moveMouse(double cursorX, double cursorY);
+    // Every fake pad at rest: sticks centred, buttons up, triggers at -1.
+    void restPads();
 
     // Destroys every entity and forgets the groups and templates, as
     // between tests.

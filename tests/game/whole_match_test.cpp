@@ -102,13 +102,6 @@ protected:
         restPads();
         setRequiredInputDevices(4);
     }
-    // Sticks centred, buttons up, triggers at rest (-1).
-    void restPads() {
-        for (FakeGamepads::Pad& pad : pads.pads) {
-            pad.reading = GamepadReading{};
-            pad.reading.axes[4] = pad.reading.axes[5] = -1.0f;
-        }
-    }
 
     // Splash, main menu ("Game" highlighted), level select ("ZeroHourTower"
     // highlighted, `levelKey` moves from it, 0 for none) and the level.
