@@ -2,9 +2,10 @@
 //
 // The file is read whole and parsed with RapidJSON's iterative parser, so deep
 // nesting cannot exhaust the stack (readers of deep values check their depth
-// with jsonDeeperThan, json_read.h). When the file cannot be opened `exists` is
-// false; when its text is not accepted the document is null (and one
-// diagnostic line names the file and the error). The object never throws.
+// with jsonDeeperThan, json_read.h). When the file cannot be opened or read
+// (a folder, a read error) `exists` is false; when its text is not accepted
+// the document is null (and one diagnostic line names the file and the
+// error). The object never throws.
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ public:
 
     // Reads and parses the file at `path`.
     void Load();
-    // Whether the file could be opened.
+    // Whether the file could be opened and read.
     bool Has() const { return exists; }
     // The root value; null when the file was missing or not accepted.
     const rapidjson::Value& Get() const { return document; }

@@ -147,6 +147,7 @@ TEST(MalformedContent, JsonFileTellsMissingFromUnreadable) {
     } cases[] = {
         {"debug_batch.json", true, true},
         {"no_such_file.json", false, false},
+        {"", false, false},  // the data folder itself: it opens, but reading fails
         {"unclosed_array.json", true, false},
         {"not_json.txt", true, false},
     };
