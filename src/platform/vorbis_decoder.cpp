@@ -40,6 +40,11 @@ SoundResult VorbisDecoder::open(const std::string& path, std::unique_ptr<SoundDe
         return SOUND_ERR_FILE_FORMAT;
     d->channels_ = info->channels;
     d->sampleRate_ = static_cast<int>(info->rate);
+    // Opening leaves the file where the library found the first audio, a
+    // rewind goes back to byte 0. In a damaged file the two can differ (the
+    // first pass read nothing, every pass after a rewind the whole sound), so
+    // the first pass starts where every rewind does.
+    if (!d->rewind()) return SOUND_ERR_FILE_FORMAT;
     *out = std::move(d);
     return SOUND_OK;
 }

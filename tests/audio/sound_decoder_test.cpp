@@ -2,6 +2,9 @@
 // Ogg Vorbis fixture decoded through libvorbisfile.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/sound_decoder.h"
 #include "sound_fixtures.h"
 
@@ -113,6 +116,26 @@ TEST(VorbisReader, DecodesTheSineFixture) {
     }
     EXPECT_NEAR(std::sqrt(sum / 42000.0) / 32767.0, 0.5 / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(crossings * 44100.0 / 42000.0, 440.0, 2.0);
+}
+
+// A stream reads on its first pass what it reads after every rewind. The
+// damaged file (a fuzzed one) once read nothing until its first rewind and
+// then the whole second.
+TEST(VorbisReader, TheFirstPassReadsWhatAPassAfterARewindReads) {
+    for (const char* path :
+         {"tests/audio/data/sine440.ogg", "tests/fuzz/regressions/sound/first_pass_read_nothing.ogg"}) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<SoundDecoder> d;
+        ASSERT_EQ(openSoundDecoder(path, &d), SOUND_OK);
+        std::vector<int16_t> buffer(4096 * size_t(d->channels()));
+        size_t passes[2] = {0, 0};
+        for (size_t& frames : passes) {
+            for (size_t got; (got = d->read(buffer.data(), 4096)) > 0;) frames += got;
+            ASSERT_TRUE(d->rewind());
+        }
+        EXPECT_EQ(passes[0], size_t(44100));
+        EXPECT_EQ(passes[1], passes[0]);
+    }
 }
 
 }  // namespace
