@@ -19,6 +19,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export LIBGL_ALWAYS_SOFTWARE=1
+# No shader disk cache: its writer thread may still be ending while the leak
+# check stops every thread at exit, and the check's tracer then crashes
+# ("Tracer caught signal 11"), failing a test that passed.
+export MESA_SHADER_CACHE_DISABLE=true
 # -noreset: the server would otherwise reset whenever its last client leaves,
 # dropping a test's connection that is still being set up at that moment.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
