@@ -204,7 +204,13 @@ wait_screen change "$black" 0.05 60 || fail "splash not drawn"
 rm -f "$black"
 sleep 2
 shot splash
-next_stage space 0.5 1 menu "main menu did not appear"
+# The menu's items slide in while the splash's stars fade: its picture, which
+# the return from the end screen is compared with, is taken once it stands
+# still (a busy machine stretches the slide past any fixed pause).
+press space
+wait_screen change "$REF" 0.5 60 || fail "main menu did not appear"
+settle 30
+shot menu
 
 # 2. "Game" is highlighted: Space and the fade give the level select, Space on
 #    "ZeroHourTower" and the fade give the level with two keyboard players.
