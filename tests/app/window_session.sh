@@ -47,7 +47,13 @@ for _ in $(seq 1 300); do
   xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && break
   sleep 0.1
 done
-sleep "${TB_SETTLE_SECONDS:-1.5}"
+# Wait (up to 30 s) for the first frame on the screen: any lit pixel.
+for _ in $(seq 1 150); do
+  import -window root "$SHOT" 2>/dev/null &&
+    [ "$(convert "$SHOT" -colorspace Gray -format '%[fx:maxima>0]' info: 2>/dev/null)" = 1 ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
 echo "window=$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
@@ -88,6 +94,8 @@ if [ "$MODE" = "editor" ]; then
   # machine's slow frame must still see them held). The game goes on behind
   # the editor, so the hidden picture may show a later scene.
   px() { convert "$1" -format "%[fx:int(255*p{$2}.r)],%[fx:int(255*p{$2}.g)],%[fx:int(255*p{$2}.b)]" info:; }
+  # The dark style's window background: every channel at most 40.
+  dark() { local r g b; IFS=, read -r r g b <<<"$1"; [ "${b:-99}" -le 40 ] && [ "$r" -le 40 ] && [ "$g" -le 40 ]; }
   probe() { echo "$1_menu=$(px "$2" 300,10)"; echo "$1_left=$(px "$2" 100,700)"; echo "$1_right=$(px "$2" 1820,700)"; }
   import -window root "$SHOT" && probe before "$SHOT"
   plain=$(px "$SHOT" 300,10)
@@ -101,8 +109,20 @@ if [ "$MODE" = "editor" ]; then
       if [ "$state" = shown ]; then [ "$now" != "$plain" ] && bar="$now" && break; else [ "$now" != "$bar" ] && break; fi
     done
     xdotool keyup j keyup shift keyup ctrl
-    sleep "${TB_SETTLE_SECONDS:-1.5}"
-    import -window root "$SHOT.$state.png" && probe "$state" "$SHOT.$state.png"
+    # The side columns switch in the same frame as the menu bar, or a frame
+    # later: wait (up to 15 s) until both have, then take the picture probed.
+    for _ in $(seq 1 75); do
+      import -window root "$SHOT.$state.png" || break
+      left=$(px "$SHOT.$state.png" 100,700); right=$(px "$SHOT.$state.png" 1820,700)
+      if [ "$state" = shown ]; then
+        dark "$left" && dark "$right" && break
+      else
+        [ "$left" != "$shown_left" ] && [ "$right" != "$shown_right" ] && break
+      fi
+      sleep 0.2
+    done
+    probe "$state" "$SHOT.$state.png"
+    [ "$state" = shown ] && shown_left=$left && shown_right=$right
   done
 fi
 if [ "$MODE" = "quick" ]; then
