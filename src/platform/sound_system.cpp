@@ -10,6 +10,8 @@
 #include "platform/sound_decoder.h"
 #include "platform/sound_voice.h"
 
+#include <utility>
+
 namespace {
 
 // The longest stretch the silent device mixes in one update; a longer stall
@@ -68,7 +70,7 @@ SoundResult SoundSystem::openLoopback() {
         device_ = nullptr;
         return SOUND_ERR_DEVICE;
     }
-    lastMix_ = std::chrono::steady_clock::now();
+    lastMix_ = clockNow();
     return SOUND_OK;
 }
 
@@ -98,14 +100,16 @@ SoundResult SoundSystem::update() {
     makeCurrent();
     serviceVoices();
     if (output_ != SoundOutput::Silent) return SOUND_OK;
-    const auto now = std::chrono::steady_clock::now();
-    double elapsed = std::chrono::duration<double>(now - lastMix_).count();
-    if (elapsed > MAX_SILENT_STEP) {
+    const double now = clockNow();
+    double elapsed = now - lastMix_;
+    if (elapsed < 0.0) {
+        elapsed = 0.0;  // a clock set back: mix again from here
+        lastMix_ = now;
+    } else if (elapsed > MAX_SILENT_STEP) {
         elapsed = MAX_SILENT_STEP;
         lastMix_ = now;
     } else {
-        lastMix_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(static_cast<int>(elapsed * MIX_RATE) / double(MIX_RATE)));
+        lastMix_ += static_cast<int>(elapsed * MIX_RATE) / double(MIX_RATE);
     }
     const int frames = static_cast<int>(elapsed * MIX_RATE);
     silentScratch_.resize(static_cast<size_t>(MIX_CHUNK) * 2);
@@ -114,6 +118,16 @@ SoundResult SoundSystem::update() {
         mix(silentScratch_.data(), n);
     }
     return SOUND_OK;
+}
+
+void SoundSystem::setClock(std::function<double()> seconds) {
+    clock_ = std::move(seconds);
+    lastMix_ = clockNow();
+}
+
+double SoundSystem::clockNow() const {
+    if (clock_) return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 SoundResult SoundSystem::render(float* out, int frames) {

@@ -6,14 +6,15 @@
 //
 // Output: `SoundOutput::Device` opens the default device and, when none
 // opens, falls back on its own to a silent device (an OpenAL loopback device
-// that `update` renders and discards in step with the wall clock), so sounds
-// still play to their end. `SoundOutput::Loopback` renders only when the
+// that `update` renders and discards in step with the wall clock, or with the
+// clock given to `setClock`), so sounds still play to their end. `SoundOutput::Loopback` renders only when the
 // caller asks (`render`), which tests use to hear what was mixed.
 // All calls come from one thread; OpenAL mixes on its own threads.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -48,6 +49,11 @@ public:
     SoundResult createClip(const std::string& path, bool stream, std::shared_ptr<SoundClip>* out);
     // Starts clip on a voice, paused when asked; *out is a null handle on failure.
     SoundResult playClip(const std::shared_ptr<SoundClip>& clip, bool paused, SoundChannel* out);
+    // The silent device mixes by this clock (seconds, never going back)
+    // instead of the wall clock from the next update on; an empty function
+    // returns to the wall clock. A world that runs its own time (a test
+    // world's frames) keeps its sounds in step with it this way.
+    void setClock(std::function<double()> seconds);
     // Loopback output only: mixes frames stereo frames (left, right floats)
     // into out, refilling streams as it goes.
     SoundResult render(float* out, int frames);
@@ -80,6 +86,9 @@ private:
     uint64_t playOrder_ = 0;
     std::vector<std::unique_ptr<SoundVoice>> voices_;
     std::unordered_set<SoundClip*> clips_;
-    std::chrono::steady_clock::time_point lastMix_;
+    double clockNow() const;
+
+    std::function<double()> clock_;
+    double lastMix_ = 0.0;  // clock time up to which the silent device mixed
     std::vector<float> silentScratch_;
 };

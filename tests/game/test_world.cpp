@@ -129,6 +129,9 @@ void TestWorld::SetUp() {
     audioManager->onPlay = [this](const std::string& name, int group, bool loop, float pitch, float volume) {
         plays.push_back(SoundPlay{name, group, loop, pitch, volume});
     };
+    // Sounds play on by the world's clock, not the wall clock: a slow
+    // machine's frames then hear as much of a sound as a fast one's.
+    audioManager->system->setClock([this] { return now; });
 
     editor = std::make_shared<Editor>(nullptr, &getRenderer());
     editorVisible = false;
@@ -161,6 +164,7 @@ void TestWorld::TearDown() {
     setRumbleBackend(nullptr);
     resetInputTables();
     resetAudio(*audioManager);
+    audioManager->system->setClock(nullptr);
     audioManager = nullptr;
     setParticleAssetLibrary(nullptr);
     resetRenderer(getRenderer(), nullptr);

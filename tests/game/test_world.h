@@ -31,7 +31,9 @@
 //     each frame, so read them after it;
 //     `post` is a default-constructed PostProcessor set as the renderer's;
 //   - a silent AudioManager as the global `audioManager`; every play lands
-//     in `plays` (name, group, loop, pitch, volume);
+//     in `plays` (name, group, loop, pitch, volume); its sounds play on by
+//     the world's clock (`now`), so a frame hears frameTime of each sound
+//     however long the machine took over it;
 //   - `editor`, an Editor without engine, as getSceneManager()->editor;
 //   - getSceneManager() reset, its hooks wired as at start-up; a level start
 //     shuffles with `seed`, and srand(seed) runs before each test;

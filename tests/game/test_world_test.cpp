@@ -7,11 +7,14 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/engine.h"
+#include "audio/audio_manager.h"
 #include "game/options.h"
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
@@ -160,6 +163,26 @@ TEST_F(TestWorldTest, TheMenuSwitchStartsTheMenuMusic) {
     EXPECT_TRUE(music->loop);
     EXPECT_FLOAT_EQ(music->volume, 0.5f);
     EXPECT_FLOAT_EQ(music->pitch, 1.0f);
+}
+
+// A one-shot sound lasts as long in the world's time on any machine: a slow
+// machine's long pause between two frames does not play it out, and enough
+// frames of the world's time do.
+TEST_F(TestWorldTest, AOneShotSoundPlaysOnByTheWorldsClock) {
+    const auto playing = [](int id) {
+        auto it = audioManager->channels.find(id);
+        bool on = false;
+        if (it != audioManager->channels.end()) it->second.channel.isPlaying(&on);
+        return on;
+    };
+    const int id = audioManager->play("UIMove", 0, false, 1.0f, 1.0f, false, Vector2D(0.0f, 0.0f), 0.0f);  // 0.06 s
+    runFrame(1.0 / 60.0);
+    ASSERT_TRUE(playing(id));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a slow machine's frame
+    runFrame(1.0 / 60.0);
+    EXPECT_TRUE(playing(id)) << "played out by the wall clock after 1/30 s of the world's time";
+    runFrames(6, 1.0 / 60.0);
+    EXPECT_FALSE(playing(id)) << "still playing after 0.13 s of the world's time";
 }
 
 TEST_F(TestWorldTest, TheBoxCheatSpawnsArmedBoxesThroughTheEditorRecord) {
