@@ -37,7 +37,7 @@ struct Rig {
     Rig() {
         audioManager = &manager;
         library.setDefaultMaker(ASSET_SOUND, [this](AssetLibrary& lib) {
-            auto s = std::make_unique<SoundSource>(&lib, audioManager, false);
+            auto s = std::make_unique<SoundSource>(&lib, lib.soundSystem(), false);
             s->sound = s->makeClip(path);
             return std::unique_ptr<Asset>(std::move(s));
         });

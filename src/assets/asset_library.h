@@ -8,7 +8,9 @@
 // The library knows no GL or audio code. How a kind's default is built is a
 // "default maker" per kind: the library installs the makers of the kinds that
 // need no outside service (debug, tile, tile map, particle preset); the engine
-// installs the texture and sound makers. Particle presets turn texture names
+// installs the texture and sound makers. Sound assets make their clips through
+// the platform sound system set with `setSoundSystem` (the audio manager sets
+// its own when it is made for a library). Particle presets turn texture names
 // into indices through `textureIndex`, which asks the lookup the engine (or a
 // test) installed.
 #pragma once
@@ -25,6 +27,7 @@
 #include "assets/asset.h"
 
 class Engine;
+class SoundSystem;
 
 class AssetLibrary {
 public:
@@ -57,6 +60,10 @@ public:
     void setTextureLookup(TextureLookup lookup);
     // The texture index of a name: the installed lookup's answer.
     uint32_t textureIndex(const std::string& name) const;
+    // The sound system sound assets make their clips through; null (the
+    // default) makes sound assets that play nothing.
+    void setSoundSystem(SoundSystem* system) { soundSystem_ = system; }
+    SoundSystem* soundSystem() const { return soundSystem_; }
 
     Engine* engine;
     std::array<std::unique_ptr<Asset>, ASSET_TYPE_COUNT> defaults;
@@ -68,4 +75,5 @@ private:
     std::array<std::vector<std::string>, ASSET_TYPE_COUNT> order;
     std::array<DefaultMaker, ASSET_TYPE_COUNT> defaultMakers;
     TextureLookup textureLookup;
+    SoundSystem* soundSystem_ = nullptr;
 };

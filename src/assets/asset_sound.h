@@ -1,9 +1,9 @@
 // Sound assets: one clip of our sound layer made from an audio file (WAV or
-// Ogg Vorbis) through the audio manager's sound system. A sample is decoded
+// Ogg Vorbis) through the platform sound system. A sample is decoded
 // whole when the asset is made; a stream is decoded while it plays.
 //
 // Invariants: `sound` is null when no clip could be made (a missing or
-// unreadable file, no audio manager); such an asset plays nothing. Clips are
+// unreadable file, no sound system); such an asset plays nothing. Clips are
 // shared: a clone holds the same clip, and the clip lives until its last
 // holder (asset or playing channel) lets it go.
 #pragma once
@@ -13,12 +13,12 @@
 
 #include "assets/asset.h"
 
-class AudioManager;
 class SoundClip;
+class SoundSystem;
 
 class SoundSource : public Asset {
 public:
-    SoundSource(AssetLibrary* library, AudioManager* audioManager, bool isStream = false);
+    SoundSource(AssetLibrary* library, SoundSystem* system, bool isStream = false);
 
     std::unique_ptr<Asset> clone() const override;
     // Sets isStream from "isStream"; with a "path", makes a new clip from it.
@@ -26,8 +26,8 @@ public:
     bool load(const rapidjson::Value& object) override;
     // Lets go of the clip; the asset then plays nothing.
     void unload() override;
-    // A new asset from "isStream" and "path", made through the global
-    // `audioManager`; returned also when no clip could be made.
+    // A new asset from "isStream" and "path", made through the library's
+    // sound system; returned also when no clip could be made.
     std::unique_ptr<Asset> create(const rapidjson::Value& object, AssetLibrary* library) const override;
 
     // A clip of the file at path (relative to the working directory) as a
@@ -37,9 +37,9 @@ public:
 
     std::shared_ptr<SoundClip> sound;
     bool isStream = false;
-    AudioManager* audioManager = nullptr;
+    SoundSystem* system = nullptr;
 };
 
 // The default sound asset: "./bin/content/audio/default.ogg" as a sample,
-// made through the global `audioManager`.
+// made through the library's sound system.
 std::unique_ptr<Asset> makeDefaultSound(AssetLibrary& library);

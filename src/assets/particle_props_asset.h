@@ -9,7 +9,7 @@
 #pragma once
 
 #include "assets/asset.h"
-#include "render/particle_props.h"
+#include "assets/particle_props.h"
 
 class ParticlePropsAsset : public Asset {
 public:

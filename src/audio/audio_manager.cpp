@@ -19,6 +19,11 @@ AudioManager* AudioManager::create(AssetLibrary* assets) {
 AudioManager::AudioManager(AssetLibrary* assets_, SoundOutput output)
     : system(std::make_unique<SoundSystem>()), assets(assets_) {
     printSoundError(system->init(soundChannelCount, output));
+    if (assets) assets->setSoundSystem(system.get());
+}
+
+AudioManager::~AudioManager() {
+    if (assets && assets->soundSystem() == system.get()) assets->setSoundSystem(nullptr);
 }
 
 int AudioManager::nextChannelId() {

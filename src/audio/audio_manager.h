@@ -10,6 +10,8 @@
 // pans toward its side of the listener and fades to silence at its range;
 // it too is scaled by the master and effects volumes. A range of 0 or less
 // means no fade and no pan. The global `audioManager` is set by `create`.
+// A manager made for an asset library is the sound system its sound assets
+// make their clips through, until the manager goes.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,9 @@ public:
     // A manager of its own (tests pick the loopback output). Failures to
     // open the sound system are printed; the manager then plays nothing.
     explicit AudioManager(AssetLibrary* assets, SoundOutput output = SoundOutput::Device);
+    ~AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
 
     // Starts the named sound (the default sound for an unknown name) and
     // returns its channel id, also when nothing could play.

@@ -10,7 +10,7 @@
 #include "reflection/glm_rttr.h"
 #include "reflection/metadata.h"
 #include "render/particle_emitter.h"
-#include "render/particle_props.h"
+#include "assets/particle_props.h"
 #include "render/post_processor.h"
 #include "render/text_request.h"
 #include "render/texture_component.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ecs/vector2d.h"
-#include "render/particle_props.h"
+#include "assets/particle_props.h"
 
 struct Particle {
     Vector2D position{0.0f, 0.0f};

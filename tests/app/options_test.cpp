@@ -164,7 +164,9 @@ TEST(OptionsFile, AFailedWriteLeavesTheOldFileWhole) {
     const bool written = writeOptionsFile(path, OptionValues{});
     testing::internal::GetCapturedStderr();
     ::chmod(dir.path.c_str(), 0700);
-    if (::geteuid() != 0) EXPECT_FALSE(written);  // root writes anywhere
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(written);  // root writes anywhere
+    }
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(text == "0 1 1 3 10" || (written && text == "0 1 1 10 10")) << text;

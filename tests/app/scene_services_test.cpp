@@ -27,7 +27,7 @@ struct ScopedAudio {
         audioManager = &manager;
         // Every sound name falls back to a silent default sound.
         library.setDefaultMaker(ASSET_SOUND, [](AssetLibrary& lib) {
-            return std::unique_ptr<Asset>(std::make_unique<SoundSource>(&lib, audioManager, false));
+            return std::unique_ptr<Asset>(std::make_unique<SoundSource>(&lib, lib.soundSystem(), false));
         });
     }
     ~ScopedAudio() { audioManager = saved; }

@@ -34,7 +34,7 @@ struct AudioRig : ::testing::Test {
         audioManager = manager.get();
         const std::string defaultPath = wav("default_880.wav", 1.0, 880.0);
         library.setDefaultMaker(ASSET_SOUND, [defaultPath](AssetLibrary& lib) {
-            auto asset = std::make_unique<SoundSource>(&lib, audioManager, false);
+            auto asset = std::make_unique<SoundSource>(&lib, lib.soundSystem(), false);
             asset->sound = asset->makeClip(defaultPath);
             return std::unique_ptr<Asset>(std::move(asset));
         });

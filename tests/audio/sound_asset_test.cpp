@@ -28,7 +28,7 @@ TEST_F(SoundAssetTest, BatchEntriesBecomeSamplesOrStreams) {
     ASSERT_TRUE(beep->sound);
     EXPECT_FALSE(beep->isStream);
     EXPECT_FALSE(beep->sound->isStream());
-    EXPECT_EQ(beep->audioManager, manager.get());
+    EXPECT_EQ(beep->system, manager->system.get());
     SoundSource* theme = sound(library, "cityTheme");
     ASSERT_TRUE(theme->sound);
     EXPECT_TRUE(theme->isStream);
@@ -91,7 +91,7 @@ TEST_F(SoundAssetTest, ClonesShareTheClipAndUnloadLetsGoOfOneHold) {
     auto* clone = static_cast<SoundSource*>(copy.get());
     ASSERT_TRUE(clone);
     EXPECT_EQ(clone->sound, beep->sound);
-    EXPECT_EQ(clone->audioManager, beep->audioManager);
+    EXPECT_EQ(clone->system, beep->system);
     const int id = playEffect("long");
     beep->unload();
     EXPECT_FALSE(beep->sound);
@@ -104,8 +104,8 @@ TEST_F(SoundAssetTest, ClonesShareTheClipAndUnloadLetsGoOfOneHold) {
     EXPECT_EQ(manager->system->playClip(clone->sound, false, &again), SOUND_OK);
 }
 
-TEST_F(SoundAssetTest, WithoutAnAudioManagerNoClipIsMade) {
-    audioManager = nullptr;
+TEST_F(SoundAssetTest, WithoutASoundSystemNoClipIsMade) {
+    library.setSoundSystem(nullptr);
     rapidjson::Document d = parse("{\"path\": \"" + wav("orphan.wav", 0.1, 440.0) + "\"}");
     std::unique_ptr<Asset> made = library.getDefault(ASSET_SOUND)->create(d, &library);
     EXPECT_FALSE(static_cast<SoundSource*>(made.get())->sound);

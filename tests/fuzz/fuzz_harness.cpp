@@ -205,6 +205,7 @@ AudioManager& fuzzAudio(AssetLibrary* library) {
     // Made once and kept: the sound system outlives every clip of every input.
     static AudioManager* manager = new AudioManager(library, SoundOutput::Loopback);
     manager->assets = library;
+    if (library) library->setSoundSystem(manager->system.get());
     return *manager;
 }
 

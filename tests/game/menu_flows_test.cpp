@@ -334,7 +334,9 @@ TEST_F(MenuFlowTest, AMatchLeftDuringTheEndWaitCreditsNothingToTheNext) {
     for (int n = 0; n < 4; ++n) EXPECT_EQ(r->records[n].wins, 0) << n;
     EXPECT_TRUE(r->leaderName.empty());
     for (unsigned id : ecs.getAllEntities()) {
-        if (auto* crown = script<CrownScript>(id, "CrownScript")) EXPECT_FALSE(crown->visible);
+        if (auto* crown = script<CrownScript>(id, "CrownScript")) {
+            EXPECT_FALSE(crown->visible);
+        }
     }
 }
 

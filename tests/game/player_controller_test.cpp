@@ -397,7 +397,9 @@ TEST_F(PlayerControllerTest, StepsJumpsAndLandingsSoundAndRaiseDust) {
         }
         EXPECT_EQ(liveParticles(emitter(p.player)), c.particles);
         // The dust rises from around the feet.
-        if (c.particles > 0) EXPECT_NEAR(emitter(p.player).position.y, -transform(p.player).size.y / 2.0f, 10.0f);
+        if (c.particles > 0) {
+            EXPECT_NEAR(emitter(p.player).position.y, -transform(p.player).size.y / 2.0f, 10.0f);
+        }
         ecs.destroyQueue.push_back(p.player);
         ecs.destroyQueue.push_back(p.fist);
         ecs.flushDestroyQueue();

@@ -213,7 +213,9 @@ TEST_F(PlayerFistTest, OnlyAVulnerablePlayerRumblesAndSoundsItsHealth) {
         for (int slot = 11; slot <= 15; ++slot)
             EXPECT_EQ(lastPlay(p.player, slot) != 0, slot == c.healthSlot) << "slot " << slot;
         const bool vulnerable = c.healthSlot >= 0;
-        if (vulnerable) EXPECT_FLOAT_EQ(sound(p.player, c.healthSlot).volumeMultiplier, c.volume);
+        if (vulnerable) {
+            EXPECT_FLOAT_EQ(sound(p.player, c.healthSlot).volumeMultiplier, c.volume);
+        }
         EXPECT_FLOAT_EQ(controller(p.player).rumbleStrength, vulnerable ? 0.5f : 0.0f);
         EXPECT_FLOAT_EQ(controller(victim.player).rumbleStrength, vulnerable ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ(controller(victim.player).rumbleTime, vulnerable ? 0.2f : 0.0f);

@@ -105,8 +105,11 @@ TEST(Quadtree, SevenEqualItemsSplitDownToTheDepthBudget) {
     tree.collectLeaves(0, leaves);
     int full = 0;
     for (const QuadNode& leaf : leaves) {
-        if (leaf.count == 7) ++full;
-        else EXPECT_EQ(leaf.count, 0);
+        if (leaf.count == 7) {
+            ++full;
+        } else {
+            EXPECT_EQ(leaf.count, 0);
+        }
     }
     EXPECT_EQ(full, 1);
 }

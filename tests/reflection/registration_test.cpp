@@ -10,7 +10,7 @@
 #include "logic/logic_graph.h"
 #include "logic/logic_node.h"
 #include "reflection/metadata.h"
-#include "render/particle_props.h"
+#include "assets/particle_props.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

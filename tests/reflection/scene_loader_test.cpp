@@ -201,8 +201,11 @@ TEST_F(SceneFileTest, ExtractBasicValueKeepsTheJsonKind) {
         doc.Parse(c.json);
         ASSERT_FALSE(doc.HasParseError()) << c.json;
         const rttr::variant value = extractBasicValue(doc[0]);
-        if (c.type == rttr::type::get<void>()) EXPECT_FALSE(value.is_valid()) << c.json;
-        else EXPECT_EQ(value.get_type(), c.type) << c.json;
+        if (c.type == rttr::type::get<void>()) {
+            EXPECT_FALSE(value.is_valid()) << c.json;
+        } else {
+            EXPECT_EQ(value.get_type(), c.type) << c.json;
+        }
     }
     rapidjson::Document doc;
     doc.Parse("[\"ab\\u0000cd\"]");

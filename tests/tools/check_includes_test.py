@@ -25,7 +25,8 @@ def run_check(files):
 ALLOWED = {
     "ecs/ecs.cpp": '#include "ecs/ecs.h"\n#include "platform/heap.h"\n#include <vector>\n',
     "input/mouse.cpp": '#include "render/camera.h"\n#include "assets/a.h"\n#include "physics/p.h"\n',
-    "render/draw.cpp": '#include "input/keys.h"\n#include "audio/sound.h"\n',
+    "render/draw.cpp": '#include "assets/particle.h"\n#include "audio/sound.h"\n#include "ecs/ecs.h"\n',
+    "assets/sound.cpp": '#include "assets/sound.h"\n#include "platform/sound_system.h"\n#include "ecs/v.h"\n',
     "game/scene.cpp": '#include "reflection/r.h"\n#include "logic/l.h"\n#include "rapidjson/document.h"\n',
     "app/engine.cpp": '#include "editor/editor.h"\n#include "game/scene.h"\n#include "local.h"\n',
     "editor/editor.h": '// #include "app/engine.h" is only mentioned in a comment here\n',
@@ -45,6 +46,9 @@ class IncludeCheck(unittest.TestCase):
             ("reflection/loader.cpp", '#  include "editor/editor.h"\n', 1, "reflection -> editor"),
             ("game/x/deep.cpp", '#include "app/engine.h"\n', 1, "game -> app"),
             ("logic/node.cpp", '#include "game/player.h"\n', 1, "logic -> game"),
+            ("assets/sound.cpp", '#include "audio/audio_manager.h"\n', 1, "assets -> audio"),
+            ("assets/particle.h", '#include "render/particle_props.h"\n', 1, "assets -> render"),
+            ("ecs/load.cpp", '#include "assets/asset.h"\n', 1, "ecs -> assets"),
         ]
         for path, text, line, folders in cases:
             with self.subTest(path=path):
@@ -55,6 +59,25 @@ class IncludeCheck(unittest.TestCase):
                 lines = output.splitlines()
                 self.assertEqual(lines[0], "%s:%d: %s (upward include)" % (path, line, folders))
                 self.assertEqual(lines[1:], ["check_includes: 1 upward include(s)"])
+
+    def test_a_circle_among_the_folders_of_one_tier_is_named_with_each_step(self):
+        cases = [
+            ({"render/camera.cpp": '#include "input/keys.h"\n'},
+             ["input -> render -> input (input/mouse.cpp:1, render/camera.cpp:1)"]),
+            # audio -> input -> physics -> audio, and through input's include of render
+            # and render's of audio a second circle.
+            ({"physics/body.cpp": '#include "audio/a.h"\n', "audio/a.cpp": '\n#include "input/k.h"\n'},
+             ["audio -> input -> physics -> audio (audio/a.cpp:2, input/mouse.cpp:3, physics/body.cpp:1)",
+              "audio -> input -> render -> audio (audio/a.cpp:2, input/mouse.cpp:1, render/draw.cpp:2)"]),
+        ]
+        for extra, circles in cases:
+            with self.subTest(circles=circles):
+                tree = dict(ALLOWED)
+                tree.update(extra)
+                code, output = run_check(tree)
+                self.assertEqual(code, 1)
+                self.assertEqual(output.splitlines(), ["include circle: " + c for c in circles] +
+                                 ["check_includes: %d include circle(s)" % len(circles)])
 
 
 if __name__ == "__main__":
