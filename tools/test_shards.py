@@ -89,7 +89,7 @@ def main():
     def xml(test):
         if not args.results:
             return []
-        return ["--gtest_output=xml:" + os.path.join(args.results, test + ".xml")]
+        return ["--gtest_output=xml:" + os.path.join(args.results, test.replace("/", "_") + ".xml")]
 
     lines = ["# Written by tools/test_shards.py after each build of %s." % args.name]
     try:
