@@ -93,6 +93,8 @@ protected:
     }
 
     static void TearDownTestSuite() {
+        delete editor;
+        editor = nullptr;
         for (auto& kind : library->assets) kind.clear();
         library->defaults = {};
         delete sound;
