@@ -24,7 +24,11 @@ float FrameClock::beginFrame(Window& window, double now) {
     lastFrameTime = now;
 
     if (window.focused) {
-        if (window.slowMotionTime > 0.0f) window.slowMotionTime -= (float)window.deltaTime;
+        if (window.slowMotionTime > 0.0f) {
+            window.slowMotionTime -= (float)window.deltaTime;
+            // An ended slow motion leaves no scale behind for the next one.
+            if (window.slowMotionTime <= 0.0f) window.slowMotionScale = 0.0f;
+        }
     } else {
         window.deltaTime = 0.0;
     }

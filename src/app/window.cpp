@@ -30,6 +30,27 @@ Viewport letterboxViewport(int w, int h) {
     return Viewport{(w - wView) / 2, (h - hView) / 2, wView, hView};
 }
 
+WindowRect fitWindowedRect(const WindowRect& wanted, const WindowRect& workArea) {
+    if (workArea.width <= 0 || workArea.height <= 0) return wanted;  // nothing known of the monitor
+    WindowRect fitted = wanted;
+    if (wanted.width > workArea.width || wanted.height > workArea.height) {
+        fitted.width = workArea.width;
+        fitted.height = workArea.width * 9 / 16;
+        if (fitted.height > workArea.height) {
+            fitted.height = workArea.height;
+            fitted.width = workArea.height * 16 / 9;
+        }
+    }
+    const bool inside = fitted.x >= workArea.x && fitted.y >= workArea.y &&
+                        fitted.x + fitted.width <= workArea.x + workArea.width &&
+                        fitted.y + fitted.height <= workArea.y + workArea.height;
+    if (fitted.width != wanted.width || fitted.height != wanted.height || !inside) {
+        fitted.x = workArea.x + (workArea.width - fitted.width) / 2;
+        fitted.y = workArea.y + (workArea.height - fitted.height) / 2;
+    }
+    return fitted;
+}
+
 void glfwErrorCallback(int, const char* description) {
     std::cout << "GLFW Error: " << description << std::endl;
 }
@@ -103,6 +124,9 @@ void toggleFullscreen(Window& window) {
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (!glfwWindow || !mode) return;
     if (glfwGetWindowMonitor(glfwWindow)) {
+        WindowRect workArea;
+        glfwGetMonitorWorkarea(monitor, &workArea.x, &workArea.y, &workArea.width, &workArea.height);
+        windowedRect = fitWindowedRect(windowedRect, workArea);
         glfwSetWindowMonitor(glfwWindow, nullptr, windowedRect.x, windowedRect.y,
                              windowedRect.width, windowedRect.height, 0);
     } else {

@@ -31,6 +31,12 @@ void toggleFullscreen(Window& window);
 
 extern WindowRect windowedRect;
 
+// The rectangle a window leaving full screen takes on a monitor whose work
+// area (the desktop less its panels) is `workArea`: `wanted` where the area
+// holds its size (moved to the area's centre if it would stick out), else
+// the largest 16:9 rectangle that fits, centred in the area.
+WindowRect fitWindowedRect(const WindowRect& wanted, const WindowRect& workArea);
+
 // The 16:9 letterbox of a w x h framebuffer, centred.
 Viewport letterboxViewport(int width, int height);
 // The viewport last set by the letterbox (the whole framebuffer before any).

@@ -123,7 +123,8 @@ void Editor::drawFrame() {
     ImGui::Render();
 }
 
-// Steps 3 to 5: undo, picking and the chords, on the last GUI frame's keys.
+// Ctrl+Z undo, click picking and the body, save and delete chords, read from
+// the keys of the last GUI frame, before the new frame begins.
 void Editor::runHotKeys() {
     const ImGuiIO& io = ImGui::GetIO();
     const bool text = typing();
@@ -199,8 +200,9 @@ void Editor::applyDeleteRequest() {
     selectedEntity = -1;
 }
 
-// Step 14: the gizmo edits the selected Transform only while a drag moves it;
-// the first change of a drag records the placement from before the drag.
+// The gizmo, drawn last in the GUI frame, edits the selected Transform only
+// while a drag moves it; the first change of a drag records the placement
+// from before the drag.
 void Editor::drawGizmo() {
     if (selectedEntity == -1) return;
     const unsigned id = (unsigned)selectedEntity;

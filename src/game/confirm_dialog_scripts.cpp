@@ -1,7 +1,7 @@
 // Hooks of the confirmation dialogs. The three scripts share one creation, one
 // step of the selection and one update body; they differ in their keys and in
-// what option 0 does. A back press is read last, so it overrides a confirm in
-// the same frame.
+// what option 0 does. A back press wins over a confirm in the same frame: the
+// dialog then confirms nothing and leaves no forfeit pending.
 #include "game/confirm_dialog_scripts.h"
 
 #include <cmath>
@@ -101,15 +101,20 @@ void updateDialog(Dialog& dialog, float dt, const DialogKeys& keys, Confirm conf
     }
 
     SceneManager* scenes = getSceneManager();
-    if (keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA)) {
+    const bool back = anyPadPressed(kPadB) || anyPadPressed(kPadStart) || keyPressed(kEscape) || keyPressed(kB);
+    const bool confirm = keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA);
+    if (confirm && !back) {
         if (dialog.selected != 0) scenes->requestPreviousScene();
         else confirmAction();
         playUISound("UIBack");
     }
     if (Transform* self = ecs.GetComponent<Transform>(dialog.entity))
         self->position = easeTo(self->position, dialog.buttonPositions[dialog.selected], 15.0f * dt);
-    if (anyPadPressed(kPadB) || anyPadPressed(kPadStart) || keyPressed(kEscape) || keyPressed(kB))
+    if (back) {
+        // Going back confirms nothing, whatever else was pressed.
+        scenes->forfeitingPlayer = -1;
         scenes->requestPreviousScene();
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 
 constexpr unsigned kMissing = 0;
 constexpr float kRate = 0.35f;
+constexpr float kCountdownTolerance = 1e-3f;  // seconds; far below one step
 
 bool exists(unsigned id) { return id != kMissing; }
 
@@ -322,7 +323,9 @@ void EndgameManager::onFixedUpdate(float step) {
     bool allReady = true;
     for (int n = 0; n < 4; ++n) allReady = allReady && (!present[n] || viewState[n] == EndgameViewState::ReadyShown);
     readyCountdown = allReady ? readyCountdown - step : 1.0f;
-    if (readyCountdown <= 0.0f) getSceneManager()->requestScene("Menu");
+    // Sixty steps of 1/60 s leave a float rounding error, not 0: the second
+    // is over once what is left is within that error of 0.
+    if (readyCountdown <= kCountdownTolerance) getSceneManager()->requestScene("Menu");
     if (keyPressed(kEscape)) getSceneManager()->requestScene("Menu");
 }
 

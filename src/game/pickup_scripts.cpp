@@ -122,13 +122,16 @@ void BoxScript::onFistHit(unsigned fist) {
 void PowerupScript::onFistHit(unsigned fist) {
     const unsigned player = punchingPlayer(fist);
     PowerupComponent* own = ecs.GetComponent<PowerupComponent>(entity);
-    if (player == NO_ENTITY || !own) return;
+    // Once granted, the powerup is gone: a later hit in the same frame,
+    // before the destroy queue runs, finds nothing left to take.
+    if (player == NO_ENTITY || !own || granted) return;
     const Vector2D at = positionOf(entity);
     burstAt(player, at, 10, own->ongrabParticle);
     if (--own->hits > 0) {
         playPickupSound("powerupHit");
         return;
     }
+    granted = true;
     const ActivePowerup grant{own->powerup, own->onupdateParticle, own->onendParticle, own->time};
     if (PlayerController* controller = ecs.GetComponent<PlayerController>(player))
         grantPowerup(controller->powerups, grant);
@@ -187,9 +190,7 @@ void ExplodeScript::onDestroy() {
         post->blurTime = 0.5f;
         post->shakeStrength = 0.1f;
     }
-    Window& window = getWindow();
-    window.slowMotionTime = std::max(window.slowMotionTime, 0.2f);
-    window.slowMotionScale = std::max(window.slowMotionScale, 0.1f);
+    getWindow().requestSlowMotion(0.2f, 0.1f);
     smokeBurst(players.front(), centre);
 }
 

@@ -26,6 +26,8 @@ public:
 
 class PowerupScript : public ScriptableEntity {
 public:
+    bool granted = false;  // set by the last punch; the entity waits in the destroy queue
+
     void onFistHit(unsigned fist) override;
 };
 

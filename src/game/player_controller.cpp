@@ -336,7 +336,12 @@ void ActivePowerup::update(unsigned player, PlayerController& controller, Player
             fist.fistRange = defaultPlayerFist.fistRange * (ended ? 1.0f : 2.5f);
             break;
         case Effect::HPHeal:
-            if (controller.health < controller.maxHealth) controller.health += 1;
+            if (controller.health < controller.maxHealth) {
+                controller.health += 1;
+                // The face shows the health, healed as well as hurt.
+                if (Texture* face = ecs.GetComponent<Texture>(player))
+                    face->index = static_cast<uint32_t>(std::max(0, kHealthFrames - controller.health));
+            }
             time = 0.0f;
             break;
     }

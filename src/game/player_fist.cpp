@@ -148,7 +148,7 @@ void playHealthSound(Audio& audio, int health) {
 // One hit of an extending fist. False when the fist's parts went missing.
 bool applyHit(unsigned player, unsigned fist, unsigned hit, const Manifold& manifold, float m) {
     PlayerParts p = fetchPlayerParts(player, fist);
-    if (!p.hasPlayerParts()) return false;
+    if (!p.hasFistParts()) return false;
     PlayerFist& f = *p.fist;
     PlayerController* victim = ecs.GetComponent<PlayerController>(hit);
     if (victim && victim->invincibilityTimer <= 0.0f) {
@@ -191,7 +191,7 @@ void extendingStep(PlayerParts p, unsigned player, unsigned fist, Vector2D rest,
             if (!applyHit(player, fist, hits.entities[i], hits.manifolds[i], m)) return;
     }
     p = fetchPlayerParts(player, fist);
-    if (!p.hasPlayerParts()) return;
+    if (!p.hasFistParts()) return;
     if (p.fist->progress > reach) {
         p.fist->fistState = PlayerFist::Retracting;
         stopSlot(*p.audio, playerSound::ChargeLoop);
@@ -261,7 +261,7 @@ void retractingStep(PlayerParts& p, Vector2D rest, float dt) {
 
 void updatePlayerFist(unsigned player, unsigned fist, bool punch, bool charge, Vector2D aim, float dt) {
     PlayerParts p = fetchPlayerParts(player, fist);
-    if (!p.hasPlayerParts()) return;
+    if (!p.hasFistParts()) return;
     PlayerFist& f = *p.fist;
     const float theta = p.fistTransform->rotation;
     const Vector2D rest = p.transform->position + Vector2D{std::cos(theta), std::sin(theta)} * f.fistStickOutAmount;

@@ -62,14 +62,10 @@ void spawnDeathEffect(const Vector2D& at) {
     if (Transform* t = ecs.GetComponent<Transform>(effect)) t->position = at;
 }
 
-void raiseSlowMotion(float time, float scale) {
-    Window& window = getWindow();
-    window.slowMotionTime = std::max(window.slowMotionTime, time);
-    window.slowMotionScale = std::max(window.slowMotionScale, scale);
-}
-
 void killPlayer(unsigned victim, unsigned source) {
-    creditKill(source);
+    // A player who is its own source (a forfeit, a debug elimination) was
+    // knocked out by nobody.
+    if (source != victim) creditKill(source);
     spawnDeathEffect(ecs.GetComponent<Transform>(victim)->position);
     // The clone may have moved component storage: fetch everything again.
     RigidBody* body = ecs.GetComponent<RigidBody>(victim);
@@ -97,7 +93,7 @@ void killPlayer(unsigned victim, unsigned source) {
         post->shakeTime = 0.5f;
         post->blurTime = 0.5f;
     }
-    raiseSlowMotion(1.0f, 0.1f);
+    getWindow().requestSlowMotion(1.0f, 0.1f);
     if (post) post->invertTime = 0.15f;
     ecs.GetComponent<Texture>(victim)->index = unsigned(5 - player->health);
     player->canMove = false;
@@ -126,7 +122,7 @@ void hurtPlayer(unsigned victim, const PlayerFist& fist) {
         post->shakeTime = 0.1f;
         post->blurTime = 0.05f * u;
     }
-    raiseSlowMotion(0.05f * u, 0.05f);
+    getWindow().requestSlowMotion(0.05f * u, 0.05f);
 }
 }  // namespace
 

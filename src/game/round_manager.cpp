@@ -50,6 +50,10 @@ const float* cardLayout(int players) {
 }  // namespace
 
 void RoundManager::startRound() {
+    // The new round's players step before this script's first update: hold
+    // them until "FIGHT!" from their first step on.
+    getWindow().fightStarted = false;
+    erasedLetters = 0;
     std::cout << "RoundManager Created! ID: " << entity << "\n";
     std::cout << "CurrentRound " << currentRound << "\n";
     if (currentRound == 0) {
@@ -142,12 +146,17 @@ void RoundManager::runIntro(float dt) {
     } else if (roundTime < 6.5f) {
         roundTimer += dt;
         text.text = kFight;
+        erasedLetters = 0;
         getWindow().fightStarted = true;
     } else {
         roundTimer += dt;
         if (dt <= 0.0f) return;  // no frame passed: the word stays as it is
+        // The count is measured in this frame's length, so a slow frame would
+        // count fewer letters than the frame before: it only ever grows.
         const float erased = (roundTimer - 6.5f) / (2.0f * dt);
-        text.text = erased < 6.0f ? kFight.substr(0, 6 - int(erased)) : std::string();
+        const int letters = erased < 6.0f ? int(erased) : 6;
+        erasedLetters = std::max(erasedLetters, letters);
+        text.text = kFight.substr(0, std::size_t(6 - erasedLetters));
     }
 }
 

@@ -38,6 +38,7 @@ public:
     std::array<PlayerRoundRecord, 4> records{};
     int playerCount = 0;
     std::vector<unsigned> playerCards;
+    int erasedLetters = 0;             // letters of "FIGHT!" erased this round; never decreases
 
     // Lays out a new round for `playerCount` players; called by the scene
     // manager once per level start.

@@ -232,11 +232,15 @@ void SceneManager::closeOverlay() {
     std::unordered_set<unsigned> stashed;
     for (const auto& entry : stashes) stashed = idsOf(entry.second, std::move(stashed));
     for (unsigned id : entitiesOutside(stashed)) ecs.destroyQueue.push_back(id);
+    // Destroyed now, not with the next frame's queue: drawn once more, the
+    // closed screen would show over the one it gives back.
+    ecs.flushDestroyQueue();
     restore(stashOf("Pause"));
 }
 
 void SceneManager::resumeGame() {
     for (unsigned id : entitiesOutside(idsOf(stashOf("Game")))) ecs.destroyQueue.push_back(id);
+    ecs.flushDestroyQueue();  // the pause screens are not drawn over the resumed game
     restore(stashOf("Game"));
     clearStashes();
     if (forfeitingPlayer != -1) forfeit(static_cast<unsigned>(forfeitingPlayer));

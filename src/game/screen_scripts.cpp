@@ -50,6 +50,8 @@ void CreditsScript::onUpdate(float) {
 
 namespace {
 
+constexpr float kSequenceTolerance = 1e-3f;  // seconds; far below one frame
+
 bool splashSkipped() {
     return anyPadPressed(kPadStart) || anyPadPressed(kPadA) || keyPressed(kSpace) || keyPressed(kEnter) ||
            mousePressed(0) || mousePressed(1) || keyPressed(kEscape);
@@ -58,7 +60,7 @@ bool splashSkipped() {
 }  // namespace
 
 void SplashScreenScript::onUpdate(float dt) {
-    if (timer < 0.0f || splashSkipped()) getSceneManager()->requestScene("Menu");
+    if (timer <= kSequenceTolerance || splashSkipped()) getSceneManager()->requestScene("Menu");
     Texture* logo = ecs.GetComponent<Texture>(entity);
     TextComponent* notice = ecs.GetComponent<TextComponent>(entity);
     if (timer > 9.0f) {
@@ -79,4 +81,7 @@ void SplashScreenScript::onUpdate(float dt) {
         if (logo) logo->alpha -= dt;
     }
     timer -= dt;
+    // The frame that uses up the twelve seconds ends the sequence; the timer
+    // is then 0 give or take the rounding of 720 frame times.
+    if (timer <= kSequenceTolerance) getSceneManager()->requestScene("Menu");
 }

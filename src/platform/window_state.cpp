@@ -1,6 +1,8 @@
 // The one window record.
 #include "platform/window_state.h"
 
+#include <algorithm>
+
 namespace {
 Window window;
 }  // namespace
@@ -8,3 +10,13 @@ Window window;
 bool& fightStarted = window.fightStarted;
 
 Window& getWindow() { return window; }
+
+void Window::requestSlowMotion(float time, float scale) {
+    if (slowMotionTime > 0.0f) {
+        slowMotionTime = std::max(slowMotionTime, time);
+        slowMotionScale = std::max(slowMotionScale, scale);
+    } else {
+        slowMotionTime = time;
+        slowMotionScale = scale;
+    }
+}

@@ -23,6 +23,11 @@ struct Window {
 
     // Asks for the program to end after this frame. Only records the request.
     void requestClose() { closeRequested = true; }
+    // Slows time down for `time` seconds at `scale`. A request while none
+    // runs brings its own length and scale; one made while another runs
+    // keeps the longer time and the larger scale of the two. The frame
+    // clock puts the scale back to normal (0) when the time runs out.
+    void requestSlowMotion(float time, float scale);
     GLFWwindow* getGlfwWindow() const { return glfwWindow; }
 };
 

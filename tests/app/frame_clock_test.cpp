@@ -68,6 +68,45 @@ TEST(FrameClock, SlowMotionShortensStepsAndCountsDownUnscaled) {
     EXPECT_FLOAT_EQ(window.fixedTimeStep, 0.016666668f);
 }
 
+// Each request brings its own length and scale: one made while another runs
+// keeps the longer time and the larger scale, and once the time is over the
+// scale is back to normal, so a later, slower request is not held at the
+// earlier one's scale.
+TEST(FrameClock, SlowMotionRequestsDoNotLeakIntoLaterOnes) {
+    struct Request {
+        double at;      // seconds of frames before it
+        float time;
+        float scale;
+        float expectedTime;
+        float expectedScale;
+    };
+    const Request requests[] = {
+        {0.0, 1.0f, 0.1f, 1.0f, 0.1f},
+        {0.5, 0.1f, 0.05f, 0.5f, 0.1f},     // within the first: no change but the time
+        {1.1, 0.085f, 0.05f, 0.085f, 0.05f}, // the first is over: its own scale
+        {1.5, 0.2f, 0.1f, 0.2f, 0.1f},
+    };
+    Window window;
+    FrameClock clock;
+    double now = 0.0;
+    for (const Request& r : requests) {
+        SCOPED_TRACE(r.at);
+        while (now + 1e-9 < r.at) {
+            now += 1.0 / 60.0;
+            clock.beginFrame(window, now);
+            runSteps(clock, window);
+        }
+        window.requestSlowMotion(r.time, r.scale);
+        EXPECT_NEAR(window.slowMotionTime, r.expectedTime, 1e-5f);
+        EXPECT_FLOAT_EQ(window.slowMotionScale, r.expectedScale);
+    }
+    while (window.slowMotionTime > 0.0f) {
+        now += 1.0 / 60.0;
+        clock.beginFrame(window, now);
+    }
+    EXPECT_EQ(window.slowMotionScale, 0.0f);
+}
+
 TEST(FrameClock, UnfocusedFrameHasNoTimeNoStepAndFreezesSlowMotion) {
     Window window;
     window.slowMotionTime = 0.5f;

@@ -78,6 +78,14 @@ difference() {
     awk -v px="$(identify -format '%[fx:w*h]' "$1")" '{ printf "%.4f", $1 / px }'
 }
 
+# The share of pixels that differ between two full-size pictures in the band
+# across the middle of the screen where a dialog asks its question.
+question_difference() {
+  local a="$OUT/.question_a.miff" b="$OUT/.question_b.miff"
+  convert "$1" -crop 800x80+240+320 +repage "$a" && convert "$2" -crop 800x80+240+320 +repage "$b" &&
+    difference "$a" "$b"
+}
+
 # Waits until the screen differs from the small picture $2 in more than a
 # share $3 of its pixels ("change"), or in less than that share ("match"), for
 # at most $4 seconds.
@@ -255,6 +263,7 @@ shot fighting
 # 4. Rounds end through the pause menu: Escape, Right, Down, Space opens the
 #    forfeit dialog ("NO" highlighted), Down, Space confirms. The forfeit
 #    eliminates Player1, so Player 2 wins each round until the match is over.
+#    The first round's resume is photographed too.
 for round in 1 2 3 4 5; do
   if [ "$round" -gt 1 ]; then
     wait_log '^New Round Start' 60 "$round" || fail "round $round did not start"
@@ -271,6 +280,13 @@ for round in 1 2 3 4 5; do
   sleep 1
   [ "$round" -eq 1 ] && shot forfeit
   press Down space
+  # The game comes back at once, without the dialog: where its question stood
+  # the picture is the game's (the eliminated player's slow motion and all).
+  if [ "$round" -eq 1 ]; then
+    forfeit_shot="$last_shot"
+    shot resumed
+    echo "question_changed=$(question_difference "$forfeit_shot" "$last_shot")"
+  fi
   wait_log '^Round [0-9]+ over!' 60 "$round" || fail "round $round did not end"
   grep -q -E '^Round 0 over!' "$LOG" && break
 done

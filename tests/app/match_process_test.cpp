@@ -19,8 +19,8 @@ std::string e2eFolder() {
 }
 
 // The stages the script photographs, in order.
-const char* const kStages[] = {"splash", "menu",     "levelselect", "fight",      "fighting", "pause",
-                               "forfeit", "endscreen", "endstats",   "backtomenu", "quit"};
+const char* const kStages[] = {"splash",  "menu",      "levelselect", "fight",    "fighting",   "pause",
+                               "forfeit", "resumed",   "endscreen",   "endstats", "backtomenu", "quit"};
 
 double number(const std::string& text) { return text.empty() ? -1.0 : std::atof(text.c_str()); }
 
@@ -41,6 +41,10 @@ TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     EXPECT_GE(number(r["round_starts"]), 3.0);
     EXPECT_EQ(r["match_end"], "1") << "one \"Round 0 over! Player 1 or 2 wins!\" line";
     EXPECT_EQ(r["bad_lines"], "0") << "no \"NO PREFAB\", \"not loaded\", \"ERROR::\" or \"Audio error!\" line";
+
+    // Where the forfeit dialog asked its question, the resumed game shows
+    // something else entirely: the dialog is gone.
+    EXPECT_GT(number(r["question_changed"]), 0.3) << "the forfeit dialog still shows after the resume";
 
     const int count = static_cast<int>(std::size(kStages));
     ASSERT_EQ(r["stages"], std::to_string(count));

@@ -2,6 +2,7 @@
 // invincibility, the debug switch, kill credit and the lethal sequence.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -163,11 +164,45 @@ TEST_F(Damage, KillCreditGoesToThePlayerNamedInTheSource) {
     }
 }
 
-TEST_F(Damage, EliminationKillsAndCreditsTheVictimItself) {
-    getSceneManager()->eliminatePlayer(int(victim));
-    EXPECT_EQ(controller(victim).health, 0);
-    EXPECT_EQ(controller(victim).playerState, PlayerController::Dead);
-    EXPECT_EQ(roundManager->records[0].kills, 1);
+// A death nobody caused (a forfeit, a debug elimination: the player is its
+// own source) credits nobody; a knock-out by another player's fist counts.
+TEST_F(Damage, OnlyAKnockOutByAnotherPlayerCreditsAKill) {
+    struct Case {
+        const char* how;
+        std::function<void()> kill;
+        int credited;   // record index, -1 for nobody
+    };
+    const Case cases[] = {
+        {"debug elimination", [&] { getSceneManager()->eliminatePlayer(int(victim)); }, -1},
+        {"confirmed forfeit", [&] {
+             SceneManager& scenes = *getSceneManager();
+             for (unsigned id : ecs.getAllEntities())  // the game the resume gives back
+                 if (ecs.GetComponent<BaseInfo>(id)->tag != PERSISTONSCENECHANGE)
+                     scenes.stashOf("Game").push_back({id, true});
+             scenes.currentScene = "ForfeitConfirm";
+             scenes.forfeitingPlayer = int(victim);
+             scenes.requestScene("Game");
+             scenes.update();
+         }, -1},
+        {"own source at one health", [&] {
+             controller(victim).health = 1;
+             health->onDamage(victim);
+         }, -1},
+        {"Player2's fist", [&] {
+             controller(victim).health = 1;
+             hit();
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        roundManager->records = {};
+        controller(victim) = PlayerController{};
+        controller(victim).invincibilityTimer = 0.0f;
+        c.kill();
+        EXPECT_EQ(controller(victim).health, 0);
+        EXPECT_EQ(controller(victim).playerState, PlayerController::Dead);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(roundManager->records[k].kills, k == c.credited ? 1 : 0) << k;
+    }
 }
 
 TEST_F(Damage, SourceWithoutANameOrNoRoundManagerCreditsNobody) {
@@ -235,6 +270,36 @@ TEST_F(Death, LethalHitRunsTheWholeSequence) {
     EXPECT_FLOAT_EQ(post->invertTime, 0.15f);
     EXPECT_FLOAT_EQ(getWindow().slowMotionTime, 3.0f);
     EXPECT_FLOAT_EQ(getWindow().slowMotionScale, 0.1f);
+}
+
+// Each slow motion runs at its own scale: once a knock-out's tenth-speed
+// second is over, a later hit slows time to its own 0.05, not to the 0.1
+// left behind; a hit during the knock-out's slow motion runs within it.
+TEST_F(Death, AKnockOutsSlowMotionEndsWithItAndALaterHitBringsItsOwnScale) {
+    testing::internal::CaptureStdout();  // the missing death effect says so
+    hit();
+    testing::internal::GetCapturedStdout();
+    ASSERT_FLOAT_EQ(getWindow().slowMotionScale, 0.1f);
+    const unsigned other = player("Player3", {0.0f, 0.0f});
+    fistOf(other, "Player3 fist");
+    auto* otherHealth = attach<PlayerHealthTextScript>(other, "PlayerHealthTextScript");
+    controller(other).invincibilityTimer = 0.0f;
+    otherHealth->onDamage(attacker());  // a first hit: u = 1.7
+    EXPECT_FLOAT_EQ(getWindow().slowMotionScale, 0.1f) << "within the knock-out's slow motion";
+
+    int frames = 0;
+    for (; frames < 120 && getWindow().slowMotionTime > 0.0f; ++frames) runFrame(1.0 / 60.0);
+    EXPECT_NEAR(frames, 60, 1);
+    EXPECT_EQ(getWindow().slowMotionScale, 0.0f) << "back to normal";
+    runFrame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(getWindow().fixedTimeStep, 0.016666668f);
+
+    controller(other).invincibilityTimer = 0.0f;
+    otherHealth->onDamage(attacker());  // the second hit: u = 2.4
+    EXPECT_FLOAT_EQ(getWindow().slowMotionScale, 0.05f);
+    EXPECT_NEAR(getWindow().slowMotionTime, 0.05f * 2.4f, 1e-5f);
+    runFrame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(getWindow().fixedTimeStep, 0.05f * 0.016666668f);
 }
 
 TEST_F(Death, WithoutTheDeathEffectPrefabOnlyTheLookupSpeaks) {

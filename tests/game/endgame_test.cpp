@@ -218,11 +218,44 @@ TEST_F(EndgameTest, EveryoneReadyForASecondReturnsToTheMenuAndGoingBackRestartsT
     EXPECT_FLOAT_EQ(manager()->readyCountdown, 1.0f);
     frames(14);
     tap(kDigit1 + 1);
-    frames(15);
-    frames(58);
+    frames(15);   // ready again in the 14th of them: two steps of the second
+    frames(57);
     EXPECT_EQ(getSceneManager()->currentScene, "Endgame");
-    frames(4);
+    frame();      // the 60th step
     EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+}
+
+// One second of everybody ready is sixty steps of 1/60 s, counted from the
+// step in which the last player became ready, however the frames group them.
+TEST_F(EndgameTest, TheReadySecondIsSixtyWholeSteps) {
+    for (int stepsPerFrame : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << stepsPerFrame << " steps per frame");
+        clearStore();
+        openWith({3, 1, 0, 0});
+        tap(kEnter);
+        frames(15);
+        tap(kEnter);
+        int steps = 0;
+        auto allReady = [&] {
+            for (int n = 0; n < 4; ++n)
+                if (manager()->viewState[n] != State::ReadyShown) return false;
+            return true;
+        };
+        while (!allReady() && steps < 60) {
+            frame();
+            ++steps;
+        }
+        ASSERT_TRUE(allReady());
+        int readySteps = 1;   // the step that made the last one ready counted already
+        while (getSceneManager()->currentScene == "Endgame" && readySteps < 120) {
+            frame(stepsPerFrame);
+            readySteps += stepsPerFrame;
+        }
+        EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+        // The frame holding the 60th step asks for the menu.
+        EXPECT_GE(readySteps, 60);
+        EXPECT_LT(readySteps - stepsPerFrame, 60);
+    }
 }
 
 TEST_F(EndgameTest, EscapeReturnsToTheMenuAtOnce) {

@@ -96,7 +96,8 @@ TEST_F(MatchRounds, EliminationsEndEachRoundAndTheThirdWinEndsTheMatch) {
         EXPECT_NE(said.find(expected), std::string::npos) << said;
         EXPECT_EQ(rounds->records[1].wins, round);
         EXPECT_EQ(rounds->records[0].wins, 0);
-        EXPECT_EQ(rounds->records[0].kills, round) << "an elimination credits the victim";
+        for (const PlayerRoundRecord& record : rounds->records)
+            EXPECT_EQ(record.kills, 0) << "an elimination credits nobody";
         EXPECT_EQ(rounds->leaderName, "Player2");
         previousWinner = p2;
     }

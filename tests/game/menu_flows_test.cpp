@@ -7,6 +7,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/screen_scripts.h"
 #include "input/key_state.h"
 #include "input/player_slots.h"
+#include "physics/rigid_body.h"
 #include "platform/window_state.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
@@ -419,6 +421,164 @@ TEST_F(MenuFlowTest, OptionsLeftFromThePauseMenuAreSavedInTheSaveFolder) {
     std::vector<int> numbers = readOptionNumbers(optionsFilePath());
     ASSERT_EQ(numbers.size(), 5u);
     EXPECT_EQ(numbers[3], 9);
+}
+
+// Jump, right and charge held from the level select on, through the first
+// round's start and the next one's: until "FIGHT!" no player jumps, drifts
+// or draws its fist, from the first step of the round on.
+TEST_F(MenuFlowTest, KeysHeldThroughRoundStartsMoveNobodyBeforeFight) {
+    startUp();
+    menuManager()->selected = 0;
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(framesUntil("LevelSelect"));
+    frames(5);
+    press(GLFW_KEY_SPACE);
+    holdKey(GLFW_KEY_W);
+    holdKey(GLFW_KEY_D);
+    mouseButtonEvent(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
+    ASSERT_TRUE(framesUntil("Game"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round + 1);
+        int waited = 0;
+        for (; waited < 8 * 60 && !getWindow().fightStarted; ++waited) {
+            frame();
+            for (unsigned id : players()) {
+                const PlayerController* pc = ecs.GetComponent<PlayerController>(id);
+                const PlayerFist* fist = nullptr;
+                for (unsigned member : ecs.groups[ecs.GetComponent<BaseInfo>(id)->group])
+                    if (!fist) fist = ecs.GetComponent<PlayerFist>(member);
+                ASSERT_NE(fist, nullptr);
+                ASSERT_NE(pc->playerState, PlayerController::Jumping) << "frame " << waited << ", player " << id;
+                ASSERT_LT(std::fabs(ecs.GetComponent<RigidBody>(id)->velocity.x), 0.5f) << "frame " << waited;
+                ASSERT_EQ(fist->fistState, PlayerFist::Ready) << "frame " << waited;
+            }
+        }
+        ASSERT_TRUE(getWindow().fightStarted);
+        ASSERT_GE(players().size(), 2u);
+        frames(10);
+        bool moved = false;
+        for (unsigned id : players()) moved = moved || std::fabs(ecs.GetComponent<RigidBody>(id)->velocity.x) > 1.0f;
+        EXPECT_TRUE(moved) << "the held keys count once the fight is on";
+        if (round == 0) {
+            const int finished = rounds()->currentRound;
+            chord(GLFW_KEY_1);   // eliminates player 1; the next round follows
+            for (int i = 0; i < 600 && rounds()->currentRound == finished; ++i) frame();
+            ASSERT_EQ(rounds()->currentRound, finished + 1);
+        }
+    }
+    releaseKey(GLFW_KEY_W);
+    releaseKey(GLFW_KEY_D);
+    mouseButtonEvent(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE);
+}
+
+// Back pressed in the same frame as a confirm in any dialog over the pause
+// menu: back wins. Nothing is confirmed, no forfeit is left pending for the
+// next resume, and the window stays open.
+TEST_F(MenuFlowTest, BackAndConfirmInOneFrameInADialogGoBackAndConfirmNothing) {
+    startUp();
+    chooseLevelFromMenu();
+    frames(10);
+    struct Case {
+        int pauseButton;   // 0 to 5 of the pause grid
+        const char* dialog;
+        int confirmKey;
+        int backKey;
+    };
+    const Case cases[] = {
+        {4, "ForfeitConfirm", GLFW_KEY_SPACE, GLFW_KEY_ESCAPE},
+        {4, "ForfeitConfirm", GLFW_KEY_ENTER, GLFW_KEY_B},
+        {5, "Quit", GLFW_KEY_SPACE, GLFW_KEY_ESCAPE},
+        {5, "Quit", GLFW_KEY_ENTER, GLFW_KEY_B},
+        {2, "MenuConfirm", GLFW_KEY_SPACE, GLFW_KEY_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dialog << " with keys " << c.confirmKey << " and " << c.backKey);
+        press(GLFW_KEY_ESCAPE);
+        ASSERT_EQ(current(), "Pause");
+        pauseManager()->selected = c.pauseButton;
+        press(GLFW_KEY_SPACE);
+        ASSERT_EQ(current(), c.dialog);
+        press(GLFW_KEY_DOWN);   // from "NO" to "YES"
+        tapKey(c.confirmKey);
+        tapKey(c.backKey);
+        frame();
+        EXPECT_EQ(current(), "Pause");
+        EXPECT_FALSE(getWindow().closeRequested);
+        EXPECT_EQ(scenes().forfeitingPlayer, -1);
+        press(GLFW_KEY_ESCAPE);
+        ASSERT_EQ(current(), "Game");
+        frame();
+        for (unsigned id : players()) {
+            EXPECT_FALSE(dead(id)) << id;
+            EXPECT_EQ(ecs.GetComponent<PlayerController>(id)->health, 5) << id;
+        }
+        EXPECT_EQ(rounds()->endTimer, 0.0f);
+    }
+    EXPECT_TRUE(runFrame(kStep)) << "the window stays open";
+}
+
+// A screen that closes is gone before the next frame draws: the dialog's
+// "YES" resumes the game without its text, and an overlay left for the
+// pause menu takes its text along.
+TEST_F(MenuFlowTest, AClosedScreenIsNotDrawnInTheFramesAfter) {
+    startUp();
+    chooseLevelFromMenu();
+    frames(10);
+    const std::map<unsigned, bool> game = activeFlags();
+    struct Case {
+        int pauseButton;
+        const char* overlay;
+        std::vector<int> closingKeys;   // the last one closes it
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {1, "Options", {GLFW_KEY_ESCAPE}, "Pause"},
+        {3, "Controls", {GLFW_KEY_ESCAPE}, "Pause"},
+        {4, "ForfeitConfirm", {GLFW_KEY_DOWN, GLFW_KEY_SPACE}, "Game"},
+    };
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_EQ(current(), "Pause");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        if (current() != "Pause") {
+            press(GLFW_KEY_ESCAPE);
+            ASSERT_EQ(current(), "Pause");
+        }
+        pauseManager()->selected = c.pauseButton;
+        press(GLFW_KEY_SPACE);
+        ASSERT_EQ(current(), c.overlay);
+        frame();
+        // Everything on screen now that is not the game: the overlay, and
+        // the pause menu when the game comes back.
+        std::vector<unsigned> closing;
+        std::vector<std::string> texts, kept;
+        for (unsigned id : ecs.getAllEntities()) {
+            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+            if (!info || info->tag == PERSISTONSCENECHANGE) continue;
+            const TextComponent* t = ecs.GetComponent<TextComponent>(id);
+            // The game and, when it comes back, the hidden pause menu stay.
+            if (game.count(id) || (!info->active && std::string(c.shownAfter) == "Pause")) {
+                if (t) kept.push_back(t->text);
+                continue;
+            }
+            closing.push_back(id);
+            if (t && !t->text.empty()) texts.push_back(t->text);
+        }
+        // A title the screen coming back shows too ("OPTIONS") proves nothing.
+        for (const std::string& text : kept) texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());
+        if (std::string(c.overlay) == "ForfeitConfirm")
+            ASSERT_NE(std::find(texts.begin(), texts.end(), "FORFEIT THIS ROUND?"), texts.end());
+        for (size_t k = 0; k + 1 < c.closingKeys.size(); ++k) press(c.closingKeys[k]);
+        press(c.closingKeys.back());
+        ASSERT_EQ(current(), c.shownAfter);
+        for (unsigned id : closing) EXPECT_FALSE(ecs.isLive(id)) << id;
+        for (int f = 0; f < 2; ++f) {
+            frame();
+            for (const TextRequest& drawn : getRenderer().textQueue)
+                EXPECT_EQ(std::find(texts.begin(), texts.end(), drawn.text), texts.end())
+                    << "\"" << drawn.text << "\" drawn " << f + 1 << " frame(s) after closing";
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // their hooks and through frames of the test world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -167,6 +168,27 @@ TEST_F(PickupTest, PowerupNeedsItsHitsThenGrantsWithItsSound) {
         EXPECT_TRUE(queued(pickup));
         ecs.flushDestroyQueue();
     }
+}
+
+// Two fists reach a powerup in the same frame, before the destroy queue
+// takes it: the first is granted it, the second punch finds nothing.
+TEST_F(PickupTest, APowerupPunchedTwiceInOneFrameIsGrantedOnce) {
+    usePrefabs(prefab_text::file({prefab_text::powerups()}));
+    unsigned firstHand = 0, secondHand = 0;
+    const unsigned first = player({0.0f, 0.0f}, &firstHand);
+    const unsigned second = player({80.0f, 0.0f}, &secondHand);
+    const unsigned pickup = cloneOf("PowerupJump", {40.0f, 10.0f});
+    ecs.GetComponent<PowerupComponent>(pickup)->hits = 1;
+    PowerupScript* powerup = script<PowerupScript>(pickup, "PowerupScript");
+    powerup->onFistHit(firstHand);
+    powerup->onFistHit(secondHand);
+    powerup->onFistHit(firstHand);
+    EXPECT_EQ(ecs.GetComponent<PlayerController>(first)->powerups.size(), 1u);
+    EXPECT_TRUE(ecs.GetComponent<PlayerController>(second)->powerups.empty());
+    EXPECT_EQ(sounds, std::vector<std::string>{"jumpUp"});
+    EXPECT_EQ(std::count(ecs.destroyQueue.begin(), ecs.destroyQueue.end(), pickup), 1);
+    EXPECT_EQ(activeParticles(first), 10 + 50);
+    EXPECT_EQ(activeParticles(second), 0);
 }
 
 TEST_F(PickupTest, EachEffectPlaysItsOwnSound) {
@@ -337,6 +359,7 @@ TEST_F(PickupTest, BlastNearAPlayerRumblesShakesSlowsAndBursts) {
     const unsigned first = player({5000.0f, 0.0f});
     const unsigned second = player({5100.0f, 0.0f});
     ecs.GetComponent<PlayerController>(second)->rumbleStrength = 0.9f;
+    getWindow().slowMotionTime = 0.1f;  // a running slow motion at a larger scale keeps it
     getWindow().slowMotionScale = 0.5f;
     const unsigned box = cloneOf("Explody Box", {0.0f, 0.0f});
     ecs.destroyQueue.push_back(box);

@@ -7,6 +7,7 @@
 #include "game/player_fixture.h"
 #include "game/player_sounds.h"
 #include "physics/collider.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -328,6 +329,52 @@ TEST_F(PlayerFistTest, TheSpriteFlipsWhenAimingLeftAndGrowsWithTheCharge) {
         fistStep(false, false, c.aim);
         EXPECT_NEAR(transform(p.fist).size.x, c.size.x, 1e-4f);
         EXPECT_NEAR(transform(p.fist).size.y, c.size.y, 1e-4f);
+    }
+}
+
+// A player or fist that lost a component the fist's step needs (an edited
+// prefab, "Delete Component" in the inspector) leaves the fist as it was, on
+// its own and inside the player's step; the fist itself never needs a body.
+TEST_F(PlayerFistTest, AFistWithoutItsPartsStaysAsItWas) {
+    struct Case {
+        const char* missing;
+        void (*remove)(const PlayerIds&);
+        bool stillPunches;
+    };
+    const Case cases[] = {
+        {"fist Transform", [](const PlayerIds& q) { ecs.RemoveComponent<Transform>(q.fist); }, false},
+        {"player PolygonCollider", [](const PlayerIds& q) { ecs.RemoveComponent<PolygonCollider>(q.player); }, false},
+        {"player RigidBody", [](const PlayerIds& q) { ecs.RemoveComponent<RigidBody>(q.player); }, false},
+        {"player Audio", [](const PlayerIds& q) { ecs.RemoveComponent<Audio>(q.player); }, false},
+        {"player ParticleEmitter", [](const PlayerIds& q) { ecs.RemoveComponent<ParticleEmitter>(q.player); }, false},
+        {"player Transform", [](const PlayerIds& q) { ecs.RemoveComponent<Transform>(q.player); }, false},
+        {"player PlayerController", [](const PlayerIds& q) { ecs.RemoveComponent<PlayerController>(q.player); }, false},
+        {"fist RigidBody (the shipped fist has none)", [](const PlayerIds&) {}, true},
+    };
+    getWindow().fightStarted = true;
+    for (const Case& c : cases) {
+        for (bool throughPlayerStep : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.missing << (throughPlayerStep ? ", player step" : ", fist step"));
+            replacePlayer();
+            c.remove(p);
+            if (throughPlayerStep)
+                updatePlayerController(0, p.player, p.fist, 0.0f, false, true, false, 0, 0, Vector2D{1.0f, 0.0f}, dt);
+            else
+                fistStep(true);
+            EXPECT_EQ(fistOf(p).fistState, c.stillPunches ? FistState::Extending : FistState::Ready);
+            EXPECT_EQ(fistOf(p).punchLatch, c.stillPunches);
+
+            // Caught mid-punch, the fist neither moves on nor turns back.
+            fistOf(p).fistState = FistState::Extending;
+            fistOf(p).progress = 50.0f;
+            fistStep();
+            if (!c.stillPunches) {
+                EXPECT_EQ(fistOf(p).fistState, FistState::Extending);
+                EXPECT_EQ(fistOf(p).progress, 50.0f);
+            } else {
+                EXPECT_GT(fistOf(p).progress, 50.0f);
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/player_fixture.h"
+#include "game/player_health_text_script.h"
 
 namespace {
 
@@ -72,6 +73,31 @@ TEST_F(PlayerPowerupTest, HealActsOnceAndNotAtFullHealth) {
     steps(3);
     EXPECT_EQ(controller(p.player).health, 4);
     EXPECT_EQ(controller(p.player).powerups[1].time, 0.0f);
+}
+
+// The face shows 5 - health after a heal as after a hit.
+TEST_F(PlayerPowerupTest, AHealTurnsTheFaceBackWithTheHealth) {
+    struct Case {
+        int hits;
+        int heals;
+        int health;
+    };
+    const Case cases[] = {{1, 1, 5}, {2, 1, 4}, {3, 2, 4}, {4, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hits << " hits, " << c.heals << " heals");
+        freshPlayer();
+        for (int i = 0; i < c.hits; ++i) {
+            controller(p.player).invincibilityTimer = 0.0f;
+            damagePlayer(p.player, p.fist, p.player);
+        }
+        ASSERT_EQ(texture(p.player).index, unsigned(c.hits));
+        for (int i = 0; i < c.heals; ++i) {
+            give(Effect::HPHeal, 5.0f);
+            steps(1);
+        }
+        EXPECT_EQ(controller(p.player).health, c.health);
+        EXPECT_EQ(texture(p.player).index, unsigned(5 - c.health));
+    }
 }
 
 TEST_F(PlayerPowerupTest, ParticlesFollowThePowerupAndBurstOnExpiry) {

@@ -180,6 +180,36 @@ TEST_F(Rounds, FightIsErasedOneLetterEveryTwoFrames) {
     }
 }
 
+// The erase counts letters in the current frame's length: a slow frame
+// would count fewer than the frame before. Letters never come back, and the
+// next round shows the whole word again.
+TEST_F(Rounds, ASlowFrameNeverBringsErasedLettersBack) {
+    player("Player1", {0.0f, 0.0f});
+    player("Player2", {100.0f, 0.0f});
+    const float slow = 4.0f * kFrame;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        rounds->roundTimer = 6.5f - kFrame;
+        frame();
+        ASSERT_EQ(centre().text, "FIGHT!");
+        const float frames[] = {kFrame, kFrame, kFrame, kFrame, kFrame, slow, kFrame, slow, slow, kFrame,
+                                kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame};
+        std::size_t shown = 6;
+        for (float dt : frames) {
+            frame(dt);
+            EXPECT_LE(centre().text.size(), shown) << "at " << rounds->roundTimer << " after a frame of " << dt;
+            EXPECT_EQ(centre().text, std::string("FIGHT!").substr(0, centre().text.size()));
+            shown = centre().text.size();
+        }
+        EXPECT_EQ(centre().text, "");
+        rounds->roundTimer = 0.0f;
+        startRoundOutput(2);
+        while (rounds->roundTimer < 5.0f) frame();
+        frame();
+        EXPECT_EQ(centre().text, "FIGHT!");
+    }
+}
+
 TEST_F(Rounds, LaterRoundsKeepTheTextSmallWhileTheCardsShowTheScores) {
     cards(2);
     const unsigned a = player("Player1", {0.0f, 0.0f});

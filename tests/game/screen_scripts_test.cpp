@@ -2,6 +2,11 @@
 // shipped scene files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/menu_input.h"
 #include "game/scene_manager.h"
 #include "game/screen_scripts.h"
@@ -65,6 +70,28 @@ TEST_F(SplashTest, WithoutInputTheMenuFollowsAfterTwelveSeconds) {
     frames(4, 6);
     EXPECT_EQ(getSceneManager()->currentScene, "Menu");
     EXPECT_EQ(loads.back(), "men2.json");
+}
+
+// The twelve seconds are 720 frames at 60 Hz (120 of 0.1 s, ...): the frame
+// that uses them up asks for the menu, and the switch ends that frame.
+TEST_F(SplashTest, TheSequenceLastsTwelveSecondsOfWholeFrames) {
+    struct Case {
+        int stepsPerFrame;   // a frame of stepsPerFrame / 60 s
+        int frames;
+    };
+    const Case cases[] = {{1, 720}, {2, 360}, {3, 240}, {6, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stepsPerFrame << " / 60 s frames");
+        reload();
+        getSceneManager()->currentScene = "Splash";
+        int frames = 0;
+        while (getSceneManager()->currentScene == "Splash" && frames < c.frames + 10) {
+            frame(c.stepsPerFrame);
+            ++frames;
+        }
+        EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 TEST_F(SplashTest, EveryListedPressSkipsToTheMenu) {
@@ -137,6 +164,63 @@ TEST_F(CreditsTest, EscapeOrPadBLeavesWithUIBackAndKeyBDoesNothing) {
     tapPad(0, kPadB);
     frame();
     EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+}
+
+// The hint at the foot of the credits names only inputs that do what it says
+// there: each "<inputs>: <action>" group is tried, input by input.
+TEST_F(CreditsTest, TheHintNamesOnlyWhatWorks) {
+    struct Input {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Input inputs[] = {
+        {"Enter", [this] { tap(kEnter); }},
+        {"Space", [this] { tap(kSpace); }},
+        {"Click", [this] { click(0); }},
+        {"pad A", [this] { tapPad(0, kPadA); }},
+        {"Esc", [this] { tap(kEscape); }},
+        {"pad B", [this] { tapPad(0, kPadB); }},
+    };
+    plugPad(0);
+    const std::string hint = ecs.GetComponent<TextComponent>(named("CreditsHint"))->text;
+    std::vector<std::string> groups;
+    for (size_t at = 0; at < hint.size();) {
+        const size_t gap = hint.find("    ", at);
+        groups.push_back(hint.substr(at, gap - at));
+        at = gap == std::string::npos ? hint.size() : hint.find_first_not_of(' ', gap);
+    }
+    ASSERT_EQ(groups.size(), 2u) << hint;
+    for (const std::string& group : groups) {
+        const size_t colon = group.find(": ");
+        ASSERT_NE(colon, std::string::npos) << group;
+        const std::string action = group.substr(colon + 2);
+        ASSERT_TRUE(action == "next" || action == "menu") << action;
+        std::string names = group.substr(0, colon);
+        for (size_t k; (k = names.find(" or ")) != std::string::npos;) names.replace(k, 4, "/");
+        for (size_t at = 0; at <= names.size();) {
+            const size_t slash = std::min(names.find('/', at), names.size());
+            const std::string name = names.substr(at, slash - at);
+            at = slash + 1;
+            SCOPED_TRACE(name + ": " + action);
+            const Input* input = nullptr;
+            for (const Input& in : inputs)
+                if (name == in.name) input = &in;
+            ASSERT_NE(input, nullptr) << "\"" << name << "\" does not name an input of this screen";
+            getSceneManager()->currentScene = "Menu";
+            getSceneManager()->requestScene("Credits");
+            frame();
+            frame();
+            credits = named("Credits");
+            input->press();
+            frame();
+            if (action == "next") {
+                EXPECT_EQ(getSceneManager()->currentScene, "Credits");
+                EXPECT_EQ(shown(), texture("OrvantGameCreditsPart2"));
+            } else {
+                EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+            }
+        }
+    }
 }
 
 class ControlsTest : public MenuWorld {
