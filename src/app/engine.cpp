@@ -98,7 +98,7 @@ void Engine::runFrame() {
     const float scaledDt = measureFrame(clock, window, glfwGetTime(), [] { glfwWaitEvents(); });
     if (!window.focused) return;
 
-    const bool stepped = stepFrame(clock, window, *physicsWorld, scaledDt);
+    const bool stepped = stepFrame(clock, window, *physicsWorld, scaledDt, editor.get());
     if (keyStates[kKeyF11].pressed) toggleFullscreen(window);
     updateFrame(getRenderer(), editor.get(), scaledDt);
     drawFrame();

@@ -1,11 +1,14 @@
 // The GL-free steps of a frame in their fixed order: scripts started before
 // the fixed steps, input edges rolled over inside each step, the per-frame
 // update after the steps, destruction and scene switches at the very end.
+// While the editor is shown the game stands still: no start pass, no fixed
+// step, no timer, no script update, no Escape or Start; only drawing goes on.
 #include "app/frame_steps.h"
 
 #include <string>
 
 #include "app/debug_keys.h"
+#include "app/init_ecs.h"
 #include "app/frame_clock.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
@@ -37,7 +40,22 @@ float measureFrame(FrameClock& clock, Window& window, double now,
     return scaledDt;
 }
 
-bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt) {
+// The editor is shown: the steps the clock holds are dropped, so the game
+// does not catch up when it resumes, and the input is taken once for the
+// editor's picking; the presses are cleared at the end of the frame.
+static void holdStill(FrameClock& clock, Window& window) {
+    while (clock.takeStep(window)) {
+    }
+    advanceInputStep(true);
+    mergeInputSteps();
+}
+
+bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt, Editor* editor) {
+    if (editorVisible) {
+        holdStill(clock, window);
+        return true;
+    }
+    if (editor) editor->resumeGame();
     RunSystems(255, scaledDt);
     pollGamepads();
     bool first = true;
@@ -52,15 +70,19 @@ bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float s
 }
 
 void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt) {
-    if (renderer.postProcessor) renderer.postProcessor->updateTimers(scaledDt);
+    const bool still = editorVisible;
+    if (still) scaledDt = 0.0f;
+    if (renderer.postProcessor && !still) renderer.postProcessor->updateTimers(scaledDt);
     renderer.textQueue.clear();
+    setSystemsHoldStill(still);
     RunSystems(0, scaledDt);
     RunSystems(1, scaledDt);
+    setSystemsHoldStill(false);
     if (editor) editor->particleCount = renderer.quadCount;
 }
 
 void finishFrame(bool stepped) {
-    handleEscapeAndStart();
+    if (!editorVisible) handleEscapeAndStart();
     if (audioManager) audioManager->listenerPosition = getMouseWorldPosition();
     handleDebugKeys();
     ecs.flushDestroyQueue();

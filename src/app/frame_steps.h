@@ -31,14 +31,19 @@ float measureFrame(FrameClock& clock, Window& window, double now,
 // The start pass (new scripts' onCreate), the gamepad poll, then every fixed
 // step the clock holds: input roll-over, the physics step and the scripts'
 // and systems' fixed update; the input merge after a frame that stepped.
-// True when at least one step ran.
-bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt);
+// True when the frame took the input (at least one step ran).
+// While the editor is shown nothing of the game runs: the steps are dropped
+// and the input is taken for the editor (true). Otherwise `editor` first
+// starts a level it loaded, when there is one (Editor::resumeGame).
+bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt,
+               Editor* editor = nullptr);
 
 // The effect timers, the text queue emptied, the script update and drawing
-// systems (layers 0 and 1) and the editor's particle count.
+// systems (layers 0 and 1) and the editor's particle count. While the editor
+// is shown the systems only draw and no timer runs.
 void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt);
 
-// Escape and Start, the listener position, the debug keys, the destroy
+// Escape and Start (not while the editor is shown), the listener position, the debug keys, the destroy
 // queue, the scene switch, and after a frame that stepped the input clear.
 void finishFrame(bool stepped);
 

@@ -1,7 +1,9 @@
 // initEcs: the component types in type-id order, the scripts in catalogue
 // order, then the systems in creation order. Systems are function-local
 // statics filed under their layers once; their actions are assigned on every
-// run. Each action line belongs to the subsystem that owns the action.
+// run. Each action line belongs to the subsystem that owns the action. While
+// the systems hold still (the editor is shown) they draw what is there and
+// change nothing: no script starts or updates, no particle or animation step.
 #include "app/init_ecs.h"
 
 #include "audio/audio_component.h"
@@ -19,6 +21,7 @@
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
 #include "render/particle_emitter.h"
+#include "render/opengl_renderer.h"
 #include "render/particle_systems.h"
 #include "render/render_systems.h"
 #include "render/texture_component.h"
@@ -46,6 +49,13 @@ void registerEcsComponents(ECS& store) {
     registerRigidBodyCloneReset(store);
 }
 
+namespace {
+// While set, the per-frame systems only draw: nothing steps, emits or updates.
+bool holdingStill = false;
+}  // namespace
+
+void setSystemsHoldStill(bool still) { holdingStill = still; }
+
 void registerEcsSystems(OpenGLRenderer& renderer) {
     static System<Transform, ParticleEmitter> particles(&ecs);
     static System<Transform, EmoteEmitter> emotes(&ecs);
@@ -67,19 +77,31 @@ void registerEcsSystems(OpenGLRenderer& renderer) {
         ecs.systems[255].push_back(&start);
         ecs.systems[0].push_back(&update);
     }
-    particles.setAction(updateParticleEmitters);
-    emotes.setAction(updateEmoteEmitters);
+    particles.setAction([](float dt, const std::vector<unsigned>& e, Transform* t, ParticleEmitter* p) {
+        if (!holdingStill) return updateParticleEmitters(dt, e, t, p);
+        for (size_t i = 0; i < e.size(); ++i) drawParticles(p[i], getRenderer());
+    });
+    emotes.setAction([](float dt, const std::vector<unsigned>& e, Transform* t, EmoteEmitter* p) {
+        if (!holdingStill) return updateEmoteEmitters(dt, e, t, p);
+        for (size_t i = 0; i < e.size(); ++i) drawEmotes(p[i], getRenderer());
+    });
     players.setAction(updatePlayers);
     OpenGLRenderer* r = &renderer;
     texts.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
                         TextComponent* c) { submitTextComponents(*r, dt, e, i, t, c); });
     sprites.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
                           Texture* x) { submitSprites(*r, dt, e, i, t, x); });
-    animations.setAction(advanceAnimations);
+    animations.setAction([](float dt, const std::vector<unsigned>& e, BaseInfo* i, Texture* t, Animation* a) {
+        if (!holdingStill) advanceAnimations(dt, e, i, t, a);
+    });
     start.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
-                       NativeScriptComponent* scripts) { startScripts(ecs, dt, entities, infos, scripts); });
+                       NativeScriptComponent* scripts) {
+        if (!holdingStill) startScripts(ecs, dt, entities, infos, scripts);
+    });
     update.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
-                        NativeScriptComponent* scripts) { updateScripts(ecs, dt, entities, infos, scripts); });
+                        NativeScriptComponent* scripts) {
+        if (!holdingStill) updateScripts(ecs, dt, entities, infos, scripts);
+    });
 }
 
 void initEcs(OpenGLRenderer& renderer) {

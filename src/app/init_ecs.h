@@ -15,6 +15,10 @@ void registerEcsComponents(ECS& store);
 // layers in creation order, and assigns their actions.
 void registerEcsSystems(OpenGLRenderer& renderer);
 
+// While set, the systems only draw: the script start and update, particle
+// and emote steps and animation timers do nothing (the editor is shown).
+void setSystemsHoldStill(bool still);
+
 // Components, scripts and systems of the global store `ecs`. The renderer is
 // handed to the systems that draw.
 void initEcs(OpenGLRenderer& renderer);

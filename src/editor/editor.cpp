@@ -15,9 +15,13 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "logic/logic_graph.h"
 #include "platform/window_state.h"
@@ -31,10 +35,13 @@
 #include "input/mouse_world.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
+#include "render/render_systems.h"
+#include "render/texture_component.h"
 
 namespace {
 
 constexpr const char* kEditorFont = "./bin/content/fonts/Baloo-Regular.ttf";
+constexpr float kBehindEverything = 1e30f;
 
 // The latch rule shared by every chord; true when the chord fires now.
 bool chordFires(bool& latch, int key, bool modifiersHeld) {
@@ -45,6 +52,37 @@ bool chordFires(bool& latch, int key, bool modifiersHeld) {
     if (!modifiersHeld || latch) return false;
     latch = true;
     return true;
+}
+
+// Clicks this close (world units) count as clicks on the same spot.
+constexpr float kSameSpot = 2.0f;
+
+// How far in front an entity is drawn: its sprite's depth (smaller is nearer),
+// world-space sprites only; entities drawn otherwise or not at all come after.
+float drawDepth(unsigned id, const BaseInfo& info) {
+    const Texture* texture = ecs.GetComponent<Texture>(id);
+    if (!texture || (texture->flags & NON_DIAGETIC)) return kBehindEverything;
+    return spriteDepth(texture->layer, info.tag);
+}
+
+// Active entities whose rectangle strictly holds the point, topmost drawn
+// first; entities at the same depth keep store order.
+std::vector<unsigned> entitiesUnderPoint(Vector2D point) {
+    std::vector<std::pair<float, unsigned>> hits;
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        const Transform* t = ecs.GetComponent<Transform>(id);
+        if (!info || !info->active || !t) continue;
+        const float halfW = std::fabs(t->size.x) / 2.0f, halfH = std::fabs(t->size.y) / 2.0f;
+        const bool inside = t->position.x - halfW < point.x && point.x < t->position.x + halfW &&
+                            t->position.y - halfH < point.y && point.y < t->position.y + halfH;
+        if (inside) hits.push_back({drawDepth(id, *info), id});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<unsigned> ordered;
+    for (const auto& hit : hits) ordered.push_back(hit.second);
+    return ordered;
 }
 
 // Delete was down at the last GUI frame and is up now.
@@ -144,11 +182,18 @@ void Editor::runCloneChord() {
 
 void Editor::quickSave() {
     const std::string path = "bin/content/" + sceneFile;
-    if (sceneFileHoldsPersistentEntity(path)) {
-        std::cout << persistentRefusal(path) << std::endl;
+    const std::string refusal = saveRefusal(path);
+    if (!refusal.empty()) {
+        std::cout << refusal << std::endl;
+        setStatus(refusal);
         return;
     }
-    saveEntities(path, -1, false, false);
+    if (saveEntities(path, -1, false, false).empty()) {
+        std::cout << "Could not write " << path << std::endl;
+        setStatus("Could not write " + path);
+        return;
+    }
+    setStatus("Saved " + path);
 }
 
 void Editor::pickEntityUnderMouse() {
@@ -156,18 +201,19 @@ void Editor::pickEntityUnderMouse() {
     const Vector2D mouse = getMouseWorldPosition();
     if (!mouseButtonStates[0].pressed) return;
     std::printf("Mouse Pos: %f, %f\n", mouse.x, mouse.y);
-    for (unsigned id : ecs.getAllEntities()) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        const Transform* t = ecs.GetComponent<Transform>(id);
-        if (!info || !info->active || !t) continue;
-        const float halfW = t->size.x / 2.0f, halfH = t->size.y / 2.0f;
-        const bool inside = t->position.x - halfW < mouse.x && mouse.x < t->position.x + halfW &&
-                            t->position.y - halfH < mouse.y && mouse.y < t->position.y + halfH;
-        if (inside && (int)id != selectedEntity) {
-            selectedEntity = (int)id;
-            return;
-        }
+    const std::vector<unsigned> hits = entitiesUnderPoint(mouse);
+    const bool sameSpot = picked && std::fabs(mouse.x - lastPickAt.x) <= kSameSpot &&
+                          std::fabs(mouse.y - lastPickAt.y) <= kSameSpot;
+    picked = true;
+    lastPickAt = mouse;
+    if (hits.empty()) return;
+    // Again at the same spot: the next entity below the selected one.
+    auto at = std::find(hits.begin(), hits.end(), (unsigned)selectedEntity);
+    if (sameSpot && selectedEntity != -1 && at != hits.end()) {
+        selectedEntity = (int)(++at == hits.end() ? hits.front() : *at);
+        return;
     }
+    selectedEntity = (int)hits.front();
 }
 
 void Editor::drawMainMenuBar() {
@@ -178,7 +224,17 @@ void Editor::drawMainMenuBar() {
         ImGui::EndMenu();
     }
     drawSettings();
+    drawStatusLine();
     ImGui::EndMainMenuBar();
+}
+
+// The last file action, at the right end of the menu bar.
+void Editor::drawStatusLine() {
+    if (statusMessage.empty()) return;
+    const float width = ImGui::CalcTextSize(statusMessage.c_str()).x;
+    const float right = ImGui::GetWindowContentRegionMax().x - width - ImGui::GetStyle().ItemSpacing.x;
+    if (right > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(right);
+    ImGui::TextUnformatted(statusMessage.c_str());
 }
 
 void Editor::drawToolWindow() {

@@ -12,6 +12,7 @@
 #include "editor/undo_command.h"
 #include "reflection/editor_record.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -46,8 +47,16 @@ public:
 
     // ---- hot keys and picking (editor.cpp) ----------------------------------
     void pickEntityUnderMouse();
-    // Ctrl+S: writes the scene unless its file holds a persistent entity.
+    // Ctrl+S: writes the scene the way "Save" does, without the save pass and
+    // without asking; a refusal or failure is printed and shown in the
+    // status line.
     void quickSave();
+    // Why the scene may not be written over `path` ("" when it may): the file
+    // holds a persistent entity, or the store holds a started match.
+    std::string saveRefusal(const std::string& path) const;
+    // The store holds a started level: players spawned, or the level start
+    // ran since the scene was loaded.
+    bool matchStarted() const;
 
     // ---- property inspector and undo (inspector.cpp, undo.cpp) --------------
     void drawPropertiesWindow();
@@ -68,8 +77,14 @@ public:
     // name asks whether the old definition goes.
     void saveAsPrefab(int entity);
     void drawFileMenu();
-    // Load: the scene file `name` of the content folder replaces the scene.
+    // Load: the scene file `name` of the content folder replaces the scene,
+    // as the file holds it; a level waits for resumeGame to start.
     void loadSceneFile(const std::string& name);
+    // Called by the frame while the editor is hidden, before the game's
+    // start pass: a level loaded by Load starts as from the level select.
+    void resumeGame();
+    // The level Load put in the store that has not started yet ("" none).
+    const std::string& pendingLevel() const { return levelToStart; }
     void drawSettings();
     void drawPrefabsWindow();
     void drawTextureBrowser();
@@ -77,6 +92,9 @@ public:
     // The line the File menu's popups show about the last save: why it was
     // refused, or whether the file was written.
     const std::string& fileMenuNotice() const { return fileMenuMessage; }
+    // The line at the right of the main menu bar: the last file action
+    // ("Saved <file>", "Loaded <file>", or a refusal or failure and why).
+    const std::string& statusLine() const { return statusMessage; }
 
     int selectedEntity = -1;
     std::vector<unsigned> spriteSheetFrames;
@@ -95,12 +113,14 @@ public:
     bool selectOnClick = false;
     int fontSize = 18;
     int appliedFontSize = 18;
+    uint32_t levelSeed = 0;  // shuffle seed of a level started on resume; 0 draws one
 
 private:
     void runHotKeys();
     void drawFrame();
     void runCloneChord();
     void drawMainMenuBar();
+    void drawStatusLine();
     void drawToolWindow();
     void applyDeleteRequest();
     void drawGizmo();
@@ -115,7 +135,10 @@ private:
     void drawGroupRows(int group, unsigned metThrough);
     void drawEntityButtons();
     void drawPrefabOverwriteModal();
-    void saveSceneTo(const std::string& path, bool includeSpawned);
+    bool saveSceneTo(const std::string& path, bool includeSpawned);
+    void setStatus(const std::string& message) { statusMessage = message; }
+    bool writePrefab(int entity);
+    void showAuthoredView();
     void drawSaveButton(const char* label, const char* popup, bool includeSpawned);
     void drawSaveAsPopup();
     void drawSettingsPage();
@@ -141,6 +164,12 @@ private:
     std::string saveAsFileName;           // the "New File Name" field
     std::string saveAsPendingOverwrite;   // a "Save as" name waiting for "Overwrite"
     std::string fileMenuMessage;          // why the last save from the menu was refused
+    std::string statusMessage;            // the last file action, shown in the menu bar
+    int pendingPrefabEntity = -1;         // "Save as Prefab" waiting for "OK"
+    std::string levelToStart;             // a level loaded by Load, started on resume
+    bool sceneAsAuthored = false;         // the store holds a file as Load put it
+    Vector2D lastPickAt{0.0f, 0.0f};      // where the last pick click was
+    bool picked = false;                  // a pick click happened
     int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
     int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
     // One latch per chord: set when the chord fires, cleared while its key is up.

@@ -1,6 +1,7 @@
 // The view the editor's gizmo maps the world through: the camera of the single
 // menu camera script, else of the single game camera script, else none
-// (identity). A camera script that has not made its Camera yet counts as none.
+// (identity). A camera script that has not made its Camera yet counts as none;
+// when no camera script has one, the view the renderer draws with is taken.
 // The projection is the renderer's: a 1280 x 720 world-unit screen centred on
 // the view origin.
 #pragma once
@@ -18,7 +19,8 @@ const Camera* pickGizmoCamera(const std::vector<const Camera*>& menus,
 // The world-to-view matrix of a camera, as the renderer builds it; identity
 // for nullptr.
 glm::mat4 viewFromCamera(const Camera* camera);
-// The view of the camera picked from the scripts of the global store.
+// The view of the camera picked from the scripts of the global store; when
+// camera scripts exist but none has its Camera yet, the renderer's view.
 glm::mat4 gizmoViewMatrix();
 // diag(1/640, 1/360, 1, 1).
 glm::mat4 gizmoProjection();

@@ -146,11 +146,20 @@ void Editor::saveAsPrefab(int entity) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>((unsigned)entity);
     if (!info) return;
     if (prefabExists(info->name)) {
+        // Nothing is written before the designer chose to overwrite.
         std::cout << "YESY";
         confirmPrefabOverwrite = true;
+        pendingPrefabEntity = entity;
+        return;
     }
-    saveEntities(kPrefabFile, entity, true, false);
+    writePrefab(entity);
+}
+
+bool Editor::writePrefab(int entity) {
+    const bool written = !saveEntities(kPrefabFile, entity, true, false).empty();
     prefabsChanged = true;
+    setStatus((written ? "Saved prefab " : "Could not write ") + std::string(kPrefabFile));
+    return written;
 }
 
 void Editor::drawPrefabOverwriteModal() {
@@ -162,16 +171,21 @@ void Editor::drawPrefabOverwriteModal() {
     ImGui::Checkbox("Don't ask me next time", &dontAskPrefabOverwrite);
     ImGui::PopStyleVar();
     if (ImGui::Button("OK", ImVec2(120.0f, 0.0f))) {
-        if (selectedEntity != -1 && ecs.GetComponent<BaseInfo>((unsigned)selectedEntity))
-            deletePrefab((unsigned)selectedEntity);
+        // The new definition is appended, then the old one gives way to it.
+        const int entity = pendingPrefabEntity;
+        if (entity != -1 && ecs.GetComponent<BaseInfo>((unsigned)entity)) {
+            if (writePrefab(entity)) deletePrefab((unsigned)entity);
+        }
         ImGui::CloseCurrentPopup();
         confirmPrefabOverwrite = false;
+        pendingPrefabEntity = -1;
     }
     ImGui::SetItemDefaultFocus();
     ImGui::SameLine();
     if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) {
         ImGui::CloseCurrentPopup();
         confirmPrefabOverwrite = false;
+        pendingPrefabEntity = -1;
     }
     ImGui::EndPopup();
 }

@@ -6,21 +6,32 @@
 // Names typed for "Save as" become paths, so only a plain file name is taken:
 // no folder separators, no "..", no control characters, and not the prefab
 // file's name. No save overwrites a file holding a persistent entity, which
-// the writer would drop. Each popup shows the outcome of its last save.
+// the writer would drop, and no save writes a started match over its level
+// (the level start removed spawners and spawned players). Each popup and the
+// status line show the outcome of the last save.
+//
+// Load puts the file in the store as it stands: the game stands still while
+// the editor is shown, and a level starts only when the editor is hidden.
 #include "editor/editor.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ecs/ecs.h"
 #include "editor/scene_guard.h"
 #include "editor/scene_files.h"
+#include "game/camera_controller.h"
+#include "game/level_start.h"
+#include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
+#include "render/camera.h"
+#include "render/opengl_renderer.h"
 
 namespace {
 
@@ -35,16 +46,38 @@ void runSavePass() {
 
 }  // namespace
 
-// Writes the scene over `path` unless the file holds a persistent entity;
-// the popup then says why, or else whether the file was written.
-void Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
-    if (sceneFileHoldsPersistentEntity(path)) {
-        fileMenuMessage = persistentRefusal(path);
-        return;
+// Writes the scene over `path` unless that is refused; the popup and the
+// status line say why, or else whether the file was written.
+bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
+    const std::string refusal = saveRefusal(path);
+    if (!refusal.empty()) {
+        fileMenuMessage = refusal;
+        setStatus(refusal);
+        return false;
     }
     runSavePass();
     const bool written = !saveEntities(path, -1, false, includeSpawned).empty();
     fileMenuMessage = (written ? "Saved " : "Could not write ") + path;
+    setStatus(fileMenuMessage);
+    return written;
+}
+
+std::string Editor::saveRefusal(const std::string& path) const {
+    if (sceneFileHoldsPersistentEntity(path)) return persistentRefusal(path);
+    if (matchStarted())
+        return "Not saved: a started match is not saved over " + path +
+               ". To edit the level, Load it from the \"Load\" menu.";
+    return "";
+}
+
+bool Editor::matchStarted() const {
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && !isPrefabName(info->name) && ecs.GetComponent<PlayerController>(id)) return true;
+    }
+    if (sceneAsAuthored) return false;
+    const SceneManager* scenes = getSceneManager();
+    return scenes->currentScene == "Game" || scenes->currentScene == "Pause";
 }
 
 void Editor::drawFileMenu() {
@@ -97,14 +130,14 @@ void Editor::drawSaveAsPopup() {
         } else if (std::filesystem::exists(path)) {
             saveAsPendingOverwrite = saveAsFileName;
             fileMenuMessage = path + " exists.";
-        } else {
-            saveSceneTo(path, false);
+        } else if (saveSceneTo(path, false)) {
+            sceneFile = saveAsFileName + ".json";
         }
     }
     if (!saveAsPendingOverwrite.empty()) {
         ImGui::SameLine();
         if (ImGui::Button("Overwrite")) {
-            saveSceneTo(path, false);
+            if (saveSceneTo(path, false)) sceneFile = saveAsFileName + ".json";
             saveAsPendingOverwrite.clear();
         }
     }
@@ -117,6 +150,38 @@ void Editor::loadSceneFile(const std::string& name) {
     ecs.flushDestroyQueue();
     selectedEntity = -1;
     if (!skipPrefabReload) loadPrefabs(this);
-    loadScene(name, this);
+    const bool loaded = loadScene(name, this);
     sceneFile = name;
+    // The game stands still while the editor is shown, so the store keeps
+    // the file as it is until the editor is hidden and the level starts.
+    sceneAsAuthored = true;
+    const char* level = levelOfFile(name);
+    levelToStart = level ? level : "";
+    showAuthoredView();
+    setStatus((loaded ? "Loaded " : "Could not load ") + name);
+}
+
+void Editor::resumeGame() {
+    sceneAsAuthored = false;
+    if (levelToStart.empty()) return;
+    const std::string level = levelToStart;
+    levelToStart.clear();
+    startLoadedLevel(*getSceneManager(), level, levelSeed);
+}
+
+// The view of a scene whose scripts have not started: the level's camera at
+// its home and zoom, or the menu camera's default view.
+void Editor::showAuthoredView() {
+    OpenGLRenderer& view = renderer ? *renderer : getRenderer();
+    for (unsigned id : ecs.GetEntitiesWithScript<CameraController>()) {
+        auto* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        auto* camera = scripts ? dynamic_cast<CameraController*>(scripts->getScript("CameraController")) : nullptr;
+        if (!camera) continue;
+        Camera home;
+        home.position = camera->home;
+        home.zoom = std::max(camera->defaultZoom, 0.0f);
+        view.setCamera(home);
+        return;
+    }
+    if (!ecs.GetEntitiesWithScript<MenuCameraController>().empty()) view.setCamera(Camera());
 }

@@ -1,6 +1,7 @@
 // Listing scene files and checking typed scene names.
 #include "editor/scene_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 std::vector<std::string> listSceneFiles(const std::string& folder) {
@@ -8,8 +9,11 @@ std::vector<std::string> listSceneFiles(const std::string& folder) {
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error) return names;
-    for (const std::filesystem::directory_entry& entry : it)
-        if (entry.path().extension() == ".json") names.push_back(entry.path().filename().string());
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && name != "prefab.json") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The names of the entries of `folder` whose extension is exactly ".json"
-// (sub-folders are not entered), in the order the file system gives them;
-// empty when the folder cannot be listed.
+// (sub-folders are not entered), sorted by name, without the prefab file
+// "prefab.json"; empty when the folder cannot be listed.
 std::vector<std::string> listSceneFiles(const std::string& folder);
 
 // Why a typed scene name is refused ("" when it is accepted): it must be a

@@ -1,6 +1,7 @@
 // The undo history: a bounded deque of commands, replayed newest first. A
 // command is resolved again by entity id and registered name when replayed;
-// one whose target is gone is dropped without writing anything.
+// one whose target is gone is dropped without writing anything, and that
+// press undoes nothing else.
 #include "editor/editor.h"
 
 #include "ecs/ecs.h"
@@ -39,12 +40,11 @@ bool Editor::replay(const UndoCommand& command) {
     return property.is_valid() && property.set_value(target, command.value);
 }
 
-// Commands whose target is gone are dropped on the way to the newest one that
-// can be replayed.
+// One press takes the newest command: replayed when its target is still
+// there, otherwise dropped; an older edit waits for the next press.
 void Editor::undo() {
-    while (!undoHistory.empty()) {
-        const UndoCommand command = std::move(undoHistory.back());
-        undoHistory.pop_back();
-        if (replay(command)) return;
-    }
+    if (undoHistory.empty()) return;
+    const UndoCommand command = std::move(undoHistory.back());
+    undoHistory.pop_back();
+    replay(command);
 }

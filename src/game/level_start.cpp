@@ -72,21 +72,10 @@ void startRound(int players) {
     round->playerCount = players;
     round->startRound();
 }
-}  // namespace
 
-const LevelInfo* findLevel(const std::string& levelName) {
-    for (size_t i = 0; i < std::size(kLevels); ++i)
-        if (levelName == kLevelNames[i]) return &kLevels[i];
-    return nullptr;
-}
-
-int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kRecordedPlayers); }
-
-void startLevel(SceneManager& scenes, uint32_t seed) {
-    if (const LevelInfo* level = findLevel(scenes.levelName)) {
-        scenes.fullSwitch(level->file);
-        switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
-    }
+// The part of a level start that follows the load: spawn points shuffled,
+// players counted, absent players' spawners removed, the round started.
+void beginMatch(SceneManager& scenes, uint32_t seed) {
     const std::vector<unsigned> spawners = playerSpawners();
     shuffleSpawnPoints(spawners, seed);
 
@@ -109,4 +98,42 @@ void startLevel(SceneManager& scenes, uint32_t seed) {
     }
     ecs.flushDestroyQueue();
     startRound(scenes.playerCount);
+}
+}  // namespace
+
+const char* levelOfFile(const std::string& file) {
+    for (size_t i = 0; i < std::size(kLevels); ++i)
+        if (file == kLevels[i].file) return kLevelNames[i];
+    return nullptr;
+}
+
+void startLoadedLevel(SceneManager& scenes, const std::string& levelName, uint32_t seed) {
+    scenes.levelName = levelName;
+    if (const LevelInfo* level = findLevel(levelName))
+        switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
+    beginMatch(scenes, seed);
+    // What the scene manager records when a "Game" request starts a level.
+    scenes.clearStashes();
+    if (scenes.currentScene != "Game") scenes.previousScene = scenes.currentScene;
+    scenes.currentScene = "Game";
+    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
+    if (!rounds.empty())
+        if (BaseInfo* info = ecs.GetComponent<BaseInfo>(rounds.front())) info->active = true;
+    if (scenes.hooks.setMasterVolume) scenes.hooks.setMasterVolume(1.0f);
+}
+
+const LevelInfo* findLevel(const std::string& levelName) {
+    for (size_t i = 0; i < std::size(kLevels); ++i)
+        if (levelName == kLevelNames[i]) return &kLevels[i];
+    return nullptr;
+}
+
+int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kRecordedPlayers); }
+
+void startLevel(SceneManager& scenes, uint32_t seed) {
+    if (const LevelInfo* level = findLevel(scenes.levelName)) {
+        scenes.fullSwitch(level->file);
+        switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
+    }
+    beginMatch(scenes, seed);
 }

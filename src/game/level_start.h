@@ -20,6 +20,16 @@ const LevelInfo* findLevel(const std::string& levelName);
 // least two, at most four (the round keeps four records).
 int matchPlayerCount(int gamepads);
 
+// The level name whose scene file is `file` ("ZeroHourTower.json" gives
+// "ZeroHourTower"); null for any other file.
+const char* levelOfFile(const std::string& file);
+
+// The level start on a level already in the store (loaded by the editor):
+// everything a "Game" request from the level select does after the load, the
+// scene manager's record of the switch included (current scene "Game", the
+// round manager active, full volume).
+void startLoadedLevel(SceneManager& scenes, const std::string& levelName, uint32_t seed = 0);
+
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
 // spawn points; 0 draws one from the system's random device.
 void startLevel(SceneManager& scenes, uint32_t seed = 0);

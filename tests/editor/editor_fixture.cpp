@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <rttr/registration>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "editor/gizmo.h"
 #include "game/register_scripts.h"
 #include "input/key_state.h"
+#include "render/opengl_renderer.h"
 
 int InspectorTestScript::saves = 0;
 
@@ -26,6 +28,8 @@ RTTR_REGISTRATION {
 }
 
 namespace {
+
+constexpr std::array<float, 16> kIdentityView{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 void registerStoreOnce() {
     static bool done = false;
@@ -83,6 +87,7 @@ void EditorTest::SetUp() {
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     gizmo::reset();
+    getRenderer().viewRows = kIdentityView;
     editor = std::make_unique<Editor>(static_cast<Engine*>(nullptr), nullptr);
     editor->sceneFile = "test.json";
     moveMouse(ImVec2(1.0f, 700.0f));
@@ -90,6 +95,7 @@ void EditorTest::SetUp() {
 
 void EditorTest::TearDown() {
     gizmo::reset();
+    getRenderer().viewRows = kIdentityView;
     ImGui::DestroyContext(context);
     editor.reset();
     clearStore();

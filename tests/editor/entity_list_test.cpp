@@ -184,26 +184,31 @@ TEST_F(PrefabSaveTest, NewNameIsAppended) {
     EXPECT_FALSE(editor->confirmPrefabOverwrite);
 }
 
-TEST_F(PrefabSaveTest, ExistingNameAsksAndOkKeepsOneDefinitionAtTheOldPlace) {
+TEST_F(PrefabSaveTest, ExistingNameAsksAndOkReplacesTheOneDefinitionAtTheOldPlace) {
+    const std::string before = readFile("bin/content/prefab.json");
     const unsigned e = ecs.createEntity("crate");
     frame();
     saveFromRowPopup(e, "crate");
     EXPECT_TRUE(editor->confirmPrefabOverwrite);
+    EXPECT_EQ(readFile("bin/content/prefab.json"), before) << "written before the designer answered";
     ImGuiWindow* modal = window("OverWritePrefab?");
     ASSERT_NE(modal, nullptr);
     ASSERT_TRUE(clickItemIn(modal, ImHashStr("OK", 0, modal->ID)));
     EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel"}));
+    EXPECT_NE(readFile("bin/content/prefab.json").find("Component: BaseInfo"), std::string::npos)
+        << "the old definition was kept";
     EXPECT_FALSE(editor->confirmPrefabOverwrite);
 }
 
-TEST_F(PrefabSaveTest, ExistingNameCancelLeavesTwoDefinitions) {
+TEST_F(PrefabSaveTest, ExistingNameCancelLeavesThePrefabFileByteIdentical) {
+    const std::string before = readFile("bin/content/prefab.json");
     const unsigned e = ecs.createEntity("crate");
     frame();
     saveFromRowPopup(e, "crate");
     ImGuiWindow* modal = window("OverWritePrefab?");
     ASSERT_NE(modal, nullptr);
     ASSERT_TRUE(clickItemIn(modal, ImHashStr("Cancel", 0, modal->ID)));
-    EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel", "crate"}));
+    EXPECT_EQ(readFile("bin/content/prefab.json"), before);
     EXPECT_FALSE(editor->confirmPrefabOverwrite);
 }
 

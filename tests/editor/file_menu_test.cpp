@@ -8,10 +8,13 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "editor/gizmo.h"
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
+#include "game/player_controller.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
 
@@ -59,6 +62,11 @@ protected:
         if (!openMenu("Load")) return false;
         return clickItem(nullptr, ImHashStr(name.c_str(), 0, topPopup()->ID));
     }
+    void quickSaveKeys() {
+        setModifiers(true, false);
+        tapKey(GLFW_KEY_S);
+        setModifiers(false, false);
+    }
     void closePopups() {
         if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
         frame();
@@ -94,12 +102,19 @@ TEST_F(FileMenuTest, SaveWritesTheSceneFileAfterTheSavePassOfActiveScripts) {
     EXPECT_NE(readFile("bin/content/level.json").find("spawnedBox"), std::string::npos);
 }
 
-TEST_F(FileMenuTest, SaveAsWritesTheTypedNameAndKeepsTheSceneFile) {
+TEST_F(FileMenuTest, SaveAsWritesTheTypedNameAndTheNextCtrlSGoesThere) {
     editor->sceneFile = "level.json";
+    writeFile("bin/content/level.json", "{}");
     ecs.createEntity("thing");
     saveAs("level2");
     EXPECT_NE(readFile("bin/content/level2.json").find("\"thing\""), std::string::npos);
-    EXPECT_EQ(editor->sceneFile, "level.json");
+    EXPECT_EQ(editor->sceneFile, "level2.json");
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/level2.json");
+    closePopups();
+    ecs.createEntity("later");
+    quickSaveKeys();
+    EXPECT_NE(readFile("bin/content/level2.json").find("\"later\""), std::string::npos);
+    EXPECT_EQ(readFile("bin/content/level.json"), "{}");
 }
 
 TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
@@ -162,13 +177,56 @@ TEST_F(FileMenuTest, NoSaveOverwritesAFileHoldingAPersistentEntity) {
     EXPECT_EQ(editor->fileMenuNotice(), persistentRefusal("bin/content/SplashScreen.json"));
 }
 
-TEST_F(FileMenuTest, SceneListingTakesExactlyDotJson) {
-    for (const char* name : {"a.json", "A.JSON", "b.json.bak", "c.Json", "notes.txt"}) writeFile(std::string("bin/content/") + name, "{}");
+TEST_F(FileMenuTest, SceneListingTakesExactlyDotJsonSortedWithoutThePrefabFile) {
+    for (const char* name : {"z.json", "a.json", "A.JSON", "b.json.bak", "c.Json", "notes.txt", "prefab.json", "m.json"})
+        writeFile(std::string("bin/content/") + name, "{}");
     fs::create_directories("bin/content/folder.json");
-    std::vector<std::string> names = listSceneFiles("bin/content/");
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.json", "folder.json"}));
+    EXPECT_EQ(listSceneFiles("bin/content/"), (std::vector<std::string>{"a.json", "folder.json", "m.json", "z.json"}));
     EXPECT_TRUE(listSceneFiles("bin/missing/").empty());
+    ASSERT_TRUE(openMenu("Load"));
+    EXPECT_LT(locate(nullptr, ImHashStr("prefab.json", 0, topPopup()->ID)).x, 0.0f);
+    EXPECT_GE(locate(nullptr, ImHashStr("m.json", 0, topPopup()->ID)).x, 0.0f);
+}
+
+// Ctrl+S that cannot write leaves the file as it was and says so on standard
+// output and in the status line, as the File menu's Save does in its popup.
+TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
+    fs::create_directories("bin/content/folder.json");
+    fs::create_directories("bin/content/locked");
+    writeFile("bin/content/locked/level.json", "{}");
+    fs::permissions("bin/content/locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool lockHolds = !std::ofstream("bin/content/locked/probe").is_open();  // not when run as root
+    ecs.createEntity("thing");
+    std::vector<std::string> targets = {"missing/level.json", "folder.json"};
+    if (lockHolds) targets.push_back("locked/level.json");
+    for (const std::string& target : targets) {
+        editor->sceneFile = target;
+        CoutCapture out;
+        quickSaveKeys();
+        const std::string message = "Could not write bin/content/" + target;
+        EXPECT_EQ(editor->statusLine(), message);
+        EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
+    }
+    EXPECT_TRUE(fs::is_directory("bin/content/folder.json"));
+    EXPECT_FALSE(fs::exists("bin/content/missing"));
+    EXPECT_EQ(readFile("bin/content/locked/level.json"), "{}");
+    fs::permissions("bin/content/locked", fs::perms::owner_all);
+}
+
+TEST_F(FileMenuTest, CtrlSDuringAStartedMatchIsRefusedAndSaysHowToEditTheLevel) {
+    writeFile("bin/content/level.json", "{}");
+    editor->sceneFile = "level.json";
+    const unsigned player = ecs.createEntity("Player1");
+    ecs.AddComponent<PlayerController>(player);
+    CoutCapture out;
+    quickSaveKeys();
+    EXPECT_EQ(readFile("bin/content/level.json"), "{}");
+    EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
+    EXPECT_NE(editor->statusLine().find("Load it from the \"Load\" menu"), std::string::npos);
+    EXPECT_NE(out.text().find(editor->statusLine()), std::string::npos);
+    fileButton("Save", "Overwrite");
+    EXPECT_EQ(readFile("bin/content/level.json"), "{}");
+    EXPECT_EQ(editor->fileMenuNotice(), editor->statusLine());
 }
 
 TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefabs) {
@@ -299,6 +357,84 @@ TEST_F(RoundTripTest, LoadSaveAsDragSaveAsLoadChangesOnlyTheDraggedValue) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->position.x, movedX);
     EXPECT_EQ(loaded->position.y, before.position.y);
+}
+
+// Every shipped scene, loaded from the menu's list and saved with Ctrl+S
+// untouched, stays byte for byte what it was.
+TEST_F(RoundTripTest, EveryShippedSceneLoadedAndQuickSavedStaysByteIdentical) {
+    const std::vector<std::string> names = listSceneFiles("bin/content/");
+    ASSERT_GT(names.size(), 10u);
+    for (const std::string& name : names) {
+        const std::string shipped = readFile("bin/content/" + name);
+        editor->loadSceneFile(name);
+        EXPECT_EQ(editor->statusLine(), "Loaded " + name);
+        frames(3);
+        quickSaveKeys();
+        EXPECT_TRUE(readFile("bin/content/" + name) == shipped) << name << " changed by Load and Ctrl+S";
+        const bool persistent = sceneFileHoldsPersistentEntity("bin/content/" + name);
+        EXPECT_EQ(editor->statusLine(), persistent ? persistentRefusal("bin/content/" + name)
+                                                   : "Saved bin/content/" + name);
+    }
+}
+
+// Leaves that differ between two JSON values, as paths.
+void differences(const rapidjson::Value& a, const rapidjson::Value& b, const std::string& path,
+                 std::vector<std::string>& found) {
+    if (a.IsObject() && b.IsObject()) {
+        for (const auto& member : a.GetObject()) {
+            const std::string key = member.name.GetString();
+            auto other = b.FindMember(member.name);
+            if (other == b.MemberEnd()) found.push_back(path + "/" + key + " (gone)");
+            else differences(member.value, other->value, path + "/" + key, found);
+        }
+        for (const auto& member : b.GetObject())
+            if (!a.HasMember(member.name)) found.push_back(path + "/" + member.name.GetString() + " (new)");
+        if (a.MemberCount() != b.MemberCount() && found.empty()) found.push_back(path + " (members)");
+    } else if (a.IsArray() && b.IsArray() && a.Size() == b.Size()) {
+        for (rapidjson::SizeType i = 0; i < a.Size(); ++i) differences(a[i], b[i], path + "/" + std::to_string(i), found);
+    } else if (a != b) {
+        found.push_back(path);
+    }
+}
+
+TEST_F(RoundTripTest, LoadGizmoDragOfAPlatformAndCtrlSChangeOnlyItsPosition) {
+    const std::string shipped = readFile("bin/content/ZeroHourTower.json");
+    ASSERT_TRUE(loadFromMenu("ZeroHourTower.json"));
+    EXPECT_EQ(editor->statusLine(), "Loaded ZeroHourTower.json");
+    // A platform of the tower whose gizmo lies in the picture between the
+    // editor's windows.
+    moveMouse(ImVec2(1.0f, 700.0f));
+    unsigned platform = NO_ENTITY;
+    glm::vec2 centre(0.0f);
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info || info->name.rfind("TowerF", 0) != 0 || !ecs.GetComponent<Transform>(id)) continue;
+        editor->selectedEntity = (int)id;
+        frame();
+        const Transform* t = ecs.GetComponent<Transform>(id);
+        centre = gizmo::worldToScreen(glm::vec2(t->position.x, t->position.y));
+        if (centre.x > 400.0f && centre.x < 800.0f && centre.y > 100.0f && centre.y < 450.0f) {
+            platform = id;
+            break;
+        }
+    }
+    ASSERT_NE(platform, NO_ENTITY) << "no platform of the tower in the open picture";
+    const std::string name = ecs.GetComponent<BaseInfo>(platform)->name;
+    const Transform before = *ecs.GetComponent<Transform>(platform);
+    drag(ImVec2(centre.x + 50.0f, centre.y), ImVec2(64.0f, 0.0f));
+    ASSERT_GT(ecs.GetComponent<Transform>(platform)->position.x, before.position.x) << "the drag missed the X arrow";
+    quickSaveKeys();
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/ZeroHourTower.json");
+
+    rapidjson::Document original, saved;
+    original.Parse(shipped.c_str());
+    const std::string text = readFile("bin/content/ZeroHourTower.json");
+    saved.Parse(text.c_str());
+    ASSERT_FALSE(original.HasParseError() || saved.HasParseError());
+    std::vector<std::string> changed;
+    differences(original, saved, "", changed);
+    EXPECT_EQ(changed, (std::vector<std::string>{"/" + name + "/Component: Transform/position/x"}));
+    EXPECT_EQ(positionX(text, name.c_str()), (double)ecs.GetComponent<Transform>(platform)->position.x);
 }
 
 }  // namespace

@@ -249,4 +249,30 @@ TEST_F(InspectorTest, UndoFollowsTheEntityAcrossArchetypesOrDropsTheCommand) {
     EXPECT_EQ(ecs.GetComponent<RigidBody>(later)->mass, before.mass);
 }
 
+// A command that can no longer be replayed is dropped by its own Ctrl+Z
+// press; the older edit below it waits for the next press.
+TEST_F(InspectorTest, UndoOfACommandThatCannotBeReplayedUndoesNothingElse) {
+    const unsigned kept = makeEntity("kept", {5.0f, 5.0f});
+    const unsigned gone = makeEntity("gone", {7.0f, 7.0f});
+    for (unsigned e : {kept, gone}) {
+        UndoCommand drag;
+        drag.kind = 1;
+        drag.entity = e;
+        drag.ownerName = "Transform";
+        drag.position = {1.0f, 1.0f};
+        drag.size = {10.0f, 10.0f};
+        editor->pushUndo(drag);
+    }
+    ecs.destroyQueue.push_back(gone);
+    ecs.flushDestroyQueue();
+    setModifiers(true, false);
+    tapKey(GLFW_KEY_Z);
+    EXPECT_EQ(ecs.GetComponent<Transform>(kept)->position.x, 5.0f);
+    EXPECT_EQ(editor->undoHistory.size(), 1u);
+    tapKey(GLFW_KEY_Z);
+    setModifiers(false, false);
+    EXPECT_EQ(ecs.GetComponent<Transform>(kept)->position.x, 1.0f);
+    EXPECT_TRUE(editor->undoHistory.empty());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "input/input_hooks.h"
 #include "input/key_state.h"
 #include "input/mouse_world.h"
+#include "render/texture_component.h"
 
 namespace {
 
@@ -117,6 +118,42 @@ TEST_F(PickingTest, PressOnAGizmoHandleReachesNeitherTheGameNorPicking) {
     mouseY = -360.0f;
     editor->pickEntityUnderMouse();
     EXPECT_EQ(editor->selectedEntity, (int)selected);
+}
+
+// A platform drawn in front of two background pictures: the first click
+// takes the platform, clicks at the same spot go down through the pictures
+// and back to the top; entities that are not drawn in the world come last.
+TEST_F(PickingTest, TheTopmostDrawnEntityIsPickedFirstAndClicksCycleDownward) {
+    auto drawn = [this](const char* name, Vector2D size, ENTITYTYPE tag, int32_t layer, uint32_t flags = 0) {
+        const unsigned e = makeEntity(name, {0.0f, 0.0f}, size);
+        ecs.GetComponent<BaseInfo>(e)->tag = tag;
+        ecs.AddComponent<Texture>(e, 1u);
+        ecs.GetComponent<Texture>(e)->layer = layer;
+        ecs.GetComponent<Texture>(e)->flags = flags;
+        return e;
+    };
+    const unsigned marker = makeEntity("spawner", {0.0f, 0.0f}, {50.0f, 50.0f});  // no picture
+    const unsigned overlay = drawn("camera overlay", {1280.0f, 720.0f}, UI, -10, NON_DIAGETIC);
+    const unsigned sky = drawn("Sky", {5200.0f, 3000.0f}, BACKGROUND, 95);
+    const unsigned far = drawn("SkylineFar", {6000.0f, 1600.0f}, BACKGROUND, 90);
+    const unsigned mist = drawn("Mist", {300.0f, 300.0f}, BACKGROUND, 0);
+    const unsigned platform = drawn("TowerF1W", {550.0f, 50.0f}, MAP, 10);
+    std::vector<int> picked;
+    for (int i = 0; i < 6; ++i) {  // six entities under the spot
+        clickWorld(3.0f, 1.0f);
+        picked.push_back(editor->selectedEntity);
+    }
+    // Depths (nearer first): Mist -0.01 (layer 0 takes its kind's depth),
+    // TowerF1W 0.1, SkylineFar 0.9, Sky 0.95.
+    EXPECT_EQ(picked, (std::vector<int>{(int)mist, (int)platform, (int)far, (int)sky, (int)marker, (int)overlay}));
+    clickWorld(3.0f, 1.0f);
+    EXPECT_EQ(editor->selectedEntity, (int)mist);
+    clickWorld(200.0f, 1.0f);  // beside the mist: the platform is the topmost there
+    EXPECT_EQ(editor->selectedEntity, (int)platform);
+    clickWorld(200.0f, 1.0f);
+    EXPECT_EQ(editor->selectedEntity, (int)far);
+    clickWorld(2000.0f, 1.0f);  // another spot starts from the top again
+    EXPECT_EQ(editor->selectedEntity, (int)far);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ bool TestWorld::runFrame(double frameTime) {
     renderer.clearFrame();
     const float scaledDt = measureFrame(clock, window, now);
     if (!window.focused) return true;
-    const bool stepped = stepFrame(clock, window, physics, scaledDt);
+    const bool stepped = stepFrame(clock, window, physics, scaledDt, editor.get());
     updateFrame(renderer, editor.get(), scaledDt);
     finishFrame(stepped);
     return true;
