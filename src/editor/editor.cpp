@@ -8,6 +8,7 @@
 // layout of columns (tools on the left, properties on the right, prefabs and
 // browsers along the bottom), and the layout file keeps what the user moves.
 #include "editor/editor.h"
+#include "editor/editor_font.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -113,8 +114,7 @@ void Editor::init(GLFWwindow* window) {
     // The back end chains to the engine's input callbacks installed before it.
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
-    if (std::ifstream(kEditorFont).good()) io.Fonts->AddFontFromFileTTF(kEditorFont, 18.0f);
-    io.Fonts->AddFontDefault();
+    addEditorFonts(*io.Fonts, kEditorFont, 18.0f);
     sceneFile = "test.json";
     initLogicGraph();
 }

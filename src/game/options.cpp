@@ -2,6 +2,7 @@
 #include "game/options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,20 @@ std::vector<int> readOptionNumbers(const std::string& path) {
 
 namespace {
 float volumeFromTenths(int tenths) { return static_cast<float>(std::clamp(tenths, 0, 10)) / 10.0f; }
-int tenthsFromVolume(float volume) { return static_cast<int>(volume * 10.0f); }
+// Truncated; a volume outside 0..1 is written as the nearest value the file
+// can hold (the reader clamps to the same range).
+int tenthsFromVolume(float volume) {
+    const float tenths = volume * 10.0f;
+    if (!(tenths > 0.0f)) return 0;  // NaN too
+    return tenths >= 10.0f ? 10 : static_cast<int>(tenths);
+}
+
+// The name of the first volume that is not a finite number, or null.
+const char* nonFiniteVolume(const OptionValues& values) {
+    if (!std::isfinite(values.musicVolume)) return "music volume";
+    if (!std::isfinite(values.sfxVolume)) return "effects volume";
+    return nullptr;
+}
 }  // namespace
 
 OptionValues applyOptionNumbers(const std::vector<int>& numbers, OptionValues values) {
@@ -48,6 +62,13 @@ std::string formatOptions(const OptionValues& values) {
 }
 
 bool writeOptionsFile(const std::string& path, const OptionValues& values) {
+    // A number the file cannot hold refuses the whole write: the old settings
+    // stay as they were rather than a guess replacing them.
+    if (const char* field = nonFiniteVolume(values)) {
+        std::fprintf(stderr, "Could not write the options file '%s': the %s is not a finite number\n", path.c_str(),
+                     field);
+        return false;
+    }
     std::error_code error;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);

@@ -43,5 +43,6 @@ void setOptions(const OptionValues& values);
 void loadOptionsFile();
 
 // Writes the file, creating its folders first. Prints a diagnostic and
-// returns false when it cannot be written.
+// returns false when it cannot be written or a volume is not a finite number
+// (the old file then stays as it was).
 bool writeOptionsFile(const std::string& path, const OptionValues& values);

@@ -1,7 +1,8 @@
 // Hooks of the options screen. The file is read and written only through the
 // options functions: missing numbers keep the live values and the volumes are
-// clamped. The check boxes show the numbers as the file holds them; each
-// volume's caption is the screen's own record of its value.
+// clamped. A switch is on or off (any number but 0 turns it on) and its check
+// box shows the same, frame 1 or 0; each volume's caption is the screen's own
+// record of its value.
 #include "game/options_script.h"
 
 #include <cerrno>
@@ -76,12 +77,9 @@ void OptionsScript::onCreate() {
 
     const OptionValues values = applyOptionNumbers(numbers, currentOptions());
     setOptions(values);
-    // A switch the file holds no number for shows its live value.
+    // Each box shows its switch as it now is: on (frame 1) or off (frame 0).
     const bool switches[3] = {values.dyslexicFont, values.controllerVibration, values.screenShake};
-    for (int row = 0; row < 3; ++row) {
-        const size_t k = static_cast<size_t>(row);
-        setCheck(rows[row].second, numbers.size() > k ? numbers[k] : (switches[row] ? 1 : 0));
-    }
+    for (int row = 0; row < 3; ++row) setCheck(rows[row].second, switches[row] ? 1 : 0);
     setCaption(rows[3].second, volumeCaption(tenths(values.musicVolume)));
     setCaption(rows[4].second, volumeCaption(tenths(values.sfxVolume)));
 }

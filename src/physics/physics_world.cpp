@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "ecs/native_script_component.h"
 #include "ecs/transform.h"
+#include "physics/body_check.h"
 #include "physics/collider.h"
 #include "physics/contact_solver.h"
 #include "physics/rigid_body.h"
@@ -95,7 +97,37 @@ void PhysicsWorld::gatherBodies() {
     for (size_t i = 0; i < bodies.size(); ++i) rowOfEntity[bodies[i].entity] = static_cast<int>(i);
     for (BodyEntry& e : bodies) {
         refresh(e);
-        if (e.body && e.collider) e.collider->computeInertia(*e.body);
+        if (!e.transform || !e.collider || !e.info) continue;
+        prepareBody(e.info->name, *e.transform, *e.collider, e.body);
+        if (!e.body) continue;
+        e.startPosition = e.transform->position;
+        e.startRotation = e.transform->rotation;
+        e.startVelocity = e.body->velocity;
+        e.startSpin = e.body->angularVelocity;
+    }
+}
+
+bool PhysicsWorld::holdIfOutOfRange(BodyEntry& e) {
+    RigidBody& b = *e.body;
+    Transform& t = *e.transform;
+    if (withinPhysicsRange(t.position) && withinPhysicsRange(b.velocity) && std::isfinite(t.rotation) && std::isfinite(b.angularVelocity))
+        return false;
+    t.position = e.startPosition;
+    t.rotation = e.startRotation;
+    b.velocity = e.startVelocity;
+    b.angularVelocity = e.startSpin;
+    if (std::find(heldEntities.begin(), heldEntities.end(), e.entity) == heldEntities.end()) {
+        heldEntities.push_back(e.entity);
+        std::fprintf(stderr, "Physics: entity \"%s\": its step gives a position or velocity out of range; held where it was\n",
+                     e.info ? e.info->name.c_str() : "");
+    }
+    return true;
+}
+
+void PhysicsWorld::holdOutOfRange() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyEntry& e = entry(i);
+        if (e.body && e.transform && e.body->isDynamic && e.body->isSimulated) holdIfOutOfRange(e);
     }
 }
 
@@ -115,6 +147,7 @@ void PhysicsWorld::update(float step) {
         for (size_t i = 0; i < bodies.size(); ++i)
             integrate(entry(i), sub == 0, s, linearDamping, angularDamping, world);
         detectCollisions(world.minX, world.minY, world.maxX, world.maxY);
+        holdOutOfRange();
     }
 }
 
@@ -139,6 +172,7 @@ void PhysicsWorld::integrate(BodyEntry& e, bool firstSubstep, float s, float lin
             b->angularVelocity = b->angularVelocity * angularDamping;
             e.transform->rotation += b->angularVelocity * s;
         }
+        holdIfOutOfRange(e);
     }
     e.box = e.collider->computeBounds(*e.transform);
     e.boxKey = boxKey();
@@ -180,8 +214,11 @@ Quadtree& PhysicsWorld::builtTree() {
 }
 
 void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float maxY) {
-    const float w = maxX - minX;
-    const float h = maxY - minY;
+    // Bodies more than the float range apart would make the root box infinite
+    // and its children meaningless; the root then reaches as far as a float
+    // goes from its low corner, and what lies beyond is too far to touch.
+    const float w = std::min(maxX - minX, FLT_MAX);
+    const float h = std::min(maxY - minY, FLT_MAX);
     buildTree(BoundingBox{minX, minX + w, minY, minY + h, w, h});
     if (keepNodeBoxes) nodeBoxes = builtTree().allNodeBoxes();
     for (Contact& c : contacts) sparePoints.push_back(std::move(c.manifold.points));

@@ -11,6 +11,13 @@
 // or moved entities. The body table's component pointers are refetched before
 // use whenever a script hook may have changed the store. Colliders without a
 // RigidBody are reported but never pushed.
+//
+// Bad numbers: every body is checked as it enters the table (body_check.h).
+// A dynamic body that its integration or a substep leaves with a non-finite
+// rotation or spin, or a position or velocity beyond 1e8 (non-finite ones
+// included), is put back where the update found it, reported once, and held
+// there for as long as its steps keep failing, so one bad body never spreads
+// NaN, or a world box too large for floats, to the rest of the scene.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +57,12 @@ struct BodyEntry {
     uint64_t boxKey = 0;            // box valid while equal to the world's box key
     BoundingBox treeBox;            // the box its item has in the current tree
     bool inTree = false;
+    // The body's motion as the update found it, put back when a substep
+    // leaves it non-finite.
+    Vector2D startPosition;
+    Vector2D startVelocity;
+    float startRotation = 0.0f;
+    float startSpin = 0.0f;
 };
 
 // The result of a fist's hit query: hit entities and their manifolds, in order.
@@ -128,6 +141,11 @@ private:
     }
     void testPair(size_t indexA, size_t indexB);
     void correctPositions();
+    // Puts the body back where the update found it when its motion is out of
+    // range (reported once per body); true when it did.
+    bool holdIfOutOfRange(BodyEntry& e);
+    // The same for every dynamic, simulated body after a substep.
+    void holdOutOfRange();
     // Builds `tree` from the items of this substep, once: only the tree query
     // (a body moved since the build) and the debug view need it.
     Quadtree& builtTree();
@@ -150,6 +168,7 @@ private:
     Manifold scratch;                 // the narrow phase's result before it becomes a contact
     std::vector<std::vector<Vector2D>> sparePoints;  // point lists of the previous substep's contacts
     std::vector<int> rowOfEntity;     // entity id -> table row, -1 when not in the table
+    std::vector<uint32_t> heldEntities;  // bodies already reported as held
     uint32_t generation = 1;
     uint64_t substepCount = 0;
 };

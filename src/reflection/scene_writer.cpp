@@ -1,5 +1,6 @@
 // The scene and prefab file writer: entity selection, the entity, component
-// and value encoders, and the checked, atomic file write.
+// and value encoders, and the checked, atomic file write. A save whose
+// entities hold a number JSON cannot carry (NaN, infinity) writes nothing.
 #include "reflection/scene_writer.h"
 
 #include "ecs/base_info.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,9 +23,47 @@ namespace {
 const char* const kComponentPrefix = "Component: ";
 const char* const kScriptListComponent = "NativeScriptComponent";
 
+// The field being written ("Transform", "position", "x" while the x of a
+// Transform's position is written) and the first number met that the format
+// cannot hold: a save that meets one is refused whole. Main thread only.
+struct FieldTrail {
+    std::string entity;
+    std::vector<std::string> names;
+    std::string badEntity;
+    std::string badField;  // empty while every number was finite
+    double badValue = 0.0;
+
+    std::string joined() const {
+        std::string text;
+        for (const std::string& name : names) {
+            if (!text.empty() && (name.empty() || name.front() != '[')) text += '.';
+            text += name;
+        }
+        return text;
+    }
+};
+FieldTrail trail;
+
+// Names one level of the field being written for as long as it lives.
+class FieldName {
+public:
+    explicit FieldName(std::string name) { trail.names.push_back(std::move(name)); }
+    ~FieldName() { trail.names.pop_back(); }
+    FieldName(const FieldName&) = delete;
+    FieldName& operator=(const FieldName&) = delete;
+};
+
 void writeNumber(double value, JsonWriter& writer) {
-    if (std::isfinite(value)) writer.Double(value);
-    else writer.Null();
+    if (std::isfinite(value)) {
+        writer.Double(value);
+        return;
+    }
+    if (trail.badField.empty()) {
+        trail.badEntity = trail.entity;
+        trail.badField = trail.joined();
+        trail.badValue = value;
+    }
+    writer.Null();
 }
 
 void writeEnumeration(const rttr::variant& value, JsonWriter& writer) {
@@ -79,6 +120,7 @@ void writeKey(const std::string& key, JsonWriter& writer) {
 void writeObject(const rttr::instance& object, JsonWriter& writer) {
     writer.StartObject();
     for (const rttr::property& property : object.get_derived_type().get_properties()) {
+        const FieldName field(property.get_name().to_string());
         writeKey(property.get_name().to_string(), writer);
         if (isAtomicType(property)) writeAtomic(property, writer, object);
         else writeVariant(property, writer, object, -1);
@@ -122,6 +164,7 @@ bool hasMetadata(const rttr::property& property, const rttr::variant& key) {
 void writeComponent(const std::string& name, const rttr::instance& component, unsigned entity,
                     JsonWriter& writer) {
     const rttr::type type = component.get_derived_type();
+    const FieldName componentName(name);
     writer.StartObject();
     if (name == kScriptListComponent) {
         auto properties = type.get_properties();
@@ -132,6 +175,7 @@ void writeComponent(const std::string& name, const rttr::instance& component, un
         }
     } else {
         for (const rttr::property& property : type.get_properties()) {
+            const FieldName field(property.get_name().to_string());
             writeKey(property.get_name().to_string(), writer);
             if (hasMetadata(property, kTextureIdKey)) writeTextureName(property, writer, component);
             else if (!writeAtomic(property, writer, component)) writeVariant(property, writer, component, -1);
@@ -227,6 +271,7 @@ bool writeVariant(const rttr::property& property, JsonWriter& writer, const rttr
 void writeArray(const rttr::variant_sequential_view& view, JsonWriter& writer) {
     writer.StartArray();
     for (size_t i = 0; i < view.get_size(); ++i) {
+        const FieldName field("[" + std::to_string(i) + "]");
         rttr::variant element = view.get_value(i).extract_wrapped_value();
         const rttr::type type = element.get_type();
         if (element.is_sequential_container()) writeArray(element.create_sequential_view(), writer);
@@ -246,6 +291,7 @@ void writeScripts(const rttr::variant_sequential_view& view, JsonWriter& writer,
         for (const rttr::property& property : entry.get_type().get_properties()) {
             if (!isAtomicType(property)) continue;
             const std::string name = property.get_value(entryObject).to_string();
+            const FieldName field(name);
             writeKey(name, writer);
             const rttr::instance script = scriptOf(entity, name);
             if (script.is_valid()) {
@@ -278,14 +324,24 @@ std::string saveEntities(std::string path, int entity, bool merge, bool includeS
     const bool wholeScene = entity == -1;
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
+    trail = FieldTrail();
     writer.StartObject();
     for (unsigned id : selectEntities(entity, includeSpawned)) {
         if (!isWritable(id, wholeScene)) continue;
-        writeKey(ecs.GetComponent<BaseInfo>(id)->name, writer);
+        trail.entity = ecs.GetComponent<BaseInfo>(id)->name;
+        writeKey(trail.entity, writer);
         writeEntity(id, writer);
     }
     writer.EndObject();
     const std::string text(buffer.GetString(), buffer.GetSize());
+    if (!trail.badField.empty()) {
+        // JSON has no form for it: written as null it would read back as
+        // something else, so the old file is kept instead.
+        std::cerr << "Not saved: " << path << ": entity \"" << trail.badEntity << "\" field \"" << trail.badField
+                  << "\" holds " << trail.badValue << ", a number the file cannot hold" << std::endl;
+        trail = FieldTrail();
+        return "";
+    }
 
     std::string fileText = text;
     if (merge && !mergeWithFile(path, text, fileText)) return "";

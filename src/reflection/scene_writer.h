@@ -7,8 +7,8 @@
 // "Scripts": one single-member object per script, named by the script's
 // registered name and holding that script's registered properties.
 //
-// Values: bools, integers, floats widened to double (non-finite floats are
-// written as null), strings, enumerations by registered name, nested records
+// Values: bools, integers, floats widened to double (a non-finite float is
+// written as null by the encoders, and refuses the whole save), strings, enumerations by registered name, nested records
 // as objects, lists as arrays, and texture indices (metadata "TextureID") as
 // the texture's registered name.
 #pragma once
@@ -25,7 +25,9 @@ using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 // `merge` appends the entities to the object already in the file;
 // `includeSpawned` keeps entities whose BaseInfo "spawned" is set. Returns
 // the rendered text of the written entities (not the merged file), or "" when
-// nothing was written (the old file then stays exactly as it was).
+// nothing was written (the old file then stays exactly as it was). A written
+// field holding a non-finite number refuses the save with a message on
+// standard error naming the file, the entity and the field.
 std::string saveEntities(std::string path, int entity, bool merge, bool includeSpawned);
 
 // One entity object.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <sys/stat.h>
@@ -134,6 +135,33 @@ TEST(OptionsFile, WritesFiveNumbersWithoutLineEndAndCreatesFolders) {
         OptionValues back = applyOptionNumbers(readOptionNumbers(path), OptionValues{});
         EXPECT_FLOAT_EQ(back.musicVolume, v.musicVolume) << n;
         EXPECT_FLOAT_EQ(back.sfxVolume, v.sfxVolume) << n;
+    }
+}
+
+// A volume the file cannot hold refuses the whole write: the old file stays
+// byte for byte and the message names the file and the setting.
+TEST(OptionsFile, ANonFiniteVolumeIsNotWrittenAndTheOldFileStays) {
+    ScratchFolder dir;
+    const std::string path = (dir.path / "options.txt").string();
+    OptionValues saved;
+    saved.musicVolume = 0.3f;
+    ASSERT_TRUE(writeOptionsFile(path, saved));
+    struct Case { float music, sfx; const char* field; };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{nan, 1.0f, "music volume"}, {0.5f, inf, "effects volume"}, {-inf, nan, "music volume"}};
+    for (const Case& c : cases) {
+        OptionValues v;
+        v.musicVolume = c.music;
+        v.sfxVolume = c.sfx;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(writeOptionsFile(path, v)) << c.field;
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(c.field), std::string::npos) << message;
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "0 1 1 3 10") << c.field;
     }
 }
 

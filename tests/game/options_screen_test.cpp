@@ -92,7 +92,7 @@ TEST_F(OptionsScreenTest, TheFilesValuesAreAppliedShownAndWrittenBackUnchanged) 
 TEST_F(OptionsScreenTest, FileValuesAreReadLeniently) {
     struct Case { const char* file; const char* written; unsigned shakeFrame; const char* music; const char* sfx; };
     const Case cases[] = {{"1 1 1 10 10 4", "1 1 1 10 10", 1, "10 / 10", "10 / 10"},   // a sixth number is dropped
-                          {"1 0 2 5 5", "1 0 1 5 5", 2, "5 / 10", "5 / 10"},           // 2 counts as on, shown as read
+                          {"1 0 2 5 5", "1 0 1 5 5", 1, "5 / 10", "5 / 10"},           // 2 counts as on, shown on
                           {"1 1 1 15 -3", "1 1 1 10 0", 1, "10 / 10", "0 / 10"}};      // volumes are clamped
     for (const Case& c : cases) {
         writeFile(c.file);
@@ -107,7 +107,29 @@ TEST_F(OptionsScreenTest, FileValuesAreReadLeniently) {
     }
 }
 
-TEST_F(OptionsScreenTest, ACheckBoxShownAsTwoTogglesToZeroAndOff) {
+// Any number but 0 turns a switch on; its box shows exactly that, and what is
+// written back is 0 or 1.
+TEST_F(OptionsScreenTest, SwitchesReadFromTheFileAreOnOrOffAndTheirBoxesShowTheSame) {
+    struct Case { const char* file; bool on[3]; const char* written; };
+    const Case cases[] = {{"-1 -1 -1 -1 -1", {true, true, true}, "1 1 1 0 0"},
+                          {"2 0 -7 5 5", {true, false, true}, "1 0 1 5 5"},
+                          {"0 0 0 5 5", {false, false, false}, "0 0 0 5 5"}};
+    for (const Case& c : cases) {
+        writeFile(c.file);
+        open();
+        const bool live[3] = {getRenderer().useDyslexicFont, getWindow().controllerVibration, post.shakeEnabled};
+        const unsigned boxes[3] = {check("ODFcheck"), check("CVcheck"), check("SScheck")};
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(live[row], c.on[row]) << c.file << " row " << row;
+            EXPECT_EQ(boxes[row], c.on[row] ? 1u : 0u) << c.file << " row " << row;
+        }
+        tap(kEscape);
+        frame();
+        EXPECT_EQ(fileText(), c.written) << c.file;
+    }
+}
+
+TEST_F(OptionsScreenTest, ACheckBoxReadFromTwoTogglesToZeroAndOff) {
     writeFile("1 0 2 5 5");
     open();
     goToRow(2);

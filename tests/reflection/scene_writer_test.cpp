@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -237,24 +238,57 @@ TEST_F(SceneFileTest, ScriptListsFollowTheFirstScriptOfEachName) {
     EXPECT_TRUE(scripts[2]["Unassigned Script"].ObjectEmpty());
 }
 
-TEST_F(SceneFileTest, NonFiniteFloatsAreWrittenAsNullAndReadAsDefaults) {
-    const unsigned id = makeEntity("Odd");
-    Transform* t = ecs.AddComponent<Transform>(id);
-    t->rotation = std::numeric_limits<float>::quiet_NaN();
-    t->position.x = std::numeric_limits<float>::infinity();
-    t->position.y = 7.0f;
-    const std::string text = saveEntities("bin/content/odd.json", -1, false, false);
-    rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    ASSERT_FALSE(doc.HasParseError()) << text;
-    EXPECT_TRUE(doc["Odd"]["Component: Transform"]["rotation"].IsNull());
-    EXPECT_TRUE(doc["Odd"]["Component: Transform"]["position"]["x"].IsNull());
-
-    ASSERT_TRUE(loadScene("odd.json", editor.get()));
-    const unsigned loaded = ecs.getAllEntities().back();
-    ASSERT_NE(loaded, id);
-    EXPECT_EQ(ecs.GetComponent<Transform>(loaded)->rotation, 0.0f);
-    EXPECT_EQ(ecs.GetComponent<Transform>(loaded)->position, Vector2D(0.0f, 7.0f));
+// JSON has no form for NaN or infinity: a save that would write one is
+// refused whole, whole-scene and prefab (merge) saves alike. The old file
+// stays byte for byte and the message names the file, the entity and the field.
+TEST_F(SceneFileTest, NonFiniteNumbersRefuseTheSaveAndKeepTheOldFile) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case { const char* field; std::function<void(unsigned)> spoil; };
+    const Case cases[] = {
+        {"Transform.rotation", [&](unsigned id) { ecs.GetComponent<Transform>(id)->rotation = nan; }},
+        {"Transform.position.x", [&](unsigned id) { ecs.GetComponent<Transform>(id)->position.x = inf; }},
+        {"RigidBody.mass", [&](unsigned id) { ecs.GetComponent<RigidBody>(id)->mass = nan; }},
+        {"RigidBody.velocity.y", [&](unsigned id) { ecs.GetComponent<RigidBody>(id)->velocity.y = -inf; }},
+        {"NativeScriptComponent.SceneTestScript.values[1]",
+         [&](unsigned id) { firstTestScript(id)->values = {1.0f, nan}; }},
+    };
+    const std::string oldScene = "{\n    \"Old\": {}\n}";
+    const std::string oldPrefabs = "{\n    \"OldPREFAB\": {}\n}";
+    for (const Case& c : cases) {
+        for (unsigned old : ecs.getAllEntities()) ecs.destroyQueue.push_back(old);
+        ecs.flushDestroyQueue();
+        makeEntity("Fine");
+        const unsigned id = makeEntity("Odd \"one\"");
+        ecs.AddComponent<Transform>(id);
+        ecs.AddComponent<RigidBody>(id);
+        ecs.addScript(id, "SceneTestScript");
+        c.spoil(id);
+        writeFile("bin/content/odd.json", oldScene);
+        writeFile("bin/content/prefab.json", oldPrefabs);
+        struct Save { const char* path; int entity; bool merge; const std::string& old; };
+        const Save saves[] = {{"bin/content/odd.json", -1, false, oldScene},
+                              {"bin/content/prefab.json", static_cast<int>(id), true, oldPrefabs}};
+        for (const Save& save : saves) {
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(saveEntities(save.path, save.entity, save.merge, false), "") << c.field;
+            const std::string message = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(readFile(save.path), save.old) << c.field;
+            EXPECT_NE(message.find(save.path), std::string::npos) << message;
+            EXPECT_NE(message.find("\"Odd \"one\"\""), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("\"") + c.field + "\""), std::string::npos) << message;
+        }
+        // Made finite again, the same entity saves and reads back.
+        Transform* t = ecs.GetComponent<Transform>(id);
+        t->rotation = 0.5f;
+        t->position.x = 3.0f;
+        RigidBody* body = ecs.GetComponent<RigidBody>(id);
+        body->mass = 2.0f;
+        body->velocity.y = -1.0f;
+        firstTestScript(id)->values = {1.0f, 2.0f};
+        EXPECT_NE(saveEntities("bin/content/odd.json", -1, false, false), "") << c.field;
+        EXPECT_NE(readFile("bin/content/odd.json"), oldScene) << c.field;
+    }
 }
 
 TEST_F(SceneFileTest, MergeAppendsAndKeepsOlderMembersFirst) {
