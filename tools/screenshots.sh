@@ -105,9 +105,15 @@ press space
 wait_log '^New Round Start' 120
 for k in 1 2 3 4 5 6 7 8 9 10 11 12; do grab "countdown-$k"; sleep 0.4; done
 sleep 3
-# Both keyboard players walk right into the wall and stand side by side.
-xdotool keydown d; sleep 3; xdotool keyup d
-sleep 1
+# Both keyboard players follow the same keys: they walk left, hopping now and
+# then over what stands in the way, until the second catches up with the
+# first at the level's left wall.
+xdotool keydown a
+for k in $(seq 1 8); do
+  sleep 1.4; xdotool keydown w; sleep 0.3; xdotool keyup w
+done
+xdotool keyup a
+sleep 1.5
 grab side-by-side
 debug_key 1          # Player 1 is eliminated: a lethal hit with its effects
 for k in 1 2 3 4 5 6; do grab "hit-shake-$k"; done
