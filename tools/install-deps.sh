@@ -9,7 +9,7 @@ PACKAGES=(
   libglfw3-dev libglew-dev libimgui-dev librttr-dev rapidjson-dev libfreetype-dev
   libstb-dev libglm-dev libopenal-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools python3
-  fonts-dotgothic16 fonts-quicksand fonts-opendyslexic
+  fonts-unifont fonts-quicksand fonts-opendyslexic
 )
 if [ "${1:-}" = "fuzz" ]; then PACKAGES+=(clang-14 libclang-rt-14-dev); fi
 missing=()

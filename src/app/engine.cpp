@@ -25,7 +25,6 @@
 #include "physics/physics_world.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
-#include "render/text_renderer.h"
 
 namespace {
 int constructing = 0;
@@ -119,12 +118,7 @@ void Engine::drawFrame() {
     renderer.drawDebugLines();
     renderer.clearFrame();
 
-    if (postProcess) {
-        post->resolveScene();
-        drawTextQueue(renderer);
-        glUseProgram(renderer.mainShader);
-        post->render();
-    }
+    if (postProcess) finishEffectFrame(renderer);
     if (editorVisible) editor->update();
 }
 

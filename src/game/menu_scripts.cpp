@@ -135,7 +135,15 @@ void TitleSlamScript::onFixedUpdate(float step) {
     t->size.x = (1.0f - k) * t->size.x + k * targetSize.x;
     t->size.y = (1.0f - k) * t->size.y + k * targetSize.y;
     if (slammed || std::fabs(t->size.x - targetSize.x) >= 7.5f) return;
-    emitter->emitFromAsset(200, "fistSlam");
+    // The dust rises along the whole lower edge the title lands on: born at
+    // one point, the 200 stars would stack into one flat pale blob.
+    const int bursts = 10;
+    for (int i = 0; i < bursts; ++i) {
+        const float along = (static_cast<float>(i) + 0.5f) / static_cast<float>(bursts) - 0.5f;
+        emitter->position = Vector2D(t->position.x + along * targetSize.x,
+                                     t->position.y - 0.5f * targetSize.y);
+        emitter->emitFromAsset(200 / bursts, "fistSlam");
+    }
     slammed = true;
     if (PostProcessor* post = getRenderer().postProcessor) {
         post->shakeTime = 0.1f;

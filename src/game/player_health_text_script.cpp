@@ -147,7 +147,9 @@ void PlayerHealthTextScript::onUpdate(float) {
     const PlayerController* player = ecs.GetComponent<PlayerController>(entity);
     TextComponent* text = ecs.GetComponent<TextComponent>(entity);
     if (player && text) {
-        text->text = "Health: " + std::to_string(player->health);
+        // The number alone: it stays legible at the usual zoom without the
+        // labels of players standing side by side running into each other.
+        text->text = std::to_string(player->health);
         text->color.a = 1.0f;
     }
     if (!invincible) return;

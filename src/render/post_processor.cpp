@@ -10,6 +10,7 @@
 
 #include "platform/window_state.h"
 #include "render/opengl_renderer.h"
+#include "render/text_renderer.h"
 
 namespace {
 
@@ -190,6 +191,14 @@ void PostProcessor::render() {
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
+}
+
+void finishEffectFrame(OpenGLRenderer& renderer) {
+    PostProcessor* post = renderer.postProcessor;
+    drawTextQueue(renderer);
+    post->resolveScene();
+    glUseProgram(renderer.mainShader);
+    post->render();
 }
 
 TextProcessor::TextProcessor(unsigned int shaderProgram) : program(shaderProgram) {

@@ -8,10 +8,13 @@
 //   beginScene()       save the window viewport and framebuffer, bind and
 //                      clear the multisampled framebuffer at 1280x720
 //   ... scene draws ...
+//   ... text draws (in front of every sprite, see text_renderer.h) ...
 //   resolveScene()     blit into `sceneTexture`, rebind the window framebuffer
 //                      and its viewport
-//   ... text draws (they stay on top, see text_renderer.h) ...
 //   render()           advance the clock, upload the switches, draw the quad
+// `finishEffectFrame` does the last three in that order: text lies in the
+// scene, so the effects shake, blur and invert a HUD plate and its number
+// together.
 //
 // While none of the colour effects (chaos, blur, greyscale, invert, disco) is
 // on, the quad is drawn with `plainProgram` when one is set: the same program
@@ -26,6 +29,8 @@
 #pragma once
 
 #include <cstdint>
+
+class OpenGLRenderer;
 
 class PostProcessor {
 public:
@@ -114,3 +119,8 @@ public:
     TextProcessor() = default;
     explicit TextProcessor(unsigned int program);
 };
+
+// Ends a frame drawn into the renderer's post processor: the queued text goes
+// into the scene, the scene is resolved and the screen-effect pass paints it
+// over the window. Needs the scene begun with `beginScene`.
+void finishEffectFrame(OpenGLRenderer& renderer);

@@ -103,6 +103,6 @@ public:
 TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
 
 // Draws every queued request in order with `textShader`, on the framebuffer
-// and viewport that are bound (the window's after `PostProcessor::resolveScene`),
+// and viewport that are bound (the scene's, in `finishEffectFrame`),
 // with a single upload of all their glyph quads.
 void drawTextQueue(OpenGLRenderer& renderer);

@@ -332,7 +332,7 @@ TEST_F(Damage, HealthTextAndTheInvincibleSparkle) {
     ecs.GetComponent<TextComponent>(victim)->color.a = 0.2f;
     const int before = nextParticle();
     health->onUpdate(0.016f);
-    EXPECT_EQ(ecs.GetComponent<TextComponent>(victim)->text, "Health: 3");
+    EXPECT_EQ(ecs.GetComponent<TextComponent>(victim)->text, "3");
     EXPECT_FLOAT_EQ(ecs.GetComponent<TextComponent>(victim)->color.a, 1.0f);
     EXPECT_EQ(particlesEmitted(before), 0);
     health->invincible = true;

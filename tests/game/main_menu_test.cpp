@@ -5,6 +5,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/menu_button.h"
@@ -211,6 +212,17 @@ TEST_F(TitleSlamTest, AHundredWideTitleSlamsOnTheSeventeenthStepOnce) {
     EXPECT_FLOAT_EQ(post.shakeTime, 0.0f);
     frame();
     EXPECT_EQ(live(), 200);
+    // Born along the lower edge of the 100 x 25 title at (0, 0), not at one
+    // point, then moved by one frame of their speed (at most 800 and 450 a second).
+    float left = 1e9f, right = -1e9f;
+    for (const Particle& p : ecs.GetComponent<ParticleEmitter>(title)->particles) {
+        if (!p.active) continue;
+        left = std::min(left, p.position.x);
+        right = std::max(right, p.position.x);
+        EXPECT_NEAR(p.position.y, -12.5f, 450.0f / 60.0f + 0.01f);
+    }
+    EXPECT_LT(left, -35.0f);
+    EXPECT_GT(right, 35.0f);
     // The effect timers count the frame down after its fixed steps.
     EXPECT_NEAR(post.shakeTime, 0.1f - 1.0f / 60.0f, 1e-6f);
     EXPECT_FLOAT_EQ(post.shakeStrength, 0.05f);

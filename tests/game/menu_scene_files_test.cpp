@@ -81,6 +81,17 @@ TEST_F(MenuSceneFiles, ThePauseTitleIsTheOnlyTextNamingPause) {
     EXPECT_EQ(holders, std::vector<std::string>{"PauseTitle"});
 }
 
+TEST_F(MenuSceneFiles, TheEndScreenFooterNamesEveryKeyThatWorksThere) {
+    load("endgameScene.json", "Endgame");
+    const TextComponent* hint = ecs.GetComponent<TextComponent>(named("EndgameHint"));
+    ASSERT_NE(hint, nullptr);
+    // Set like the other screens' footers: screen text along the bottom edge.
+    EXPECT_FALSE(hint->diagetic);
+    EXPECT_LT(hint->positionOffset.y, -300.0f);
+    for (const char* key : {"Enter", "Space", "1-4", "Shift", "B:", "Esc", "A:"})
+        EXPECT_NE(hint->text.find(key), std::string::npos) << key;
+}
+
 TEST_F(MenuSceneFiles, TheEndScreenHasEverySlotsCardAtTheSizesOfSlotOne) {
     load("endgameScene.json", "Endgame");
     const char* const roles[] = {"CardBG", "Image", "RWTitle", "RWValue", "FWTitle", "FWValue",

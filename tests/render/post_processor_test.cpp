@@ -3,6 +3,8 @@
 // inverted by "Invert" while text drawn before the pass stays on top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -221,6 +223,81 @@ TEST_F(PostProcessorTest, ThePlainBuildDrawsTheSamePictureAndStepsAsideForColour
     passPicture(1280, 720, false);
     EXPECT_EQ(window->at(-600, 0), glm::ivec3(255, 0, 255));  // band 0, (0, 1, 0), inverted
     post->invert = false;
+}
+
+// Centre of the red pixels of the captured window, in window pixels.
+glm::vec2 redCentre(const std::vector<unsigned char>& pixels) {
+    glm::dvec2 sum(0.0);
+    int count = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const unsigned char* p = pixels.data() + (size_t(y) * 1280 + size_t(x)) * 4;
+            if (p[0] < 200 || p[1] > 50) continue;
+            sum += glm::dvec2(x + 0.5, y + 0.5);
+            ++count;
+        }
+    return count ? glm::vec2(sum / double(count)) : glm::vec2(-1e6f);
+}
+
+// Black pixels on the window's outermost rows and columns.
+int blackEdgePixels(const std::vector<unsigned char>& pixels) {
+    int black = 0;
+    auto check = [&](int x, int y) {
+        const unsigned char* p = pixels.data() + (size_t(y) * 1280 + size_t(x)) * 4;
+        black += p[0] < 8 && p[1] < 8 && p[2] < 8;
+    };
+    for (int x = 0; x < 1280; ++x) check(x, 0), check(x, 719);
+    for (int y = 1; y < 719; ++y) check(0, y), check(1279, y);
+    return black;
+}
+
+TEST_F(PostProcessorTest, ShakeMovesThePictureAFewPixelsAndKeepsTheScreenCovered) {
+    // A grey scene, nothing black, with a red 20-pixel square in its centre.
+    auto drawMarkedScene = [this] {
+        post->beginScene();
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(630, 350, 20, 20);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        post->resolveScene();
+    };
+    getWindow().deltaTime = 0.0;
+    post->shake = false;
+    window->clear();
+    drawMarkedScene();
+    post->render();
+    window->capture();
+    const glm::vec2 still = redCentre(window->pixels);
+    ASSERT_NEAR(still.x, 640.0f, 0.5f);
+    ASSERT_NEAR(still.y, 360.0f, 0.5f);
+
+    // One unit of strength moves the picture by 1.5 % of the screen's height
+    // (10.8 pixels at 720), both ways alike, never by more than 2.5 % (18).
+    const float pi = 3.14159265f;
+    struct Case {
+        float strength, time;
+    } cases[] = {{0.05f, 0.0f}, {0.4f, 0.0f},       {0.4f, pi / 43.0f}, {1.52f, 0.0f},
+                 {1.52f, pi / 57.0f}, {1.0f, 0.3f}, {8.0f, 0.0f},       {8.0f, pi / 43.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strength " << c.strength << " at " << c.time << " s");
+        window->clear();
+        drawMarkedScene();
+        post->shake = true;
+        post->shakeStrength = c.strength;
+        post->time = c.time;
+        post->render();
+        window->capture();
+        EXPECT_EQ(blackEdgePixels(window->pixels), 0);
+        const float reach = std::min(c.strength * 10.8f, 18.0f);
+        const glm::vec2 moved = redCentre(window->pixels) - still;
+        EXPECT_NEAR(moved.x, std::cos(c.time * 43.0f) * reach, 1.0f);
+        EXPECT_NEAR(moved.y, std::cos(c.time * 57.0f) * reach, 1.0f);
+        EXPECT_LE(std::max(std::abs(moved.x), std::abs(moved.y)), 18.5f);
+    }
+    post->shake = false;
 }
 
 TEST(TextProcessorTest, BuildsItsFramebuffersWithoutAnError) {

@@ -12,6 +12,8 @@ SLOT_TINTS = (
 PLACE_COLOUR = (1.0, 0.88, 0.4, 1.0)
 READY_COLOUR = (0.68, 0.9, 0.48, 1.0)
 HIDDEN_Y = 10000.0
+# The footer, in the style of the other screens' footers.
+HINT = "Enter/Space or A: next    1-4: next for one    Shift+1-4 or B: back    Esc: menu"
 
 
 def _vec(x, y):
@@ -82,6 +84,8 @@ def endgame_scene():
             scene[name] = entity
     scene["EndgameTitle"] = _entity("EndgameTitle", 0, 0, 1, 1, "UI",
                                     text=_text("MATCH OVER", 0.7, offset=(0.0, 302.0), diagetic=False))
+    scene["EndgameHint"] = _entity("EndgameHint", 0, 0, 1, 1, "UI",
+                                   text=_text(HINT, 0.22, "Baloo", offset=(0.0, -340.0), diagetic=False))
     scene["Endgame"] = _entity("Endgame", 0, 0, 1, 1, "UI", scripts=[{"EndgameManager": {}}])
     scene["Camera"] = _entity("Camera", 0, 0, 1, 1, "UI", scripts=[{"MenuCameraController": {}}])
     return scene
