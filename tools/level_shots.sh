@@ -58,7 +58,7 @@ for entry in "MistyMountains:a" "ZeroHourTower:" "PinwheelPyramid:d"; do
   press space          # splash -> main menu
   sleep 3
   press space          # PLAY -> level select
-  sleep 3
+  sleep 5              # the cards slide in; a key pressed before they stand is lost
   [ -n "$keys" ] && press "$keys"
   sleep 2
   n=$((n + 1)); shot "$(printf '%02d' $n)-select-$level"
