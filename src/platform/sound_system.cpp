@@ -78,6 +78,12 @@ SoundResult SoundSystem::createContext(bool loopback) {
     // Ask for room for every voice; stereo clips need stereo source slots.
     const int stereo = maxChannels_ / 4;
     std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxChannels_ - stereo, ALC_STEREO_SOURCES, stereo};
+    // A device's mix goes through the limiter, so sounds that pile up (a
+    // chain of explosions) are held below full scale instead of clipping;
+    // some library versions leave it off for float output unless asked.
+    // The loopback output stays linear: what is rendered there is what was
+    // played, sample for sample.
+    if (!loopback) attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
     if (loopback) {
         attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                    ALC_FLOAT_SOFT, ALC_FREQUENCY, MIX_RATE, ALC_HRTF_SOFT, ALC_FALSE,
@@ -89,6 +95,13 @@ SoundResult SoundSystem::createContext(bool loopback) {
     makeCurrent();
     alDistanceModel(AL_NONE);
     return SOUND_OK;
+}
+
+bool SoundSystem::outputLimited() const {
+    if (!device_) return false;
+    ALCint limited = ALC_FALSE;
+    alcGetIntegerv(device_, ALC_OUTPUT_LIMITER_SOFT, 1, &limited);
+    return limited == ALC_TRUE;
 }
 
 void SoundSystem::makeCurrent() const {

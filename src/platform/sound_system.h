@@ -59,6 +59,9 @@ public:
     SoundResult render(float* out, int frames);
 
     bool ready() const { return context_ != nullptr; }
+    // Whether the output's mix passes through OpenAL Soft's limiter (asked
+    // for on a device; the loopback output stays linear).
+    bool outputLimited() const;
     // The output in use: Silent when Device was asked for and none opened.
     SoundOutput output() const { return output_; }
     int maxChannels() const { return maxChannels_; }

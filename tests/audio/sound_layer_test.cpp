@@ -331,6 +331,18 @@ TEST(SoundSystemSetup, SilentDevicePlaysSoundsToTheirEnd) {
 
 // Without a setting the system opens the default device or, lacking one,
 // the silent device; either way a sound plays to its end.
+// Sounds that pile up on a device are held below full scale by the limiter;
+// the loopback output, which tests listen to, stays linear.
+TEST(SoundSystemSetup, DeviceOutputIsLimitedAndLoopbackIsNot) {
+    SoundSystem loopback;
+    ASSERT_EQ(loopback.init(8, SoundOutput::Loopback), SOUND_OK);
+    EXPECT_FALSE(loopback.outputLimited());
+    SoundSystem device;
+    ASSERT_EQ(device.init(8), SOUND_OK);
+    if (device.output() != SoundOutput::Device) GTEST_SKIP() << "no mixing device here";
+    EXPECT_TRUE(device.outputLimited());
+}
+
 TEST(SoundSystemSetup, DefaultOutputAlwaysPlays) {
     SoundSystem system;
     ASSERT_EQ(system.init(512), SOUND_OK);

@@ -263,6 +263,55 @@ TEST_F(ContentCheck, FullScreenPicturesAre320By180AndNotFlat) {
     }
 }
 
+// Backdrops are whole pictures: nothing shows through a hole in them, since
+// nothing lies behind them but the cleared screen. These are the pictures of
+// the level select's BACKGROUND entities and its level cards, and each
+// level's farthest layer.
+std::vector<std::string> backdropTextures() {
+    std::vector<std::string> ids;
+    auto textureOf = [](const rapidjson::Value& entity) -> const rapidjson::Value* {
+        auto it = entity.FindMember("Component: Texture");
+        return it == entity.MemberEnd() ? nullptr : &it->value;
+    };
+    rapidjson::Document select = parse(contentDir() / "levelSelectScene.json");
+    for (const auto& member : select.GetObject()) {
+        const rapidjson::Value* texture = textureOf(member.value);
+        const std::string name = member.name.GetString();
+        const std::string tag = member.value["Component: BaseInfo"]["tag"].GetString();
+        const bool card = name.size() > 4 && name.compare(name.size() - 4, 4, "Card") == 0;
+        if (texture && (tag == "BACKGROUND" || card)) ids.push_back((*texture)["textureID"].GetString());
+    }
+    for (const char* level : {"ZeroHourTower.json", "PinwheelPyramid.json", "MistyMountains.json"}) {
+        rapidjson::Document scene = parse(contentDir() / level);
+        std::string farthest;
+        int deepest = -1000;
+        for (const auto& member : scene.GetObject()) {
+            const rapidjson::Value* texture = textureOf(member.value);
+            if (texture && (*texture)["layer"].GetInt() > deepest) {
+                deepest = (*texture)["layer"].GetInt();
+                farthest = (*texture)["textureID"].GetString();
+            }
+        }
+        ids.push_back(farthest);
+    }
+    return ids;
+}
+
+TEST_F(ContentCheck, LevelSelectBackgroundsCardsAndFarthestLayersAreOpaque) {
+    const std::vector<std::string> ids = backdropTextures();
+    for (const char* id : {"MountainBG", "zhtBG", "PyramidBG", "MountainCard", "zhtCard", "PyramidCard", "zhtSky",
+                           "ppSky", "mmSky"})
+        EXPECT_TRUE(contains(ids, id)) << id << " is no longer a backdrop of the level select or a level";
+    for (const std::string& id : ids) {
+        const Picture picture = decodePicture(texturePath(id));
+        ASSERT_TRUE(picture.ok()) << id;
+        int seeThrough = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) seeThrough += (picture.rgba(x, y) & 0xFFu) != 0xFFu;
+        EXPECT_EQ(seeThrough, 0) << id << ": pixels that are not opaque";
+    }
+}
+
 TEST_F(ContentCheck, OnlyThePlayerTemplateHasAPlayerController) {
     ASSERT_TRUE(prefabsLoaded);
     std::vector<std::string> withController;

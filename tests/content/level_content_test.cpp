@@ -276,6 +276,35 @@ TEST_P(LevelContent, GroundUnderTheFloorFillsEveryViewTheCameraCanReach) {
     EXPECT_EQ(uncovered, 0) << "first uncovered point " << first;
 }
 
+// Beside the side walls too the backgrounds may end, so fixed art beyond each
+// wall's outer face fills every view the camera can reach there, up to the
+// walls' top: the level reads as walled in, not cut off.
+TEST_P(LevelContent, ArtBeyondTheSideWallsFillsEveryViewTheCameraCanReach) {
+    ASSERT_TRUE(level.HasMember("WallWest") && level.HasMember("WallEast"));
+    const Box west = boxOf("WallWest", level["WallWest"]), east = boxOf("WallEast", level["WallEast"]);
+    const float outerWest = west.x - west.w / 2, outerEast = east.x + east.w / 2, top = west.y + west.h / 2;
+    std::vector<Box> art;
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        const Box box = boxOf(member.name.GetString(), e);
+        if (component(e, "Texture") && !component(e, "NativeScriptComponent") && box.rotation == 0.0f)
+            art.push_back(box);
+    }
+    int uncovered = 0;
+    std::string first;
+    auto probe = [&](float x, float y) {
+        const bool covered = std::any_of(art.begin(), art.end(), [&](const Box& b) {
+            return std::fabs(x - b.x) <= std::fabs(b.w) / 2 && std::fabs(y - b.y) <= std::fabs(b.h) / 2;
+        });
+        if (!covered && uncovered++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+    };
+    for (float y = kFloorBottom; y <= top; y += 50.0f) {
+        for (float x = kReachWest; x <= outerWest; x += 50.0f) probe(x, y);
+        for (float x = outerEast; x <= kReachEast; x += 50.0f) probe(x, y);
+    }
+    EXPECT_EQ(uncovered, 0) << "first uncovered point " << first;
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevels),
                          [](const auto& info) {
                              std::string name = info.param;

@@ -69,9 +69,11 @@ def zht_windows(rng):
 
 
 def zht_girder(rng):
-    return _thin(["4444444444444444", "3333333333333333", "bbbbbbbbbbbbbbbb", "b5bbbbb5bbbbbbb5"[:16],
-                  "bbbbbbbbbbbbbbbb", "3333333333333333", "3333333333333333", "kkkkkkkkkkkkkkkk"],
-                 {"4": "K4", "3": "K3", "b": "B0", "5": "K5", "k": "K0"})
+    # A light top edge over a mid-blue beam: the floors must read against the
+    # dark tower facade and the night sky behind them.
+    return _thin(["6666666666666666", "5555555555555555", "1111111111111111", "1511111511111115",
+                  "1111111111111111", "bbbbbbbbbbbbbbbb", "3333333333333333", "kkkkkkkkkkkkkkkk"],
+                 {"6": "K6", "5": "K5", "1": "B1", "b": "B0", "3": "K3", "k": "K0"})
 
 
 def zht_awning(rng):
@@ -80,15 +82,27 @@ def zht_awning(rng):
 
 
 def zht_tower_facade(rng):
-    return _blocks("K4", "K3", 8, 8, light="K5")
+    # Dark stone, so the light tops of the floors in front of it stand out.
+    return _blocks("K2", "K1", 8, 8, light="K3")
+
+
+def _updraft_tile(fill, core, edge):
+    """A 16x16 tile of an updraft: a faint fill with one upward chevron, a
+    2-px opaque core with an opaque edge, so it reads on light and dark
+    backgrounds alike."""
+    cv = Canvas(16, 16, fill)
+    chevron = Canvas(16, 16)
+    for i in range(6):
+        for t in range(2):
+            chevron.set(7 - i, 5 + i + t, core)
+            chevron.set(8 + i, 5 + i + t, core)
+    chevron.outline(edge)
+    cv.blit(chevron, 0, 0)
+    return cv
 
 
 def zht_lift_beam(rng):
-    cv = Canvas(16, 16, c("Y2", 96))
-    for i in range(6):
-        cv.set(8 - i, 6 + i, c("Y3", 160))
-        cv.set(7 + i, 6 + i, c("Y3", 160))
-    return cv
+    return _updraft_tile(c("Y2", 64), "Y3", "O1")
 
 
 def zht_clock_face(rng):
@@ -277,11 +291,11 @@ def pp_palm(rng):
 
 
 def pp_thermal(rng):
-    cv = Canvas(16, 16)
-    for k, colour in ((0, "O2"), (8, "Y3")):
-        for y in range(16):
-            x = int((k + 4 + 3 * math.sin((y / 16.0) * 2 * math.pi)) % 16)
-            cv.set(x, y, c(colour, 80))
+    cv = _updraft_tile(c("O2", 64), "W0", "O0")
+    for y in range(16):
+        x = int((12 + 2 * math.sin((y / 16.0) * 2 * math.pi)) % 16)
+        if not cv.get(x, y)[3] == 255:
+            cv.set(x, y, c("Y3", 128))
     return cv
 
 
@@ -408,11 +422,11 @@ def mm_pine(rng):
 
 
 def mm_geyser(rng):
-    cv = Canvas(16, 16)
-    for k in range(3):
-        for y in range(16):
-            x = int((k * 5 + 2 + 2 * math.sin(y / 16.0 * 2 * math.pi + k)) % 16)
-            cv.set(x, y, c("M2", 70 + 20 * k))
+    cv = _updraft_tile(c("M2", 64), "W0", "C0")
+    for y in range(16):
+        x = int((13 + 2 * math.sin(y / 16.0 * 2 * math.pi)) % 16)
+        if not cv.get(x, y)[3] == 255:
+            cv.set(x, y, c("M2", 110))
     return cv
 
 

@@ -231,6 +231,11 @@ def tamsel_logo(rng):
 
 
 # --- level select ---
+# Rows at the top of a level card darkened for its caption; the card's moon
+# or sun is drawn below them.
+CARD_CAPTION_ROWS = 13
+
+
 def level_bg(theme):
     def build(rng):
         cv = Canvas(320, 180)
@@ -242,9 +247,9 @@ def level_bg(theme):
 def level_card(theme):
     def build(rng):
         cv = Canvas(96, 64)
-        scenery.backdrop(cv, theme, rng, detail=False)
+        scenery.backdrop(cv, theme, rng, detail=False, clear_top=CARD_CAPTION_ROWS)
         scenery.feature(cv, theme)
-        for y in range(1, 13):
+        for y in range(1, CARD_CAPTION_ROWS):
             for x in range(96):
                 if (x + y) % 2 == 0 or y < 11:
                     cv.set(x, y, "K1")

@@ -10,23 +10,30 @@ from .palette import c
 SKIES = {"zht": ["K1", "P0"], "pp": ["C2", "C3", "Y3"], "mm": ["C0", "C1", "M2"]}
 
 
-def sky(cv, theme, rng, stars=True):
+def sky(cv, theme, rng, stars=True, clear_top=0):
+    """The theme's sky gradient with its moon or sun. The moon or sun sits
+    wholly below row clear_top (a card's caption band covers the rows above)."""
     cv.vgrad(0, 0, cv.w, cv.h, SKIES[theme])
     w, h = cv.w, cv.h
+
+    def below_band(cy, r):
+        return max(cy, clear_top + r + 2) if clear_top else cy
+
     if theme == "zht":
         if stars:
             for _ in range(w * h // 300):
                 x, y = rng.randint(0, w - 1), rng.randint(0, h * 2 // 3)
                 cv.set(x, y, "W0" if rng.chance(0.3) else "K5")
-        moon(cv, w * 330 // 416, h * 50 // 240, max(5, h * 22 // 240))
+        r = max(5, h * 22 // 240)
+        moon(cv, w * 330 // 416, below_band(h * 50 // 240, r), r)
     elif theme == "pp":
         r = max(6, h * 26 // 240)
-        cx, cy = w * 90 // 416, h * 60 // 240
+        cx, cy = w * 90 // 416, below_band(h * 60 // 240, r + 2)
         cv.disc(cx, cy, r + 2, "Y3")
         cv.disc(cx, cy, r, "Y2")
     else:
         r = max(6, h * 24 // 240)
-        cx, cy = w * 300 // 416, h * 70 // 240
+        cx, cy = w * 300 // 416, below_band(h * 70 // 240, r)
         cv.disc(cx, cy, r, "Y3")
         for band in range(3):
             by = cy - r + band * r * 2 // 3 + r // 3
@@ -130,6 +137,19 @@ def ground_line(cv, x):
     return cv.h
 
 
+def mist_over(cv, y0, height, seed, alpha_max, bands, colour="M2"):
+    """Mist drawn into an opaque picture: where the mist is thick, the Bayer
+    dither turns that share of the pixels into the mist colour, so the
+    picture stays opaque (blitting translucent mist would punch holes)."""
+    mist = Canvas(cv.w, height)
+    mist_bands(mist, seed, alpha_max, bands)
+    for y in range(height):
+        for x in range(cv.w):
+            a = mist.get(x, y)[3]
+            if a and cv.opaque(x, y0 + y):
+                cv.set(x, y0 + y, cv.dither(x, y0 + y, cv.get(x, y0 + y), colour, a / 255.0))
+
+
 def mist_bands(cv, seed, alpha_max=110, bands=3):
     w, h = cv.w, cv.h
     for y in range(h):
@@ -142,9 +162,10 @@ def mist_bands(cv, seed, alpha_max=110, bands=3):
 
 
 # --- whole scenes at menu scale ---
-def backdrop(cv, theme, rng, detail=True):
+def backdrop(cv, theme, rng, detail=True, clear_top=0):
+    """A whole, opaque scene of the theme (every pixel is drawn)."""
     w, h = cv.w, cv.h
-    sky(cv, theme, rng)
+    sky(cv, theme, rng, clear_top=clear_top)
     if theme == "zht":
         skyline(cv, rng, h * 35 // 100, h * 60 // 100, "K2", window_rate=0.05)
         skyline(cv, rng, h * 55 // 100, h * 80 // 100, "K1", edge="K2", window_rate=0.12, extras=detail)
@@ -158,9 +179,7 @@ def backdrop(cv, theme, rng, detail=True):
         hills(cv, rng, h * 78 // 100, h * 8 // 100, "M0")
         if detail:
             pines(cv, rng, lambda x: ground_line(cv, x), "G0", w // 12, h // 8)
-        mist = Canvas(w, h // 4)
-        mist_bands(mist, 7, 90, 1)
-        cv.blit(mist, 0, h * 70 // 100)
+        mist_over(cv, h * 70 // 100, h // 4, 7, 90, 1)
 
 
 def menu_silhouettes(cv, colour):

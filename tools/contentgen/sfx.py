@@ -107,8 +107,10 @@ def box_hit(rng, n):
 def explosion(rng, n):
     rumble = mul(lp(noise(rng, n), sweep(4000, 200, "exp", 1.0, n)), env(n, 2, 0, 350))
     s = mix(n, (rumble, 1.0), (_thump(n, 60, 30, 0.8, 400), 1.0))
+    # Driven hard into the soft clip: a dense blast that sounds big at a low
+    # peak, so a cluster of boxes going off together stays below full scale.
     top = max(abs(x) for x in s)
-    return [math.tanh(2.0 * x / top) / math.tanh(2.0) for x in s]
+    return [math.tanh(4.0 * x / top) / math.tanh(4.0) for x in s]
 
 
 def powerup_hit(rng, n):
