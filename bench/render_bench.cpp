@@ -215,6 +215,29 @@ void BM_EffectsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The particle system's CPU work in a level: a dozen emitters that each emit
+// one particle a frame with a one-second life (about 60 live particles in a
+// pool of 2,000), stepped and handed to the renderer. No GL calls. Time is
+// microseconds per frame.
+void BM_ParticleSystemSteadyTrickle(benchmark::State& state) {
+    constexpr int kEmitters = 12;
+    std::vector<unsigned> entities(kEmitters);
+    std::vector<Transform> transforms(kEmitters);
+    std::vector<ParticleEmitter> emitters(kEmitters);
+    for (int i = 0; i < kEmitters; ++i) transforms[i].position = {float(i) * 50.0f, 0.0f};
+    OpenGLRenderer& r = getRenderer();
+    for (int i = 0; i < 120; ++i) {
+        updateParticleEmitters(1.0f / 60.0f, entities, transforms.data(), emitters.data());
+        r.clearFrame();
+    }
+    for (auto _ : state) {
+        updateParticleEmitters(1.0f / 60.0f, entities, transforms.data(), emitters.data());
+        state.counters["quads"] = r.quadCount;
+        r.clearFrame();
+    }
+}
+BENCHMARK(BM_ParticleSystemSteadyTrickle)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
