@@ -17,6 +17,7 @@
 #include "app/init_ecs.h"
 #include "ecs/system.h"
 #include "physics/rigid_body.h"
+#include "platform/heap_retention.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -127,6 +128,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    retainFreedHeapMemory();  // as the game does
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

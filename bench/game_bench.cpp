@@ -3,10 +3,14 @@
 // through the scene manager with four gamepads, post-processing and 4x
 // multisampling on, at 1280x720 and at 1920x1080. Four scripted pads run,
 // jump and punch all the time. Each iteration is one frame of one fixed step
-// (a steady 60 fps clock), split into physics, scripts and systems (start
-// pass, fixed-step hooks, the per-frame layers that run scripts and submit
-// sprites, particles and text) and drawing (every GL call of the frame,
-// finished on the GPU). Time is ms per frame; the shares are counters.
+// (a steady 60 fps clock), swap included. The window is resized to each
+// case's size and swapped until its drawable has that size. Counters split
+// the frame into scripts (start pass, fixed-step hooks, the per-frame layers
+// that run scripts and submit sprites, particles and text), physics and the
+// GL passes: clears, sprites, resolve of the scene buffer, text, the
+// post-processing pass into the window and the swap, each finished before the
+// next; "<part>Ms" is wall time and "<part>Cpu" the CPU time of every thread
+// of the process, both ms per frame; cpuMs is the frame's CPU time in all.
 //
 // Goal: under 16.7 ms per frame at 1280x720 on the software OpenGL renderer
 // (llvmpipe) of the build machine.
@@ -100,15 +104,23 @@ Engine& engine() {
     return *started;
 }
 
-void resize(int width, int height) {
-    glfwSetWindowSize(getWindow().glfwWindow, width, height);
-    framebufferSizeCallback(getWindow().glfwWindow, width, height);
+// Resizes the window and swaps until the drawable has the new size: the
+// software renderer takes a window's new size only at a swap, so without the
+// swaps a 1920x1080 case would draw into the 1280x720 drawable. False when the
+// window does not reach the size (the display is smaller).
+bool resize(int width, int height) {
+    GLFWwindow* window = getWindow().glfwWindow;
+    glfwSetWindowSize(window, width, height);
+    int w = 0, h = 0;
+    for (int i = 0; i < 20 && (w != width || h != height); ++i) {
+        glfwPollEvents();
+        glfwSwapBuffers(window);
+        glfwGetFramebufferSize(window, &w, &h);
+    }
+    framebufferSizeCallback(window, width, height);
+    glfwSwapBuffers(window);
+    return w == width && h == height;
 }
-
-struct Split {
-    double physics = 0.0, scripts = 0.0, drawing = 0.0;
-    double sprites = 0.0, quads = 0.0;
-};
 
 // CPU time of the whole process, every thread counted (the software
 // renderer draws on worker threads of its own), in ms.
@@ -118,11 +130,39 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double wallMs() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
 
-// One frame of one fixed step, as the engine's frame runs it, timed by part.
+// The parts of a frame, in frame order. The GL passes are each finished
+// before the next begins, so their wall and CPU time is their own.
+enum Part { kScripts, kPhysics, kClears, kSprites, kResolve, kText, kPost, kSwap, kParts };
+const char* const kPartNames[kParts] = {"scripts", "physics", "clears", "sprites", "resolve", "text", "post", "swap"};
+
+struct Split {
+    double wall[kParts] = {};
+    double cpu[kParts] = {};
+    double sprites = 0.0, quads = 0.0;
+};
+
+// Charges the time since the last mark to a part.
+class Stopwatch {
+public:
+    explicit Stopwatch(Split& split) : split_(split), wall_(wallMs()), cpu_(processCpuMs()) {}
+    void charge(Part part, bool finishGl) {
+        if (finishGl) glFinish();
+        const double wall = wallMs(), cpu = processCpuMs();
+        split_.wall[part] += wall - wall_;
+        split_.cpu[part] += cpu - cpu_;
+        wall_ = wall;
+        cpu_ = cpu;
+    }
+
+private:
+    Split& split_;
+    double wall_, cpu_;
+};
+
+// One frame of one fixed step, as the engine's frame runs it, swap included,
+// timed by part.
 void frame(Engine& e, Split& split) {
     Window& window = getWindow();
     OpenGLRenderer& renderer = getRenderer();
@@ -130,20 +170,18 @@ void frame(Engine& e, Split& split) {
     window.deltaTime = kStep;
     window.fixedTimeStep = kStep;
 
-    auto start = Clock::now();
+    Stopwatch watch(split);
+    glfwPollEvents();
     ecs.RunSystems(255, kStep);
     pollGamepads();
     advanceInputStep(true);
-    split.scripts += since(start);
-    start = Clock::now();
+    watch.charge(kScripts, false);
     e.physicsWorld->update(kStep);
-    split.physics += since(start);
-    start = Clock::now();
+    watch.charge(kPhysics, false);
     ecs.RunFixedUpdate(kStep);
     mergeInputSteps();
-    split.scripts += since(start);
+    watch.charge(kScripts, false);
 
-    start = Clock::now();
     PostProcessor* post = renderer.postProcessor;
     post->updateTimers(kStep);
     renderer.textQueue.clear();
@@ -151,29 +189,30 @@ void frame(Engine& e, Split& split) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     post->beginScene();
     renderer.setProjection();
-    split.drawing += since(start);
-    start = Clock::now();
+    watch.charge(kClears, true);
     ecs.RunSystems(0, kStep);
     ecs.RunSystems(1, kStep);
-    split.scripts += since(start);
+    watch.charge(kScripts, false);
     split.sprites += renderer.spriteCount;
     split.quads += renderer.quadCount;
-    start = Clock::now();
     renderer.drawBatches();
     renderer.drawDebugLines();
     renderer.clearFrame();
+    watch.charge(kSprites, true);
     post->resolveScene();
+    watch.charge(kResolve, true);
     drawTextQueue(renderer);
+    watch.charge(kText, true);
     glUseProgram(renderer.mainShader);
     post->render();
-    glFinish();
-    split.drawing += since(start);
+    watch.charge(kPost, true);
+    glfwSwapBuffers(window.glfwWindow);
+    watch.charge(kSwap, true);
 
-    start = Clock::now();
     ecs.flushDestroyQueue();
     getSceneManager()->update();
     clearInputPresses();
-    split.scripts += since(start);
+    watch.charge(kScripts, false);
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -182,8 +221,12 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     const char* level = kLevels[state.range(0)];
-    resize(int(state.range(1)), int(state.range(2)));
+    const int width = int(state.range(1)), height = int(state.range(2));
     Engine& e = engine();
+    if (!resize(width, height)) {
+        state.SkipWithError("the window does not reach the case's size (display too small)");
+        return;
+    }
     getRenderer().postProcessingEnabled = true;
     getRenderer().postProcessor->shakeEnabled = true;
     SceneManager& scenes = *getSceneManager();
@@ -193,17 +236,17 @@ void BM_LevelFrame(benchmark::State& state) {
     // A second of play before the measured frames.
     for (int i = 0; i < 60; ++i) frame(e, split);
     split = Split{};
-    const double cpuStart = processCpuMs();
     for (auto _ : state) frame(e, split);
-    const double cpu = processCpuMs() - cpuStart;
-    const double total = split.physics + split.scripts + split.drawing;
+    const double frames = double(state.iterations());
+    double cpu = 0.0;
+    for (int part = 0; part < kParts; ++part) {
+        cpu += split.cpu[part];
+        state.counters[std::string(kPartNames[part]) + "Ms"] = split.wall[part] / frames;
+        state.counters[std::string(kPartNames[part]) + "Cpu"] = split.cpu[part] / frames;
+    }
     state.SetLabel(level);
     state.counters["players"] = double(ecs.GetEntitiesWith<PlayerController>().size());
     state.counters["entities"] = double(ecs.getAllEntities().size());
-    state.counters["physics%"] = 100.0 * split.physics / total;
-    state.counters["scripts%"] = 100.0 * split.scripts / total;
-    state.counters["drawing%"] = 100.0 * split.drawing / total;
-    const double frames = double(state.iterations());
     state.counters["sprites"] = split.sprites / frames;
     state.counters["quads"] = split.quads / frames;
     state.counters["cpuMs"] = cpu / frames;

@@ -5,7 +5,9 @@
 // and the end-of-frame clear, finished on the GPU. Time is ms per frame.
 // BM_EffectsFrame adds, over 2,000 sprites, 2,000 live particles, a dozen
 // lines of outlined text and the post-processing pass (blur on): the scene
-// drawn into the multisampled framebuffer, resolved, text, then the pass.
+// drawn into the multisampled framebuffer, resolved, text, then the pass into
+// a 4-sample 1280x720 window target that the swap's resolve then copies out;
+// counters split it by pass in wall and CPU time.
 // Like the game, the process keeps freed heap memory (platform/heap_retention.h).
 #include <benchmark/benchmark.h>
 
@@ -15,7 +17,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -156,13 +163,60 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The GL passes of a frame, each finished before the next begins, so their
+// wall time and the CPU time of every thread of the process (the software
+// renderer draws on worker threads of its own) are their own.
+enum Pass { kClearsPass, kSpritesPass, kResolvePass, kTextPass, kPostPass, kSwapPass, kPasses };
+const char* const kPassNames[kPasses] = {"clears", "sprites", "resolve", "text", "post", "swap"};
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double wallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class PassClock {
+public:
+    PassClock(double* wall, double* cpu) : wall_(wall), cpu_(cpu), lastWall_(wallMs()), lastCpu_(processCpuMs()) {}
+    void charge(Pass pass) {
+        glFinish();
+        const double w = wallMs(), c = processCpuMs();
+        wall_[pass] += w - lastWall_;
+        cpu_[pass] += c - lastCpu_;
+        lastWall_ = w;
+        lastCpu_ = c;
+    }
+
+private:
+    double* wall_;
+    double* cpu_;
+    double lastWall_, lastCpu_;
+};
+
+// "<pass>Ms" wall and "<pass>Cpu" CPU time per frame, and cpuMs in all.
+void reportPasses(benchmark::State& state, const double* wall, const double* cpu) {
+    const double frames = double(state.iterations());
+    double total = 0.0;
+    for (int p = 0; p < kPasses; ++p) {
+        state.counters[std::string(kPassNames[p]) + "Ms"] = wall[p] / frames;
+        state.counters[std::string(kPassNames[p]) + "Cpu"] = cpu[p] / frames;
+        total += cpu[p];
+    }
+    state.counters["cpuMs"] = total / frames;
+}
+
 void BM_EffectsFrame(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no GL context (run under a display)");
         return;
     }
     OpenGLRenderer& r = renderer();
-    Target window(0);
+    Target window(4);   // the game's 4-sample window
+    Target present(0);  // what the swap resolves the window into
     const int sprites = 2000;
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> x(-640, 640), y(-360, 360), size(16, 48);
@@ -180,7 +234,9 @@ void BM_EffectsFrame(benchmark::State& state) {
     emitter.particleProps.velocityVariation = {200.0f, 200.0f};
     emitter.emit(emitter.poolSize);
     r.postProcessor->blur = true;
+    double wall[kPasses] = {}, cpu[kPasses] = {};
     auto frame = [&] {
+        PassClock clock(wall, cpu);
         glBindFramebuffer(GL_FRAMEBUFFER, window.framebuffer);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -189,6 +245,7 @@ void BM_EffectsFrame(benchmark::State& state) {
         r.postProcessor->beginScene();
         r.setProjection();
         r.setCamera(Camera{});
+        clock.charge(kClearsPass);
         submitSprites(r, 0.016f, entities, infos.data(), transforms.data(), textures.data());
         emitter.emit(1);  // as the particle system does each frame
         emitter.step(0.016f);
@@ -200,20 +257,55 @@ void BM_EffectsFrame(benchmark::State& state) {
         r.drawBatches();
         r.drawDebugLines();
         r.clearFrame();
+        clock.charge(kSpritesPass);
         r.postProcessor->resolveScene();
+        glBindFramebuffer(GL_FRAMEBUFFER, window.framebuffer);
+        clock.charge(kResolvePass);
         drawTextQueue(r);
+        clock.charge(kTextPass);
         glUseProgram(r.mainShader);
         r.postProcessor->render();
-        glFinish();
+        clock.charge(kPostPass);
+        // The swap: the 4-sample window resolved into the presented picture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.framebuffer);
+        glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        clock.charge(kSwapPass);
     };
     for (int i = 0; i < 3; ++i) frame();
     int live = 0;
     for (const Particle& p : emitter.particles) live += p.active;
+    std::fill(std::begin(wall), std::end(wall), 0.0);
+    std::fill(std::begin(cpu), std::end(cpu), 0.0);
     for (auto _ : state) frame();
     r.postProcessor->blur = false;
     state.counters["particles"] = live;
+    reportPasses(state, wall, cpu);
 }
 BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The particle system's CPU work in a level: a dozen emitters that each emit
+// one particle a frame with a one-second life (about 60 live particles in a
+// pool of 2,000), stepped and handed to the renderer. No GL calls. Time is
+// microseconds per frame.
+void BM_ParticleSystemSteadyTrickle(benchmark::State& state) {
+    constexpr int kEmitters = 12;
+    std::vector<unsigned> entities(kEmitters);
+    std::vector<Transform> transforms(kEmitters);
+    std::vector<ParticleEmitter> emitters(kEmitters);
+    for (int i = 0; i < kEmitters; ++i) transforms[i].position = {float(i) * 50.0f, 0.0f};
+    OpenGLRenderer& r = getRenderer();
+    for (int i = 0; i < 120; ++i) {
+        updateParticleEmitters(1.0f / 60.0f, entities, transforms.data(), emitters.data());
+        r.clearFrame();
+    }
+    for (auto _ : state) {
+        updateParticleEmitters(1.0f / 60.0f, entities, transforms.data(), emitters.data());
+        state.counters["quads"] = r.quadCount;
+        r.clearFrame();
+    }
+}
+BENCHMARK(BM_ParticleSystemSteadyTrickle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -60,6 +60,10 @@ void ParticleEmitter::emit(int count) {
         particle.textureID = p.textureID;
         particle.fadeStyle = p.fadeStyle;
         nextParticle = (nextParticle + 1) % (int32_t)particles.size();
+        if (liveCount < (int32_t)particles.size())
+            ++liveCount;
+        else
+            liveBegin = nextParticle;  // the whole ring is the span; its oldest slot was reused
     }
 }
 
@@ -75,15 +79,21 @@ void ParticleEmitter::emitFromAsset(int count, const std::string& presetName) {
 }
 
 void ParticleEmitter::step(float dt) {
-    for (Particle& particle : particles) {
-        if (!particle.active) continue;
+    forEachInLiveSpan([dt](Particle& particle) {
+        if (!particle.active) return;
         if (particle.lifeRemaining <= 0.0f) {
             particle.active = false;
-            continue;
+            return;
         }
         if (spins(particle.rotateStyle)) particle.rotation += (float)particle.spin * dt;
         particle.lifeRemaining -= dt;
         particle.position += particle.velocity * dt;
+    });
+    // The oldest slots that died leave the span.
+    const int32_t n = (int32_t)particles.size();
+    while (liveCount > 0 && !particles[liveBegin].active) {
+        liveBegin = (liveBegin + 1) % n;
+        --liveCount;
     }
 }
 

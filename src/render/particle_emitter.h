@@ -1,11 +1,15 @@
 // The particle components. A ParticleEmitter holds the settings of its next
 // emission and a ring pool of particles that never grows: emission overwrites
-// the slot at `nextParticle` and moves on, wrapping at the pool's end. An
+// the slot at `nextParticle` and moves on, wrapping at the pool's end. Live
+// particles all lie in the ring span that ends just before `nextParticle`;
+// stepping and drawing walk that span only, so their cost follows what is
+// alive, not the pool's size. An
 // EmoteEmitter holds a pool of emote particles that fly to a target beside a
 // player, hover and fade. Moving either component copies the whole pool;
 // a copy through the reflected properties starts with an inactive pool.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +54,25 @@ struct ParticleEmitter {
     void emitFromAsset(int count, const std::string& presetName);
     // Ages, spins and moves every live particle by `dt` seconds.
     void step(float dt);
+
+    // Calls `visit(Particle&)` for every slot of the live span in ascending
+    // slot order; slots outside it are all inactive.
+    template <class Visit>
+    void forEachInLiveSpan(Visit&& visit) {
+        const int32_t n = (int32_t)particles.size();
+        const int32_t end = liveBegin + liveCount;
+        if (end > n)
+            for (int32_t i = 0; i < end - n; ++i) visit(particles[i]);
+        for (int32_t i = liveBegin; i < std::min(end, n); ++i) visit(particles[i]);
+    }
+    // Number of slots the live span covers (at least the live particles).
+    int32_t liveSpanSize() const { return liveCount; }
+
+private:
+    // The live span: `liveCount` slots from `liveBegin` onward, wrapping; it
+    // ends at `nextParticle`. Slots outside it are inactive.
+    int32_t liveBegin = 0;
+    int32_t liveCount = 0;
 };
 
 struct EmoteParticleProps {

@@ -28,14 +28,15 @@ bool ownerPosition(unsigned owner, Vector2D& at) {
 }  // namespace
 
 void drawParticles(ParticleEmitter& emitter, OpenGLRenderer& renderer) {
-    for (Particle& p : emitter.particles) {
-        if (!p.active) continue;
+    const float layer = (float)emitter.layer;
+    emitter.forEachInLiveSpan([&renderer, layer](Particle& p) {
+        if (!p.active) return;
         const float t = p.lifeRemaining / p.lifetime;
         p.a = fadedAlpha(p, t);
         const float size = (1.0f - t) * p.sizeEnd + t * p.sizeBegin;
-        renderer.addQuad(p.position.x, p.position.y, (float)emitter.layer, size, size, p.rotation,
-                         p.r, p.g, p.b, p.a, (uint32_t)p.textureID);
-    }
+        renderer.addQuad(p.position.x, p.position.y, layer, size, size, p.rotation, p.r, p.g, p.b,
+                         p.a, (uint32_t)p.textureID);
+    });
 }
 
 void drawEmotes(const EmoteEmitter& emitter, OpenGLRenderer& renderer) {

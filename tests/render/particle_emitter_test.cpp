@@ -200,3 +200,45 @@ TEST_F(ParticleEmitterTest, FreshEmoteEmitterDrawsNothing) {
 }
 
 }  // namespace
+
+// Stepping and drawing walk only the ring span that can hold live particles.
+// Bursts of mixed lifetimes that wrap the ring and die out of order: the span
+// always holds every live particle, the quads come in slot order, and once
+// everything has died the span is empty, so an idle emitter costs nothing.
+TEST_F(ParticleEmitterTest, LiveSpanHoldsEveryLiveParticleAndEmptiesWhenAllDie) {
+    struct Burst { int count; float lifetime; };
+    const Burst bursts[] = {{300, 0.5f}, {1200, 0.05f}, {700, 2.0f}, {1, 0.0f}, {900, 0.3f}, {2500, 1.0f}};
+    ParticleEmitter e;
+    OpenGLRenderer& renderer = getRenderer();
+    float x = 0.0f;
+    for (const Burst& burst : bursts) {
+        e.particleProps.lifetime = burst.lifetime;
+        e.emit(burst.count);
+        for (int frame = 0; frame < 4; ++frame) {
+            e.position = Vector2D{x += 1.0f, 0.0f};
+            e.emit(1);
+            e.step(0.1f);
+            renderer.clearFrame();
+            drawParticles(e, renderer);
+            int inSpan = 0;
+            e.forEachInLiveSpan([&inSpan](Particle& p) { inSpan += p.active ? 1 : 0; });
+            ASSERT_EQ(inSpan, liveParticles(e));
+            ASSERT_EQ(renderer.quadCount, liveParticles(e));
+            ASSERT_LE(e.liveSpanSize(), (int32_t)e.particles.size());
+            // Quads follow the slots in pool order, as a walk of the whole pool gives them.
+            int quad = 0;
+            for (const Particle& p : e.particles) {
+                if (!p.active) continue;
+                const glm::mat4& m = renderer.modelMatrices[renderer.spriteCount + quad++];
+                ASSERT_FLOAT_EQ(m[3][0], p.position.x);
+                ASSERT_FLOAT_EQ(m[3][1], p.position.y);
+            }
+        }
+    }
+    for (int frame = 0; frame < 30 && liveParticles(e) > 0; ++frame) e.step(0.1f);
+    EXPECT_EQ(liveParticles(e), 0);
+    EXPECT_EQ(e.liveSpanSize(), 0);
+    e.emit(3);
+    EXPECT_EQ(e.liveSpanSize(), 3);
+    EXPECT_EQ(liveParticles(e), 3);
+}
