@@ -33,8 +33,9 @@ WavDecoder::~WavDecoder() {
 SoundResult WavDecoder::open(const std::string& path, std::unique_ptr<SoundDecoder>* out) {
     out->reset();
     std::unique_ptr<WavDecoder> d(new WavDecoder());
-    d->file_ = std::fopen(path.c_str(), "rb");
-    if (!d->file_) return SOUND_ERR_FILE_NOT_FOUND;
+    SoundResult opened = SOUND_OK;
+    d->file_ = openSoundFile(path, &opened);
+    if (!d->file_) return opened;
     SoundResult r = d->parseHeader();
     if (r != SOUND_OK) return r;
     *out = std::move(d);
