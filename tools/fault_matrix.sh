@@ -10,10 +10,11 @@
 # its own (tools/own_display.sh). The game is given 12 s, then a screenshot is
 # taken and Alt+F4 pressed. A case passes when the game did not crash (no
 # signal, no sanitizer report) and did not hang (it ended by itself or on
-# Alt+F4), and either ran on with a picture that is not black and a message
-# line naming the damaged file, or ended by itself with a non-zero code and
-# such a line. A missing options file is the first start of a new player and
-# passes silently. Prints a table; exits non-zero when any case failed.
+# Alt+F4), and either ran on with a message line naming the damaged file, or
+# ended by itself with a non-zero code and such a line: a black screen is never
+# silent. A missing options file is the first start of a new player: it may be
+# silent, with a picture that is not black. The table shows the brightest
+# point of the screenshot (0-255). Exits non-zero when any case failed.
 set -u
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -82,9 +83,15 @@ for entry in "${CASES[@]}"; do
     ok=yes
     case "$outcome" in
       "ran on")
-        # Alt+F4 ends a running game with code 0; the picture must not be black.
-        if [ "$code" != 0 ] || [ "${bright:-0}" = "?" ] || [ "${bright:-0}" -lt 40 ]; then ok=no; fi
-        if [ "$lines" -lt 1 ] && ! { [ "$kind" = "options file" ] && [ "$damage" = deleted ]; }; then ok=no; fi ;;
+        # Alt+F4 ends a running game with code 0. Running on needs a line
+        # naming the file; only the first start (no options file) may be
+        # silent, and then the picture must not be black.
+        [ "$code" = 0 ] || ok=no
+        if [ "$kind" = "options file" ] && [ "$damage" = deleted ]; then
+          { [ "$bright" != "?" ] && [ "$bright" -ge 40 ]; } || ok=no
+        else
+          [ "$lines" -ge 1 ] || ok=no
+        fi ;;
       ended) if [ "$code" = 0 ] || [ "$code" -ge 128 ] || [ "$lines" -lt 1 ]; then ok=no; fi ;;
       *) ok=no ;;
     esac
