@@ -4,9 +4,10 @@
 # each (default 60), as many at once as the machine has cores (FUZZ_JOBS sets
 # fewer). Each target starts from its seed corpus (tools/fuzz/corpus/<target>/,
 # never written to) and grows a working corpus in build/fuzz/corpus/<target>/.
-# Per input: at most 2 s and 512 MB. Prints per target the runs, the coverage
-# reached and every crash, hang or leak with the path of its reproducer; exits
-# non-zero when any target found something.
+# Per input: at most 2 s (the image target 20 s, see timeout_of) and 512 MB.
+# Prints per target the runs, the coverage reached and every crash, hang or
+# leak with the path of its reproducer; exits non-zero when any target found
+# something.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
@@ -28,11 +29,22 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ALSOFT_DRIVERS=null
 
+# Seconds one input may take. A legal picture of the decoder's pixel limit
+# (4096 x 2048), from a file of a few kilobytes (run-length coded, or
+# compressed PNG), takes several seconds to decode under the sanitizers; 20 s
+# leaves room for a loaded machine, and an input that takes longer is a fault.
+timeout_of() {
+  case "$1" in
+    image) echo 20 ;;
+    *) echo 2 ;;
+  esac
+}
+
 run_target() {
   local t="$1"
   local corpus="$BUILD/corpus/$t" artifacts="$BUILD/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
-  "$BUILD/fuzz_$t" "$corpus" "$PWD/tools/fuzz/corpus/$t" -max_total_time="$SECONDS_EACH" -timeout=2 \
+  "$BUILD/fuzz_$t" "$corpus" "$PWD/tools/fuzz/corpus/$t" -max_total_time="$SECONDS_EACH" -timeout="$(timeout_of "$t")" \
     -rss_limit_mb=512 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
 }

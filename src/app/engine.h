@@ -47,6 +47,9 @@ public:
     std::shared_ptr<AssetLibrary> assetLibrary;
 
     FrameClock clock;
+    // Set by the start-up when the start scene could not be loaded: nothing
+    // could ever be shown, so the program ends (with a failure code).
+    bool startFailed = false;
 
 private:
     // Clears the window, draws what the frame's systems queued (through the

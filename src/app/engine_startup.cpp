@@ -4,6 +4,8 @@
 // services wired to each other (app/service_wiring.h).
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+
 #include "app/engine.h"
 #include "app/init_ecs.h"
 #include "app/service_wiring.h"
@@ -59,6 +61,11 @@ EngineStartup realStartup() {
         wireSceneManager(scenes, e.editor);
         scenes.requestScene(SceneManager::startSceneName);
         scenes.update();
+        if (!scenes.startSceneLoaded) {
+            std::fprintf(stderr, "The start scene \"bin/content/%s\" could not be loaded; the game ends\n",
+                         SceneManager::startSceneFile);
+            e.startFailed = true;
+        }
     };
     return s;
 }

@@ -1,5 +1,6 @@
 // Program entry: opens the window, runs the engine's frames until the window is
 // asked to close, shuts the engine down and ends the process with code 0.
+// When the start scene could not be loaded it ends at once with code 1.
 #include <GLFW/glfw3.h>
 
 #include "app/engine.h"
@@ -11,6 +12,10 @@ int main() {
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
     Engine& engine = getEngine();
+    if (engine.startFailed) {
+        engine.shutdown();
+        destroyWindow(window, 1);
+    }
     GLFWwindow* glfwWindow = window.getGlfwWindow();
     while (!glfwWindowShouldClose(glfwWindow)) engine.runFrame();
     engine.shutdown();

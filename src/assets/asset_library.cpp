@@ -81,7 +81,7 @@ bool AssetLibrary::loadBatch(AssetType kind, const std::string& path) {
     JSONFile file(path);
     std::cout << path << std::endl;
     if (!file.Has()) {
-        ContentReport::note(path + ": cannot be read");
+        ContentReport::note(path + ": cannot be read (" + file.whyNotRead + ")");
         return false;
     }
     const rapidjson::Value& root = file.Get();
@@ -102,6 +102,8 @@ Asset* AssetLibrary::getDefault(AssetType kind) {
     std::unique_ptr<Asset>& slot = defaults[kind];
     if (!slot) {
         assert(defaultMakers[kind] && "no default maker installed for this asset kind");
+        // The default's own problems name its file, not the entry being read.
+        ContentReport report("default asset", ContentReport::Standalone{});
         if (defaultMakers[kind]) slot = defaultMakers[kind](*this);
         if (!slot) slot = std::make_unique<Asset>(kind, this);
     }

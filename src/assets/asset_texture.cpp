@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
 #include <rapidjson/document.h>
 
 #include "assets/content_report.h"
 #include "assets/json_read.h"
+#include "platform/content_file.h"
 
 SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLayers) {
     SheetLayout layout;
@@ -58,6 +58,10 @@ bool textureFitsLimit(const SheetLayout& layout, int maxSize) {
     return layout.cellWidth <= maxSize && layout.cellHeight <= maxSize;
 }
 
+static void noteNotLoaded(const std::string& path, const std::string& why) {
+    ContentReport::note("image \"" + path + "\" not loaded: " + why);
+}
+
 // Refuses a texture larger than the driver allows, with a message naming the
 // image; without the check it would get an index and draw black.
 static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
@@ -72,20 +76,16 @@ static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
 
 // The whole file, read once: the decoder then works from memory. Read from
 // the file, a truncated image made it call the system once per missing byte,
-// seconds for a few hundred bytes declaring a large picture. A missing file,
-// or one beyond what the decoder can address, gives false.
+// seconds for a few hundred bytes declaring a large picture. Only a regular
+// file of at most kImageFileLimit bytes is read (far below what the decoder
+// can address); anything else is noted and gives false.
 static bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const long long size = static_cast<long long>(in.tellg());
-    if (size <= 0) return false;
-    if (size > std::numeric_limits<int>::max()) {
-        ContentReport::note("image \"" + path + "\" is " + std::to_string(size) + " bytes, too large to decode; not loaded");
+    const FileProblem problem = readContentFile(path, kImageFileLimit, bytes);
+    if (problem || bytes.empty()) {
+        if (!path.empty()) noteNotLoaded(path, problem ? problem.text() : "the file is empty");
         return false;
     }
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+    return true;
 }
 
 // Refuses, before decoding, an image whose header declares more pixels than
@@ -97,6 +97,53 @@ static bool withinPixelLimit(const std::string& path, const std::vector<unsigned
     if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
     ContentReport::note("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
                         " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
+    return false;
+}
+
+static unsigned readLe(const std::vector<unsigned char>& bytes, size_t at, int count) {
+    unsigned value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + size_t(i)];
+    return value;
+}
+
+// The fewest bytes the pixels of an uncompressed TGA, BMP or PNM picture take,
+// from its header; 0 for other files, compressed pictures and headers the
+// decoder cannot read. The formats are told apart as the decoder does: BMP and
+// PNM by their signatures, TGA by what is left.
+static long long uncompressedPixelBytes(const std::vector<unsigned char>& bytes) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return 0;
+    const long long pixels = static_cast<long long>(w) * h;
+    auto starts = [&bytes](const char* signature) {
+        const size_t n = std::strlen(signature);
+        return bytes.size() >= n && std::memcmp(bytes.data(), signature, n) == 0;
+    };
+    if (starts("BM")) {
+        // BI_RGB and BI_BITFIELDS are stored as they are; rows padded to 4 bytes.
+        const bool infoHeader = bytes.size() >= 34 && readLe(bytes, 14, 4) >= 40;
+        if (infoHeader && readLe(bytes, 30, 4) != 0 && readLe(bytes, 30, 4) != 3) return 0;
+        const unsigned bits = readLe(bytes, infoHeader ? 28 : 24, 2);
+        return (static_cast<long long>(w) * bits + 31) / 32 * 4 * h;
+    }
+    if (starts("P5") || starts("P6")) return pixels * channels;  // at least a byte per sample
+    const bool other = starts("\x89PNG") || starts("GIF8") || starts("8BPS") || starts("#?") ||
+                       starts("\x53\x80\xF6\x34") || (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8);
+    if (other || bytes.size() < 18) return 0;
+    // TGA: image types 1, 2 and 3 are uncompressed (9 to 11 run-length coded).
+    const unsigned type = bytes[2], bits = bytes[16];
+    if (type < 1 || type > 3) return 0;
+    return pixels * std::max(1u, bits / 8);
+}
+
+// Refuses an uncompressed picture whose header declares more pixels than the
+// file holds bytes for. The decoder would make and fill the whole picture from
+// a file of a few bytes (seconds for millions of pixels), for a picture that
+// is mostly missing.
+static bool uncompressedDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    const long long needed = uncompressedPixelBytes(bytes);
+    if (needed <= static_cast<long long>(bytes.size())) return true;
+    ContentReport::note("image \"" + path + "\" is damaged: its pixels need " + std::to_string(needed) +
+                        " bytes, more than the file's " + std::to_string(bytes.size()) + "; not loaded");
     return false;
 }
 
@@ -152,7 +199,9 @@ static void dropEmptyPngData(std::vector<unsigned char>& bytes) {
 
 bool TextureSource::loadImage(const std::string& path) {
     std::vector<unsigned char> bytes;
-    if (!readImageFile(path, bytes) || !withinPixelLimit(path, bytes) || !pngDataFitsFile(path, bytes)) return false;
+    if (!readImageFile(path, bytes) || !withinPixelLimit(path, bytes) || !pngDataFitsFile(path, bytes) ||
+        !uncompressedDataFitsFile(path, bytes))
+        return false;
     dropEmptyPngData(bytes);
     stbi_set_flip_vertically_on_load(1);
     int w = 0, h = 0, channels = 0;
@@ -163,11 +212,16 @@ bool TextureSource::loadImage(const std::string& path) {
         stbi_image_free(pixels);
         pixels = nullptr;
     }
-    if (!pixels) return false;
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        noteNotLoaded(path, std::string("not a picture the decoder reads (") + (reason ? reason : "no pixels") + ")");
+        return false;
+    }
     width = w;
     height = h;
     GLenum format = channels == 1 ? GL_RED : channels == 3 ? GL_RGB : channels == 4 ? GL_RGBA : 0;
     // Without a GL context (a tool reading content) the image is decoded only.
+    if (format == 0) noteNotLoaded(path, "pictures of grey and alpha (2 channels) are not supported");
     bool ok = format != 0 && glfwGetCurrentContext() != nullptr;
     ok = ok && fitsDriver(path, sheetLayout(w, h, columns, rows, std::numeric_limits<int>::max()));
     if (ok) upload(pixels, w, h, format);

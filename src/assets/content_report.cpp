@@ -16,10 +16,14 @@ ContentReport::ContentReport(std::string subject_)
     innermost() = this;
 }
 
+ContentReport::ContentReport(std::string subject_, Standalone) : ContentReport(std::move(subject_)) {
+    standalone = true;
+}
+
 ContentReport::~ContentReport() {
     innermost() = outer;
     if (problems.empty()) return;
-    if (outer) {
+    if (outer && !standalone) {
         outer->problems.push_back(subject + " (" + joined(", ") + ")");
     } else {
         std::cerr << subject << ": " << joined("; ") << std::endl;

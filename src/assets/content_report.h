@@ -6,7 +6,9 @@
 // problem; problem", to standard error, or nothing when no problem was noted.
 // A report opened inside another folds its problems into the outer one, so an
 // entry still gives one line. A problem noted with no report open prints a
-// line of its own. Main thread only.
+// line of its own. A standalone report prints its own line even inside
+// another (for a problem that is not the outer entry's, such as a default
+// asset made while an entry is read). Main thread only.
 #pragma once
 
 #include <string>
@@ -15,6 +17,8 @@
 class ContentReport {
 public:
     explicit ContentReport(std::string subject);
+    struct Standalone {};
+    ContentReport(std::string subject, Standalone);
     ~ContentReport();
     ContentReport(const ContentReport&) = delete;
     ContentReport& operator=(const ContentReport&) = delete;
@@ -28,4 +32,5 @@ private:
     std::string subject;
     std::vector<std::string> problems;
     ContentReport* outer;
+    bool standalone = false;
 };

@@ -2,8 +2,10 @@
 //
 // The file is read whole and parsed with RapidJSON's iterative parser, so deep
 // nesting cannot exhaust the stack (readers of deep values check their depth
-// with jsonDeeperThan, json_read.h). When the file cannot be opened or read
-// (a folder, a read error) `exists` is false; when its text is not accepted
+// with jsonDeeperThan, json_read.h). Only a regular file of at most
+// kJsonFileLimit bytes is read (platform/content_file.h); when the file cannot
+// be opened or read (missing, a folder, a FIFO, a device, too large, a read
+// error) `exists` is false and `whyNotRead` says why; when its text is not accepted
 // the document is null (and one diagnostic line names the file and the
 // error). The object never throws.
 #pragma once
@@ -27,5 +29,6 @@ public:
 
     std::string path;
     bool exists = false;
+    std::string whyNotRead;
     rapidjson::Document document;
 };

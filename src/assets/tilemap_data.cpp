@@ -43,7 +43,7 @@ bool TilemapData::readMapFile(const std::string& path) {
     ContentReport report("tile map \"" + path + "\"");
     JSONFile file(path);
     if (!file.Has()) {
-        ContentReport::note("cannot be read");
+        ContentReport::note("cannot be read (" + file.whyNotRead + ")");
         return false;
     }
     const rapidjson::Value* layers = jsonArray(file.Get(), "layers");

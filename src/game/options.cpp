@@ -2,13 +2,15 @@
 #include "game/options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "game/save_folder.h"
+#include "platform/content_file.h"
 #include "platform/window_state.h"
 #include "audio/audio_manager.h"
 #include "reflection/json_file.h"
@@ -19,9 +21,18 @@ std::string optionsFilePath() { return getSaveFolder() + "bin/content/options.tx
 
 std::vector<int> readOptionNumbers(const std::string& path) {
     std::vector<int> numbers;
-    std::ifstream in(path);
+    std::string text;
+    const FileProblem problem = readContentFile(path, kOptionsFileLimit, text);
+    // No file yet is the first start; anything else that cannot be read is told.
+    if (problem && !(problem.kind == FileProblem::CannotOpen && problem.error == ENOENT))
+        std::fprintf(stderr, "Could not read the options file '%s': %s; the settings stay as they are\n", path.c_str(),
+                     problem.text().c_str());
+    std::istringstream in(text);
     int n = 0;
     while (in && in >> n) numbers.push_back(n);
+    if (!problem && numbers.size() < 5)
+        std::fprintf(stderr, "The options file '%s' holds %zu of its 5 settings; the others stay as they are\n",
+                     path.c_str(), numbers.size());
     return numbers;
 }
 

@@ -21,7 +21,10 @@ struct OptionValues {
 std::string optionsFilePath();
 
 // The integers at the start of the file, read until the first text that is
-// not a number; empty when the file cannot be opened.
+// not a number; empty when the file cannot be opened. Only a regular file of
+// at most kOptionsFileLimit bytes is read. A file that exists but cannot be
+// read, or holds fewer than five numbers, is named in a line on standard error;
+// a missing file (the first start) is not.
 std::vector<int> readOptionNumbers(const std::string& path);
 
 // `values` with the first five numbers applied in order; later numbers are

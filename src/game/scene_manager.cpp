@@ -18,6 +18,7 @@
 
 const char* const SceneManager::startSceneName =
     "thestartupsplashsceneisrequestedunderthisnameandnootherone";
+const char* const SceneManager::startSceneFile = "SplashScreen.json";
 
 namespace {
 
@@ -107,7 +108,7 @@ bool SceneManager::dispatch(const std::string& requested) {
     } else if (requested == "Endgame") {
         fullSwitch("endgameScene.json");
     } else if (requested == startSceneName) {
-        fullSwitch("SplashScreen.json");
+        startSceneLoaded = fullSwitch(startSceneFile);
     } else if (requested == "Menu") {
         menuLoad();
     } else if (requested == "LevelSelect") {
@@ -140,15 +141,15 @@ bool SceneManager::dispatch(const std::string& requested) {
     return true;
 }
 
-void SceneManager::loadFile(const std::string& file) {
-    if (hooks.loadScene) hooks.loadScene(file, editor);
+bool SceneManager::loadFile(const std::string& file) {
+    return !hooks.loadScene || hooks.loadScene(file, editor);
 }
 
-void SceneManager::fullSwitch(const std::string& file) {
+bool SceneManager::fullSwitch(const std::string& file) {
     unloadScene();
     ecs.flushDestroyQueue();
     if (hooks.editorSceneChange) hooks.editorSceneChange();
-    loadFile(file);
+    return loadFile(file);
 }
 
 void SceneManager::menuLoad() {

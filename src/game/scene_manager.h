@@ -69,6 +69,10 @@ public:
     // The name under which the start-up asks for the splash scene; no scene
     // file, script or other request uses it.
     static const char* const startSceneName;
+    // The start scene's file, and whether the last request of startSceneName
+    // loaded it (the program cannot go on without it).
+    static const char* const startSceneFile;
+    bool startSceneLoaded = false;
 
     void setOwners(std::shared_ptr<AssetLibrary> library, std::shared_ptr<EditorRecord> owner);
 
@@ -86,8 +90,9 @@ public:
     // A pending forfeit is gone afterwards.
     void eliminatePlayer(int entity);
 
-    // A full switch: unload, flush, tell the editor, load the file.
-    void fullSwitch(const std::string& file);
+    // A full switch: unload, flush, tell the editor, load the file. False
+    // when the file could not be loaded (its loader said why).
+    bool fullSwitch(const std::string& file);
 
 private:
     // Acts on the request by the decision table; false when the name is
@@ -101,7 +106,7 @@ private:
     void closeOverlay();
     void resumeGame();
     void forfeit(unsigned entity);
-    void loadFile(const std::string& file);
+    bool loadFile(const std::string& file);
 };
 
 SceneManager* getSceneManager();

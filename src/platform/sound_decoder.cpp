@@ -4,16 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/content_file.h"
 #include "platform/vorbis_decoder.h"
 #include "platform/wav_decoder.h"
 
 namespace {
 
-enum class FileKind { Missing, Wav, Vorbis, Unknown };
+// The file's kind by its first bytes; a file that cannot be opened leaves its
+// result in `failure`.
+enum class FileKind { Unopened, Wav, Vorbis, Unknown };
 
-FileKind sniff(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return FileKind::Missing;
+FileKind sniff(const std::string& path, SoundResult& failure) {
+    std::FILE* f = openSoundFile(path, &failure);
+    if (!f) return FileKind::Unopened;
     unsigned char head[12] = {};
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
@@ -25,11 +28,22 @@ FileKind sniff(const std::string& path) {
 
 }  // namespace
 
+std::FILE* openSoundFile(const std::string& path, SoundResult* result) {
+    FileProblem problem;
+    std::FILE* file = openContentStream(path, kSoundFileLimit, problem);
+    if (result)
+        *result = !problem ? SOUND_OK
+                  : problem.kind == FileProblem::CannotOpen ? SOUND_ERR_FILE_NOT_FOUND
+                                                            : SOUND_ERR_FILE_REFUSED;
+    return file;
+}
+
 SoundResult openSoundDecoder(const std::string& path, std::unique_ptr<SoundDecoder>* out) {
     if (!out) return SOUND_ERR_INVALID_PARAM;
     out->reset();
-    switch (sniff(path)) {
-    case FileKind::Missing: return SOUND_ERR_FILE_NOT_FOUND;
+    SoundResult failure = SOUND_OK;
+    switch (sniff(path, failure)) {
+    case FileKind::Unopened: return failure;
     case FileKind::Wav: return WavDecoder::open(path, out);
     case FileKind::Vorbis: return VorbisDecoder::open(path, out);
     default: return SOUND_ERR_FILE_FORMAT;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ struct SoundPcm {
 
     size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
+
+// Opens a sound file for reading when it is a regular file of at most
+// kSoundFileLimit bytes (platform/content_file.h), never waiting on a FIFO or
+// device: the stream, or null with *result SOUND_ERR_FILE_NOT_FOUND (cannot be
+// opened) or SOUND_ERR_FILE_REFUSED (not a regular file, too large).
+std::FILE* openSoundFile(const std::string& path, SoundResult* result);
 
 // Opens a WAV or Ogg Vorbis file for reading; *out is null on failure.
 SoundResult openSoundDecoder(const std::string& path, std::unique_ptr<SoundDecoder>* out);

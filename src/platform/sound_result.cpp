@@ -14,6 +14,7 @@ const char* soundErrorString(int result) {
     case SOUND_ERR_DEVICE: return "No sound output device could be opened.";
     case SOUND_ERR_BACKEND: return "The OpenAL mixer refused the operation.";
     case SOUND_ERR_UNSUPPORTED: return "The operation is not supported.";
+    case SOUND_ERR_FILE_REFUSED: return "The sound file is not a regular file, or larger than a sound file may be (64 MB).";
     default: return "Unknown sound error.";
     }
 }

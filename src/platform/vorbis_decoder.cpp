@@ -27,8 +27,9 @@ VorbisDecoder::~VorbisDecoder() = default;
 SoundResult VorbisDecoder::open(const std::string& path, std::unique_ptr<SoundDecoder>* out) {
     out->reset();
     std::unique_ptr<VorbisDecoder> d(new VorbisDecoder());
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return SOUND_ERR_FILE_NOT_FOUND;
+    SoundResult opened = SOUND_OK;
+    std::FILE* f = openSoundFile(path, &opened);
+    if (!f) return opened;
     // On success the decoder owns the FILE and closes it in ov_clear.
     if (ov_open_callbacks(f, &d->file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
         std::fclose(f);

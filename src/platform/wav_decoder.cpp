@@ -3,7 +3,11 @@
 #include "platform/wav_decoder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -33,15 +37,31 @@ WavDecoder::~WavDecoder() {
 SoundResult WavDecoder::open(const std::string& path, std::unique_ptr<SoundDecoder>* out) {
     out->reset();
     std::unique_ptr<WavDecoder> d(new WavDecoder());
-    d->file_ = std::fopen(path.c_str(), "rb");
-    if (!d->file_) return SOUND_ERR_FILE_NOT_FOUND;
-    SoundResult r = d->parseHeader();
+    SoundResult opened = SOUND_OK;
+    d->file_ = openSoundFile(path, &opened);
+    if (!d->file_) return opened;
+    SoundResult r = d->parseHeader(path);
     if (r != SOUND_OK) return r;
     *out = std::move(d);
     return SOUND_OK;
 }
 
-SoundResult WavDecoder::parseHeader() {
+namespace {
+
+// Tells, once per file for the whole run (streams reopen their file on every
+// play), that the file ends before the sound data its header announces.
+void reportCutData(const std::string& path, size_t claimed, size_t available) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr, "sound \"%s\" is cut short: its data claims %zu bytes, the file holds %zu; only those play\n",
+                 path.c_str(), claimed, available);
+}
+
+}  // namespace
+
+SoundResult WavDecoder::parseHeader(const std::string& path) {
     unsigned char riff[12];
     if (std::fread(riff, 1, 12, file_) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0)
@@ -94,7 +114,10 @@ SoundResult WavDecoder::parseHeader() {
     dataStart_ = std::ftell(file_);
     size_t bytes = readLe(sizeField, 4);
     const size_t available = static_cast<size_t>(fileSize - dataStart_);
-    if (bytes > available) bytes = available;
+    if (bytes > available) {
+        reportCutData(path, bytes, available);
+        bytes = available;
+    }
     dataFrames_ = bytes / (static_cast<size_t>(bytesPerSample_) * channels_);
     position_ = 0;
     return SOUND_OK;

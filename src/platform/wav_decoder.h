@@ -20,7 +20,9 @@ public:
 
 private:
     WavDecoder() = default;
-    SoundResult parseHeader();
+    // Reads the chunks up to the sound data. Data that the file ends before is
+    // cut off (what is there plays) and told once per file on standard error.
+    SoundResult parseHeader(const std::string& path);
     int16_t convertSample(const unsigned char* p) const;
 
     std::FILE* file_ = nullptr;

@@ -1,23 +1,16 @@
 // Whole-file reading and the checked, atomic JSON file write.
 #include "reflection/json_file.h"
 
+#include "platform/content_file.h"
+
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 bool readTextFile(const std::string& path, std::string& text) {
-    text.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
+    return !readContentFile(path, kJsonFileLimit, text);
 }
 
 bool jsonTextDeeperThan(const std::string& text, int limit) {

@@ -9,7 +9,8 @@
 
 #include <string>
 
-// The file's whole content; false (text empty) when it cannot be opened.
+// The file's whole content; false (text empty) when it cannot be opened or is
+// not a regular file of at most kJsonFileLimit bytes (platform/content_file.h).
 bool readTextFile(const std::string& path, std::string& text);
 
 // Deepest nesting of arrays and objects a scene or prefab file may hold; the

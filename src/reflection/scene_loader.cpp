@@ -7,6 +7,7 @@
 #include "reflection/editor_record.h"
 #include "reflection/json_file.h"
 #include "reflection/metadata.h"
+#include "platform/content_file.h"
 #include "render/opengl_renderer.h"
 
 #include <cstdint>
@@ -155,17 +156,14 @@ bool expectObject(const rapidjson::Value& value, const std::string& what) {
 }
 
 bool parseSceneFile(const std::string& path, rapidjson::Document& document) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        std::perror("Failed to open file");
+    std::string text;
+    const FileProblem problem = readContentFile(path, kJsonFileLimit, text);
+    if (problem) {
+        std::fprintf(stderr, "Failed to open file \"%s\": %s\n", path.c_str(), problem.text().c_str());
         return false;
     }
-    std::string text;
-    char chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-    std::fclose(file);
     if (!parseJson(document, text, path) || !document.IsObject()) {
-        std::cout << "Invalid file format: Expected a JSON object" << std::endl;
+        std::cout << "Invalid file format: Expected a JSON object in \"" << path << "\"" << std::endl;
         return false;
     }
     return true;

@@ -35,7 +35,9 @@ rttr::variant extractBasicValue(const rapidjson::Value& value);
 // --- Shared with the prefab loader ---
 
 // Opens and parses a scene-format file, printing the loader's diagnostics
-// ("Failed to open file", "Invalid file format: Expected a JSON object").
+// with the file's path ("Failed to open file" with the reason, on standard
+// error; "Invalid file format: Expected a JSON object"). Only a regular file
+// of at most kJsonFileLimit bytes is read.
 bool parseSceneFile(const std::string& path, rapidjson::Document& document);
 
 struct PersistentName {

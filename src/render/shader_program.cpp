@@ -3,47 +3,48 @@
 
 #include <GL/glew.h>
 
+#include "platform/content_file.h"
+
 #include <cstring>
-#include <fstream>
+#include <utility>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
 
 static const char* const separator =
     "\n -- --------------------------------------------------- -- ";
 
-static std::string readWhole(std::ifstream& file, const char* path) {
-    file.open(path);
-    std::stringstream stream;
-    stream << file.rdbuf();
-    file.close();
-    return stream.str();
-}
-
+// Reads both sources, only regular files of at most kShaderFileLimit bytes;
+// neither text is assigned unless both were read. A file that cannot be read
+// is named in the message.
 static bool readSources(const char* vertexPath, const char* fragmentPath, std::string& vertex,
                         std::string& fragment) {
-    std::ifstream vertexFile, fragmentFile;
-    vertexFile.exceptions(std::ifstream::failbit | std::ifstream::badbit);
-    fragmentFile.exceptions(std::ifstream::failbit | std::ifstream::badbit);
-    try {
-        std::string v = readWhole(vertexFile, vertexPath);
-        std::string f = readWhole(fragmentFile, fragmentPath);
-        vertex = std::move(v);
-        fragment = std::move(f);
-        return true;
-    } catch (const std::ios_base::failure&) {
-        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ" << std::endl;
-        return false;
+    std::string v, f;
+    for (auto [path, text] : {std::pair<const char*, std::string*>{vertexPath, &v}, {fragmentPath, &f}}) {
+        const FileProblem problem = readContentFile(path ? path : "", kShaderFileLimit, *text);
+        if (problem) {
+            std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ \"" << (path ? path : "") << "\": "
+                      << problem.text() << std::endl;
+            return false;
+        }
     }
+    vertex = std::move(v);
+    fragment = std::move(f);
+    return true;
 }
 
-static GLuint compile(GLenum kind, const std::string& source, const char* type) {
+// Compiles one stage. When a source that was read does not compile, a line
+// after the compiler's log names its file.
+static GLuint compile(GLenum kind, const std::string& source, const char* type, const char* path) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     checkShaderErrors(shader, type);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled && path)
+        std::cout << "ERROR::SHADER::FILE_DID_NOT_COMPILE \"" << path << "\"" << std::endl;
     return shader;
 }
 
@@ -58,11 +59,11 @@ static std::string withDefines(const std::string& source, const char* defines) {
 void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath,
                         const char* defines) {
     std::string vertex, fragment;
-    readSources(vertexPath, fragmentPath, vertex, fragment);
+    const bool read = readSources(vertexPath, fragmentPath, vertex, fragment);
     vertex = withDefines(vertex, defines);
     fragment = withDefines(fragment, defines);
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, "VERTEX");
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, "FRAGMENT");
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, "VERTEX", read ? vertexPath : nullptr);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, "FRAGMENT", read ? fragmentPath : nullptr);
     program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

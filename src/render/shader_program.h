@@ -5,7 +5,9 @@
 
 // Reads both files, compiles, links, stores the program name in `program`.
 // `defines` (lines of "#define ...", or null) go into both sources right
-// after their first line, the "#version" line.
+// after their first line, the "#version" line. A file that cannot be read
+// (only regular files of at most kShaderFileLimit bytes are) or does not
+// compile is named in a message line.
 void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath,
                         const char* defines = nullptr);
 // Prints the compile ("VERTEX", "FRAGMENT") or link ("PROGRAM") result of `id`.

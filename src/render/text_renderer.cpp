@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/content_file.h"
 #include "render/opengl_renderer.h"
 
 namespace {
@@ -126,6 +127,21 @@ TextRenderer::TextRenderer(const unsigned int& textProgram) : program(textProgra
     buffer.create();
 }
 
+// A face of the font file's bytes, or null after the failure message naming
+// the file.
+static FT_Face openFace(FT_Library library, const std::string& path, const std::vector<unsigned char>& bytes,
+                        const FileProblem& problem) {
+    FT_Face face = nullptr;
+    FT_Error error = 0;
+    if (library && !problem)
+        error = FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face);
+    if (library && !problem && !error) return face;
+    std::cout << "ERROR::FREETYPE: Failed to load font \"" << path << "\": "
+              << (problem ? problem.text() : !library ? "no FreeType library" : "not a font FreeType reads (error " + std::to_string(error) + ")")
+              << std::endl;
+    return nullptr;
+}
+
 void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWidth) {
     glyphs.clear();
     FT_Library library = nullptr;
@@ -133,15 +149,12 @@ void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWi
         std::cout << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
         library = nullptr;
     }
-    FT_Face face = nullptr, outlineFace = nullptr;
-    if (!library || FT_New_Face(library, path.c_str(), 0, &face)) {
-        std::cout << "ERROR::FREETYPE: Failed to load font" << std::endl;
-        face = nullptr;
-    }
-    if (!library || FT_New_Face(library, path.c_str(), 0, &outlineFace)) {
-        std::cout << "ERROR::FREETYPE: Failed to load font" << std::endl;
-        outlineFace = nullptr;
-    }
+    // Read once, as a regular file of bounded size; both faces use the bytes,
+    // which outlive them (released at the end of this function).
+    std::vector<unsigned char> bytes;
+    const FileProblem problem = readContentFile(path, kFontFileLimit, bytes);
+    FT_Face face = openFace(library, path, bytes, problem);
+    FT_Face outlineFace = openFace(library, path, bytes, problem);
     if (face) FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
     if (outlineFace) FT_Set_Pixel_Sizes(outlineFace, 0, FT_UInt(pixelSize));
 

@@ -56,8 +56,16 @@ TEST(WavReader, DataChunkLongerThanTheFileIsReadToTheEnd) {
     s.seconds = 0.1;
     s.claimedDataBytes = 0xFFFFFFF0u;
     SoundPcm pcm;
-    ASSERT_EQ(decodeSoundFile(fixtures::writeWav("claims_more.wav", s), &pcm), SOUND_OK);
+    const std::string path = fixtures::writeWav("claims_more.wav", s);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(decodeSoundFile(path, &pcm), SOUND_OK);
     EXPECT_EQ(pcm.frames(), size_t(4800));
+    // The cut is told once, naming the file, however often the file is opened.
+    std::unique_ptr<SoundDecoder> again;
+    EXPECT_EQ(openSoundDecoder(path, &again), SOUND_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "sound \"" + path + "\" is cut short: its data claims 4294967280 bytes, the file holds 9600; "
+              "only those play\n");
 }
 
 TEST(WavReader, StreamsFrameByFrameAndRewinds) {

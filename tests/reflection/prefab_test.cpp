@@ -68,11 +68,13 @@ TEST_F(SceneFileTest, FailedPrefabLoadKeepsOldTemplates) {
     writeFile(kPrefabFile, "[]");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadPrefabs(editor.get()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid file format: Expected a JSON object\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Invalid file format: Expected a JSON object in \"" + std::string(kPrefabFile) + "\"\n");
     std::remove(kPrefabFile);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadPrefabs(editor.get()));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to open file"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Failed to open file \"" + std::string(kPrefabFile) + "\": No such file or directory\n");
     EXPECT_EQ(editor->prefabEntities, kept);
     EXPECT_TRUE(ecs.isLive(kept[0]));
 }

@@ -30,7 +30,8 @@ TEST_F(SceneFileTest, PathGetsTheContentPrefixOnlyAtItsStart) {
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScene("x/bin/content/level.json", editor.get()));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to open file"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Failed to open file \"bin/content/x/bin/content/level.json\": No such file or directory\n");
     EXPECT_EQ(editor->sceneFile, "x/bin/content/level.json");
 }
 
@@ -50,7 +51,9 @@ TEST_F(SceneFileTest, FileWithoutObjectAddsNothing) {
         writeFile("bin/content/bad.json", text);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(loadScene("bad.json", editor.get())) << text;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid file format: Expected a JSON object\n") << text;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Invalid file format: Expected a JSON object in \"bin/content/bad.json\"\n")
+            << text;
         EXPECT_TRUE(ecs.getAllEntities().empty()) << text;
     }
 }

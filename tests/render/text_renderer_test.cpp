@@ -210,7 +210,9 @@ TEST(TextFontLoading, AMissingFontReportsEveryFailureAndDrawsNothing) {
     r.loadFont("./bin/content/fonts/no such font.ttf", 90, 4);
     const std::string out = testing::internal::GetCapturedStdout();
     size_t fontMessages = 0, glyphMessages = 0;
-    for (size_t at = 0; (at = out.find("ERROR::FREETYPE: Failed to load font\n", at)) !=
+    for (size_t at = 0; (at = out.find("ERROR::FREETYPE: Failed to load font \"./bin/content/fonts/no such font.ttf\": "
+                                               "No such file or directory\n",
+                                               at)) !=
                         std::string::npos;
          ++at)
         ++fontMessages;

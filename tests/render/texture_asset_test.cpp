@@ -446,7 +446,8 @@ TEST_F(TextureAsset, ShaderProgramsReportSuccessAndMissingFiles) {
     testing::internal::CaptureStdout();
     buildShaderProgram(broken, "./bin/content/shaders/mainShader.vert", "./missing.frag");
     out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ\n"), 0u) << out;
+    EXPECT_EQ(out.find("ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ \"./missing.frag\": No such file or directory\n"), 0u)
+        << out;
     EXPECT_NE(out.find("ERROR::SHADER_COMPILATION_ERROR of type: VERTEX\n"), std::string::npos);
     EXPECT_NE(out.find("ERROR::SHADER_COMPILATION_ERROR of type: FRAGMENT\n"), std::string::npos);
     EXPECT_NE(out.find("ERROR::PROGRAM_LINKING_ERROR of type: PROGRAM\n"), std::string::npos);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Starts the game binary on a copy of the content whose start scene is damaged
+# (MODE: missing, halved or random) on the X display this script was started
+# on, and waits up to 120 s for it to end. Prints "key=value" lines: the exit
+# code (or ended=no), the lines naming the start scene, the sanitizer reports.
+set -u
+BIN="$1"
+MODE="$2"
+SRC="$(cd "$(dirname "$0")/../.." && pwd)"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cp -r "$SRC/bin" "$WORK/bin"
+SCENE="$WORK/bin/content/SplashScreen.json"
+case "$MODE" in
+  missing) rm "$SCENE" ;;
+  halved) head -c "$(($(stat -c %s "$SCENE") / 2))" "$SRC/bin/content/SplashScreen.json" >"$SCENE" ;;
+  random) python3 -c "import random,sys; random.seed(38); sys.stdout.buffer.write(bytes(random.getrandbits(8) for _ in range(4096)))" >"$SCENE" ;;
+esac
+# A sanitizer build keeps Mesa's software driver loaded (see window_session.sh).
+DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+PRELOAD="${LD_PRELOAD:-}"
+if ldd "$BIN" 2>/dev/null | grep -q libasan && [ -e "$DRIVER" ]; then
+  PRELOAD="$DRIVER"
+  export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
+fi
+LOG="$WORK/game.log"
+(cd "$WORK" && LD_PRELOAD="$PRELOAD" timeout -s KILL 120 "$BIN" >"$LOG" 2>&1)
+code=$?
+if [ "$code" -eq 137 ]; then echo "ended=no"; else echo "exit=$code"; fi
+echo "ends_line=$(grep -c '^The start scene "bin/content/SplashScreen.json" could not be loaded; the game ends$' "$LOG")"
+echo "open_line=$(grep -c '^Failed to open file "bin/content/SplashScreen.json": No such file or directory$' "$LOG")"
+echo "format_line=$(grep -c '^Invalid file format: Expected a JSON object in "bin/content/SplashScreen.json"$' "$LOG")"
+echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"
