@@ -107,7 +107,9 @@ TEST_F(MenuSceneFiles, TheEndScreenHasEverySlotsCardAtTheSizesOfSlotOne) {
             const Transform* t = ecs.GetComponent<Transform>(static_cast<unsigned>(id));
             EXPECT_EQ(t->size.x, ecs.GetComponent<Transform>(first)->size.x) << "P" << n << role;
             const TextComponent* text = ecs.GetComponent<TextComponent>(static_cast<unsigned>(id));
-            if (text) EXPECT_EQ(text->scale, ecs.GetComponent<TextComponent>(first)->scale) << "P" << n << role;
+            if (text) {
+                EXPECT_EQ(text->scale, ecs.GetComponent<TextComponent>(first)->scale) << "P" << n << role;
+            }
         }
     }
     EXPECT_EQ(found, 72);

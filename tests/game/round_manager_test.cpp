@@ -134,7 +134,9 @@ TEST_F(Rounds, IntroCountsDownAndReleasesThePlayersAtFight) {
             EXPECT_FLOAT_EQ(centre().scale, 0.8f);
         }
         EXPECT_EQ(getWindow().fightStarted, before >= 5.0f) << before;
-        if (before >= 5.0f) EXPECT_EQ(centre().text, "FIGHT!");
+        if (before >= 5.0f) {
+            EXPECT_EQ(centre().text, "FIGHT!");
+        }
     });
     // Each number lands after shrinking at 8 per second; the last one ends with the big shake.
     const std::vector<std::pair<float, float>> expected = {{2.25f, 0.2f}, {3.375f, 0.3f}, {4.5f, 0.4f}};
