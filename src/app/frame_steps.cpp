@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/debug_keys.h"
-#include "app/init_ecs.h"
 #include "app/frame_clock.h"
+#include "app/init_ecs.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "editor/editor.h"

@@ -46,6 +46,8 @@ public:
     void onSceneChange();
 
     // ---- hot keys and picking (editor.cpp) ----------------------------------
+    // "Select On Click": a click selects the topmost drawn entity under the
+    // cursor; clicks again at the same spot go down through the others.
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
     // without asking; a refusal or failure is printed and shown in the

@@ -1,6 +1,7 @@
-// Picking with "Select On Click": strict rectangles, alternation between
-// overlapping entities, inactive entities passed over, and clicks the GUI
-// takes (editor windows, gizmo handles) never reaching the game or picking.
+// Picking with "Select On Click": strict rectangles, the topmost drawn entity
+// first and clicks at the same spot cycling through the overlapping ones,
+// inactive entities passed over, and clicks the GUI takes (editor windows,
+// gizmo handles) never reaching the game or picking.
 #include "editor_fixture.h"
 
 #include <GLFW/glfw3.h>
