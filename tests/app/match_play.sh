@@ -284,6 +284,7 @@ for round in 1 2 3 4 5; do
   # the picture is the game's (the eliminated player's slow motion and all).
   if [ "$round" -eq 1 ]; then
     forfeit_shot="$last_shot"
+    wait_screen change "$REF" 0.15 60 || fail "the forfeit did not resume the game"
     shot resumed
     echo "question_changed=$(question_difference "$forfeit_shot" "$last_shot")"
   fi

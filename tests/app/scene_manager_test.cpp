@@ -115,7 +115,7 @@ protected:
 };
 
 // What happened to an entity of the scene shown before the request.
-enum class Fate { Destroyed, Hidden, Shown, Queued };
+enum class Fate { Destroyed, Hidden, Shown, Closed };
 
 TEST_F(SceneSwitch, EveryRowOfTheDecisionTable) {
     struct Row {
@@ -127,8 +127,8 @@ TEST_F(SceneSwitch, EveryRowOfTheDecisionTable) {
     };
     const std::string start = SceneManager::startSceneName;
     const Row rows[] = {
-        {"Game", "Pause", false, "", Fate::Queued, 0, 0},
-        {"Game", "ForfeitConfirm", false, "", Fate::Queued, 0, 0},
+        {"Game", "Pause", false, "", Fate::Closed, 0, 0},
+        {"Game", "ForfeitConfirm", false, "", Fate::Closed, 0, 0},
         {"Game", "LevelSelect", false, "", Fate::Shown, 1, 0},
         {"Game", "Game", false, "", Fate::Shown, 1, 0},
         {"Endgame", "Game", false, "endgameScene.json", Fate::Destroyed, 0, 0},
@@ -174,7 +174,8 @@ TEST_F(SceneSwitch, EveryRowOfTheDecisionTable) {
             case Fate::Destroyed: EXPECT_FALSE(alive(old)); break;
             case Fate::Hidden: ASSERT_TRUE(alive(old)); EXPECT_FALSE(active(old)); break;
             case Fate::Shown: ASSERT_TRUE(alive(old)); EXPECT_TRUE(active(old)); EXPECT_FALSE(queued(old)); break;
-            case Fate::Queued: ASSERT_TRUE(alive(old)); EXPECT_TRUE(active(old)); EXPECT_TRUE(queued(old)); break;
+            // A closed overlay is destroyed at once, with no full switch.
+            case Fate::Closed: EXPECT_FALSE(alive(old)); EXPECT_FALSE(queued(old)); break;
         }
         EXPECT_EQ(editorResets, row.fate == Fate::Destroyed ? 1 : 0);
         EXPECT_EQ(levelStarts, row.levelStarts);
@@ -257,22 +258,15 @@ TEST_F(SceneSwitch, PauseOptionsPauseGameRestoresEveryActiveFlag) {
 
     go("Pause");
     EXPECT_EQ(volumes.back(), 0.3f);
-    EXPECT_TRUE(queued(optionsScreen));
-    EXPECT_TRUE(queued(made));
     EXPECT_FALSE(queued(pauseMenu));
-    ecs.flushDestroyQueue();
-    EXPECT_FALSE(alive(optionsScreen));
+    EXPECT_FALSE(alive(optionsScreen));  // gone before the next frame draws
     EXPECT_FALSE(alive(made));
     EXPECT_TRUE(active(pauseMenu));
     EXPECT_TRUE(active(burst));
     EXPECT_FALSE(active(shown));
 
     go("Game");
-    EXPECT_TRUE(active(pauseMenu));  // until the next flush
-    EXPECT_TRUE(queued(pauseMenu));
-    EXPECT_TRUE(queued(burst));
-    ecs.flushDestroyQueue();
-    EXPECT_FALSE(alive(pauseMenu));
+    EXPECT_FALSE(alive(pauseMenu));  // gone before the next frame draws
     EXPECT_FALSE(alive(burst));
     EXPECT_TRUE(active(shown));
     EXPECT_FALSE(active(hidden));
