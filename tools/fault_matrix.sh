@@ -7,7 +7,8 @@
 # Every run works on a copy of bin/ and of the binary in a folder of its own
 # (the binary's folder is the save folder, so the options file is the copy's
 # too); the real bin/content is never touched. Each run has an Xvfb display of
-# its own (tools/own_display.sh). The game is given 12 s, then a screenshot is
+# its own (tools/own_display.sh). The game is given 12 s (45 s when the
+# options file is damaged: the menu reads it after the splash screen), then a screenshot is
 # taken and Alt+F4 pressed. A case passes when the game did not crash (no
 # signal, no sanitizer report) and did not hang (it ended by itself or on
 # Alt+F4), and either ran on with a message line naming the damaged file, or
@@ -35,7 +36,9 @@ CASES=(
 
 # One run: prints "outcome|code|brightness|lines naming the file|first such line".
 run_case() {
-  local file="$1" damage="$2" work
+  local file="$1" damage="$2" work wait=120
+  # The options file is read when the menu loads, after the splash screen.
+  [ "$file" = "bin/content/options.txt" ] && wait=450
   work=$(mktemp -d)
   cp -rL "$ROOT/bin" "$work/bin"
   cp "$BIN" "$work/TarrowBrimble"
@@ -51,7 +54,7 @@ run_case() {
     cd "$1" || exit 1
     ./TarrowBrimble >game.log 2>&1 &
     pid=$!
-    for _ in $(seq 1 120); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 1 "$2"); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then
       import -window root shot.png 2>/dev/null
       bright=$(convert shot.png -colorspace HSB -channel B -separate -format "%[fx:int(255*maxima)]" info: 2>/dev/null)
@@ -62,7 +65,7 @@ run_case() {
     else
       wait $pid; echo "ended|$?|-"
     fi
-  ' _ "$work" >"$work/result" 2>/dev/null
+  ' _ "$work" "$wait" >"$work/result" 2>/dev/null
   local result name lines first
   result=$(tail -1 "$work/result")
   name=$(basename "$file")
