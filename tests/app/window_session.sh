@@ -98,7 +98,8 @@ if [ "$MODE" = "editor" ]; then
   dark() { local r g b; IFS=, read -r r g b <<<"$1"; [ "${b:-99}" -le 40 ] && [ "$r" -le 40 ] && [ "$g" -le 40 ]; }
   probe() { echo "$1_menu=$(px "$2" 300,10)"; echo "$1_left=$(px "$2" 100,700)"; echo "$1_right=$(px "$2" 1820,700)"; }
   import -window root "$SHOT" && probe before "$SHOT"
-  plain=$(px "$SHOT" 300,10)
+  # The dark style's opaque menu bar.
+  MENU_BAR="36,36,36"
   bar=""
   for state in shown hidden; do
     xdotool keydown ctrl keydown shift keydown j
@@ -106,7 +107,9 @@ if [ "$MODE" = "editor" ]; then
       sleep 0.5
       import -window root "$SHOT.$state.png" || break
       now=$(px "$SHOT.$state.png" 300,10)
-      if [ "$state" = shown ]; then [ "$now" != "$plain" ] && bar="$now" && break; else [ "$now" != "$bar" ] && break; fi
+      # Shown: the menu bar's own colour (the splash behind may change the
+      # pixel too while it fades in). Hidden: anything but that colour.
+      if [ "$state" = shown ]; then [ "$now" = "$MENU_BAR" ] && bar="$now" && break; else [ "$now" != "$bar" ] && break; fi
     done
     xdotool keyup j keyup shift keyup ctrl
     # The side columns switch in the same frame as the menu bar, or a frame

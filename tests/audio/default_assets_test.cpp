@@ -59,6 +59,7 @@ TEST_F(DefaultAssetTest, AFailingDefaultIsReportedOnceUnderItsOwnFile) {
         fs::current_path(work);
         {
             AssetLibrary lib;
+            lib.setSoundSystem(library.soundSystem());  // the rig's device makes the clips
             lib.setDefaultMaker(ASSET_TEXTURE, makeDefaultTexture);
             lib.setDefaultMaker(ASSET_SOUND, makeDefaultSound);
             testing::internal::CaptureStdout();
