@@ -179,7 +179,8 @@ def backdrop(cv, theme, rng, detail=True, clear_top=0):
         hills(cv, rng, h * 78 // 100, h * 8 // 100, "M0")
         if detail:
             pines(cv, rng, lambda x: ground_line(cv, x), "G0", w // 12, h // 8)
-        mist_over(cv, h * 70 // 100, h // 4, 7, 90, 1)
+        # The mist thins out above the bottom rows, where menu footers are read.
+        mist_over(cv, h * 70 // 100, h * 19 // 100, 7, 90, 1)
 
 
 def menu_silhouettes(cv, colour):
