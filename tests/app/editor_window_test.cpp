@@ -13,6 +13,7 @@
 
 #include "app/process_helpers.h"
 #include "editor/window_layout.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -84,9 +85,9 @@ TEST(EditorWindow, CtrlShiftJShowsAndHidesTheEditorAndTheLayoutFileIsIgnored) {
 
 TEST(EditorWindow, RunsInAContentFolderWithoutTheEditorFont) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
-    std::string pattern = (fs::temp_directory_path() / "tb_nofont_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const support::TempFolder temp("tb_nofont_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path folder = temp.path;
     const fs::path content = fs::path(TB_SOURCE_DIR) / "bin" / "content";
     fs::create_directories(folder / "bin" / "content" / "fonts");
     for (const auto& entry : fs::directory_iterator(content))
@@ -99,7 +100,6 @@ TEST(EditorWindow, RunsInAContentFolderWithoutTheEditorFont) {
     ASSERT_NE(r["window"], "none");
     expectShownThenHidden(r);
     EXPECT_TRUE(fs::exists(folder / "bin" / "data" / "imgui.ini"));
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -14,23 +14,15 @@
 
 #include "game/options.h"
 #include "game/save_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // A fresh scratch folder removed again after the test.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tb_options_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
+struct ScratchFolder : support::TempFolder {
+    ScratchFolder() : TempFolder("tb_options_") {}
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(path / name) << text;
     }

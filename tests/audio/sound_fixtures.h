@@ -12,23 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fixtures {
 
 // A folder of this test process, removed when the process ends.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        path = std::filesystem::temp_directory_path() / ("tb_audio_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 inline std::string scratchDir() {
-    static ScratchDir dir;
+    static const support::TempFolder dir("tb_audio_tests_");
     return dir.path.string();
 }
 

@@ -21,16 +21,6 @@ fs::path buildDir() {
     return dir ? fs::path(dir) : sourceDir() / "build" / "asan";
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tb_content_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-}
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

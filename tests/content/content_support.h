@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace content {
 
 namespace fs = std::filesystem;
@@ -19,10 +21,8 @@ fs::path contentDir();
 fs::path buildDir();
 
 // A new empty folder under the system's temporary folder, removed with it.
-struct TempDir {
-    TempDir();
-    ~TempDir();
-    fs::path path;
+struct TempDir : support::TempFolder {
+    TempDir() : TempFolder("tb_content_") {}
 };
 
 std::string readFile(const fs::path& path);

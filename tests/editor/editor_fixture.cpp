@@ -16,6 +16,10 @@
 #include "game/register_scripts.h"
 #include "input/key_state.h"
 #include "render/opengl_renderer.h"
+#include "support/store_reset.h"
+#include "support/temp_folder.h"
+
+using support::clearStore;
 
 int InspectorTestScript::saves = 0;
 
@@ -38,13 +42,6 @@ void registerStoreOnce() {
     registerEcsComponents(ecs);
     registerGameScripts();
     ecs.RegisterScript<InspectorTestScript>("InspectorTestScript");
-}
-
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
 }
 
 // The key map the GLFW back end sets: GUI keys at GLFW key codes.
@@ -70,9 +67,8 @@ void EditorTest::SetUp() {
     clearStore();
     for (KeyState& s : mouseButtonStates) s = KeyState{};
     previousDirectory = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "editor_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    workDirectory = pattern;
+    workDirectory = support::makeTempFolder("editor_test_").string();
+    ASSERT_FALSE(workDirectory.empty());
     std::filesystem::create_directories(std::filesystem::path(workDirectory) / "bin" / "content");
     std::filesystem::current_path(workDirectory);
 
@@ -100,7 +96,7 @@ void EditorTest::TearDown() {
     editor.reset();
     clearStore();
     std::filesystem::current_path(previousDirectory);
-    std::filesystem::remove_all(workDirectory);
+    support::removeFolder(workDirectory);
 }
 
 void EditorTest::frame() { editor->runFrame(); }
@@ -244,6 +240,3 @@ void EditorTest::writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-CoutCapture::CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-CoutCapture::~CoutCapture() { std::cout.rdbuf(previous); }
-std::string CoutCapture::text() const { return buffer.str(); }

@@ -22,6 +22,7 @@
 #include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 #include "editor/editor.h"
+#include "support/output_capture.h"
 
 // A script with reflected fields of several kinds.
 struct InspectorTestScript : ScriptableEntity {
@@ -86,13 +87,4 @@ private:
 };
 
 // Captures standard output for the length of a scope.
-class CoutCapture {
-public:
-    CoutCapture();
-    ~CoutCapture();
-    std::string text() const;
-
-private:
-    std::ostringstream buffer;  // built before `previous` takes cout's buffer
-    std::streambuf* previous;
-};
+using support::CoutCapture;

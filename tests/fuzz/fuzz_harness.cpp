@@ -27,6 +27,9 @@
 #include "reflection/scene_writer.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
+#include "support/store_reset.h"
+
+using support::clearStore;
 
 namespace fs = std::filesystem;
 
@@ -127,13 +130,6 @@ void prepareStore() {
     auto& names = getRenderer().textureIDs;
     names["default"] = 0;
     names["splash"] = 1;
-}
-
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
 }
 
 // Scene file: loaded into the store, written back, and loaded and written

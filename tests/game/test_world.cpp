@@ -25,6 +25,8 @@
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_registry.h"
+#include "support/store_reset.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -97,10 +99,10 @@ void resetRenderer(OpenGLRenderer& renderer, PostProcessor* post) {
     renderer.useDyslexicFont = false;
 }
 
+// A new temporary folder's path ending with '/'; empty when none was made.
 std::string makeTempFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern + "/";
+    const fs::path folder = support::makeTempFolder(prefix);
+    return folder.empty() ? std::string() : folder.string() + "/";
 }
 
 }  // namespace
@@ -152,7 +154,7 @@ void TestWorld::SetUp() {
 }
 
 void TestWorld::TearDown() {
-    if (capturing) takeStdout();
+    output.take();
     forbidEngine(false);
     clearStore();
     SceneManager& scenes = *getSceneManager();
@@ -170,20 +172,15 @@ void TestWorld::TearDown() {
     resetRenderer(getRenderer(), nullptr);
     getWindow() = Window{};
     setSaveFolderOverride("");
-    std::error_code ignored;
     if (!ownFolder.empty()) {
+        std::error_code ignored;
         fs::current_path(repositoryFolder, ignored);
-        fs::remove_all(ownFolder, ignored);
+        support::removeFolder(ownFolder);
     }
-    fs::remove_all(saveFolder, ignored);
+    support::removeFolder(saveFolder);
 }
 
-void TestWorld::clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
-}
+void TestWorld::clearStore() { support::clearStore(); }
 
 bool TestWorld::runFrame(double frameTime) {
     Window& window = getWindow();
@@ -255,16 +252,6 @@ void TestWorld::writeContentFile(const std::string& name, const std::string& tex
     std::ofstream(path, std::ios::binary) << text;
 }
 
-void TestWorld::captureStdout() {
-    if (capturing) return;
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    capturing = true;
-}
+void TestWorld::captureStdout() { output.start(); }
 
-std::string TestWorld::takeStdout() {
-    if (!capturing) return {};
-    std::fflush(stdout);
-    capturing = false;
-    return testing::internal::GetCapturedStdout();
-}
+std::string TestWorld::takeStdout() { return output.take(); }

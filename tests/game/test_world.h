@@ -56,6 +56,7 @@
 #include "input/input_fixture.h"
 #include "physics/physics_world.h"
 #include "render/post_processor.h"
+#include "support/output_capture.h"
 
 // One play of the audio manager, as its play observer reports it.
 struct SoundPlay {
@@ -131,5 +132,5 @@ protected:
 private:
     std::string repositoryFolder;
     std::string ownFolder;
-    bool capturing = false;
+    support::StdoutCapture output;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/evdev_rumble.h"
+#include "support/temp_folder.h"
 
 namespace {
 EvdevDeviceInfo device(const std::string& path, const std::string& guid, const std::string& name, bool rumble) {
@@ -55,8 +56,9 @@ TEST(EvdevRumble, PicksTheNthRumbleCapableMatchingDevice) {
 }
 
 TEST(EvdevRumble, WithoutAUsableDeviceCommandsDoNothing) {
-    char dir[] = "/tmp/tb_evdev_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const support::TempFolder temp("tb_evdev_");
+    ASSERT_FALSE(temp.path.empty());
+    const std::string dir = temp.path.string();
     // A file named like a device that is no input device.
     std::string fake = std::string(dir) + "/event0";
     FILE* f = std::fopen(fake.c_str(), "w");
@@ -80,8 +82,6 @@ TEST(EvdevRumble, WithoutAUsableDeviceCommandsDoNothing) {
     EXPECT_EQ(asked, 2);
     backend.setMotorSpeeds(-1, 1, 1);
     backend.setMotorSpeeds(16, 1, 1);
-    std::remove(fake.c_str());
-    rmdir(dir);
 }
 
 TEST(EvdevRumble, AMissingDirectoryOrAbsentJoystickIsNoDevice) {

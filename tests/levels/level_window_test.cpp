@@ -22,6 +22,7 @@
 #include "app/window.h"
 #include "input/gamepad_source.h"
 #include "input/player_slots.h"
+#include "support/gl_window.h"
 
 namespace {
 
@@ -65,20 +66,14 @@ Picture screenshot(const std::filesystem::path& file) {
 }
 
 bool openWindow() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display || !glfwInit()) return false;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "Tarrow Brimble levels", nullptr, nullptr);
+    support::GLWindowSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.title = "Tarrow Brimble levels";
+    spec.visible = true;  // the shots are taken from the screen
+    spec.samples = 4;
+    GLFWwindow* window = support::openGLWindow(spec);
     if (!window) return false;
-    glfwMakeContextCurrent(window);
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
     glfwSetWindowPos(window, 0, 0);
     getWindow().glfwWindow = window;
     framebufferSizeCallback(window, kWidth, kHeight);

@@ -14,28 +14,14 @@
 #include "editor/editor.h"
 #include "logic/logic_graph.h"
 #include "render/opengl_renderer.h"
+#include "support/gl_window.h"
 
 namespace {
 
-// A hidden window with a current 4.3 core context; null without a display.
-GLFWwindow* hiddenWindow() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display || !glfwInit()) return nullptr;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(64, 64, "editor start test", nullptr, nullptr);
-    if (!window) return nullptr;
-    glfwMakeContextCurrent(window);
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) return nullptr;
-    return window;
-}
-
 TEST(EditorStart, EndsWithTheDefaultLogicGraphAndWritesNoNodeEditorSettings) {
-    GLFWwindow* window = hiddenWindow();
+    support::GLWindowSpec spec;
+    spec.title = "editor start test";
+    GLFWwindow* window = support::openGLWindow(spec);
     if (!window) GTEST_SKIP() << "no display for a GL window";
     ASSERT_FALSE(std::filesystem::exists("Simple.json"));
     logicGraph.reset();

@@ -15,6 +15,8 @@
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
+#include "support/store_reset.h"
+#include "support/temp_folder.h"
 
 #include <rttr/registration>
 
@@ -60,14 +62,9 @@ void registerStoreOnce() {
     registerGameScripts();
 }
 
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
-    ecs.groups.clear();
-    ecs.prefabEntities.clear();
-}
-
 } // namespace
+
+using support::clearStore;
 
 void SceneFileTest::SetUp() {
     registerStoreOnce();
@@ -79,9 +76,8 @@ void SceneFileTest::SetUp() {
     names["Crown"] = 2;
 
     previousDirectory = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "scene_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    workDirectory = pattern;
+    workDirectory = support::makeTempFolder("scene_test_").string();
+    ASSERT_FALSE(workDirectory.empty());
     std::filesystem::create_directories(std::filesystem::path(workDirectory) / "bin" / "content");
     std::filesystem::current_path(workDirectory);
     editor = std::make_unique<Editor>(static_cast<Engine*>(nullptr), nullptr);
@@ -91,7 +87,7 @@ void SceneFileTest::TearDown() {
     clearStore();
     getRenderer().textureIDs.clear();
     std::filesystem::current_path(previousDirectory);
-    std::filesystem::remove_all(workDirectory);
+    support::removeFolder(workDirectory);
 }
 
 std::string SceneFileTest::readFile(const std::string& path) {

@@ -8,24 +8,15 @@
 
 #include <filesystem>
 
+#include "support/gl_window.h"
+
 bool makeGLContext() {
     static bool tried = false, ok = false;
     if (tried) return ok;
     tried = true;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display || !glfwInit()) return false;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(64, 64, "render test", nullptr, nullptr);
-    if (!window) return false;
-    glfwMakeContextCurrent(window);
-    glewExperimental = GL_TRUE;
-    ok = glewInit() == GLEW_OK;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    support::GLWindowSpec spec;
+    spec.title = "render test";
+    ok = support::openGLWindow(spec) != nullptr;
     return ok;
 }
 
