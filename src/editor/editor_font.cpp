@@ -1,5 +1,5 @@
-// Checking and adding the editor's font. The check reads the file once (up to
-// a size no real font reaches), walks the sfnt table directory, then lets
+// Checking and adding the editor's font. The check reads the file once (a regular
+// file within the font size limit), walks the sfnt table directory, then lets
 // FreeType load every glyph of the GUI's default character range (Basic Latin
 // and Latin-1) from the same bytes.
 #include "editor/editor_font.h"
@@ -9,16 +9,15 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/content_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-constexpr std::uintmax_t kLargestFont = 64u << 20;  // bytes
 constexpr std::size_t kDirectoryStart = 12;
 constexpr std::size_t kTableRecordSize = 16;
 
@@ -103,13 +102,8 @@ std::string glyphProblem(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 std::string fontFileProblem(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "not a regular file";
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestFont) return "larger than any font (" + std::to_string(kLargestFont >> 20) + " MB)";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) return "it cannot be read";
+    std::vector<unsigned char> bytes;
+    if (const FileProblem problem = readContentFile(path, kFontFileLimit, bytes)) return problem.text();
     const std::string problem = directoryProblem(bytes);
     return problem.empty() ? glyphProblem(bytes) : problem;
 }
