@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/app_state.h"
 #include "app/frame_steps.h"
 #include "game/scene_manager.h"
 #include "app/window.h"
@@ -26,11 +27,11 @@
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 
-namespace {
-int constructing = 0;
-int accessDuringStartup = 0;
-bool engineForbidden = false;
+using app_state::accessDuringStartup;
+using app_state::constructing;
+using app_state::engineForbidden;
 
+namespace {
 constexpr int kKeyF11 = 300;
 
 void updateMousePosition() {
@@ -56,8 +57,7 @@ Engine& getEngine() {
         std::abort();
     }
     if (constructing > 0) ++accessDuringStartup;
-    static Engine engine;
-    return engine;
+    return app_state::engine();
 }
 
 int engineAccessDuringStartup() { return accessDuringStartup; }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/app_state.h"
 #include "app/engine.h"
 #include "app/init_ecs.h"
 #include "app/service_wiring.h"
@@ -23,9 +24,7 @@
 #include "render/particle_emitter.h"
 #include "render/post_processor.h"
 
-namespace {
-GLFWcursor* arrowCursor = nullptr;
-}  // namespace
+using app_state::arrowCursor;
 
 EngineStartup realStartup() {
     EngineStartup s;

@@ -1,10 +1,12 @@
 // initEcs: the component types in type-id order, the scripts in catalogue
-// order, then the systems in creation order. Systems are function-local
-// statics filed under their layers once; their actions are assigned on every
+// order, then the systems in creation order. Systems live with the
+// application's state (app_state.h) and are filed under their layers once; their actions are assigned on every
 // run. Each action line belongs to the subsystem that owns the action. While
 // the systems hold still (the editor is shown) they draw what is there and
 // change nothing: no script starts or updates, no particle or animation step.
 #include "app/init_ecs.h"
+
+#include "app/app_state.h"
 
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
@@ -49,23 +51,22 @@ void registerEcsComponents(ECS& store) {
     registerRigidBodyCloneReset(store);
 }
 
-namespace {
 // While set, the per-frame systems only draw: nothing steps, emits or updates.
-bool holdingStill = false;
-}  // namespace
+using app_state::holdingStill;
 
 void setSystemsHoldStill(bool still) { holdingStill = still; }
 
 void registerEcsSystems(OpenGLRenderer& renderer) {
-    static System<Transform, ParticleEmitter> particles(&ecs);
-    static System<Transform, EmoteEmitter> emotes(&ecs);
-    static System<BaseInfo, Transform, PlayerController> players(&ecs);
-    static System<BaseInfo, Transform, TextComponent> texts(&ecs);
-    static System<BaseInfo, Transform, Texture> sprites(&ecs);
-    static System<BaseInfo, Texture, Animation> animations(&ecs);
-    static System<BaseInfo, NativeScriptComponent> start(&ecs);
-    static System<BaseInfo, NativeScriptComponent> update(&ecs);
-    static bool filed = false;
+    app_state::EngineSystems& systems = app_state::systems();
+    auto& particles = systems.particles;
+    auto& emotes = systems.emotes;
+    auto& players = systems.players;
+    auto& texts = systems.texts;
+    auto& sprites = systems.sprites;
+    auto& animations = systems.animations;
+    auto& start = systems.start;
+    auto& update = systems.update;
+    bool& filed = systems.filed;
     if (!filed) {
         filed = true;
         ecs.systems[1].push_back(&particles);

@@ -3,12 +3,14 @@
 // When the start scene could not be loaded it ends at once with code 1.
 #include <GLFW/glfw3.h>
 
+#include "app/app_state.h"
 #include "app/engine.h"
 #include "app/window.h"
 #include "platform/heap_retention.h"
 
 int main() {
     retainFreedHeapMemory();
+    resetProcessState();
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
     Engine& engine = getEngine();

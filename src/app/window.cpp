@@ -10,13 +10,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/app_state.h"
 #include "app/window_events.h"
 
-namespace {
-Viewport viewport;
-}  // namespace
-
-WindowRect windowedRect;
+using app_state::viewport;
 
 const Viewport& currentViewport() { return viewport; }
 

@@ -29,7 +29,8 @@ bool createWindow(Window& window);
 // F11: full screen on the primary monitor <-> the windowed rectangle.
 void toggleFullscreen(Window& window);
 
-extern WindowRect windowedRect;
+// `windowedRect`, the rectangle in use, is declared with the application's
+// state (app_state.h).
 
 // The rectangle a window leaving full screen takes on a monitor whose work
 // area (the desktop less its panels) is `workArea`: `wanted` where the area

@@ -4,11 +4,10 @@
 #include <iostream>
 #include <utility>
 
+#include "assets/assets_state.h"
+
 namespace {
-ContentReport*& innermost() {
-    static ContentReport* report = nullptr;
-    return report;
-}
+ContentReport*& innermost() { return assets_state::innermostReport; }
 }  // namespace
 
 ContentReport::ContentReport(std::string subject_)

@@ -9,8 +9,6 @@
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 
-AudioManager* audioManager = nullptr;
-
 AudioManager* AudioManager::create(AssetLibrary* assets) {
     if (!audioManager) audioManager = new AudioManager(assets);
     return audioManager;

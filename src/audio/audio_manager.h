@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "audio/audio_state.h"
 #include "ecs/vector2d.h"
 #include "platform/sound_channel.h"
 #include "platform/sound_system.h"
@@ -91,7 +92,6 @@ private:
     void updateSpatial(ChannelInfo& info);
 };
 
-extern AudioManager* audioManager;
 
 // Starts track as looping music in the music group unless it already plays
 // on channelId; channelId receives the new channel.

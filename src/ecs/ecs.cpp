@@ -8,10 +8,6 @@
 
 #include "ecs/system.h"
 
-unsigned componentTypeCounter = 0;
-
-ECS ecs;
-
 ECS::~ECS() {
     for (Archetype* archetype : archetypes) {
         for (unsigned id = 0; id < archetype->signature.size(); ++id) {

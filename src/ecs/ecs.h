@@ -23,6 +23,7 @@
 #include "ecs/archetype.h"
 #include "ecs/base_info.h"
 #include "ecs/component_handler.h"
+#include "ecs/ecs_state.h"
 #include "ecs/native_script_component.h"
 #include "ecs/scriptable_entity.h"
 #include "ecs/transform.h"
@@ -31,9 +32,6 @@
 class SystemBase;
 
 constexpr unsigned NO_ENTITY = 0xFFFFFFFFu;
-
-// Hands out component type ids, dense from 0 in first-request order.
-extern unsigned componentTypeCounter;
 
 using InstanceByEntity = std::function<rttr::instance(const unsigned&)>;
 using ActionByEntity = std::function<void(const unsigned&)>;
@@ -285,8 +283,6 @@ private:
 
     unsigned signatureLength = 0;  // one past the largest registered type id
 };
-
-extern ECS ecs;
 
 // The runners of the global store: a layer of ECS::systems, and the
 // fixed-step script pass plus fixed layer 0 with the given fixed step.

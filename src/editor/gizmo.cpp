@@ -6,24 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/editor_state.h"
+
 namespace gizmo {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kHitRadius = 7.0f;
 constexpr float kScaleHandleRadius = 8.0f;
-
-struct State {
-    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
-    glm::mat4 worldToClip{1.0f};
-    Handle hovered = Handle::None;
-    Handle active = Handle::None;
-    glm::vec2 pressMouse{0.0f};
-    Transform pressTransform;
-    float lastAngle = 0.0f;   // world angle of the mouse about the centre
-    float sweptAngle = 0.0f;  // accumulated since the press
-};
-State state;
 
 // The on-screen picture of one transform: its centre and the per-unit screen
 // vectors of the world axes.

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
+
 namespace {
 
 const char* const kGameFolder = "Tarrow Brimble/";
-std::string folderOverride;
+using game_state::folderOverride;
 
 std::string folderOf(const std::string& path) {
     std::string::size_type cut = path.find_last_of("/\\");

@@ -43,11 +43,6 @@ SceneHooks defaultSceneHooks() {
     return hooks;
 }
 
-SceneManager* getSceneManager() {
-    static SceneManager manager;
-    return &manager;
-}
-
 namespace {
 // A looping sound belongs to the scene of its entity: one still going when
 // the entity is unloaded would otherwise play, and stay tracked, for good.

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/game_state.h"
+
 class AssetLibrary;
 class EditorRecord;
 
@@ -109,7 +111,7 @@ private:
     bool loadFile(const std::string& file);
 };
 
-SceneManager* getSceneManager();
+// getSceneManager() is declared with the rest of the game folder's state.
 
 // Stops the looping sounds of every non-persistent entity and queues it
 // (prefab templates included) for

@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+#include "input/input_state.h"
+
 namespace {
 class GlfwGamepadSource final : public GamepadSource {
 public:
@@ -19,8 +21,9 @@ public:
     }
 };
 
-GamepadSource* installed = nullptr;
 }  // namespace
+
+using input_state::installed;
 
 GamepadSource& getGamepadSource() {
     static GlfwGamepadSource glfwSource;

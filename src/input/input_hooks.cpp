@@ -5,9 +5,11 @@
 
 #include <imgui.h>
 
-namespace {
-InputHooks hooks;
+#include "input/input_state.h"
 
+using input_state::hooks;
+
+namespace {
 bool editorShowsGui() {
     return hooks.editorVisible && *hooks.editorVisible && ImGui::GetCurrentContext() != nullptr;
 }

@@ -9,10 +9,6 @@
 #include "input/player_slots.h"
 #include "platform/window_state.h"
 
-KeyState keyStates[keyCount];
-KeyState mouseButtonStates[mouseButtonCount];
-KeyState gamepadStates[joystickCount][gamepadButtonCount];
-
 namespace {
 template <typename F>
 void forEachKeyAndMouseButton(F f) {

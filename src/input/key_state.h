@@ -12,6 +12,8 @@
 // chord pressed and released within one event poll is still seen as a chord.
 #pragma once
 
+#include "input/input_state.h"
+
 struct GLFWwindow;
 
 struct KeyState {
@@ -23,14 +25,8 @@ struct KeyState {
     int pressMods = 0;             // GLFW_MOD_* bits held at the latest press (keys only)
 };
 
-constexpr int keyCount = 348;            // GLFW key codes 0..347
-constexpr int mouseButtonCount = 7;      // GLFW mouse buttons 0..6
-constexpr int joystickCount = 16;        // GLFW joystick ids 0..15
-constexpr int gamepadButtonCount = 15;   // GLFW gamepad buttons 0..14
-
-extern KeyState keyStates[keyCount];
-extern KeyState mouseButtonStates[mouseButtonCount];
-extern KeyState gamepadStates[joystickCount][gamepadButtonCount];
+// The tables (keyStates, mouseButtonStates, gamepadStates) and their sizes
+// are declared with the rest of the input folder's state.
 
 // GLFW callbacks. The key callback records a close request with the window
 // when a press completes Alt+F4 (F4 with an Alt key held or in the modifier

@@ -5,9 +5,6 @@
 #include "input/input_hooks.h"
 #include "render/camera.h"
 
-float mouseX = 0.0f;
-float mouseY = 0.0f;
-
 void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewportY, int viewportWidth,
                         int viewportHeight) {
     if (viewportWidth == 0 || viewportHeight == 0) return;

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "ecs/vector2d.h"
+#include "input/input_state.h"
 
 struct Camera;
 
-// 0 at the left edge of the picture to 1280 at its right edge; 0 at its top
-// edge to -720 at its bottom edge; not clamped.
-extern float mouseX;
-extern float mouseY;
+// `mouseX` and `mouseY` are declared with the rest of the input folder's state.
 
 // Sets `mouseX` and `mouseY` from the cursor (window coordinates, y down) and
 // the viewport; a viewport without area keeps the last position.

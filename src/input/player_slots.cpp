@@ -13,12 +13,6 @@
 #include "input/input_hooks.h"
 #include "platform/rumble_backend.h"
 
-int playerJoystick[maxPlayerSlots];
-int joystickPlayer[maxPlayerSlots];
-std::deque<int> freePlayerSlots;
-int requiredInputDevices = 0;
-float rumbleTimers[maxPlayerSlots];
-
 namespace {
 bool isWaitingGamepad(int joystick) {
     GamepadSource& source = getGamepadSource();

@@ -8,13 +8,11 @@
 
 #include <deque>
 
-constexpr int maxPlayerSlots = 16;
+#include "input/input_state.h"
 
-extern int playerJoystick[maxPlayerSlots];  // slot -> GLFW joystick id, or -1
-extern int joystickPlayer[maxPlayerSlots];  // GLFW joystick id -> slot, or -1
-extern std::deque<int> freePlayerSlots;
-extern int requiredInputDevices;
-extern float rumbleTimers[maxPlayerSlots];  // seconds of rumble left per slot
+// The tables (playerJoystick, joystickPlayer, freePlayerSlots,
+// requiredInputDevices, rumbleTimers) and maxPlayerSlots are declared with the
+// rest of the input folder's state.
 
 // Sets up n slots and gives them, lowest first, to the gamepads connected now.
 // Throws std::runtime_error for n > 16 and then changes nothing.

@@ -4,9 +4,6 @@
 
 #include <utility>
 
-std::unique_ptr<NodeEditorContext> nodeEditorContext;
-std::unique_ptr<LogicGraph> logicGraph;
-
 Pin::Pin(int id, std::string name, PinType type)
     : ID{static_cast<std::uint64_t>(id)}, Name(std::move(name)), Type(type) {}
 

@@ -16,6 +16,7 @@
 #include <rttr/type>
 
 #include "logic/logic_node.h"
+#include "logic/logic_state.h"
 
 struct NodeId { std::uint64_t value = 0; };
 struct PinId { std::uint64_t value = 0; };
@@ -93,9 +94,6 @@ struct LogicGraph {
 
     int takeId() { return nextId++; }
 };
-
-extern std::unique_ptr<NodeEditorContext> nodeEditorContext;
-extern std::unique_ptr<LogicGraph> logicGraph;
 
 // Builds the node-editor settings and the default graph; replaces any graph
 // built before.

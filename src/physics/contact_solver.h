@@ -7,12 +7,12 @@
 // each contact of a substep (PhysicsWorld::resolveContacts).
 #pragma once
 
+#include "ecs/ecs_state.h"
 #include "ecs/vector2d.h"
 #include "physics/narrow_phase.h"
 
 class ECS;
 struct RigidBody;
-extern ECS ecs;
 
 // One contact between body a at position pA and body b at pB; the manifold's
 // normal points from a toward b. Linked entities are looked up in `store`.

@@ -16,6 +16,7 @@
 #include "physics/body_check.h"
 #include "physics/collider.h"
 #include "physics/contact_solver.h"
+#include "physics/physics_state.h"
 #include "physics/rigid_body.h"
 
 namespace {
@@ -375,9 +376,7 @@ FistHits PhysicsWorld::queryFistHits(uint32_t fist, uint32_t owner, const std::v
     return hits;
 }
 
-namespace {
-PhysicsWorld* gameWorld = nullptr;
-}  // namespace
+using physics_state::gameWorld;
 
 void setGamePhysicsWorld(PhysicsWorld* world) { gameWorld = world; }
 

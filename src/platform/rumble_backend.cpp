@@ -2,14 +2,10 @@
 #include "platform/rumble_backend.h"
 
 #include "platform/evdev_rumble.h"
+#include "platform/platform_state.h"
 
-namespace {
-RumbleBackend* installed = nullptr;
-}
+using platform_state::installed;
 
-RumbleBackend& getRumbleBackend() {
-    static EvdevRumbleBackend evdev;
-    return installed ? *installed : evdev;
-}
+RumbleBackend& getRumbleBackend() { return installed ? *installed : platform_state::evdevRumble(); }
 
 void setRumbleBackend(RumbleBackend* backend) { installed = backend; }

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "platform/platform_state.h"
+
 namespace {
 
 const unsigned FORMAT_PCM = 1;
@@ -51,10 +53,8 @@ namespace {
 // Tells, once per file for the whole run (streams reopen their file on every
 // play), that the file ends before the sound data its header announces.
 void reportCutData(const std::string& path, size_t claimed, size_t available) {
-    static std::mutex mutex;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!told.insert(path).second) return;
+    std::lock_guard<std::mutex> lock(platform_state::cutSoundsMutex);
+    if (!platform_state::cutSoundsTold.insert(path).second) return;
     std::fprintf(stderr, "sound \"%s\" is cut short: its data claims %zu bytes, the file holds %zu; only those play\n",
                  path.c_str(), claimed, available);
 }

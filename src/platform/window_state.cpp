@@ -3,11 +3,9 @@
 
 #include <algorithm>
 
-namespace {
-Window window;
-}  // namespace
+#include "platform/platform_state.h"
 
-bool& fightStarted = window.fightStarted;
+using platform_state::window;
 
 Window& getWindow() { return window; }
 

@@ -6,6 +6,8 @@
 // window live with the program entry; everything here is GL-free.
 #pragma once
 
+#include "platform/platform_state.h"  // fightStarted
+
 struct GLFWwindow;
 
 struct Window {
@@ -32,5 +34,3 @@ struct Window {
 };
 
 Window& getWindow();
-// The game switch that lets player movement and punches through.
-extern bool& fightStarted;

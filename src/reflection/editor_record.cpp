@@ -6,10 +6,6 @@
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 
-bool editorVisible = false;
-bool debugDrawCollisions = false;
-bool debugDrawQuadtree = false;
-
 unsigned EditorRecord::findPrefab(std::string name) {
     name += "PREFAB";
     for (unsigned id : prefabEntities) {

@@ -7,11 +7,13 @@
 //
 // Also here: the global editor switches the frame, the physics step and the
 // camera read (`editorVisible`, `debugDrawCollisions`, `debugDrawQuadtree`),
-// all false at start.
+// all false at start; declared with the folder's state.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "reflection/reflection_state.h"
 
 class EditorRecord {
 public:
@@ -31,6 +33,3 @@ public:
     bool spawnFromSpawners = true;
 };
 
-extern bool editorVisible;
-extern bool debugDrawCollisions;
-extern bool debugDrawQuadtree;

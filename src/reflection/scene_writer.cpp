@@ -7,6 +7,7 @@
 #include "ecs/ecs.h"
 #include "reflection/json_file.h"
 #include "reflection/metadata.h"
+#include "reflection/reflection_state.h"
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/document.h>
@@ -23,26 +24,8 @@ namespace {
 const char* const kComponentPrefix = "Component: ";
 const char* const kScriptListComponent = "NativeScriptComponent";
 
-// The field being written ("Transform", "position", "x" while the x of a
-// Transform's position is written) and the first number met that the format
-// cannot hold: a save that meets one is refused whole. Main thread only.
-struct FieldTrail {
-    std::string entity;
-    std::vector<std::string> names;
-    std::string badEntity;
-    std::string badField;  // empty while every number was finite
-    double badValue = 0.0;
-
-    std::string joined() const {
-        std::string text;
-        for (const std::string& name : names) {
-            if (!text.empty() && (name.empty() || name.front() != '[')) text += '.';
-            text += name;
-        }
-        return text;
-    }
-};
-FieldTrail trail;
+using reflection_state::FieldTrail;
+using reflection_state::trail;
 
 // Names one level of the field being written for as long as it lives.
 class FieldName {

@@ -15,11 +15,6 @@ const std::vector<QuadVertex> quadVertices = {
 
 static constexpr float debugLineDepth = -0.8f;
 
-OpenGLRenderer& getRenderer() {
-    static OpenGLRenderer renderer;
-    return renderer;
-}
-
 glm::mat4 instanceMatrix(float x, float y, float z, float w, float h, float rotation) {
     float c = std::cos(rotation), s = std::sin(rotation);
     glm::mat4 m(1.0f);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "render/camera.h"
+#include "render/render_state.h"
 #include "render/text_request.h"
 #include "render/texture_batches.h"
 
@@ -180,4 +181,4 @@ private:
     bool overflowReported_ = false;
 };
 
-OpenGLRenderer& getRenderer();
+// getRenderer() is declared with the rest of the render folder's state.

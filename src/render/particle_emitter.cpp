@@ -9,9 +9,10 @@
 #include "assets/asset_library.h"
 #include "assets/particle_props_asset.h"
 #include "platform/random.h"
+#include "render/render_state.h"
 
 namespace {
-AssetLibrary* presetLibrary = nullptr;
+using render_state::presetLibrary;
 
 constexpr float kTwoPi = 6.2831855f;
 

@@ -10,6 +10,7 @@
 
 #include "platform/window_state.h"
 #include "render/opengl_renderer.h"
+#include "render/render_state.h"
 #include "render/text_renderer.h"
 
 namespace {
@@ -210,12 +211,12 @@ TextProcessor::TextProcessor(unsigned int shaderProgram) : program(shaderProgram
     vertexArray = t.vertexArray;
 }
 
-// The renderer's processors live until the process ends; these lists own
-// them so that nothing is left unreleased at exit (tests may build several
-// renderers).
+// The renderer's processors live until the process ends; the render state's
+// lists own them so that nothing is left unreleased at exit (tests may build
+// several renderers).
 void OpenGLRenderer::initPostProcessing() {
-    static std::vector<std::unique_ptr<PostProcessor>> postProcessors;
-    static std::vector<std::unique_ptr<TextProcessor>> textProcessors;
+    using render_state::postProcessors;
+    using render_state::textProcessors;
     postProcessors.push_back(std::make_unique<PostProcessor>(postprocessingShader));
     textProcessors.push_back(std::make_unique<TextProcessor>(textprocessingShader));
     postProcessor = postProcessors.back().get();

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include "platform/content_file.h"
+#include "render/render_state.h"
 
 #include <cstring>
 #include <utility>
@@ -96,10 +97,7 @@ void checkShaderErrors(unsigned int id, const char* type) {
     std::cout << separator << std::endl;
 }
 
-static std::set<std::string>& missingExtensions() {
-    static std::set<std::string> names;
-    return names;
-}
+static std::set<std::string>& missingExtensions() { return render_state::missingGLExtensions; }
 
 void treatGLExtensionAsMissing(const char* name, bool missing) {
     if (missing) missingExtensions().insert(name);

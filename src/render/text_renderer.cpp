@@ -14,6 +14,7 @@
 
 #include "platform/content_file.h"
 #include "render/opengl_renderer.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -262,17 +263,18 @@ void drawTextQueue(OpenGLRenderer& renderer) {
 
 // ---- the renderer's side ------------------------------------------------------
 
-// A text renderer of `path` that lives until the process ends (this list owns
-// it, so nothing is left unreleased at exit when tests build several renderers).
+// A text renderer of `path` that lives until the process ends (the render
+// state's list owns it, so nothing is left unreleased at exit when tests build
+// several renderers).
 static TextRenderer* makeFont(unsigned int program, const char* path, int size, int stroke) {
-    static std::vector<std::unique_ptr<TextRenderer>> fonts;
+    using render_state::fonts;
     fonts.push_back(std::make_unique<TextRenderer>(program));
     fonts.back()->loadFont(path, size, stroke);
     return fonts.back().get();
 }
 
 void OpenGLRenderer::initTextRenderers() {
-    static std::vector<std::unique_ptr<GlyphBuffer>> buffers;
+    std::vector<std::unique_ptr<GlyphBuffer>>& buffers = render_state::glyphBuffers;
     buffers.push_back(std::make_unique<GlyphBuffer>());
     glUseProgram(textShader);
     buffers.back()->create();

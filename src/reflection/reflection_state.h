@@ -1,0 +1,37 @@
+// The reflection folder's process-wide state, all of it: the editor switches
+// every layer reads, and the trail of the field the scene writer is writing.
+// resetReflectionState puts the switches off (the editor hidden, no debug
+// drawing) and empties the trail, as the program starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+extern bool editorVisible;
+extern bool debugDrawCollisions;
+extern bool debugDrawQuadtree;
+
+namespace reflection_state {
+// The field being written ("Transform", "position", "x" while the x of a
+// Transform's position is written) and the first number met that the format
+// cannot hold: a save that meets one is refused whole. Main thread only.
+struct FieldTrail {
+    std::string entity;
+    std::vector<std::string> names;
+    std::string badEntity;
+    std::string badField;  // empty while every number was finite
+    double badValue = 0.0;
+
+    std::string joined() const {
+        std::string text;
+        for (const std::string& name : names) {
+            if (!text.empty() && (name.empty() || name.front() != '[')) text += '.';
+            text += name;
+        }
+        return text;
+    }
+};
+extern FieldTrail trail;
+}  // namespace reflection_state
+
+void resetReflectionState();
