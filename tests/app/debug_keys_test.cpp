@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/debug_keys.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
@@ -24,20 +25,14 @@ constexpr int kLeftCtrl = 341, kLeftShift = 340, kRightShift = 344, kKeyJ = 74, 
 class DebugKeys : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         ecs.RegisterComponent<Transform>("Transform");
         ecs.RegisterComponent<BaseInfo>("BaseInfo");
         ecs.RegisterComponent<PlayerController>("PlayerController");
         ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
         registerGameScripts();
-        editorVisible = false;
-        releaseAll();
     }
-    void TearDown() override {
-        releaseAll();
-        getSceneManager()->currentScene.clear();
-        for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-        ecs.flushDestroyQueue();
-    }
+    void TearDown() override { resetProcessState(); }
     static void releaseAll() {
         for (KeyState& k : keyStates) k = KeyState{};
     }

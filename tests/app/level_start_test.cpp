@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/app_state.h"
 #include "game/level_start.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
@@ -22,6 +23,7 @@ protected:
     std::vector<unsigned> spawners;
 
     void SetUp() override {
+        resetProcessState();
         ecs.RegisterComponent<Transform>("Transform");
         ecs.RegisterComponent<BaseInfo>("BaseInfo");
         ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
@@ -29,11 +31,7 @@ protected:
         setGamepadSource(&pads);
         for (int k = 0; k < 4; ++k) spawners.push_back(makeSpawner(k));
     }
-    void TearDown() override {
-        setGamepadSource(nullptr);
-        for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-        ecs.flushDestroyQueue();
-    }
+    void TearDown() override { resetProcessState(); }
 
     static unsigned makeSpawner(int slot) {
         unsigned id = ecs.createEntity("Player Spawner");

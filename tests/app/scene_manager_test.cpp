@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
@@ -43,6 +44,7 @@ protected:
     unsigned round = 0;
 
     void SetUp() override {
+        resetProcessState();
         ecs.RegisterComponent<BaseInfo>("BaseInfo");
         ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
         ecs.RegisterComponent<PlayerController>("PlayerController");
@@ -70,12 +72,11 @@ protected:
     }
 
     void TearDown() override {
+        // Stashed entities are inactive; active again, their scripts see onDestroy.
         ecs.destroyQueue.clear();
-        for (unsigned id : ecs.getAllEntities()) {
+        for (unsigned id : ecs.getAllEntities())
             if (BaseInfo* info = ecs.GetComponent<BaseInfo>(id)) info->active = true;
-            ecs.destroyQueue.push_back(id);
-        }
-        ecs.flushDestroyQueue();
+        resetProcessState();
     }
 
     unsigned entity(const std::string& name, bool isActive = true, ENTITYTYPE tag = MAP) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "audio/audio_manager.h"
@@ -18,7 +19,6 @@
 struct AudioRig : ::testing::Test {
     AssetLibrary library;
     std::unique_ptr<AudioManager> manager;
-    AudioManager* savedGlobal = nullptr;
 
     static std::string wav(const std::string& name, double seconds, double freq) {
         fixtures::WavSpec s;
@@ -28,9 +28,9 @@ struct AudioRig : ::testing::Test {
     }
 
     void SetUp() override {
+        resetProcessState();
         manager = std::make_unique<AudioManager>(&library, SoundOutput::Loopback);
         ASSERT_TRUE(manager->system->ready());
-        savedGlobal = audioManager;
         audioManager = manager.get();
         const std::string defaultPath = wav("default_880.wav", 1.0, 880.0);
         library.setDefaultMaker(ASSET_SOUND, [defaultPath](AssetLibrary& lib) {
@@ -51,7 +51,7 @@ struct AudioRig : ::testing::Test {
     }
 
     void TearDown() override {
-        audioManager = savedGlobal;
+        resetProcessState();
         library.defaults = {};
         for (auto& kind : library.assets) kind.clear();  // clips go before their system
     }

@@ -5,6 +5,7 @@
 // player, fist, box and powerup code needs; batch numbers keep their types.
 #include "content_support.h"
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "assets/particle_props_asset.h"
@@ -64,7 +65,10 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 // names resolved from the batch order, the prefabs into the global store.
 class ContentCheck : public ::testing::Test {
 protected:
+    // The suite shares one set-up: the process-wide state is reset around
+    // the suite, not around each test.
     static void SetUpTestSuite() {
+        resetProcessState();
         order = batchOrder(kTextureBatch);
         auto& names = getRenderer().textureIDs;
         names.clear();
@@ -99,6 +103,7 @@ protected:
         library->defaults = {};
         delete sound;
         delete library;
+        resetProcessState();
     }
 
     static bool soundPresent(const std::string& id) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <iostream>
+#include "app/app_state.h"
 
 using namespace content;
 
@@ -45,10 +46,14 @@ std::string runTool(const fs::path& out) {
 class ContentDeterministic : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        resetProcessState();
         first = new TempDir();
         runTool(first->path);
     }
-    static void TearDownTestSuite() { delete first; }
+    static void TearDownTestSuite() {
+        delete first;
+        resetProcessState();
+    }
     static inline TempDir* first = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "app/app_state.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ bool isStaticSolid(const rapidjson::Value& entity) {
 class LevelContent : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
+        resetProcessState();
         path = std::string("bin/content/") + GetParam();
         ASSERT_TRUE(parse(path, level)) << path << " is missing or not a JSON object";
     }

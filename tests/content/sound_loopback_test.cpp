@@ -3,6 +3,7 @@
 // loop count is -1. The batch is loaded with the real loader.
 #include "content_support.h"
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "audio/audio_manager.h"
@@ -39,9 +40,9 @@ std::vector<BatchSound> batchSounds() {
 class ContentSounds : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         manager = std::make_unique<AudioManager>(&library, SoundOutput::Loopback);
         ASSERT_TRUE(manager->system->ready());
-        saved = audioManager;
         audioManager = manager.get();
         library.setDefaultMaker(ASSET_SOUND, makeDefaultSound);
         testing::internal::CaptureStdout();
@@ -50,7 +51,7 @@ protected:
     }
 
     void TearDown() override {
-        audioManager = saved;
+        resetProcessState();
         for (auto& kind : library.assets) kind.clear();  // clips go before their system
         library.defaults = {};
     }
@@ -80,7 +81,6 @@ protected:
 
     AssetLibrary library;
     std::unique_ptr<AudioManager> manager;
-    AudioManager* saved = nullptr;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "ecs/ecs.h"
 #include "ecs/system.h"
 
@@ -53,11 +54,13 @@ void registerTestComponents(ECS& store);
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         hookLog.clear();
         registerTestComponents(store);
         store.RegisterScript<LoggingScript>("LoggingScript");
         store.RegisterScript<OtherScript>("OtherScript");
     }
+    void TearDown() override { resetProcessState(); }
     size_t count(const std::string& line) const {
         return static_cast<size_t>(std::count(hookLog.begin(), hookLog.end(), line));
     }

@@ -11,15 +11,13 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/app_state.h"
 #include "app/init_ecs.h"
 #include "editor/gizmo.h"
 #include "game/register_scripts.h"
 #include "input/key_state.h"
 #include "render/opengl_renderer.h"
-#include "support/store_reset.h"
 #include "support/temp_folder.h"
-
-using support::clearStore;
 
 int InspectorTestScript::saves = 0;
 
@@ -32,8 +30,6 @@ RTTR_REGISTRATION {
 }
 
 namespace {
-
-constexpr std::array<float, 16> kIdentityView{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 void registerStoreOnce() {
     static bool done = false;
@@ -64,8 +60,7 @@ void mapKeys(ImGuiIO& io) {
 
 void EditorTest::SetUp() {
     registerStoreOnce();
-    clearStore();
-    for (KeyState& s : mouseButtonStates) s = KeyState{};
+    resetProcessState();
     previousDirectory = std::filesystem::current_path().string();
     workDirectory = support::makeTempFolder("editor_test_").string();
     ASSERT_FALSE(workDirectory.empty());
@@ -82,19 +77,15 @@ void EditorTest::SetUp() {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    gizmo::reset();
-    getRenderer().viewRows = kIdentityView;
     editor = std::make_unique<Editor>(static_cast<Engine*>(nullptr), nullptr);
     editor->sceneFile = "test.json";
     moveMouse(ImVec2(1.0f, 700.0f));
 }
 
 void EditorTest::TearDown() {
-    gizmo::reset();
-    getRenderer().viewRows = kIdentityView;
     ImGui::DestroyContext(context);
     editor.reset();
-    clearStore();
+    resetProcessState();
     std::filesystem::current_path(previousDirectory);
     support::removeFolder(workDirectory);
 }

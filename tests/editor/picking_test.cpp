@@ -24,13 +24,6 @@ protected:
         hooks.editorVisible = &editorVisible;
         setInputHooks(hooks);
     }
-    void TearDown() override {
-        setInputHooks(InputHooks{});
-        editorVisible = false;
-        clearInputPresses();
-        for (KeyState& s : mouseButtonStates) s = KeyState{};
-        EditorTest::TearDown();
-    }
     // A left click of the game at a world point (no camera: world = view).
     void clickWorld(float x, float y) {
         mouseX = x + 640.0f;

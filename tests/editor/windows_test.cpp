@@ -21,11 +21,6 @@ protected:
         editor->renderer = &renderer;
         frame();
     }
-    void TearDown() override {
-        debugDrawCollisions = false;
-        debugDrawQuadtree = false;
-        EditorTest::TearDown();
-    }
     void pressOpenSettings() {
         ImGuiWindow* bar = window("##MainMenuBar");
         const ImVec2 menu = locateIn(bar, ImHashStr("Settings", 0, ImHashStr("##menubar", 0, bar->ID)), true);

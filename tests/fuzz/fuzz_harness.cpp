@@ -18,6 +18,7 @@
 #include "audio/audio_manager.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
+#include "ecs/ecs_state.h"
 #include "app/init_ecs.h"
 #include "editor/editor.h"
 #include "game/register_scripts.h"
@@ -27,9 +28,6 @@
 #include "reflection/scene_writer.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
-#include "support/store_reset.h"
-
-using support::clearStore;
 
 namespace fs = std::filesystem;
 
@@ -145,11 +143,11 @@ void sceneFile(const uint8_t* data, size_t size) {
     loadScene("fuzz_scene.json", &editor);
     std::string saved[3];
     saved[0] = saveEntities("bin/content/fuzz_saved.json", -1, false, true);
-    clearStore();
+    resetEcsState();
     for (int round = 1; round < 3 && !saved[0].empty(); ++round) {
         loadScene("fuzz_saved.json", &editor);
         saved[round] = saveEntities("bin/content/fuzz_saved.json", -1, false, true);
-        clearStore();
+        resetEcsState();
     }
     if (saved[2] != saved[1]) fail("a saved scene does not read back to the same text");
 }
@@ -183,7 +181,7 @@ void prefabFile(const uint8_t* data, size_t size) {
             fail("deletePrefab left a file that is not a JSON object");
     }
     loadPrefabs(&editor);
-    clearStore();
+    resetEcsState();
 }
 
 // Texture batch without GL: images are decoded (entries may name the real

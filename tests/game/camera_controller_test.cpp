@@ -30,11 +30,6 @@ protected:
         ecs.AddComponent<Texture>(cameraEntity);
         camera = attach<CameraController>(cameraEntity, "CameraController");
     }
-    void TearDown() override {
-        debugDrawCollisions = false;
-        debugDrawQuadtree = false;
-        ScriptWorld::TearDown();
-    }
     void frames(int count, float dt = 1.0f / 60.0f) {
         for (int k = 0; k < count; ++k) camera->onUpdate(dt);
     }

@@ -62,10 +62,6 @@ protected:
         switchScene(SceneManager::startSceneName);  // makes the persistent round manager
         runFrames(2, kFrame);
     }
-    void TearDown() override {
-        editorVisible = false;
-        TestWorld::TearDown();
-    }
 
     static GameState state() {
         GameState s;

@@ -187,10 +187,6 @@ TEST_F(MainMenuTest, WithAButtonMissingTheMenuDoesNothing) {
 
 class TitleSlamTest : public MenuWorld {
 protected:
-    void TearDown() override {
-        getRenderer().postProcessor = nullptr;
-        MenuWorld::TearDown();
-    }
     PostProcessor post;
 };
 

@@ -27,15 +27,7 @@ protected:
     void SetUp() override {
         MenuWorld::SetUp();
         getRenderer().postProcessor = &post;
-        getRenderer().useDyslexicFont = false;
-        getWindow().controllerVibration = true;
         optionsFile = saveFolder() + "bin/content/options.txt";
-    }
-    void TearDown() override {
-        getRenderer().postProcessor = nullptr;
-        getRenderer().useDyslexicFont = false;
-        getWindow().controllerVibration = true;
-        MenuWorld::TearDown();
     }
     void writeFile(const std::string& text) {
         fs::create_directories(fs::path(optionsFile).parent_path());

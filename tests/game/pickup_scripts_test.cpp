@@ -43,10 +43,6 @@ protected:
         }
         getRenderer().postProcessor = &post;
     }
-    void TearDown() override {
-        getRenderer().postProcessor = nullptr;
-        SpawnWorldTest::TearDown();
-    }
 
     unsigned cloneOf(const char* name, Vector2D at = {0.0f, 0.0f}) {
         const unsigned id = ecs.cloneEntity(editor->findPrefab(name));

@@ -30,10 +30,6 @@ protected:
         rounds = attach<RoundManager>(managerEntity, "RoundManager");
         getSceneManager()->requestedScene.clear();
     }
-    void TearDown() override {
-        getSceneManager()->requestedScene.clear();
-        ScriptWorld::TearDown();
-    }
     TextComponent& centre() { return *ecs.GetComponent<TextComponent>(managerEntity); }
     void cards(int count) {
         const char* names[] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3", "asdfPlayerCard4"};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app_state.h"
 #include "app/engine.h"
 #include "app/frame_steps.h"
 #include "app/init_ecs.h"
@@ -25,7 +26,6 @@
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_registry.h"
-#include "support/store_reset.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -77,28 +77,6 @@ void resetAudio(AudioManager& audio) {
     audio.onPlay = nullptr;
 }
 
-void resetSceneManager(SceneManager& scenes) {
-    scenes.requestedScene.clear();
-    scenes.currentScene.clear();
-    scenes.previousScene.clear();
-    scenes.levelName.clear();
-    scenes.clearStashes();
-    scenes.playerCount = 0;
-    scenes.forfeitCandidate = 0;
-    scenes.forfeitingPlayer = -1;
-    scenes.menuMusicChannel = -1;
-    scenes.hooks = defaultSceneHooks();
-}
-
-void resetRenderer(OpenGLRenderer& renderer, PostProcessor* post) {
-    renderer.clearFrame();
-    renderer.textQueue.clear();
-    renderer.setCamera(Camera{});
-    renderer.postProcessor = post;
-    renderer.postProcessingEnabled = true;
-    renderer.useDyslexicFont = false;
-}
-
 // A new temporary folder's path ending with '/'; empty when none was made.
 std::string makeTempFolder(const char* prefix) {
     const fs::path folder = support::makeTempFolder(prefix);
@@ -112,19 +90,19 @@ void TestWorld::SetUp() {
     ASSERT_TRUE(fs::exists("bin/content/textures/texturebatch.json"))
         << "the test world runs in the repository root, not " << repositoryFolder;
     ProcessWorld& process = processWorld();
+    resetProcessState();
     nameTextures();  // again: a fixture of another kind may have changed them
-    clearStore();
 
     setGamePhysicsWorld(&physics);
     resetInputTables();
     setGamepadSource(&pads);
     setRumbleBackend(&motors);
     wireInputHooks();
-    mouseX = 0.0f;
-    mouseY = 0.0f;
 
     post = std::make_unique<PostProcessor>();
-    resetRenderer(getRenderer(), post.get());
+    OpenGLRenderer& renderer = getRenderer();
+    renderer.setCamera(Camera{});
+    renderer.postProcessor = post.get();
     setParticleAssetLibrary(process.library.get());
     audioManager = process.audio.get();
     resetAudio(*audioManager);
@@ -136,16 +114,11 @@ void TestWorld::SetUp() {
     audioManager->system->setClock([this] { return now; });
 
     editor = std::make_shared<Editor>(nullptr, &getRenderer());
-    editorVisible = false;
-    debugDrawCollisions = false;
-    debugDrawQuadtree = false;
     SceneManager& scenes = *getSceneManager();
-    resetSceneManager(scenes);
     scenes.setOwners(process.library, editor);
     wireSceneManager(scenes, editor);
     scenes.hooks.startLevel = [&scenes] { startLevel(scenes, seed); };
 
-    getWindow() = Window{};
     saveFolder = makeTempFolder("tb_save_");
     ASSERT_FALSE(saveFolder.empty());
     setSaveFolderOverride(saveFolder);
@@ -155,23 +128,10 @@ void TestWorld::SetUp() {
 
 void TestWorld::TearDown() {
     output.take();
-    forbidEngine(false);
-    clearStore();
-    SceneManager& scenes = *getSceneManager();
-    resetSceneManager(scenes);
-    scenes.setOwners(nullptr, nullptr);
-    setGamePhysicsWorld(nullptr);
-    setInputHooks(InputHooks{});
-    setGamepadSource(nullptr);
-    setRumbleBackend(nullptr);
-    resetInputTables();
-    resetAudio(*audioManager);
-    audioManager->system->setClock(nullptr);
-    audioManager = nullptr;
-    setParticleAssetLibrary(nullptr);
-    resetRenderer(getRenderer(), nullptr);
-    getWindow() = Window{};
-    setSaveFolderOverride("");
+    resetProcessState();
+    AudioManager& audio = *processWorld().audio;
+    resetAudio(audio);
+    audio.system->setClock(nullptr);
     if (!ownFolder.empty()) {
         std::error_code ignored;
         fs::current_path(repositoryFolder, ignored);
@@ -180,7 +140,7 @@ void TestWorld::TearDown() {
     support::removeFolder(saveFolder);
 }
 
-void TestWorld::clearStore() { support::clearStore(); }
+void TestWorld::clearStore() { resetEcsState(); }
 
 bool TestWorld::runFrame(double frameTime) {
     Window& window = getWindow();

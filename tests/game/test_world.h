@@ -14,8 +14,10 @@
 //     }
 //
 // What each test gets, fresh:
-//   - the global store emptied (components, scripts and systems registered
-//     once per process, as the start-up does);
+//   - every folder's process-wide state as the program starts
+//     (resetProcessState, again after the test): the global store emptied
+//     (components, scripts and systems registered once per process, as the
+//     start-up does);
 //   - its own `physics` world, set as gamePhysicsWorld();
 //   - clean input tables with `pads` (FakeGamepads) as the gamepad source,
 //     `motors` (RecordingRumbleBackend) as the rumble back end and the input

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "platform/window_state.h"
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
@@ -34,8 +35,9 @@ public:
     void pullOut(int j) { pads[j] = Pad{}; }
 };
 
-// Every key, mouse-button and gamepad record and every player slot as at
-// program start.
+// Every key, mouse-button and gamepad record up and every player slot played
+// with keyboard and mouse, as setRequiredInputDevices leaves them with no
+// gamepad (the program's own tables read 0 until then).
 inline void resetInputTables() {
     for (KeyState& s : keyStates) s = KeyState{};
     for (KeyState& s : mouseButtonStates) s = KeyState{};
@@ -53,6 +55,7 @@ inline void resetInputTables() {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         resetInputTables();
         setGamepadSource(&pads);
         setRumbleBackend(&motors);
@@ -61,17 +64,8 @@ protected:
         hooks.requestScene = [this](const std::string& name) { requests.push_back(name); };
         hooks.editorVisible = &editorVisible;
         setInputHooks(hooks);
-        getWindow().controllerVibration = true;
-        getWindow().fixedTimeStep = 0.016666668f;
     }
-    void TearDown() override {
-        setGamepadSource(nullptr);
-        setRumbleBackend(nullptr);
-        setInputHooks(InputHooks{});
-        getWindow().fixedTimeStep = 0.016666668f;
-        getWindow().controllerVibration = true;
-        resetInputTables();
-    }
+    void TearDown() override { resetProcessState(); }
 
     static void resetInputTables() { ::resetInputTables(); }
 

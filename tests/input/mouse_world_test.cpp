@@ -1,6 +1,7 @@
 // The mouse in the virtual view and in the world through the current camera.
 #include <gtest/gtest.h>
 
+#include "app/app_state.h"
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
 #include "game/mouse_camera.h"
@@ -72,6 +73,7 @@ TEST(MouseCamera, ViewPointsAreScaledByTheZoomAndOffsetByThePosition) {
 class MouseWorldInStore : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         ecs.RegisterComponent<Transform>("Transform");
         ecs.RegisterComponent<BaseInfo>("BaseInfo");
         ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
@@ -83,11 +85,7 @@ protected:
         hooks.mouseCamera = findMouseCamera;
         setInputHooks(hooks);
     }
-    void TearDown() override {
-        setInputHooks(InputHooks{});
-        for (unsigned e : made) ecs.destroyQueue.push_back(e);
-        ecs.flushDestroyQueue();
-    }
+    void TearDown() override { resetProcessState(); }
     // An entity with a camera script; `started` makes it create its Camera.
     template <typename T>
     T* cameraEntity(const char* script, bool started, float zoom = 0.5f, Vector2D position = {100, 0}) {

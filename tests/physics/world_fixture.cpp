@@ -18,6 +18,7 @@ void registerPhysicsComponents(ECS& store) {
 }
 
 void WorldTest::SetUp() {
+    resetProcessState();
     collisionLog.clear();
     registerPhysicsComponents(store);
     world.store = &store;

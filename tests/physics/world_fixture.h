@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "ecs/ecs.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
@@ -28,6 +29,7 @@ protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
     void SetUp() override;
+    void TearDown() override { resetProcessState(); }
 
     // A box of half extents (hw, hh); with `withBody` false it has no RigidBody.
     unsigned addBox(float x, float y, float hw, float hh, bool dynamic = true, bool withBody = true,

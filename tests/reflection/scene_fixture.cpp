@@ -1,6 +1,7 @@
 // Definitions of the scene file test fixture.
 #include "scene_fixture.h"
 
+#include "app/app_state.h"
 #include "audio/audio_component.h"
 #include "game/menu_button.h"
 #include "game/movement_zone_component.h"
@@ -15,7 +16,6 @@
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
-#include "support/store_reset.h"
 #include "support/temp_folder.h"
 
 #include <rttr/registration>
@@ -64,11 +64,9 @@ void registerStoreOnce() {
 
 } // namespace
 
-using support::clearStore;
-
 void SceneFileTest::SetUp() {
     registerStoreOnce();
-    clearStore();
+    resetProcessState();
     auto& names = getRenderer().textureIDs;
     names.clear();
     names["Box"] = 0;
@@ -84,7 +82,7 @@ void SceneFileTest::SetUp() {
 }
 
 void SceneFileTest::TearDown() {
-    clearStore();
+    resetProcessState();
     getRenderer().textureIDs.clear();
     std::filesystem::current_path(previousDirectory);
     support::removeFolder(workDirectory);

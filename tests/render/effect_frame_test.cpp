@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "platform/window_state.h"
 #include "render/effects_gl.h"
@@ -41,6 +42,7 @@ glm::vec2 centreOf(const std::vector<unsigned char>& pixels, glm::ivec3 want, in
 class EffectFrame : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         EFFECTS_GL_OR_SKIP();
         window = std::make_unique<WindowTarget>();
         batchPath = (std::filesystem::temp_directory_path() /
@@ -60,6 +62,7 @@ protected:
             post->shake = post->invert = false;
             post->shakeTime = post->invertTime = 0.0f;
         }
+        resetProcessState();
     }
 
     // One frame: a blue 240x120 screen-space plate in the centre with a green

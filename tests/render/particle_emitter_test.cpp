@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "platform/random.h"
 #include "render/opengl_renderer.h"
@@ -27,13 +28,10 @@ int liveParticles(const ParticleEmitter& e) {
 class ParticleEmitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         std::srand(7);
-        getRenderer().clearFrame();
     }
-    void TearDown() override {
-        getRenderer().clearFrame();
-        setParticleAssetLibrary(nullptr);
-    }
+    void TearDown() override { resetProcessState(); }
 };
 
 TEST_F(ParticleEmitterTest, CountsBelowOneEmitNothing) {

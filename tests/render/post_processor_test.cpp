@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/app_state.h"
 #include "platform/window_state.h"
 #include "render/effects_gl.h"
 #include "render/post_processor.h"
@@ -81,6 +82,7 @@ const glm::ivec3 redPixel{255, 0, 0}, cyanPixel{0, 255, 255};
 class PostProcessorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         EFFECTS_GL_OR_SKIP();
         window = std::make_unique<WindowTarget>();
         window->clear();
@@ -94,6 +96,7 @@ protected:
         if (window) {
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         }
+        resetProcessState();
     }
     // The scene: black with a red rectangle over the left half of the lower
     // half of the 1280x720 picture, drawn off-screen and resolved.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
 #include "render/gl_context.h"
@@ -52,12 +53,13 @@ glm::vec4 rgb(glm::u8vec4 c) { return glm::vec4(c) / 255.0f; }
 class RenderScene : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        resetProcessState();
         GL_CONTEXT_OR_SKIP();
         treatGLExtensionAsMissing("GL_ARB_shader_ballot", !GetParam());
         target = std::make_unique<OffscreenTarget>();
     }
     void TearDown() override {
-        treatGLExtensionAsMissing("GL_ARB_shader_ballot", false);
+        resetProcessState();
         removeTestImages();
     }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/app_state.h"
 #include "render/effects_gl.h"
 #include "render/opengl_renderer.h"
 #include "render/text_renderer.h"
@@ -49,6 +50,7 @@ std::vector<unsigned char> glyphTexels(const Glyph& g) {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         EFFECTS_GL_OR_SKIP();
         target = std::make_unique<WindowTarget>();
         target->clear();
@@ -60,6 +62,7 @@ protected:
         }
         static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         if (target) setTextView(identity);
+        resetProcessState();
     }
     // Draws `text` white with a red outline and returns the bounds of the ink.
     PixelBounds drawAndMeasure(TextRenderer& r, const std::string& text, float x, float y,

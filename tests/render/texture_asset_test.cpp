@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 #include <vector>
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
 #include "assets/content_report.h"
@@ -60,8 +61,14 @@ std::unique_ptr<Asset> createFrom(const std::string& json) {
 
 class TextureAsset : public ::testing::Test {
 protected:
-    void SetUp() override { GL_CONTEXT_OR_SKIP(); }
-    void TearDown() override { removeTestImages(); }
+    void SetUp() override {
+        resetProcessState();
+        GL_CONTEXT_OR_SKIP();
+    }
+    void TearDown() override {
+        removeTestImages();
+        resetProcessState();
+    }
 };
 
 TEST_F(TextureAsset, SheetCellsBecomeLayersTopLeftFirst) {

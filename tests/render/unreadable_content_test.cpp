@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
 #include "assets/tilemap_data.h"
@@ -89,6 +90,7 @@ std::vector<Loader> loaders() {
 class UnreadableContent : public testing::Test {
 protected:
     void SetUp() override {
+        resetProcessState();
         dir = testing::TempDir() + "unreadable_" + std::to_string(::getpid());
         ::mkdir(dir.c_str(), 0755);
         folder = dir + "/a folder.json";
@@ -100,6 +102,7 @@ protected:
         std::remove(fifo.c_str());
         ::rmdir(folder.c_str());
         ::rmdir(dir.c_str());
+        resetProcessState();
     }
 
     // A sparse file one byte over `limit`: no disk space, but its size counts.
