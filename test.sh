@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 # Includes between the source folders run one way (names each upward one).
 python3 tools/check_includes.py
+# Process-wide state is kept in each folder's registry (names each stray one).
+python3 tools/check_state.py
 JOBS="$(nproc)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
