@@ -1,13 +1,13 @@
 // initEcs: the component types in type-id order, the scripts in catalogue
 // order, then the systems in creation order. Systems live with the
-// application's state (app_state.h) and are filed under their layers once; their actions are assigned on every
-// run. Each action line belongs to the subsystem that owns the action. While
-// the systems hold still (the editor is shown) they draw what is there and
-// change nothing: no script starts or updates, no particle or animation step.
+// application's state (app_state.h) and are filed under their layers once;
+// their actions are assigned on every run. Each action line belongs to the
+// subsystem that owns the action. While the systems hold still (the editor is
+// shown) they draw what is there and change nothing: no script starts or
+// updates, no particle or animation step.
 #include "app/init_ecs.h"
 
 #include "app/app_state.h"
-
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
 #include "ecs/script_passes.h"
