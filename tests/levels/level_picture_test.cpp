@@ -7,10 +7,10 @@
 // every particle and pickup), then run for a fixed number of frames of one
 // fixed step each, on a clock of the test's own: the game's state at the
 // captured frame is the same on every run and machine load. The captured
-// frame is drawn as the game draws it: the sprite pass into the 4-sample
-// scene buffer, the text, the resolve, the post-processing pass into the
-// window, read back before the swap. The effects' clock is set to a fixed
-// time before each captured frame.
+// frame is drawn by the engine's own frame drawing (the sprite pass into the
+// 4-sample scene buffer, the text, the resolve, the post-processing pass into
+// the window) and read back before the swap. The effects' clock is set to a
+// fixed time before each captured frame.
 //
 // Pictures: every level without effects, one level with the shake alone
 // (the post pass's copy path with the shake offset) and one with shake, blur
@@ -19,11 +19,17 @@
 // Tolerance: every colour channel of every pixel within 2 of 255 of the kept
 // picture. Two levels is under 1 % of the range, below the smallest step of
 // brightness a player can tell apart on a monitor (about 1-2 % at the game's
-// mid tones), and it is the size of the rounding differences two equivalent
-// ways of drawing the same texel can give (a quad cut to its opaque part
-// samples its texture at coordinates interpolated from other corners). A
-// texel moved by even half a pixel, a missing or extra sprite, a colour or a
-// blend changed, or an effect drawn differently, differs by far more.
+// mid tones); it leaves room for the rounding of equivalent ways to draw the
+// same texels (an opaque texel written with or without blending, the scene
+// copied by a shader or by a blit), while a sprite moved, missing or added, a
+// colour or a blend changed, or an effect drawn differently differs by far
+// more. On the software renderer the drawing itself is exact: every run, any
+// LP_NUM_THREADS and the Release and sanitizer builds give the same pixels.
+// Pictures are sampled nearest, so a change that moves a quad's corners even
+// while every texel keeps its place (a picture cut to its visible part) can
+// move a texel edge that lies on a pixel's sample to the other side of it: a
+// line of pixels beyond the tolerance. Such a change needs a look at the
+// difference picture, and new kept pictures when that is all it shows.
 //
 // A failure writes the picture drawn and a difference picture (red where a
 // pixel is beyond the tolerance, yellow where it differs within it, the kept
@@ -62,7 +68,6 @@
 #include "input/gamepad_source.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
-#include "render/text_renderer.h"
 #include "support/gl_window.h"
 #include "support/temp_folder.h"
 
@@ -219,7 +224,7 @@ void check(const std::string& name, const Picture& drawn) {
 }
 
 // The test's own frame: the engine's frame steps on a clock of fixed steps,
-// drawn (when `draw`) as the engine's frame draws, without the swap.
+// drawn (when `draw`) by the engine's own frame drawing, without the swap.
 class LevelFrames {
 public:
     explicit LevelFrames(Engine& engine) : engine_(engine) {}
@@ -231,19 +236,8 @@ public:
         const float scaledDt = measureFrame(clock_, window, now_);
         const bool stepped = stepFrame(clock_, window, *engine_.physicsWorld, scaledDt, engine_.editor.get());
         updateFrame(renderer, engine_.editor.get(), scaledDt);
-        if (draw) {
-            PostProcessor* post = renderer.postProcessor;
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            post->beginScene();
-            renderer.setProjection();
-            renderer.drawBatches();
-            renderer.drawDebugLines();
-            renderer.clearFrame();
-            finishEffectFrame(renderer);
-        } else {
-            renderer.clearFrame();
-        }
+        if (draw) engine_.drawFrame();
+        else renderer.clearFrame();
         finishFrame(stepped);
     }
 
