@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/engine.h"
 #include "app/frame_clock.h"
 #include "app/frame_steps.h"
@@ -259,6 +260,7 @@ void setEffects(PostProcessor& post, const Effects& e) {
 }
 
 TEST(LevelPicture, EachLevelLooksAsTheKeptPictures) {
+    resetProcessState();  // as the game's start-up does
     support::GLWindowSpec spec;
     spec.width = kWidth;
     spec.height = kHeight;
@@ -311,6 +313,7 @@ TEST(LevelPicture, EachLevelLooksAsTheKeptPictures) {
     engine.shutdown();
     setGamepadSource(nullptr);
     setSaveFolderOverride("");
+    resetProcessState();
 }
 
 }  // namespace
