@@ -9,10 +9,15 @@ python3 tools/check_includes.py
 # Process-wide state is kept in each folder's registry (names each stray one).
 python3 tools/check_state.py
 JOBS="$(nproc)"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+# A new build folder uses Ninja, which schedules the build better than make;
+# an existing one keeps the generator it was made with.
+generator() {
+  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo "-GNinja"; fi
+}
+cmake -S . -B build/asan $(generator build/asan) -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 # The release binary is what the window tests start, as a player would.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
+cmake -S . -B build/release $(generator build/release) -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
 cmake --build build/release -j"$JOBS" --target TarrowBrimble
 export TB_RELEASE_BINARY="$PWD/build/release/TarrowBrimble"
 export TB_ASAN_BINARY="$PWD/build/asan/TarrowBrimble"

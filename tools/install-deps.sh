@@ -5,7 +5,7 @@
 # only tools/fuzz.sh needs.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake ninja-build lld pkg-config ccache
   libglfw3-dev libglew-dev libimgui-dev librttr-dev rapidjson-dev libfreetype-dev
   libstb-dev libglm-dev libopenal-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools python3
