@@ -1,0 +1,72 @@
+// Worker threads decoding a texture batch's pictures; see texture_batch_decode.h.
+#include "assets/texture_batch_decode.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <system_error>
+
+#include "assets/json_read.h"
+
+namespace {
+TextureBatchDecode* live = nullptr;
+
+// The element's path as the asset will read it, without noting anything: the
+// asset notes a "Path" of the wrong type itself.
+std::string pathOf(const rapidjson::Value& element) {
+    const auto path = element.FindMember("Path");
+    if (path == element.MemberEnd() || !path->value.IsString()) return "";
+    return std::string(path->value.GetString(), path->value.GetStringLength());
+}
+
+// Decoding is mostly inflating PNGs: a worker per core, at most eight.
+unsigned workerCount(size_t entries) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<size_t>({entries, cores, 8}));
+}
+}  // namespace
+
+TextureBatchDecode::TextureBatchDecode(const rapidjson::Value& batch) : previous(live) {
+    live = this;
+    if (!batch.IsArray()) return;
+    for (rapidjson::SizeType i = 0; i < batch.Size(); ++i) {
+        const rapidjson::Value& element = batch[i];
+        // Elements the library skips unread get no picture.
+        if (!element.IsObject() || jsonDeeperThan(element, jsonMaxDepth)) continue;
+        entryOf.emplace(&element, paths.size());
+        paths.push_back(pathOf(element));
+    }
+    results.resize(paths.size());
+    const unsigned count = workerCount(paths.size());
+    try {
+        for (unsigned i = 0; i < count; ++i) workers.emplace_back(&TextureBatchDecode::work, this);
+    } catch (const std::system_error&) {
+        // No thread to be had: whatever no worker takes is decoded here.
+    }
+    if (workers.empty()) work();
+}
+
+TextureBatchDecode::~TextureBatchDecode() {
+    // Pictures nobody took are decoded still; the workers end after them.
+    for (std::thread& worker : workers) worker.join();
+    live = previous;
+}
+
+void TextureBatchDecode::work() {
+    for (size_t entry = next++; entry < paths.size(); entry = next++) {
+        try {
+            results[entry].set_value(decodeImage(paths[entry]));
+        } catch (...) {
+            results[entry].set_exception(std::current_exception());
+        }
+    }
+}
+
+std::optional<DecodedImage> TextureBatchDecode::take(const rapidjson::Value& element) {
+    if (!live) return std::nullopt;
+    const auto found = live->entryOf.find(&element);
+    if (found == live->entryOf.end()) return std::nullopt;
+    const size_t entry = found->second;
+    live->entryOf.erase(found);
+    return live->results[entry].get_future().get();
+}
