@@ -19,10 +19,12 @@ std::string pathOf(const rapidjson::Value& element) {
     return std::string(path->value.GetString(), path->value.GetStringLength());
 }
 
-// Decoding is mostly inflating PNGs: a worker per core, at most eight.
+// Two workers at most: the GL thread's uploads take longer than decoding, so
+// two already keep ahead of it (it hardly ever waits), and more only took CPU
+// from it (with a worker per core the batch loaded slower than on one thread).
 unsigned workerCount(size_t entries) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<size_t>({entries, cores, 8}));
+    return static_cast<unsigned>(std::min<size_t>({entries, cores, 2}));
 }
 }  // namespace
 
