@@ -8,7 +8,7 @@
 #include "platform/heap_retention.h"
 
 int main() {
-    retainFreedHeapMemory();
+    if (retainFreedHeapMemory()) growHeapOnHugePages(hugePageHeapBytes);
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
     Engine& engine = getEngine();

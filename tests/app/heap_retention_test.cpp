@@ -7,8 +7,12 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/heap_retention.h"
 
@@ -22,4 +26,44 @@ TEST(HeapRetention, LargeBlocksComeFromTheHeapNotFromMappingsOfTheirOwn) {
         EXPECT_EQ(mallinfo2().hblks, mappedBefore) << size << " bytes got a mapping of their own";
         std::free(block);
     }
+}
+
+// The smaps flags of the mapping holding `address` ("" when none is found).
+std::string mappingFlags(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> begin >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
+            inside = begin <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return "";
+}
+
+// Huge pages on request: what the kernel says of itself.
+bool hugePagesOnRequest() {
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(setting, line) && line.find("[never]") == std::string::npos;
+}
+
+// The heap grown for the driver's big zero-filled blocks asks for huge pages,
+// and a later block of tens of megabytes comes from that part of the heap.
+TEST(HeapRetention, TheGrownHeapServesLaterLargeBlocksOnHugePages) {
+    if (!retainFreedHeapMemory()) GTEST_SKIP() << "the allocator refuses glibc's malloc options";
+    if (!hugePagesOnRequest()) GTEST_SKIP() << "this kernel offers no huge pages on request";
+    ASSERT_TRUE(growHeapOnHugePages(std::size_t(96) << 20));
+    const std::size_t mappedBefore = mallinfo2().hblks;
+    void* block = std::malloc(std::size_t(24) << 20);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(mallinfo2().hblks, mappedBefore);
+    // "hg": the mapping was advised to use huge pages.
+    EXPECT_NE(mappingFlags(static_cast<char*>(block) + (std::size_t(12) << 20)).find(" hg"), std::string::npos);
+    std::free(block);
 }
