@@ -5,10 +5,14 @@
 
 #include "app/engine.h"
 #include "app/window.h"
+#include "assets/texture_batch_decode.h"
 #include "platform/heap_retention.h"
+#include "render/opengl_renderer.h"
 
 int main() {
     if (retainFreedHeapMemory()) growHeapOnHugePages(hugePageHeapBytes);
+    // Work that needs no GL runs on other threads while the window is made.
+    TextureBatchDecode::startEarly(defaultTextureBatchFile);
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
     Engine& engine = getEngine();

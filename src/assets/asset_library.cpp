@@ -3,7 +3,7 @@
 
 #include <cassert>
 #include <iostream>
-#include <optional>
+#include <memory>
 
 #include "assets/content_report.h"
 #include "assets/debug_asset.h"
@@ -93,8 +93,10 @@ bool AssetLibrary::loadBatch(AssetType kind, const std::string& path) {
     }
     // Texture pictures are decoded on worker threads meanwhile; each asset
     // still takes its own in element order.
-    std::optional<TextureBatchDecode> decodeAhead;
-    if (kind == ASSET_TEXTURE) decodeAhead.emplace(root);
+    // (They may have started before, see TextureBatchDecode::startEarly.)
+    std::unique_ptr<TextureBatchDecode> decodeAhead;
+    if (kind == ASSET_TEXTURE) decodeAhead = TextureBatchDecode::adoptEarly(path);
+    if (kind == ASSET_TEXTURE && !decodeAhead) decodeAhead = std::make_unique<TextureBatchDecode>(root);
     for (rapidjson::SizeType i = 0; i < root.Size(); ++i) {
         const rapidjson::Value& element = root[i];
         ContentReport report(elementSubject(path, i, jsonMember(element, "ID")));

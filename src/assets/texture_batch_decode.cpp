@@ -4,12 +4,18 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <mutex>
 #include <system_error>
 
 #include "assets/json_read.h"
+#include "platform/content_file.h"
 
 namespace {
 TextureBatchDecode* live = nullptr;
+// The decoding started before the library asked for its batch, and its file.
+std::mutex earlyMutex;
+std::unique_ptr<TextureBatchDecode> early;
+std::string earlyPath;
 
 // The element's path as the asset will read it, without noting anything: the
 // asset notes a "Path" of the wrong type itself.
@@ -30,12 +36,16 @@ unsigned workerCount(size_t entries) {
 
 TextureBatchDecode::TextureBatchDecode(const rapidjson::Value& batch) : previous(live) {
     live = this;
+    start(batch);
+}
+
+void TextureBatchDecode::start(const rapidjson::Value& batch) {
     if (!batch.IsArray()) return;
     for (rapidjson::SizeType i = 0; i < batch.Size(); ++i) {
         const rapidjson::Value& element = batch[i];
         // Elements the library skips unread get no picture.
         if (!element.IsObject() || jsonDeeperThan(element, jsonMaxDepth)) continue;
-        entryOf.emplace(&element, paths.size());
+        entriesOf[pathOf(element)].push_back(paths.size());
         paths.push_back(pathOf(element));
     }
     results.resize(paths.size());
@@ -51,7 +61,7 @@ TextureBatchDecode::TextureBatchDecode(const rapidjson::Value& batch) : previous
 TextureBatchDecode::~TextureBatchDecode() {
     // Pictures nobody took are decoded still; the workers end after them.
     for (std::thread& worker : workers) worker.join();
-    live = previous;
+    if (adopted) live = previous;
 }
 
 void TextureBatchDecode::work() {
@@ -65,10 +75,37 @@ void TextureBatchDecode::work() {
 }
 
 std::optional<DecodedImage> TextureBatchDecode::take(const rapidjson::Value& element) {
-    if (!live) return std::nullopt;
-    const auto found = live->entryOf.find(&element);
-    if (found == live->entryOf.end()) return std::nullopt;
-    const size_t entry = found->second;
-    live->entryOf.erase(found);
+    if (!live || !element.IsObject()) return std::nullopt;
+    const auto found = live->entriesOf.find(pathOf(element));
+    if (found == live->entriesOf.end() || found->second.empty()) return std::nullopt;
+    const size_t entry = found->second.front();
+    found->second.pop_front();
     return live->results[entry].get_future().get();
+}
+
+void TextureBatchDecode::startEarly(const std::string& path) {
+    auto decode = std::unique_ptr<TextureBatchDecode>(new TextureBatchDecode());
+    decode->adopted = false;
+    // Read quietly: the library reads the file again and reports on it.
+    std::string text;
+    rapidjson::Document batch;
+    if (!readContentFile(path, kJsonFileLimit, text))
+        batch.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (!batch.HasParseError()) decode->start(batch);
+    std::lock_guard<std::mutex> lock(earlyMutex);
+    earlyPath = path;
+    early = std::move(decode);
+}
+
+std::unique_ptr<TextureBatchDecode> TextureBatchDecode::adoptEarly(const std::string& path) {
+    std::unique_ptr<TextureBatchDecode> decode;
+    {
+        std::lock_guard<std::mutex> lock(earlyMutex);
+        if (!early || earlyPath != path) return nullptr;
+        decode = std::move(early);
+    }
+    decode->previous = live;
+    decode->adopted = true;
+    live = decode.get();
+    return decode;
 }

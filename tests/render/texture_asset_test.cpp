@@ -470,36 +470,73 @@ TEST_F(TextureAsset, ABatchLoadsAndReportsAsOnePictureAfterTheOther) {
                                 "2 channels", "\"Path\" is not a string"})
         EXPECT_NE(expectedLines.find(problem), std::string::npos) << expectedLines;
 
-    AssetLibrary library;
-    library.setDefaultMaker(ASSET_TEXTURE, [](AssetLibrary& lib) { return std::make_unique<TextureSource>(&lib); });
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(library.loadBatch(ASSET_TEXTURE, batch));
-    const std::string lines = testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(lines, expectedLines);
+    // Decoded from the library's own reading of the file, and from a decoding
+    // started on the file before (as the game starts it before its window).
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "started early" : "started by the library");
+        if (early) {
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            TextureBatchDecode::startEarly(batch);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        }
+        AssetLibrary library;
+        library.setDefaultMaker(ASSET_TEXTURE, [](AssetLibrary& lib) { return std::make_unique<TextureSource>(&lib); });
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(library.loadBatch(ASSET_TEXTURE, batch));
+        const std::string lines = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(lines, expectedLines);
 
-    EXPECT_EQ(library.loadOrder(ASSET_TEXTURE),
-              (std::vector<std::string>{"big", "missing", "garbage", "truncated", "grey", "sheet", "no path", "good"}));
-    for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
-        const std::string id = d[i]["ID"].GetString();
-        SCOPED_TRACE(id);
-        const auto* want = static_cast<const TextureSource*>(expected[i].get());
-        const auto* got = static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, id));
-        ASSERT_NE(got, library.getDefault(ASSET_TEXTURE));
-        EXPECT_EQ(got->width, want->width);
-        EXPECT_EQ(got->height, want->height);
-        EXPECT_EQ(got->columns, want->columns);
-        EXPECT_EQ(got->rows, want->rows);
-        ASSERT_EQ(got->texture != 0, want->texture != 0);
-        if (want->texture != 0) EXPECT_EQ(texels(got->texture), texels(want->texture));
+        EXPECT_EQ(library.loadOrder(ASSET_TEXTURE),
+                  (std::vector<std::string>{"big", "missing", "garbage", "truncated", "grey", "sheet", "no path", "good"}));
+        for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
+            const std::string id = d[i]["ID"].GetString();
+            SCOPED_TRACE(id);
+            const auto* want = static_cast<const TextureSource*>(expected[i].get());
+            const auto* got = static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, id));
+            ASSERT_NE(got, library.getDefault(ASSET_TEXTURE));
+            EXPECT_EQ(got->width, want->width);
+            EXPECT_EQ(got->height, want->height);
+            EXPECT_EQ(got->columns, want->columns);
+            EXPECT_EQ(got->rows, want->rows);
+            ASSERT_EQ(got->texture != 0, want->texture != 0);
+            if (want->texture != 0) EXPECT_EQ(texels(got->texture), texels(want->texture));
+        }
+        EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "big"))->texture, 0u);
+        EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "sheet"))->texture, 0u);
+        for (auto& [id, asset] : library.getAll(ASSET_TEXTURE)) asset->unload();
     }
-    EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "big"))->texture, 0u);
-    EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "sheet"))->texture, 0u);
     for (auto& asset : expected) asset->unload();
-    for (auto& [id, asset] : library.getAll(ASSET_TEXTURE)) asset->unload();
     std::filesystem::remove(garbage);
     std::filesystem::remove(truncated);
+    std::filesystem::remove(batch);
+}
+
+// A decoding started early is taken over only by the batch of its own file,
+// once: the library's next reading of that file decodes on its own.
+TEST_F(TextureAsset, AnEarlyDecodingIsAdoptedOnceAndOnlyForItsOwnFile) {
+    const auto small = gradient(6, 3, 4);
+    const std::string good = writeTestImage("early", 6, 3, small.data());
+    const std::string batch = (std::filesystem::path(good).parent_path() / "early_batch.json").string();
+    std::ofstream(batch) << R"([{"ID":"e","Path":")" + good + R"("}])";
+    rapidjson::Document d;
+    d.Parse((R"({"Path":")" + good + R"("})").c_str());
+    TextureBatchDecode::startEarly(batch);
+    EXPECT_FALSE(TextureBatchDecode::take(d));  // not live before it is adopted
+    EXPECT_EQ(TextureBatchDecode::adoptEarly(batch + ".other"), nullptr);
+    {
+        std::unique_ptr<TextureBatchDecode> adopted = TextureBatchDecode::adoptEarly(batch);
+        ASSERT_NE(adopted, nullptr);
+        const std::optional<DecodedImage> picture = TextureBatchDecode::take(d);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 6);
+        EXPECT_FALSE(TextureBatchDecode::take(d));
+    }
+    EXPECT_EQ(TextureBatchDecode::adoptEarly(batch), nullptr);
+    EXPECT_FALSE(TextureBatchDecode::take(d));
     std::filesystem::remove(batch);
 }
 
