@@ -8,10 +8,12 @@
 #include "assets/texture_batch_decode.h"
 #include "platform/heap_retention.h"
 #include "render/opengl_renderer.h"
+#include "render/text_renderer.h"
 
 int main() {
     if (retainFreedHeapMemory()) growHeapOnHugePages(hugePageHeapBytes);
     // Work that needs no GL runs on other threads while the window is made.
+    rasteriseRendererFontsAhead();
     TextureBatchDecode::startEarly(defaultTextureBatchFile);
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
