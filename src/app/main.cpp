@@ -11,7 +11,7 @@
 #include "render/text_renderer.h"
 
 int main() {
-    if (retainFreedHeapMemory()) growHeapOnHugePages(hugePageHeapBytes);
+    if (retainFreedHeapMemory() && growHeapOnHugePages(hugePageHeapBytes)) faultInGrownHeapAhead();
     // Work that needs no GL runs on other threads while the window is made.
     rasteriseRendererFontsAhead();
     TextureBatchDecode::startEarly(defaultTextureBatchFile);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <system_error>
 #include <vector>
 
 bool retainFreedHeapMemory() {
@@ -18,6 +20,13 @@ bool retainFreedHeapMemory() {
     const bool mmap = mallopt(M_MMAP_THRESHOLD, int(heapMmapThresholdBytes)) == 1;
     return trim && mmap;
 }
+
+namespace {
+// The part of the heap `growHeapOnHugePages` advised, and the thread faulting
+// it in (waited for at exit).
+std::uintptr_t grownBegin = 0, grownEnd = 0;
+std::future<void> faulting;
+}  // namespace
 
 bool growHeapOnHugePages(std::size_t bytes) {
     // Blocks under the mmap threshold come from the top of the heap, one after
@@ -31,6 +40,7 @@ bool growHeapOnHugePages(std::size_t bytes) {
         blocks.push_back(b);
     }
     bool advised = false;
+    grownBegin = grownEnd = 0;
     if (!blocks.empty()) {
         const auto first = reinterpret_cast<std::uintptr_t>(*std::min_element(blocks.begin(), blocks.end()));
         const auto last = reinterpret_cast<std::uintptr_t>(*std::max_element(blocks.begin(), blocks.end())) + block;
@@ -40,7 +50,32 @@ bool growHeapOnHugePages(std::size_t bytes) {
         // A gap in the range (another mapping between blocks) fails the call
         // while the advice still holds for the heap around it.
         if (end > begin) advised = madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
+        if (advised) {
+            grownBegin = begin;
+            grownEnd = end;
+        }
     }
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
     return advised;
+}
+
+bool faultInGrownHeapAhead() {
+    if (grownEnd <= grownBegin || faulting.valid()) return false;
+    void* begin = reinterpret_cast<void*>(grownBegin);
+    const std::size_t length = grownEnd - grownBegin;
+    try {
+        // Populating maps zeroed pages where none are yet and leaves the
+        // content of every page alone, so the heap may be in use meanwhile.
+        // A few huge pages at a time: each call holds the process's mapping
+        // lock, which the program's own mappings (libraries being loaded,
+        // thread stacks) wait for.
+        faulting = std::async(std::launch::async, [begin, length] {
+            constexpr std::size_t step = std::size_t(4) << 20;
+            for (std::size_t done = 0; done < length; done += step)
+                madvise(static_cast<char*>(begin) + done, std::min(step, length - done), MADV_POPULATE_WRITE);
+        });
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: pages are faulted in on use
+    }
+    return true;
 }

@@ -12,7 +12,8 @@
 // tens of megabytes each) are zero-filled when made, and faulting them in page
 // by page took most of the start-up. `growHeapOnHugePages` grows the heap
 // ahead of them and asks the kernel for huge pages there, so the same fill
-// takes one fault per 2 MB instead of one per 4 KB.
+// takes one fault per 2 MB instead of one per 4 KB; `faultInGrownHeapAhead`
+// has those faults taken on another thread while the program goes on.
 #pragma once
 
 #include <cstddef>
@@ -33,3 +34,9 @@ bool retainFreedHeapMemory();
 // faulted in yet. False when the kernel refused the request (no huge pages on
 // request on this system) or no heap could be grown; the heap works as before.
 bool growHeapOnHugePages(std::size_t bytes);
+
+// Faults the part grown by the last successful `growHeapOnHugePages` in on a
+// thread of its own, without touching what it holds, so the zero fill of the
+// kernel's pages is done before the driver asks for them. Returns at once;
+// false when there is nothing to fault in or no thread to do it.
+bool faultInGrownHeapAhead();
