@@ -9,7 +9,9 @@
 #include FT_STROKER_H
 
 #include <algorithm>
+#include <exception>
 #include <future>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -313,18 +315,26 @@ constexpr FontFile rendererFonts[] = {
     {"./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8},
 };
 
-// Fonts being rasterised ahead (`rasteriseRendererFontsAhead`), taken once.
+// Fonts being rasterised ahead (`rasteriseRendererFontsAhead`), each taken
+// once, and the thread rasterising them one after the other (one is enough to
+// be done long before the window is, and more only took CPU from making it).
+struct FontAhead {
+    FontFile file;
+    std::future<RasterisedFont> font;
+};
 std::mutex aheadMutex;
-std::vector<std::future<RasterisedFont>> fontsAhead;
+std::vector<FontAhead> fontsAhead;
+std::future<void> fontWorker;
+
+bool sameFont(const FontFile& a, const FontFile& b) {
+    return std::string(a.path) == b.path && a.size == b.size && a.stroke == b.stroke;
+}
 
 // The font rasterised ahead for `file`, or a fresh rasterisation when none was.
 RasterisedFont takeFont(const FontFile& file) {
     std::lock_guard<std::mutex> lock(aheadMutex);
-    for (size_t i = 0; i < fontsAhead.size(); ++i) {
-        if (!fontsAhead[i].valid()) continue;
-        RasterisedFont font = fontsAhead[i].get();
-        if (font.path == file.path && font.pixelSize == file.size && font.stroke == file.stroke) return font;
-    }
+    for (FontAhead& ahead : fontsAhead)
+        if (ahead.font.valid() && sameFont(ahead.file, file)) return ahead.font.get();
     return rasteriseFont(file.path, file.size, file.stroke);
 }
 
@@ -341,15 +351,24 @@ TextRenderer* makeFont(unsigned int program, const FontFile& file) {
 void rasteriseRendererFontsAhead() {
     std::lock_guard<std::mutex> lock(aheadMutex);
     if (!fontsAhead.empty()) return;
-    for (const FontFile& file : rendererFonts) {
-        try {
-            fontsAhead.push_back(std::async(std::launch::async, [file] {
-                return rasteriseFont(file.path, file.size, file.stroke);
-            }));
-        } catch (const std::system_error&) {
-            return;  // no thread to be had: the rest are rasterised when needed
-        }
+    std::vector<std::promise<RasterisedFont>> promises(std::size(rendererFonts));
+    std::vector<FontAhead> ahead;
+    for (size_t i = 0; i < promises.size(); ++i) ahead.push_back({rendererFonts[i], promises[i].get_future()});
+    try {
+        fontWorker = std::async(std::launch::async, [promises = std::move(promises)]() mutable {
+            for (size_t i = 0; i < promises.size(); ++i) {
+                const FontFile& file = rendererFonts[i];
+                try {
+                    promises[i].set_value(rasteriseFont(file.path, file.size, file.stroke));
+                } catch (...) {
+                    promises[i].set_exception(std::current_exception());  // thrown where it is taken
+                }
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: each font is rasterised when needed
     }
+    fontsAhead = std::move(ahead);
 }
 
 void OpenGLRenderer::initTextRenderers() {
