@@ -212,6 +212,18 @@ static void dropEmptyPngData(std::vector<unsigned char>& bytes) {
 
 void DecodedImage::Free::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 
+// Swaps row r with row rows - 1 - r, so row 0 becomes the bottom row.
+static void flipRows(unsigned char* pixels, size_t rowBytes, int rows) {
+    std::vector<unsigned char> row(rowBytes);
+    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        unsigned char* a = pixels + size_t(top) * rowBytes;
+        unsigned char* b = pixels + size_t(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+}
+
 DecodedImage decodeImage(const std::string& path) {
     DecodedImage image;
     std::vector<unsigned char> bytes;
@@ -219,8 +231,11 @@ DecodedImage decodeImage(const std::string& path) {
         !pngDataFitsFile(path, bytes, image.problems) || !uncompressedDataFitsFile(path, bytes, image.problems))
         return image;
     dropEmptyPngData(bytes);
-    // The flip is set for this thread only: pictures are decoded on several.
-    stbi_set_flip_vertically_on_load_thread(1);
+    // Decoded top row first and turned upside down here: the decoder's own
+    // flip is a switch shared by everything on the thread (a setting for one
+    // thread outlives the call and overrides the program-wide one), and
+    // pictures are decoded on several threads.
+    stbi_set_flip_vertically_on_load_thread(0);
     int w = 0, h = 0, channels = 0;
     image.pixels.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0));
     // A header declaring no rows or no columns can still decode to a
@@ -235,6 +250,7 @@ DecodedImage decodeImage(const std::string& path) {
     image.width = w;
     image.height = h;
     image.channels = channels;
+    flipRows(image.pixels.get(), size_t(w) * size_t(channels), h);
     return image;
 }
 

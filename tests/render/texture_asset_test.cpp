@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <rapidjson/document.h>
+#include <stb_image.h>
 #include <vector>
 
 #include "assets/asset_library.h"
@@ -513,6 +514,26 @@ TEST_F(TextureAsset, ABatchLoadsAndReportsAsOnePictureAfterTheOther) {
     std::filesystem::remove(garbage);
     std::filesystem::remove(truncated);
     std::filesystem::remove(batch);
+}
+
+// Decoding turns the picture upside down for GL without changing the
+// decoder's flip switch for the rest of the thread: a picture read with the
+// program-wide switch off afterwards (a screenshot) still comes top row first.
+TEST_F(TextureAsset, DecodingLeavesTheDecodersFlipSwitchToTheRestOfTheThread) {
+    const auto pixels = gradient(2, 3, 4);
+    const std::string path = writeTestImage("flip", 2, 3, pixels.data());
+    for (int round = 0; round < 2; ++round) {
+        const DecodedImage image = decodeImage(path);
+        ASSERT_TRUE(image.pixels);
+        EXPECT_EQ(image.pixels.get()[1], 2);  // row 0 is the bottom row (y = 2)
+        EXPECT_EQ(image.pixels.get()[2 * 2 * 4 + 1], 0);  // the last row is the top row
+        stbi_set_flip_vertically_on_load(0);
+        int w = 0, h = 0, channels = 0;
+        unsigned char* plain = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain[1], 0);  // top row first
+        stbi_image_free(plain);
+    }
 }
 
 // A decoding started early is taken over only by the batch of its own file,
