@@ -11,10 +11,13 @@
 #include "render/text_renderer.h"
 
 int main() {
-    if (retainFreedHeapMemory() && growHeapOnHugePages(hugePageHeapBytes)) faultInGrownHeapAhead();
+    const bool hugePageHeap = retainFreedHeapMemory() && growHeapOnHugePages(hugePageHeapBytes);
     // Work that needs no GL runs on other threads while the window is made.
+    // The faulting-in starts last: its calls hold up the other threads'
+    // stacks being mapped.
     rasteriseRendererFontsAhead();
     TextureBatchDecode::startEarly(defaultTextureBatchFile);
+    if (hugePageHeap) faultInGrownHeapAhead();
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
     Engine& engine = getEngine();
