@@ -6,11 +6,20 @@
 #include "app/app_state.h"
 #include "app/engine.h"
 #include "app/window.h"
+#include "assets/texture_batch_decode.h"
 #include "platform/heap_retention.h"
+#include "render/opengl_renderer.h"
+#include "render/text_renderer.h"
 
 int main() {
-    retainFreedHeapMemory();
+    const bool hugePageHeap = retainFreedHeapMemory() && growHeapOnHugePages(hugePageHeapBytes);
     resetProcessState();
+    // Work that needs no GL runs on other threads while the window is made.
+    // The faulting-in starts last: its calls hold up the other threads'
+    // stacks being mapped.
+    rasteriseRendererFontsAhead();
+    TextureBatchDecode::startEarly(defaultTextureBatchFile);
+    if (hugePageHeap) faultInGrownHeapAhead();
     Window& window = getWindow();
     if (!createWindow(window)) return 1;
     Engine& engine = getEngine();

@@ -3,12 +3,14 @@
 
 #include <cassert>
 #include <iostream>
+#include <memory>
 
 #include "assets/content_report.h"
 #include "assets/debug_asset.h"
 #include "assets/json_file.h"
 #include "assets/json_read.h"
 #include "assets/particle_props_asset.h"
+#include "assets/texture_batch_decode.h"
 #include "assets/tile.h"
 #include "assets/tilemap_data.h"
 
@@ -89,6 +91,12 @@ bool AssetLibrary::loadBatch(AssetType kind, const std::string& path) {
         if (!root.IsNull()) ContentReport::note(path + ": the root is not an array");
         return false;
     }
+    // Texture pictures are decoded on worker threads meanwhile; each asset
+    // still takes its own in element order.
+    // (They may have started before, see TextureBatchDecode::startEarly.)
+    std::unique_ptr<TextureBatchDecode> decodeAhead;
+    if (kind == ASSET_TEXTURE) decodeAhead = TextureBatchDecode::adoptEarly(path);
+    if (kind == ASSET_TEXTURE && !decodeAhead) decodeAhead = std::make_unique<TextureBatchDecode>(root);
     for (rapidjson::SizeType i = 0; i < root.Size(); ++i) {
         const rapidjson::Value& element = root[i];
         ContentReport report(elementSubject(path, i, jsonMember(element, "ID")));

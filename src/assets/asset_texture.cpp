@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 #include <rapidjson/document.h>
 
 #include "assets/content_report.h"
 #include "assets/json_read.h"
+#include "assets/texture_batch_decode.h"
 #include "platform/content_file.h"
+
+using Problems = std::vector<std::string>;
 
 SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLayers) {
     SheetLayout layout;
@@ -45,7 +49,11 @@ std::unique_ptr<Asset> TextureSource::create(const rapidjson::Value& object,
     const int columns = jsonInt(object, "X", 1);  // read in key order, so notes come in that order
     const int rows = jsonInt(object, "Y", 1);
     auto asset = std::make_unique<TextureSource>(library, columns, rows);
-    asset->loadImage(jsonString(object, "Path", ""));
+    const std::string path = jsonString(object, "Path", "");
+    if (const std::optional<DecodedImage> ahead = TextureBatchDecode::take(object))
+        asset->loadDecoded(path, *ahead);
+    else
+        asset->loadImage(path);
     return asset;
 }
 
@@ -58,8 +66,12 @@ bool textureFitsLimit(const SheetLayout& layout, int maxSize) {
     return layout.cellWidth <= maxSize && layout.cellHeight <= maxSize;
 }
 
+static std::string notLoaded(const std::string& path, const std::string& why) {
+    return "image \"" + path + "\" not loaded: " + why;
+}
+
 static void noteNotLoaded(const std::string& path, const std::string& why) {
-    ContentReport::note("image \"" + path + "\" not loaded: " + why);
+    ContentReport::note(notLoaded(path, why));
 }
 
 // Refuses a texture larger than the driver allows, with a message naming the
@@ -79,10 +91,10 @@ static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
 // seconds for a few hundred bytes declaring a large picture. Only a regular
 // file of at most kImageFileLimit bytes is read (far below what the decoder
 // can address); anything else is noted and gives false.
-static bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes) {
+static bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, Problems& problems) {
     const FileProblem problem = readContentFile(path, kImageFileLimit, bytes);
     if (problem || bytes.empty()) {
-        if (!path.empty()) noteNotLoaded(path, problem ? problem.text() : "the file is empty");
+        if (!path.empty()) problems.push_back(notLoaded(path, problem ? problem.text() : "the file is empty"));
         return false;
     }
     return true;
@@ -91,11 +103,11 @@ static bool readImageFile(const std::string& path, std::vector<unsigned char>& b
 // Refuses, before decoding, an image whose header declares more pixels than
 // kMaxImagePixels: a few bytes of header could otherwise make the decoder
 // claim gigabytes. A header the decoder cannot read is left to the decoding.
-static bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes) {
+static bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return true;
     if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
-    ContentReport::note("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
+    problems.push_back("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
                         " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
     return false;
 }
@@ -139,10 +151,11 @@ static long long uncompressedPixelBytes(const std::vector<unsigned char>& bytes)
 // file holds bytes for. The decoder would make and fill the whole picture from
 // a file of a few bytes (seconds for millions of pixels), for a picture that
 // is mostly missing.
-static bool uncompressedDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+static bool uncompressedDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                                     Problems& problems) {
     const long long needed = uncompressedPixelBytes(bytes);
     if (needed <= static_cast<long long>(bytes.size())) return true;
-    ContentReport::note("image \"" + path + "\" is damaged: its pixels need " + std::to_string(needed) +
+    problems.push_back("image \"" + path + "\" is damaged: its pixels need " + std::to_string(needed) +
                         " bytes, more than the file's " + std::to_string(bytes.size()) + "; not loaded");
     return false;
 }
@@ -161,13 +174,13 @@ static size_t chunkLength(const unsigned char* chunk) {
 // The decoder reserves the claimed size (up to 2 GB) before it finds the data
 // missing, and could never decode the picture anyway. Other files, and PNGs
 // whose chunks all fit, are left to the decoding.
-static bool pngDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+static bool pngDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
     if (!isPng(bytes)) return true;
     for (size_t at = 8; at + 8 <= bytes.size();) {
         const unsigned char* chunk = &bytes[at];
         const size_t length = chunkLength(chunk);
         if (std::memcmp(chunk + 4, "IDAT", 4) == 0 && at + 12 + length > bytes.size()) {
-            ContentReport::note("image \"" + path + "\" is damaged: its image data claims " + std::to_string(length) +
+            problems.push_back("image \"" + path + "\" is damaged: its image data claims " + std::to_string(length) +
                                 " bytes, more than the file holds; not loaded");
             return false;
         }
@@ -197,35 +210,64 @@ static void dropEmptyPngData(std::vector<unsigned char>& bytes) {
     bytes.resize(kept + bytes.size() - at);
 }
 
-bool TextureSource::loadImage(const std::string& path) {
+void DecodedImage::Free::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+
+// Swaps row r with row rows - 1 - r, so row 0 becomes the bottom row.
+static void flipRows(unsigned char* pixels, size_t rowBytes, int rows) {
+    std::vector<unsigned char> row(rowBytes);
+    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        unsigned char* a = pixels + size_t(top) * rowBytes;
+        unsigned char* b = pixels + size_t(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+}
+
+DecodedImage decodeImage(const std::string& path) {
+    DecodedImage image;
     std::vector<unsigned char> bytes;
-    if (!readImageFile(path, bytes) || !withinPixelLimit(path, bytes) || !pngDataFitsFile(path, bytes) ||
-        !uncompressedDataFitsFile(path, bytes))
-        return false;
+    if (!readImageFile(path, bytes, image.problems) || !withinPixelLimit(path, bytes, image.problems) ||
+        !pngDataFitsFile(path, bytes, image.problems) || !uncompressedDataFitsFile(path, bytes, image.problems))
+        return image;
     dropEmptyPngData(bytes);
-    stbi_set_flip_vertically_on_load(1);
+    // Decoded top row first and turned upside down here: the decoder's own
+    // flip is a switch shared by everything on the thread (a setting for one
+    // thread outlives the call and overrides the program-wide one), and
+    // pictures are decoded on several threads.
+    stbi_set_flip_vertically_on_load_thread(0);
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
+    image.pixels.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0));
     // A header declaring no rows or no columns can still decode to a
     // picture of no pixels; it fails like an image that does not decode.
-    if (pixels && (w <= 0 || h <= 0)) {
-        stbi_image_free(pixels);
-        pixels = nullptr;
+    if (image.pixels && (w <= 0 || h <= 0)) image.pixels.reset();
+    if (!image.pixels) {
+        const char* reason = stbi_failure_reason();  // kept per thread by the decoder
+        image.problems.push_back(
+            notLoaded(path, std::string("not a picture the decoder reads (") + (reason ? reason : "no pixels") + ")"));
+        return image;
     }
-    if (!pixels) {
-        const char* reason = stbi_failure_reason();
-        noteNotLoaded(path, std::string("not a picture the decoder reads (") + (reason ? reason : "no pixels") + ")");
-        return false;
-    }
-    width = w;
-    height = h;
+    image.width = w;
+    image.height = h;
+    image.channels = channels;
+    flipRows(image.pixels.get(), size_t(w) * size_t(channels), h);
+    return image;
+}
+
+bool TextureSource::loadImage(const std::string& path) { return loadDecoded(path, decodeImage(path)); }
+
+bool TextureSource::loadDecoded(const std::string& path, const DecodedImage& image) {
+    for (const std::string& problem : image.problems) ContentReport::note(problem);
+    if (!image.pixels) return false;
+    width = image.width;
+    height = image.height;
+    const int channels = image.channels;
     GLenum format = channels == 1 ? GL_RED : channels == 3 ? GL_RGB : channels == 4 ? GL_RGBA : 0;
     // Without a GL context (a tool reading content) the image is decoded only.
     if (format == 0) noteNotLoaded(path, "pictures of grey and alpha (2 channels) are not supported");
     bool ok = format != 0 && glfwGetCurrentContext() != nullptr;
-    ok = ok && fitsDriver(path, sheetLayout(w, h, columns, rows, std::numeric_limits<int>::max()));
-    if (ok) upload(pixels, w, h, format);
-    stbi_image_free(pixels);
+    ok = ok && fitsDriver(path, sheetLayout(width, height, columns, rows, std::numeric_limits<int>::max()));
+    if (ok) upload(image.pixels.get(), width, height, format);
     return ok;
 }
 

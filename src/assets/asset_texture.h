@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/asset.h"
 
@@ -41,6 +43,24 @@ bool textureFitsLimit(const SheetLayout& layout, int maxSize);
 // or so, whatever its header claims.
 constexpr long long kMaxImagePixels = 1LL << 23;
 
+// A picture decoded (flipped so row 0 is the bottom), or why it was not: the
+// problems found on the way, in order, for the loader to note. No GL and no
+// report is touched, so any thread may decode.
+struct DecodedImage {
+    struct Free {
+        void operator()(unsigned char* pixels) const;
+    };
+    std::vector<std::string> problems;
+    std::unique_ptr<unsigned char, Free> pixels;  // null when not decoded
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+};
+
+// Reads and decodes the picture at `path` with every check of `loadImage`
+// before the upload. Safe on any thread.
+DecodedImage decodeImage(const std::string& path);
+
 class TextureSource : public Asset {
 public:
     explicit TextureSource(AssetLibrary* library, int columns = 1, int rows = 1);
@@ -56,6 +76,8 @@ public:
     // problem), or when no GL context is current (the image is then only
     // decoded).
     bool loadImage(const std::string& path);
+    // The same from a picture decoded before: notes its problems, then uploads.
+    bool loadDecoded(const std::string& path, const DecodedImage& image);
     // Makes the texture array from tightly packed pixels of `format`
     // (GL_RED, GL_RGB or GL_RGBA).
     void upload(const unsigned char* pixels, int w, int h, unsigned int format);

@@ -9,6 +9,8 @@ Window window;
 RumbleBackend* installed = nullptr;
 std::mutex cutSoundsMutex;
 std::set<std::string> cutSoundsTold;
+std::uintptr_t grownHeapBegin = 0, grownHeapEnd = 0;
+std::future<void> grownHeapFaulting;
 
 EvdevRumbleBackend& evdevRumble() {
     static EvdevRumbleBackend evdev;

@@ -58,6 +58,9 @@ glm::mat4 lineMatrix(float x1, float y1, float x2, float y2, float width);
 // Rows of the view matrix of a camera (row-major, 16 floats).
 std::vector<float> cameraViewRows(const Camera& camera);
 
+// The texture batch the renderer loads at start-up.
+inline constexpr const char* defaultTextureBatchFile = "./bin/content/textures/texturebatch.json";
+
 class OpenGLRenderer {
 public:
     std::vector<TextRequest> textQueue;
@@ -115,7 +118,7 @@ public:
     std::vector<DrawElementsIndirectCommand> drawCommands;
     int32_t maxInstances = 100000;
     // The texture batch that `init` loads.
-    std::string textureBatchFile = "./bin/content/textures/texturebatch.json";
+    std::string textureBatchFile = defaultTextureBatchFile;
     unsigned int mainShader = 0;
     unsigned int postprocessingShader = 0;
     unsigned int postprocessingPlainShader = 0;  // the same without colour effects

@@ -17,6 +17,9 @@ std::vector<std::unique_ptr<TextProcessor>> textProcessors;
 std::vector<std::unique_ptr<TextRenderer>> fonts;
 std::vector<std::unique_ptr<GlyphBuffer>> glyphBuffers;
 std::set<std::string> missingGLExtensions;
+std::mutex fontsAheadMutex;
+std::vector<FontAhead> fontsAhead;
+std::future<void> fontWorker;
 }  // namespace render_state
 
 void resetRenderState() {
@@ -31,4 +34,8 @@ void resetRenderState() {
     renderer.useDyslexicFont = false;
     presetLibrary = nullptr;
     missingGLExtensions.clear();
+    if (fontWorker.valid()) fontWorker.wait();
+    fontWorker = {};
+    std::lock_guard<std::mutex> lock(fontsAheadMutex);
+    fontsAhead.clear();
 }

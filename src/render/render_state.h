@@ -7,15 +7,20 @@
 // resetRenderState puts the renderer's frame and settings back as the program
 // starts: empty queues, the identity view, no post-processor or text
 // processor, post-processing on, the regular font; it forgets the preset
-// library and the missing extensions. The objects the lists own, the GL
+// library and the missing extensions, and waits for fonts still being
+// rasterised ahead, forgetting those nobody took. The objects the lists own, the GL
 // objects and the registered texture names stay: they live as long as the
 // context and the texture batch they were made from.
 #pragma once
 
+#include <future>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "render/text_renderer.h"
 
 class AssetLibrary;
 struct GlyphBuffer;
@@ -37,6 +42,17 @@ extern std::vector<std::unique_ptr<TextRenderer>> fonts;
 extern std::vector<std::unique_ptr<GlyphBuffer>> glyphBuffers;
 // Extensions hasGLExtension answers false for (treatGLExtensionAsMissing).
 extern std::set<std::string> missingGLExtensions;
+// Fonts being rasterised ahead (rasteriseRendererFontsAhead), each taken once,
+// and the thread rasterising them one after the other.
+struct FontAhead {
+    std::string path;
+    int size = 0;
+    int stroke = 0;
+    std::future<RasterisedFont> font;
+};
+extern std::mutex fontsAheadMutex;
+extern std::vector<FontAhead> fontsAhead;
+extern std::future<void> fontWorker;
 }  // namespace render_state
 
 void resetRenderState();

@@ -8,8 +8,14 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <algorithm>
+#include <exception>
+#include <future>
+#include <iterator>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "platform/content_file.h"
@@ -33,38 +39,53 @@ GLuint uploadGlyphTexture(int width, int rows, const unsigned char* pixels) {
     return texture;
 }
 
-Glyph glyphFromBitmap(const FT_Bitmap& bitmap, int left, int top, uint32_t advance) {
-    Glyph glyph;
-    glyph.texture = uploadGlyphTexture(int(bitmap.width), int(bitmap.rows), bitmap.buffer);
+RasterGlyph rasterGlyph(const FT_Bitmap& bitmap, int left, int top, uint32_t advance) {
+    RasterGlyph glyph;
     glyph.size = {int(bitmap.width), int(bitmap.rows)};
     glyph.bearing = {left, top};
     glyph.advance = advance;
+    // Rows tightly packed, top row first (FreeType's pitch may pad them).
+    glyph.pixels.resize(size_t(bitmap.width) * bitmap.rows);
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const long pitch = bitmap.pitch;
+        const unsigned char* from = bitmap.buffer + (pitch >= 0 ? long(row) * pitch : long(bitmap.rows - 1 - row) * -pitch);
+        std::copy(from, from + bitmap.width, glyph.pixels.begin() + long(row) * bitmap.width);
+    }
+    return glyph;
+}
+
+Glyph uploadGlyph(const RasterGlyph& raster) {
+    Glyph glyph;
+    glyph.texture = uploadGlyphTexture(raster.size.x, raster.size.y, raster.pixels.data());
+    glyph.size = raster.size;
+    glyph.bearing = raster.bearing;
+    glyph.advance = raster.advance;
     return glyph;
 }
 
 // The stroked outside border of the outline face's loaded glyph, rasterised.
 // Returns false (after the message) when a step fails.
-bool strokeOutline(FT_Face face, FT_Stroker stroker, Glyph& out) {
+bool strokeOutline(FT_Face face, FT_Stroker stroker, RasterGlyph& out, std::string& log) {
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(face->glyph, &glyph)) {
-        std::cout << "ERROR::FREETYTPE: Failed to get glyph" << std::endl;
+        log += "ERROR::FREETYTPE: Failed to get glyph\n";
         return false;
     }
     // The source glyph is released on success; on failure it is still ours.
     if (FT_Glyph_StrokeBorder(&glyph, stroker, false, true)) {
-        std::cout << "ERROR::FREETYTPE: Failed to stroke border" << std::endl;
+        log += "ERROR::FREETYTPE: Failed to stroke border\n";
         FT_Done_Glyph(glyph);
         return false;
     }
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) ||
         glyph->format != FT_GLYPH_FORMAT_BITMAP) {
-        std::cout << "ERROR::FREETYTPE: Failed to stroke border" << std::endl;
+        log += "ERROR::FREETYTPE: Failed to stroke border\n";
         FT_Done_Glyph(glyph);
         return false;
     }
     auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    out = glyphFromBitmap(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top,
-                          uint32_t(glyph->advance.x >> 10));  // 16.16 -> 26.6
+    out = rasterGlyph(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top,
+                      uint32_t(glyph->advance.x >> 10));  // 16.16 -> 26.6
     FT_Done_Glyph(glyph);
     return true;
 }
@@ -131,60 +152,78 @@ TextRenderer::TextRenderer(const unsigned int& textProgram) : program(textProgra
 // A face of the font file's bytes, or null after the failure message naming
 // the file.
 static FT_Face openFace(FT_Library library, const std::string& path, const std::vector<unsigned char>& bytes,
-                        const FileProblem& problem) {
+                        const FileProblem& problem, std::string& log) {
     FT_Face face = nullptr;
     FT_Error error = 0;
     if (library && !problem)
         error = FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face);
     if (library && !problem && !error) return face;
-    std::cout << "ERROR::FREETYPE: Failed to load font \"" << path << "\": "
-              << (problem ? problem.text() : !library ? "no FreeType library" : "not a font FreeType reads (error " + std::to_string(error) + ")")
-              << std::endl;
+    log += "ERROR::FREETYPE: Failed to load font \"" + path + "\": " +
+           (problem ? problem.text() : !library ? "no FreeType library" : "not a font FreeType reads (error " + std::to_string(error) + ")") +
+           "\n";
     return nullptr;
 }
 
-void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWidth) {
-    glyphs.clear();
+RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeWidth) {
+    RasterisedFont font;
+    font.path = path;
+    font.pixelSize = pixelSize;
+    font.stroke = strokeWidth;
+    std::string& log = font.log;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library)) {
-        std::cout << "ERROR::FREETYPE: Could not init FreeType Library" << std::endl;
+        log += "ERROR::FREETYPE: Could not init FreeType Library\n";
         library = nullptr;
     }
     // Read once, as a regular file of bounded size; both faces use the bytes,
     // which outlive them (released at the end of this function).
     std::vector<unsigned char> bytes;
     const FileProblem problem = readContentFile(path, kFontFileLimit, bytes);
-    FT_Face face = openFace(library, path, bytes, problem);
-    FT_Face outlineFace = openFace(library, path, bytes, problem);
+    FT_Face face = openFace(library, path, bytes, problem, log);
+    FT_Face outlineFace = openFace(library, path, bytes, problem, log);
     if (face) FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
     if (outlineFace) FT_Set_Pixel_Sizes(outlineFace, 0, FT_UInt(pixelSize));
 
     FT_Stroker stroker = nullptr;
     if (library && FT_Stroker_New(library, &stroker)) stroker = nullptr;
-    stroke = float(strokeWidth);
     if (stroker)
         FT_Stroker_Set(stroker, FT_Fixed(strokeWidth) * 64, FT_STROKER_LINECAP_ROUND,
                        FT_STROKER_LINEJOIN_ROUND, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     for (int code = 0; code < 128; ++code) {
-        const char c = char(code);
         if (!face || !outlineFace || !stroker || FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) ||
             FT_Load_Char(outlineFace, FT_ULong(code), FT_LOAD_NO_BITMAP)) {
-            std::cout << "ERROR::FREETYTPE: Failed to load Glyph" << std::endl;
+            log += "ERROR::FREETYTPE: Failed to load Glyph\n";
             continue;
         }
-        Glyph outline;
-        if (!strokeOutline(outlineFace, stroker, outline)) continue;
-        outlineGlyphs.emplace(c, outline);  // a second load keeps the first outline
+        RasterisedFont::Character character;
+        character.code = char(code);
+        if (!strokeOutline(outlineFace, stroker, character.outline, log)) continue;
         const FT_GlyphSlot slot = face->glyph;
-        glyphs.emplace(c, glyphFromBitmap(slot->bitmap, slot->bitmap_left, slot->bitmap_top,
-                                          uint32_t(slot->advance.x)));
+        character.fill = rasterGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, uint32_t(slot->advance.x));
+        font.characters.push_back(std::move(character));
     }
 
     if (stroker) FT_Stroker_Done(stroker);
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);  // also releases the outline face
+    return font;
+}
+
+void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWidth) {
+    loadFont(rasteriseFont(path, pixelSize, strokeWidth));
+}
+
+void TextRenderer::loadFont(const RasterisedFont& font) {
+    glyphs.clear();
+    stroke = float(font.stroke);
+    std::cout << font.log << std::flush;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const RasterisedFont::Character& c : font.characters) {
+        if (outlineGlyphs.find(c.code) == outlineGlyphs.end())  // a second load keeps the first outline
+            outlineGlyphs.emplace(c.code, uploadGlyph(c.outline));
+        glyphs.emplace(c.code, uploadGlyph(c.fill));
+    }
 }
 
 void TextRenderer::drawText(const std::string& text, float x, float y, float scale,
@@ -263,14 +302,74 @@ void drawTextQueue(OpenGLRenderer& renderer) {
 
 // ---- the renderer's side ------------------------------------------------------
 
-// A text renderer of `path` that lives until the process ends (the render
-// state's list owns it, so nothing is left unreleased at exit when tests build
-// several renderers).
-static TextRenderer* makeFont(unsigned int program, const char* path, int size, int stroke) {
+namespace {
+// The renderer's four fonts, in the order they are made.
+struct FontFile {
+    const char* path;
+    int size;
+    int stroke;
+};
+constexpr FontFile rendererFonts[] = {
+    {"./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4},
+    {"./bin/content/fonts/Baloo-Regular.ttf", 90, 4},
+    {"./bin/content/fonts/Baloo-Regular.ttf", 90, 8},
+    {"./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8},
+};
+
+// Fonts rasterised ahead are done by one thread, one after the other: one is
+// enough to be done long before the window is, and more only took CPU from
+// making it.
+using render_state::FontAhead;
+using render_state::fontsAhead;
+using render_state::fontWorker;
+using render_state::fontsAheadMutex;
+
+bool sameFont(const FontAhead& a, const FontFile& b) {
+    return a.path == b.path && a.size == b.size && a.stroke == b.stroke;
+}
+
+// The font rasterised ahead for `file`, or a fresh rasterisation when none was.
+RasterisedFont takeFont(const FontFile& file) {
+    std::lock_guard<std::mutex> lock(fontsAheadMutex);
+    for (FontAhead& ahead : fontsAhead)
+        if (ahead.font.valid() && sameFont(ahead, file)) return ahead.font.get();
+    return rasteriseFont(file.path, file.size, file.stroke);
+}
+
+// A text renderer of `file` that lives until the process ends (this list owns
+// it, so nothing is left unreleased at exit when tests build several renderers).
+TextRenderer* makeFont(unsigned int program, const FontFile& file) {
     using render_state::fonts;
     fonts.push_back(std::make_unique<TextRenderer>(program));
-    fonts.back()->loadFont(path, size, stroke);
+    fonts.back()->loadFont(takeFont(file));
     return fonts.back().get();
+}
+}  // namespace
+
+void rasteriseRendererFontsAhead() {
+    std::lock_guard<std::mutex> lock(fontsAheadMutex);
+    if (!fontsAhead.empty()) return;
+    std::vector<std::promise<RasterisedFont>> promises(std::size(rendererFonts));
+    std::vector<FontAhead> ahead;
+    for (size_t i = 0; i < promises.size(); ++i) {
+        const FontFile& file = rendererFonts[i];
+        ahead.push_back({file.path, file.size, file.stroke, promises[i].get_future()});
+    }
+    try {
+        fontWorker = std::async(std::launch::async, [promises = std::move(promises)]() mutable {
+            for (size_t i = 0; i < promises.size(); ++i) {
+                const FontFile& file = rendererFonts[i];
+                try {
+                    promises[i].set_value(rasteriseFont(file.path, file.size, file.stroke));
+                } catch (...) {
+                    promises[i].set_exception(std::current_exception());  // thrown where it is taken
+                }
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: each font is rasterised when needed
+    }
+    fontsAhead = std::move(ahead);
 }
 
 void OpenGLRenderer::initTextRenderers() {
@@ -279,10 +378,10 @@ void OpenGLRenderer::initTextRenderers() {
     glUseProgram(textShader);
     buffers.back()->create();
     textBuffer = buffers.back().get();
-    thaleahFatFont = makeFont(textShader, "./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4);
-    balooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 4);
-    thickBalooFont = makeFont(textShader, "./bin/content/fonts/Baloo-Regular.ttf", 90, 8);
-    dyslexicFont = makeFont(textShader, "./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8);
+    thaleahFatFont = makeFont(textShader, rendererFonts[0]);
+    balooFont = makeFont(textShader, rendererFonts[1]);
+    thickBalooFont = makeFont(textShader, rendererFonts[2]);
+    dyslexicFont = makeFont(textShader, rendererFonts[3]);
 }
 
 void OpenGLRenderer::drawText(std::string text, float x, float y, float scale, bool centered,

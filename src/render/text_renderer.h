@@ -59,6 +59,33 @@ struct GlyphBuffer {
               const std::vector<GlyphRun>& runs);
 };
 
+// One glyph's coverage bitmap before it is uploaded: rows tightly packed, top
+// row first, and the metrics its Glyph gets.
+struct RasterGlyph {
+    glm::ivec2 size{0, 0};
+    glm::ivec2 bearing{0, 0};
+    uint32_t advance = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// A font rasterised by FreeType without any GL: the fill and outline bitmap of
+// every character that loaded, in code order, and the messages of the ones
+// (and the file) that did not, in the order they came, printed at the upload.
+struct RasterisedFont {
+    struct Character {
+        char code = 0;
+        RasterGlyph fill, outline;
+    };
+    std::string path;
+    int pixelSize = 0;
+    int stroke = 0;
+    std::string log;
+    std::vector<Character> characters;
+};
+
+// Rasterises codes 0 to 127 of the font at `path`; safe on any thread.
+RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeWidth);
+
 struct Glyph {
     uint32_t texture = 0;         // GL texture name, red channel = coverage
     glm::ivec2 size{0, 0};        // bitmap width and rows in pixels
@@ -83,6 +110,9 @@ public:
     // Rasterises codes 0 to 127 of the font at `path`, `pixelSize` pixels
     // high, with an outline `strokeWidth` pixels wide.
     void loadFont(const std::string& path, int pixelSize, int strokeWidth);
+    // The same from a font rasterised before: prints its messages, then
+    // uploads its glyphs. Needs a current context.
+    void loadFont(const RasterisedFont& font);
     // Draws one line: fill colour `color`, outline colour `strokeColor`, in
     // world units when `diagetic`, virtual-screen units otherwise.
     void drawText(const std::string& text, float x, float y, float scale, bool centered,
@@ -101,6 +131,11 @@ public:
 // font replaces "Baloo" and "ThickBaloo" while `useDyslexicFont` is set; any
 // other value is "ThaleahFat".
 TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
+
+// Starts rasterising the renderer's four fonts on threads of their own, so
+// that `OpenGLRenderer::init` only uploads them; may run before there is a GL
+// context. Without it (or without threads) each font is rasterised there.
+void rasteriseRendererFontsAhead();
 
 // Draws every queued request in order with `textShader`, on the framebuffer
 // and viewport that are bound (the scene's, in `finishEffectFrame`),

@@ -3,6 +3,7 @@
 // glyphs and fonts, and the renderer's choice of font.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include "app/app_state.h"
@@ -233,6 +234,63 @@ TEST(TextFontLoading, AMissingFontReportsEveryFailureAndDrawsNothing) {
     r.drawText("Hello", 0.0f, 0.0f, 1.0f, true, white, red, false);
     target.capture();
     EXPECT_TRUE(nonBackgroundBounds(target).empty());
+}
+
+// The glyphs of `a` and `b` are the same: the same characters with the same
+// metrics and texels, fill and outline.
+void expectSameGlyphs(const TextRenderer& a, const TextRenderer& b) {
+    EXPECT_EQ(a.stroke, b.stroke);
+    for (const auto& maps : {std::make_pair(&a.glyphs, &b.glyphs), std::make_pair(&a.outlineGlyphs, &b.outlineGlyphs)}) {
+        ASSERT_EQ(maps.first->size(), maps.second->size());
+        for (const auto& [code, glyph] : *maps.first) {
+            SCOPED_TRACE(int(code));
+            const Glyph& other = maps.second->at(code);
+            EXPECT_EQ(glyph.size, other.size);
+            EXPECT_EQ(glyph.bearing, other.bearing);
+            EXPECT_EQ(glyph.advance, other.advance);
+            EXPECT_NE(glyph.texture, other.texture);
+            EXPECT_EQ(glyphTexels(glyph), glyphTexels(other));
+        }
+    }
+}
+
+// The renderer's fonts may be rasterised on threads of their own before there
+// is a context; what the renderer then uploads is what loading each font in
+// place gives, glyph for glyph and texel for texel.
+TEST(TextFontLoading, FontsRasterisedAheadUploadTheGlyphsOfALoadInPlace) {
+    EFFECTS_GL_OR_SKIP();
+    rasteriseRendererFontsAhead();
+    OpenGLRenderer renderer;
+    renderer.textShader = textProgram();
+    renderer.initTextRenderers();
+    const TextRenderer* made[] = {renderer.thaleahFatFont, renderer.balooFont, renderer.thickBalooFont,
+                                  renderer.dyslexicFont};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(fonts[i].path);
+        ASSERT_NE(made[i], nullptr);
+        EXPECT_GE(made[i]->glyphs.size(), 95u);  // at least the printable codes and the space
+        expectSameGlyphs(*made[i], font(i));
+    }
+}
+
+// A font rasterised on another thread reports nothing there; its messages come
+// at the upload, the same lines in the same order as a load in place.
+TEST(TextFontLoading, AFontRasterisedElsewhereReportsAtTheUploadAsALoadInPlace) {
+    EFFECTS_GL_OR_SKIP();
+    for (const char* path : {"./bin/content/fonts/no such font.ttf", fonts[1].path}) {
+        SCOPED_TRACE(path);
+        TextRenderer inPlace(textProgram()), ahead(textProgram());
+        testing::internal::CaptureStdout();
+        inPlace.loadFont(path, 60, 3);
+        const std::string expected = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        RasterisedFont font = std::async(std::launch::async, [path] { return rasteriseFont(path, 60, 3); }).get();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        testing::internal::CaptureStdout();
+        ahead.loadFont(font);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+        expectSameGlyphs(ahead, inPlace);
+    }
 }
 
 TEST(TextFontLoading, ASecondLoadReplacesFillsAndKeepsTheFirstOutlines) {

@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <rapidjson/document.h>
+#include <stb_image.h>
 #include <vector>
 
 #include "app/app_state.h"
 #include "assets/asset_library.h"
 #include "assets/asset_texture.h"
 #include "assets/content_report.h"
+#include "assets/texture_batch_decode.h"
 #include "render/gl_context.h"
 #include "render/opengl_renderer.h"
 #include "render/shader_program.h"
@@ -418,6 +421,185 @@ TEST_F(TextureAsset, RegistryFollowsTheBatchAndSkipsFailedImages) {
     EXPECT_EQ(target, GL_TEXTURE_2D);
     // Presets and scripts reach the same indices through the library.
     EXPECT_EQ(library.textureIndex("mid"), 2u);
+}
+
+// A texture batch decodes its pictures on worker threads, yet loads exactly as
+// one picture after the other would: the same assets with the same pixels, the
+// same IDs in the same order, and the same diagnostic lines in element order,
+// whatever order the decoding ends in (a large picture comes first, so the
+// quick failures after it finish decoding before it does).
+TEST_F(TextureAsset, ABatchLoadsAndReportsAsOnePictureAfterTheOther) {
+    const auto large = gradient(512, 512, 4);
+    const auto small = gradient(8, 8, 4);
+    const auto greyAlpha = gradient(4, 4, 2);
+    const std::string big = writeTestImage("batch_big", 512, 512, large.data());
+    const std::string good = writeTestImage("batch_good", 8, 8, small.data());
+    const std::string twoChannels = writeTestImage("batch_grey_alpha", 4, 4, greyAlpha.data(), 2);
+    const std::filesystem::path folder = std::filesystem::path(good).parent_path();
+    const std::string garbage = (folder / "batch_garbage.png").string();
+    std::ofstream(garbage, std::ios::binary) << "this is not a picture at all";
+    std::string truncatedBytes;
+    {
+        std::ifstream in(big, std::ios::binary);
+        truncatedBytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string truncated = (folder / "batch_truncated.png").string();
+    std::ofstream(truncated, std::ios::binary) << truncatedBytes.substr(0, truncatedBytes.size() / 2);
+    const std::string missing = (folder / "batch_missing.png").string();
+    const std::string elements[] = {
+        R"({"ID":"big","Path":")" + big + R"(","X":"4"})",
+        R"({"ID":"missing","Path":")" + missing + R"("})",
+        R"({"ID":"garbage","Path":")" + garbage + R"("})",
+        R"({"ID":"truncated","Path":")" + truncated + R"(","Y":2.5})",
+        R"({"ID":"grey","Path":")" + twoChannels + R"("})",
+        R"({"ID":"sheet","Path":")" + good + R"(","X":2,"Y":2})",
+        R"({"ID":"no path","Path":7})",
+        R"({"ID":"good","Path":")" + good + R"("})",
+    };
+    std::string json = "[";
+    for (const std::string& element : elements) json += (json.size() > 1 ? "," : "") + element;
+    json += "]";
+    const std::string batch = (folder / "decode_batch.json").string();
+    std::ofstream(batch) << json;
+
+    // One picture after the other: each element made on this thread alone,
+    // under the subject the batch gives it.
+    rapidjson::Document d;
+    d.Parse(json.c_str());
+    ASSERT_TRUE(d.IsArray());
+    std::vector<std::unique_ptr<Asset>> expected;
+    testing::internal::CaptureStderr();
+    for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
+        ContentReport report(batch + ", element " + std::to_string(i) + " (\"" + d[i]["ID"].GetString() + "\")");
+        expected.push_back(TextureSource(nullptr).create(d[i], nullptr));
+    }
+    const std::string expectedLines = testing::internal::GetCapturedStderr();
+    for (const char* problem : {"not a 32-bit integer", "No such file", "not a picture the decoder reads",
+                                "2 channels", "\"Path\" is not a string"})
+        EXPECT_NE(expectedLines.find(problem), std::string::npos) << expectedLines;
+
+    // Decoded from the library's own reading of the file, and from a decoding
+    // started on the file before (as the game starts it before its window).
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "started early" : "started by the library");
+        if (early) {
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            TextureBatchDecode::startEarly(batch);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        }
+        AssetLibrary library;
+        library.setDefaultMaker(ASSET_TEXTURE, [](AssetLibrary& lib) { return std::make_unique<TextureSource>(&lib); });
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(library.loadBatch(ASSET_TEXTURE, batch));
+        const std::string lines = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(lines, expectedLines);
+
+        EXPECT_EQ(library.loadOrder(ASSET_TEXTURE),
+                  (std::vector<std::string>{"big", "missing", "garbage", "truncated", "grey", "sheet", "no path", "good"}));
+        for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
+            const std::string id = d[i]["ID"].GetString();
+            SCOPED_TRACE(id);
+            const auto* want = static_cast<const TextureSource*>(expected[i].get());
+            const auto* got = static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, id));
+            ASSERT_NE(got, library.getDefault(ASSET_TEXTURE));
+            EXPECT_EQ(got->width, want->width);
+            EXPECT_EQ(got->height, want->height);
+            EXPECT_EQ(got->columns, want->columns);
+            EXPECT_EQ(got->rows, want->rows);
+            ASSERT_EQ(got->texture != 0, want->texture != 0);
+            if (want->texture != 0) EXPECT_EQ(texels(got->texture), texels(want->texture));
+        }
+        EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "big"))->texture, 0u);
+        EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "sheet"))->texture, 0u);
+        for (auto& [id, asset] : library.getAll(ASSET_TEXTURE)) asset->unload();
+    }
+    for (auto& asset : expected) asset->unload();
+    std::filesystem::remove(garbage);
+    std::filesystem::remove(truncated);
+    std::filesystem::remove(batch);
+}
+
+// Decoding turns the picture upside down for GL without changing the
+// decoder's flip switch for the rest of the thread: a picture read with the
+// program-wide switch off afterwards (a screenshot) still comes top row first.
+TEST_F(TextureAsset, DecodingLeavesTheDecodersFlipSwitchToTheRestOfTheThread) {
+    const auto pixels = gradient(2, 3, 4);
+    const std::string path = writeTestImage("flip", 2, 3, pixels.data());
+    for (int round = 0; round < 2; ++round) {
+        const DecodedImage image = decodeImage(path);
+        ASSERT_TRUE(image.pixels);
+        EXPECT_EQ(image.pixels.get()[1], 2);  // row 0 is the bottom row (y = 2)
+        EXPECT_EQ(image.pixels.get()[2 * 2 * 4 + 1], 0);  // the last row is the top row
+        stbi_set_flip_vertically_on_load(0);
+        int w = 0, h = 0, channels = 0;
+        unsigned char* plain = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain[1], 0);  // top row first
+        stbi_image_free(plain);
+    }
+}
+
+// A decoding started early is taken over only by the batch of its own file,
+// once: the library's next reading of that file decodes on its own.
+TEST_F(TextureAsset, AnEarlyDecodingIsAdoptedOnceAndOnlyForItsOwnFile) {
+    const auto small = gradient(6, 3, 4);
+    const std::string good = writeTestImage("early", 6, 3, small.data());
+    const std::string batch = (std::filesystem::path(good).parent_path() / "early_batch.json").string();
+    std::ofstream(batch) << R"([{"ID":"e","Path":")" + good + R"("}])";
+    rapidjson::Document d;
+    d.Parse((R"({"Path":")" + good + R"("})").c_str());
+    TextureBatchDecode::startEarly(batch);
+    EXPECT_FALSE(TextureBatchDecode::take(d));  // not live before it is adopted
+    EXPECT_EQ(TextureBatchDecode::adoptEarly(batch + ".other"), nullptr);
+    {
+        std::unique_ptr<TextureBatchDecode> adopted = TextureBatchDecode::adoptEarly(batch);
+        ASSERT_NE(adopted, nullptr);
+        const std::optional<DecodedImage> picture = TextureBatchDecode::take(d);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 6);
+        EXPECT_FALSE(TextureBatchDecode::take(d));
+    }
+    EXPECT_EQ(TextureBatchDecode::adoptEarly(batch), nullptr);
+    EXPECT_FALSE(TextureBatchDecode::take(d));
+    std::filesystem::remove(batch);
+}
+
+// Outside a batch, and for values that are not one of the live batch's
+// elements, there is no picture decoded ahead; within one, each element's
+// picture is handed over once.
+TEST_F(TextureAsset, PicturesDecodedAheadAreHandedOverOncePerElement) {
+    const auto small = gradient(6, 3, 4);
+    const std::string good = writeTestImage("ahead", 6, 3, small.data());
+    rapidjson::Document d;
+    d.Parse((R"([{"Path":")" + good + R"("}, 5, {"Path":"/nonexistent/none.png"}])").c_str());
+    rapidjson::Document other;
+    other.Parse(R"({"Path":"x"})");
+    EXPECT_FALSE(TextureBatchDecode::take(d[0]));
+    {
+        TextureBatchDecode ahead(d);
+        EXPECT_FALSE(TextureBatchDecode::take(other));
+        EXPECT_FALSE(TextureBatchDecode::take(d[1]));
+        const std::optional<DecodedImage> first = TextureBatchDecode::take(d[0]);
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->problems.empty());
+        ASSERT_TRUE(first->pixels);
+        EXPECT_EQ(first->width, 6);
+        EXPECT_EQ(first->height, 3);
+        EXPECT_EQ(first->channels, 4);
+        // Row 0 is the bottom row of the picture: its green is the last row's index.
+        EXPECT_EQ(first->pixels.get()[1], 2);
+        EXPECT_FALSE(TextureBatchDecode::take(d[0]));
+        const std::optional<DecodedImage> third = TextureBatchDecode::take(d[2]);
+        ASSERT_TRUE(third);
+        EXPECT_FALSE(third->pixels);
+        ASSERT_EQ(third->problems.size(), 1u);
+        EXPECT_NE(third->problems[0].find("\"/nonexistent/none.png\" not loaded"), std::string::npos);
+    }
+    EXPECT_FALSE(TextureBatchDecode::take(d[2]));
 }
 
 TEST_F(TextureAsset, ShaderProgramsReportSuccessAndMissingFiles) {
