@@ -10,18 +10,33 @@
 // main-menu confirmation, and ends by a forfeit through the pause menu or by
 // debug eliminations (Ctrl+Shift+1..4).
 //
-// Every 30 s it prints resident memory, heap in use, live entities and
-// archetypes, tracked sound channels and live particles. At each round start
-// it notes live entities and channels, which must come back to the first
-// value seen for that level and player count. At the end it prints the
-// growth per minute from the end of the first match on and the slopes it is
-// judged by: heap in use from minute 2 on and resident memory over the last
-// 5 minutes, each under 1 MB per minute. It exits with 1 when a figure
-// fails, 3 when the game stops reacting.
+// Every 30 s it prints resident memory, heap in use, heap reserved (what the
+// C library holds from the system), live entities and archetypes, tracked
+// sound channels and live particles. At each round start it notes live
+// entities and channels, which must come back to the first value seen for
+// that level and player count. At the end it prints the growth per minute
+// from the end of the first match on and the slopes it is judged by, each
+// under 1 MB per minute: heap in use from minute 2 on, and resident memory
+// after the warm-up.
+//
+// The warm-up: freed heap memory is kept for reuse (see heap_retention.h),
+// so resident memory holds the heap's high-water mark and rises in steps
+// whenever a frame needs more heap than any frame before it. The busiest
+// frames are the screens full of text: the software GL driver keeps some
+// 35 KB of heap per draw that follows a state change until the frame is
+// drawn, text is drawn a glyph at a time, and an end screen takes 30-50 MB
+// that way (more with more players), the pause menu about 15 MB. The
+// warm-up therefore lasts until three matches have ended (the end screens of
+// 2, 3 and 4 players from the default start), and at most until 3 minutes
+// before the end; the resident-memory slope is the least-squares slope of
+// the samples from then to the end. A leak shows as a steady rise of heap in
+// use, or of resident memory after the warm-up. It exits with 1 when a
+// figure fails, 3 when the game stops reacting.
 //
 // Run from the repository root, in a Release build configured with
-// -DTB_BENCH=ON:
-//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_soak --minutes 10
+// -DTB_BENCH=ON (the game goes full screen, so the screen's size is the
+// window's; the figures it is judged by are taken at 1920x1080 on two cores):
+//   taskset -c 6,7 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak --minutes 10
 // Options: --minutes M (default 10), --seed S, --first-match N (the
 // place in the cycle of levels and player counts to begin at).
 #include <GLFW/glfw3.h>
@@ -68,6 +83,8 @@ const int kLevelKeys[] = {0, GLFW_KEY_DOWN, GLFW_KEY_UP};
 constexpr double kSamplePeriod = 30.0;
 constexpr double kStuckAfter = 60.0;   // seconds a wait may take before the soak gives up
 constexpr double kMB = 1024.0 * 1024.0;
+constexpr int kWarmUpMatches = 3;         // matches that end before resident memory is judged
+constexpr double kJudgedMinutes = 3.0;    // resident memory is judged over at least this long
 
 // ---- what is measured ------------------------------------------------------
 
@@ -80,6 +97,12 @@ long residentKB() {
 }
 
 size_t heapInUse() { return mallinfo2().uordblks; }
+
+// The heap obtained from the system plus the blocks mapped on their own.
+size_t heapReserved() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.arena + info.hblkhd;
+}
 
 long liveParticles() {
     long count = 0;
@@ -98,6 +121,7 @@ struct Sample {
     double minute = 0.0;
     double residentMB = 0.0;
     double heapMB = 0.0;
+    double reservedMB = 0.0;
 };
 
 // Least-squares slope (per minute) of the samples at or after `from` minutes.
@@ -190,6 +214,7 @@ private:
     void noteRoundStart();
     void noteFightStart();
     void sample();
+    Sample now() const { return Sample{elapsed() / 60.0, residentKB() / 1024.0, heapInUse() / kMB, heapReserved() / kMB}; }
     std::vector<unsigned> livePlayers();
 
     double elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -217,6 +242,7 @@ private:
     double nextSample = 0.0;
     std::vector<Sample> samples;
     bool haveFirstMatchEnd = false;
+    double warmUpEnd = -1.0;  // minutes; set when the warm-up's last match ends
     Sample firstMatchEnd;
     struct RoundFigures {
         size_t entities = 0;
@@ -492,8 +518,9 @@ void Driver::planEndScreen() {
         ++matchesFinished;
         if (!haveFirstMatchEnd) {
             haveFirstMatchEnd = true;
-            firstMatchEnd = Sample{elapsed() / 60.0, residentKB() / 1024.0, heapInUse() / kMB};
+            firstMatchEnd = now();
         }
+        if (matchesFinished == kWarmUpMatches) warmUpEnd = elapsed() / 60.0;
         return true;
     });
 }
@@ -539,11 +566,11 @@ void Driver::noteFightStart() {
 }
 
 void Driver::sample() {
-    Sample s{elapsed() / 60.0, residentKB() / 1024.0, heapInUse() / kMB};
+    const Sample s = now();
     samples.push_back(s);
-    std::printf("[%5.1f min] VmRSS %.1f MB, heap in use %.1f MB, entities %zu, archetypes %zu, channels %zu, "
-                "particles %ld (%s)\n",
-                s.minute, s.residentMB, s.heapMB, ecs.getAllEntities().size(), ecs.archetypes.size(),
+    std::printf("[%5.1f min] VmRSS %.1f MB, heap in use %.1f MB, heap reserved %.1f MB, entities %zu, "
+                "archetypes %zu, channels %zu, particles %ld (%s)\n",
+                s.minute, s.residentMB, s.heapMB, s.reservedMB, ecs.getAllEntities().size(), ecs.archetypes.size(),
                 trackedChannels(), liveParticles(), getSceneManager()->currentScene.c_str());
     std::fflush(stdout);
 }
@@ -588,12 +615,20 @@ int Driver::finish() {
         std::printf("growth per minute: no match finished\n");
     }
     const double heapSlope = slope(samples, 2.0, &Sample::heapMB);
-    const double rssSlope = slope(samples, std::max(0.0, minutes - 5.0), &Sample::residentMB);
+    const double latest = std::max(0.0, minutes - kJudgedMinutes);
+    const double judgedFrom = warmUpEnd >= 0.0 ? std::min(warmUpEnd, latest) : latest;
+    const double rssSlope = slope(samples, judgedFrom, &Sample::residentMB);
     const bool heapOk = heapSlope < 1.0;
     const bool rssOk = rssSlope < 1.0;
     const bool roundsOk = roundMismatches == 0;
     std::printf("heap in use slope from minute 2: %+.3f MB/min (%s)\n", heapSlope, heapOk ? "pass" : "FAIL");
-    std::printf("VmRSS slope over the last 5 minutes: %+.3f MB/min (%s)\n", rssSlope, rssOk ? "pass" : "FAIL");
+    if (warmUpEnd >= 0.0)
+        std::printf("warm-up: %d matches ended at %.1f min\n", kWarmUpMatches, warmUpEnd);
+    else
+        std::printf("warm-up: fewer than %d matches ended\n", kWarmUpMatches);
+    std::printf("heap reserved slope from minute %.1f: %+.3f MB/min\n", judgedFrom,
+                slope(samples, judgedFrom, &Sample::reservedMB));
+    std::printf("VmRSS slope from minute %.1f: %+.3f MB/min (%s)\n", judgedFrom, rssSlope, rssOk ? "pass" : "FAIL");
     std::printf("round starts off their level's and player count's first figures: %d (%s)\n", roundMismatches,
                 roundsOk ? "pass" : "FAIL");
     if (stuck) return 3;

@@ -1,10 +1,12 @@
-// The store's non-template operations: archetype search, moving entities
+// The store's non-template operations: archetype search (each move between
+// two archetypes is looked up once and remembered), moving entities
 // between archetypes (growth doubles the recorded capacity plus one element;
 // each departure lowers it by one element and closes the gap in row order),
 // registration, scripts, queries and destruction of the store.
 #include "ecs/ecs.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ecs/system.h"
 
@@ -39,17 +41,54 @@ Archetype* ECS::FindOrCreateArchetype(const std::vector<unsigned>& signature) {
 void ECS::addHandler(unsigned id, ComponentBase* h) {
     componentHandlers[id] = h;
     ++componentCount;
+    if (id + 1 > signatureLength) {  // an archetype-less entity's signature grows
+        neighbours.clear();
+        lastMoves.clear();
+    }
     signatureLength = std::max(signatureLength, id + 1);
+    if (handlersById.size() <= id) {
+        handlersById.resize(id + 1, nullptr);
+        sizesById.resize(id + 1, 0);
+    }
+    handlersById[id] = h;
+    sizesById[id] = h->GetSize();
 }
 
 ComponentBase* ECS::handler(unsigned id) const {
-    auto it = componentHandlers.find(id);
-    return it == componentHandlers.end() ? nullptr : it->second;
+    return id < handlersById.size() ? handlersById[id] : nullptr;
+}
+
+EntityRecord& ECS::recordOf(unsigned entity) {
+    // New entities take the largest id so far: their records sit at the end.
+    if (!entities.empty()) {
+        auto last = std::prev(entities.end());
+        if (last->first == entity) return last->second;
+        if (last->first < entity) return entities.emplace_hint(entities.end(), entity, EntityRecord{})->second;
+    }
+    return entities[entity];
+}
+
+Archetype* ECS::neighbour(Archetype* source, unsigned typeId, bool adding) {
+    const std::size_t slot = std::size_t(typeId) * 2 + (adding ? 1 : 0);
+    if (lastMoves.size() <= slot) lastMoves.resize(slot + 1);
+    Move& last = lastMoves[slot];
+    if (last.destination && last.source == source) return last.destination;
+    std::vector<Archetype*>& known = neighbours[source];
+    if (known.size() <= slot) known.resize(slot + 1, nullptr);
+    if (!known[slot]) {
+        std::vector<unsigned> signature =
+            source ? source->signature : std::vector<unsigned>(signatureLength, 0u);
+        if (signature.size() <= typeId) signature.resize(typeId + 1, 0u);
+        signature[typeId] = adding ? 1u : 0u;
+        known[slot] = FindOrCreateArchetype(signature);
+    }
+    last = Move{source, known[slot]};
+    return known[slot];
 }
 
 void ECS::growColumn(Archetype& archetype, unsigned id, std::size_t rows) {
     ComponentBase* h = handler(id);
-    const std::size_t size = h->GetSize();
+    const std::size_t size = sizesById[id];
     std::uint64_t& capacity = archetype.capacities[id];
     if (capacity >= (rows + 1) * size) return;
     capacity = capacity * 2 + size;
@@ -71,7 +110,7 @@ void ECS::removeRow(Archetype& archetype, std::uint64_t row) {
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (!archetype.signature[id]) continue;
         ComponentBase* h = handler(id);
-        const std::size_t size = h->GetSize();
+        const std::size_t size = sizesById[id];
         unsigned char* column = archetype.columns[id];
         for (std::size_t r = row + 1; r < rows; ++r) {
             h->MoveData(column + r * size, column + (r - 1) * size);
@@ -83,20 +122,20 @@ void ECS::removeRow(Archetype& archetype, std::uint64_t row) {
     archetype.entities.erase(archetype.entities.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
-void* ECS::relocate(unsigned entity, EntityRecord& record, const std::vector<unsigned>& signature,
-                    unsigned typeId, const Builder* builder) {
+void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
+                    const Builder* builder) {
     Archetype* source = record.archetype;
     const std::uint64_t sourceRow = record.row;
-    Archetype* destination = FindOrCreateArchetype(signature);
+    const std::vector<unsigned>& signature = destination->signature;
     const std::size_t row = destination->entities.size();
     void* built = nullptr;
     for (unsigned id = 0; id < signature.size(); ++id) {
         if (!signature[id]) continue;
         growColumn(*destination, id, row);
         ComponentBase* h = handler(id);
-        unsigned char* slot = destination->columns[id] + row * h->GetSize();
+        unsigned char* slot = destination->columns[id] + row * sizesById[id];
         if (source && source->has(id)) {
-            unsigned char* from = source->columns[id] + sourceRow * h->GetSize();
+            unsigned char* from = source->columns[id] + sourceRow * sizesById[id];
             h->MoveData(from, slot);
             h->DestroyData(from);
         } else {
@@ -106,8 +145,7 @@ void* ECS::relocate(unsigned entity, EntityRecord& record, const std::vector<uns
     }
     if (source) {
         if (!builder) {
-            ComponentBase* h = handler(typeId);
-            h->DestroyData(source->columns[typeId] + sourceRow * h->GetSize());
+            handler(typeId)->DestroyData(source->columns[typeId] + sourceRow * sizesById[typeId]);
         }
         removeRow(*source, sourceRow);
     }

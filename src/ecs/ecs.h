@@ -122,9 +122,7 @@ public:
         if (it == entities.end() || !it->second.archetype) return;
         const unsigned id = GetTypeId<T>();
         if (!it->second.archetype->has(id)) return;
-        std::vector<unsigned> signature = it->second.archetype->signature;
-        signature[id] = 0;
-        relocate(entity, it->second, signature, id, nullptr);
+        relocate(entity, it->second, neighbour(it->second.archetype, id, false), id, nullptr);
     }
 
     // ---- registration by name ---------------------------------------------
@@ -240,18 +238,14 @@ private:
         if (entity == 0 || entity == NO_ENTITY) return nullptr;
         const unsigned id = GetTypeId<T>();
         assert(componentHandlers.count(id) && "component type used before registration");
-        EntityRecord& record = entities[entity];
+        EntityRecord& record = recordOf(entity);
         if (record.archetype && record.archetype->has(id)) return nullptr;
-        std::vector<unsigned> signature =
-            record.archetype ? record.archetype->signature : std::vector<unsigned>(signatureLength, 0u);
-        if (signature.size() <= id) signature.resize(id + 1, 0u);
-        signature[id] = 1;
         Builder builder{[](void* slot, const void* context) {
                             T* value = new (slot) T();
                             (*static_cast<const Init*>(context))(*value);
                         },
                         &init};
-        return static_cast<T*>(relocate(entity, record, signature, id, &builder));
+        return static_cast<T*>(relocate(entity, record, neighbour(record.archetype, id, true), id, &builder));
     }
 
     template <typename T>
@@ -271,8 +265,10 @@ private:
     bool keptByScriptQuery(const EntityRecord& record);
     void addHandler(unsigned id, ComponentBase* handler);
     ComponentBase* handler(unsigned id) const;
-    void* relocate(unsigned entity, EntityRecord& record, const std::vector<unsigned>& signature,
-                   unsigned typeId, const Builder* builder);
+    EntityRecord& recordOf(unsigned entity);
+    Archetype* neighbour(Archetype* source, unsigned typeId, bool adding);
+    void* relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
+                   const Builder* builder);
     void growColumn(Archetype& archetype, unsigned typeId, std::size_t rows);
     void removeRow(Archetype& archetype, std::uint64_t row);
     void destroyEntity(unsigned entity);
@@ -282,6 +278,23 @@ private:
     static void copyProperties(const rttr::instance& source, const rttr::instance& destination);
 
     unsigned signatureLength = 0;  // one past the largest registered type id
+    // Handlers and element sizes by type id (null and 0 where none), copies of
+    // what componentHandlers holds, for the moves' inner loops.
+    std::vector<ComponentBase*> handlersById;
+    std::vector<std::size_t> sizesById;
+    // Where adding (index 2 * id + 1) or removing (2 * id) a type takes an
+    // entity of an archetype (the null key: of no archetype yet); filled on
+    // first use from FindOrCreateArchetype. Archetypes are never removed or
+    // changed, so an entry stays right until the signature length changes,
+    // which clears the table.
+    std::unordered_map<const Archetype*, std::vector<Archetype*>> neighbours;
+    // The last move looked up per slot of that table, tried before it: an
+    // entity being built takes the same steps as the one before it.
+    struct Move {
+        const Archetype* source = nullptr;
+        Archetype* destination = nullptr;
+    };
+    std::vector<Move> lastMoves;
 };
 
 // The runners of the global store: a layer of ECS::systems, and the

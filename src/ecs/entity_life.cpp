@@ -12,7 +12,7 @@ bool ECS::isLive(unsigned entity) const {
 
 unsigned ECS::createEntity(const std::string& name) {
     const unsigned id = nextEntityId++;
-    entities[id] = EntityRecord{};
+    recordOf(id) = EntityRecord{};
     AddComponent<BaseInfo>(id)->name = name;
     return id;
 }

@@ -155,6 +155,44 @@ TEST_F(StoreTest, RemovingTheLastComponentLeavesAnEmptyArchetype) {
     EXPECT_TRUE(store.getComponentNames(e).empty());
 }
 
+// The same move (adding BaseInfo to an entity without an archetype, adding or
+// removing Transform) asked again after a type was registered must use the
+// signature of the new length, as a fresh search would.
+TEST_F(StoreTest, MovesAfterANewRegistrationUseTheLongerSignature) {
+    struct Late {
+        int value = 3;
+    };
+    unsigned before = store.createEntity("before");
+    store.AddComponent<Transform>(before);
+    const size_t length = store.entities.at(before).archetype->signature.size();
+    store.RegisterComponent<Late>("Late");
+    const size_t longer = ECS::GetTypeId<Late>() + 1;
+    ASSERT_GT(longer, length);
+    unsigned after = store.createEntity("after");
+    EXPECT_EQ(store.entities.at(after).archetype->signature.size(), longer);
+    store.AddComponent<Transform>(after);
+    EXPECT_NE(store.entities.at(after).archetype, store.entities.at(before).archetype);
+    store.RemoveComponent<Transform>(before);
+    store.AddComponent<Transform>(before);  // found again from its own archetype
+    EXPECT_EQ(store.entities.at(before).archetype->signature.size(), length);
+    EXPECT_EQ(store.AddComponent<Late>(before)->value, 3);
+    EXPECT_EQ(store.entities.at(before).archetype->signature.size(), longer);
+    EXPECT_EQ(store.getComponentNames(before), (std::vector<std::string>{"Transform", "BaseInfo", "Late"}));
+}
+
+// Records for ids below, between and above the existing ones: each lands in
+// place, and queries stay in ascending id order.
+TEST_F(StoreTest, ComponentsAddedOutOfIdOrderKeepQueriesAscending) {
+    unsigned a = store.createEntity("a");  // 1
+    store.nextEntityId = 10;
+    unsigned b = store.createEntity("b");  // 10
+    for (unsigned id : {20u, 5u, 12u, 20u}) store.AddComponent<Transform>(id);
+    store.createEntity("c");  // 11
+    EXPECT_EQ(store.getAllEntities(), (std::vector<unsigned>{a, 5, b, 11, 12, 20}));
+    EXPECT_EQ(store.GetEntitiesWith<Transform>(), (std::vector<unsigned>{5, 12, 20}));
+    EXPECT_EQ(store.entities.at(20).archetype->entities, (std::vector<unsigned>{20, 5, 12}));
+}
+
 TEST_F(StoreTest, OverloadsBuildTheirValues) {
     unsigned e = store.nextEntityId++;
     BaseInfo* named = store.AddComponent<BaseInfo>(e, std::string("emitter"));
