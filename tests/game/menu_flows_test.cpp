@@ -566,8 +566,9 @@ TEST_F(MenuFlowTest, AClosedScreenIsNotDrawnInTheFramesAfter) {
         }
         // A title the screen coming back shows too ("OPTIONS") proves nothing.
         for (const std::string& text : kept) texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());
-        if (std::string(c.overlay) == "ForfeitConfirm")
+        if (std::string(c.overlay) == "ForfeitConfirm") {
             ASSERT_NE(std::find(texts.begin(), texts.end(), "FORFEIT THIS ROUND?"), texts.end());
+        }
         for (size_t k = 0; k + 1 < c.closingKeys.size(); ++k) press(c.closingKeys[k]);
         press(c.closingKeys.back());
         ASSERT_EQ(current(), c.shownAfter);

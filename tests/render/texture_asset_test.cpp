@@ -511,7 +511,9 @@ TEST_F(TextureAsset, ABatchLoadsAndReportsAsOnePictureAfterTheOther) {
             EXPECT_EQ(got->columns, want->columns);
             EXPECT_EQ(got->rows, want->rows);
             ASSERT_EQ(got->texture != 0, want->texture != 0);
-            if (want->texture != 0) EXPECT_EQ(texels(got->texture), texels(want->texture));
+            if (want->texture != 0) {
+                EXPECT_EQ(texels(got->texture), texels(want->texture));
+            }
         }
         EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "big"))->texture, 0u);
         EXPECT_NE(static_cast<const TextureSource*>(library.get(ASSET_TEXTURE, "sheet"))->texture, 0u);
