@@ -41,6 +41,10 @@ public:
 
     void runFrame();
     void shutdown();
+    // Clears the window, draws what the frame's systems queued (through the
+    // post-processor while it is enabled), then the editor; no swap. Part of
+    // runFrame, open for tests that read the picture back.
+    void drawFrame();
 
     std::shared_ptr<Editor> editor;
     std::shared_ptr<PhysicsWorld> physicsWorld;
@@ -50,11 +54,6 @@ public:
     // Set by the start-up when the start scene could not be loaded: nothing
     // could ever be shown, so the program ends (with a failure code).
     bool startFailed = false;
-
-private:
-    // Clears the window, draws what the frame's systems queued (through the
-    // post-processor while it is enabled), then the editor.
-    void drawFrame();
 };
 
 Engine& getEngine();

@@ -1,7 +1,8 @@
 // The rules every shipped level file keeps, read straight from the JSON: the
 // camera, the HUD, the player spawners in slot order, the names the game looks
 // up, existing textures and prefabs, quiet emitters, solid static geometry,
-// the play box and spawners that stand on something.
+// the play box, spawners that stand on something and parallax layers cut to
+// what they show.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "content_support.h"
 
 namespace {
 
@@ -303,6 +306,45 @@ TEST_P(LevelContent, ArtBeyondTheSideWallsFillsEveryViewTheCameraCanReach) {
         for (float x = outerEast; x <= kReachEast; x += 50.0f) probe(x, y);
     }
     EXPECT_EQ(uncovered, 0) << "first uncovered point " << first;
+}
+
+// A parallax layer spans the whole width of the level and more, so every
+// clear row of its picture is drawn, at full cost, over a good part of the
+// screen. Its picture keeps at most one clear row or column at each edge (the
+// frame that keeps a sample wrapped round from the quad's opposite edge
+// clear), and its quad has square pixels: a picture cut to its visible part
+// has its quad cut with it.
+TEST_P(LevelContent, ParallaxLayersAreCutToWhatTheyShowAndKeepSquarePixels) {
+    int layers = 0;
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        const rapidjson::Value* texture = component(e, "Texture");
+        if (!texture || !script(e, "ParallaxScript")) continue;
+        ++layers;
+        const std::string name = member.name.GetString(), id = (*texture)["textureID"].GetString();
+        SCOPED_TRACE(name + " (" + id + ")");
+        const content::Picture p = content::decodePicture("bin/content/textures/" + id + ".png");
+        ASSERT_TRUE(p.ok());
+        auto clear = [&p](int x0, int y0, int dx, int dy) {  // one whole row (dx) or column (dy)
+            for (int x = x0, y = y0; x < p.width && y < p.height; x += dx, y += dy)
+                if ((p.rgba(x, y) & 0xFFu) != 0) return false;
+            return true;
+        };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        while (top < p.height && clear(0, top, 1, 0)) ++top;
+        while (bottom < p.height && clear(0, p.height - 1 - bottom, 1, 0)) ++bottom;
+        while (left < p.width && clear(left, 0, 0, 1)) ++left;
+        while (right < p.width && clear(p.width - 1 - right, 0, 0, 1)) ++right;
+        EXPECT_LE(top, 1) << "clear rows at the top";
+        EXPECT_LE(bottom, 1) << "clear rows at the bottom";
+        EXPECT_LE(left, 1) << "clear columns at the left";
+        EXPECT_LE(right, 1) << "clear columns at the right";
+        const Box box = boxOf(name, e);
+        EXPECT_FLOAT_EQ(std::fabs(box.w) / float(p.width), std::fabs(box.h) / float(p.height))
+            << "world units per pixel across and down, quad " << box.w << " x " << box.h << ", picture " << p.width
+            << " x " << p.height;
+    }
+    EXPECT_GE(layers, 2) << "a level has a far and a near layer at least";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevels),

@@ -1,6 +1,10 @@
 """Level art: the tiles of the three themes (16x16, seamless in both
 directions; "thin" tiles repeat every 8 px vertically), decor and mechanism
-sprites, skies and parallax layers. Level art is 16 px per 100 world units."""
+sprites, skies and parallax layers. Level art is 16 px per 100 world units.
+The parallax layers are drawn on their full canvases and then cut to the part
+that is not clear, in a one-pixel clear frame (Canvas.trimmed): their quads in
+the level files cover only that part, at the same world size per pixel as
+before the cut."""
 import math
 
 from . import scenery
@@ -180,13 +184,13 @@ def zht_lamp(rng):
 def zht_skyline_far(rng):
     cv = Canvas(960, 256)
     scenery.skyline(cv, rng, 20, 140, "K2", window="Y1", window_rate=0.02)
-    return cv
+    return cv.trimmed()
 
 
 def zht_skyline_near(rng):
     cv = Canvas(1024, 288)
     scenery.skyline(cv, rng, 60, 200, "K1", edge="K2", window="Y2", window_rate=0.08, extras=True)
-    return cv
+    return cv.trimmed()
 
 
 # --- PinwheelPyramid ---
@@ -304,7 +308,7 @@ def pp_dunes_far(rng):
     scenery.dunes(cv, rng, 150, 20, "S1")
     scenery.pyramid(cv, 300, 160, 90, "S0")
     scenery.pyramid(cv, 700, 165, 60, "S0")
-    return cv
+    return cv.trimmed()
 
 
 def pp_dunes_near(rng):
@@ -319,7 +323,7 @@ def pp_dunes_near(rng):
         cv.rect(x - 5, y - 19, 2, 6, "K2")
         cv.rect(x + 4, y - 11, 5, 2, "K2")
         cv.rect(x + 7, y - 16, 2, 6, "K2")
-    return cv
+    return cv.trimmed()
 
 
 # --- MistyMountains ---
@@ -433,7 +437,7 @@ def mm_geyser(rng):
 def mm_mountains_far(rng):
     cv = Canvas(960, 320)
     scenery.peaks(cv, rng, 40, 220, "M1", snow="M2")
-    return cv
+    return cv.trimmed()
 
 
 def mm_mountains_mid(rng):
@@ -441,7 +445,7 @@ def mm_mountains_mid(rng):
     scenery.hills(cv, rng, 170, 45, "M0")
     scenery.hills(cv, rng, 230, 30, "G0")
     scenery.pines(cv, rng, lambda x: scenery.ground_line(cv, x), "G0", 60, 40)
-    return cv
+    return cv.trimmed()
 
 
 def mm_mist(rng):

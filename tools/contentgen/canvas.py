@@ -39,6 +39,32 @@ class Canvas:
         other.pix = list(self.pix)
         return other
 
+    def opaque_bounds(self):
+        """(left, top, right, bottom) of the pixels that are not fully clear,
+        right and bottom exclusive; None for a clear canvas."""
+        rows = [y for y in range(self.h) if any(p[3] for p in self.pix[y * self.w:(y + 1) * self.w])]
+        if not rows:
+            return None
+        cols = [x for x in range(self.w) if any(self.pix[y * self.w + x][3] for y in rows)]
+        return cols[0], rows[0], cols[-1] + 1, rows[-1] + 1
+
+    def trimmed(self):
+        """The canvas cut to its rows and columns that are not fully clear,
+        framed by one clear pixel on every side. Pictures repeat, so a sample
+        that lands on the very edge of a quad can wrap to the opposite edge of
+        its picture: on the clear frame it draws nothing, as the clear rows
+        it replaces did. The quad drawing it shrinks to the part kept, at the
+        same world size per pixel, so every pixel keeps its place."""
+        bounds = self.opaque_bounds()
+        if bounds is None:
+            return self.copy()
+        left, top, right, bottom = bounds
+        other = Canvas(right - left + 2, bottom - top + 2)
+        for y in range(top, bottom):
+            start = (y - top + 1) * other.w + 1
+            other.pix[start:start + right - left] = self.pix[y * self.w + left:y * self.w + right]
+        return other
+
     # --- shapes ---
     def rect(self, x, y, w, h, colour):
         colour = col(colour)

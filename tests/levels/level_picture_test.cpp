@@ -1,0 +1,316 @@
+// Each shipped level's picture, compared with the pictures kept beside this
+// test (tests/levels/pictures/): a change meant to make drawing cheaper must
+// leave what a player sees as it was. The game starts as it does for a
+// player (the engine's real start-up in a hidden 1280x720 window with four
+// samples, four gamepads at rest) and each level is started through the scene
+// manager with a fixed spawn shuffle and a fixed std::rand seed (which drives
+// every particle and pickup), then run for a fixed number of frames of one
+// fixed step each, on a clock of the test's own: the game's state at the
+// captured frame is the same on every run and machine load. The captured
+// frame is drawn by the engine's own frame drawing (the sprite pass into the
+// 4-sample scene buffer, the text, the resolve, the post-processing pass into
+// the window) and read back before the swap. The effects' clock is set to a
+// fixed time before each captured frame.
+//
+// Pictures: every level without effects, one level with the shake alone
+// (the post pass's copy path with the shake offset) and one with shake, blur
+// and invert together (the full effect program), five in all.
+//
+// Tolerance: every colour channel of every pixel within 2 of 255 of the kept
+// picture. Two levels is under 1 % of the range, below the smallest step of
+// brightness a player can tell apart on a monitor (about 1-2 % at the game's
+// mid tones); it leaves room for the rounding of equivalent ways to draw the
+// same texels (an opaque texel written with or without blending, the scene
+// copied by a shader or by a blit), while a sprite moved, missing or added, a
+// colour or a blend changed, or an effect drawn differently differs by far
+// more. On the software renderer the drawing itself is exact: every run, any
+// LP_NUM_THREADS and the Release and sanitizer builds give the same pixels.
+// Pictures are sampled nearest, so a change that moves a quad's corners even
+// while every texel keeps its place (a picture cut to its visible part) can
+// move a texel edge that lies on a pixel's sample to the other side of it: a
+// line of pixels beyond the tolerance. Such a change needs a look at the
+// difference picture, and new kept pictures when that is all it shows.
+//
+// A failure writes the picture drawn and a difference picture (red where a
+// pixel is beyond the tolerance, yellow where it differs within it, the kept
+// picture dimmed elsewhere) into <build folder>/level_pictures/ and names them.
+//
+// Regenerating the kept pictures (only after a change that is meant to change
+// what a player sees): run this test with TB_WRITE_LEVEL_PICTURES=1 in the
+// environment, e.g.
+//   TB_WRITE_LEVEL_PICTURES=1 xvfb-run -a -s "-screen 0 1920x1080x24"
+//     build/asan/test_levels --gtest_filter='LevelPicture.*'
+// (one command line)
+// from the repository root, then look at every picture before committing it.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "app/frame_clock.h"
+#include "app/frame_steps.h"
+#include "app/window.h"
+#include "game/level_start.h"
+#include "game/save_folder.h"
+#include "game/scene_manager.h"
+#include "input/gamepad_source.h"
+#include "render/opengl_renderer.h"
+#include "render/post_processor.h"
+#include "support/gl_window.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kTolerance = 2;           // per colour channel, of 255
+constexpr uint32_t kSeed = 20261215;    // spawn shuffle and std::rand
+constexpr double kStep = 1.0 / 60.0;    // one fixed step per frame
+constexpr int kFramesBeforeShot = 480;  // the countdown is over, the camera frames every player
+constexpr float kEffectClock = 2.5f;    // the effects' clock at a captured frame
+
+// Effects switched on for a captured frame.
+struct Effects {
+    bool shake = false, blur = false, invert = false;
+};
+
+struct Shot {
+    const char* name;  // the picture's file name without ".png"
+    Effects effects;
+};
+
+struct LevelShots {
+    const char* level;
+    std::vector<Shot> shots;  // captured on consecutive frames, in this order
+};
+
+const LevelShots kLevels[] = {
+    {"ZeroHourTower", {{"ZeroHourTower", {}}, {"ZeroHourTower_shake", {true, false, false}}}},
+    {"PinwheelPyramid", {{"PinwheelPyramid", {}}}},
+    {"MistyMountains", {{"MistyMountains", {}}, {"MistyMountains_shake_blur_invert", {true, true, true}}}},
+};
+
+class FourPadsAtRest final : public GamepadSource {
+public:
+    bool isPresent(int j) override { return j < 4; }
+    bool isGamepad(int j) override { return j < 4; }
+    bool readGamepad(int j, GamepadReading& out) override {
+        out = GamepadReading{};
+        out.axes[4] = out.axes[5] = -1.0f;  // triggers let go
+        return j < 4;
+    }
+};
+
+// An RGB picture, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+fs::path keptFolder() { return fs::path(TB_SOURCE_DIR) / "tests/levels/pictures"; }
+
+fs::path outputFolder() {
+    const char* build = std::getenv("TB_BUILD_DIR");
+    fs::path folder = fs::path(build && *build ? build : ".") / "level_pictures";
+    fs::create_directories(folder);
+    return folder;
+}
+
+bool writingKeptPictures() {
+    const char* write = std::getenv("TB_WRITE_LEVEL_PICTURES");
+    return write && *write && std::string(write) != "0";
+}
+
+bool savePicture(const fs::path& file, const Picture& p) {
+    stbi_write_png_compression_level = 9;
+    return stbi_write_png(file.string().c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3) != 0;
+}
+
+Picture loadPicture(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(0);  // the texture loader sets it again for itself
+    unsigned char* pixels = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
+    if (!pixels) return Picture{};
+    p.rgb.assign(pixels, pixels + size_t(p.width) * size_t(p.height) * 3);
+    stbi_image_free(pixels);
+    return p;
+}
+
+// The window's back buffer as the swap would show it.
+Picture readWindow() {
+    Picture p;
+    p.width = kWidth;
+    p.height = kHeight;
+    std::vector<unsigned char> rows(size_t(kWidth) * kHeight * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    p.rgb.resize(rows.size());
+    const size_t stride = size_t(kWidth) * 3;
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&rows[size_t(kHeight - 1 - y) * stride], stride, &p.rgb[size_t(y) * stride]);
+    return p;
+}
+
+struct Comparison {
+    int beyond = 0;     // pixels with a channel beyond the tolerance
+    int differing = 0;  // pixels that differ at all
+    int largest = 0;    // the largest channel difference
+    Picture difference;
+};
+
+Comparison compare(const Picture& kept, const Picture& drawn) {
+    Comparison c;
+    c.difference = kept;
+    for (size_t i = 0; i < kept.rgb.size(); i += 3) {
+        int largest = 0;
+        for (size_t k = 0; k < 3; ++k) largest = std::max(largest, std::abs(int(kept.rgb[i + k]) - int(drawn.rgb[i + k])));
+        unsigned char* out = &c.difference.rgb[i];
+        c.largest = std::max(c.largest, largest);
+        if (largest > kTolerance) {
+            ++c.beyond;
+            out[0] = 255, out[1] = 0, out[2] = 0;
+        } else if (largest > 0) {
+            ++c.differing;
+            out[0] = 255, out[1] = 255, out[2] = 0;
+        } else {
+            for (size_t k = 0; k < 3; ++k) out[k] = static_cast<unsigned char>(out[k] / 4);
+        }
+    }
+    c.differing += c.beyond;
+    return c;
+}
+
+// Compares a drawn picture with the kept one of that name, or keeps it
+// when the kept pictures are being written.
+void check(const std::string& name, const Picture& drawn) {
+    const fs::path kept = keptFolder() / (name + ".png");
+    if (writingKeptPictures()) {
+        fs::create_directories(keptFolder());
+        ASSERT_TRUE(savePicture(kept, drawn)) << "cannot write " << kept;
+        return;
+    }
+    const Picture reference = loadPicture(kept);
+    ASSERT_EQ(reference.width, kWidth) << "no kept picture " << kept
+                                       << " (write them with TB_WRITE_LEVEL_PICTURES=1)";
+    ASSERT_EQ(reference.height, kHeight) << kept;
+    const Comparison c = compare(reference, drawn);
+    if (c.differing > 0)
+        std::cout << name << ": " << c.differing << " pixels differ from the kept picture, by at most " << c.largest
+                  << std::endl;
+    if (c.beyond == 0) return;
+    const fs::path actual = outputFolder() / (name + "_actual.png");
+    const fs::path difference = outputFolder() / (name + "_difference.png");
+    savePicture(actual, drawn);
+    savePicture(difference, c.difference);
+    ADD_FAILURE() << name << ": " << c.beyond << " pixels differ by more than " << kTolerance
+                  << " (largest difference " << c.largest << ", " << c.differing
+                  << " differ at all) from " << kept << "; drawn: " << actual << ", difference: " << difference;
+}
+
+// The test's own frame: the engine's frame steps on a clock of fixed steps,
+// drawn (when `draw`) by the engine's own frame drawing, without the swap.
+class LevelFrames {
+public:
+    explicit LevelFrames(Engine& engine) : engine_(engine) {}
+
+    void run(bool draw) {
+        Window& window = getWindow();
+        OpenGLRenderer& renderer = getRenderer();
+        now_ += kStep;
+        const float scaledDt = measureFrame(clock_, window, now_);
+        const bool stepped = stepFrame(clock_, window, *engine_.physicsWorld, scaledDt, engine_.editor.get());
+        updateFrame(renderer, engine_.editor.get(), scaledDt);
+        if (draw) engine_.drawFrame();
+        else renderer.clearFrame();
+        finishFrame(stepped);
+    }
+
+private:
+    Engine& engine_;
+    FrameClock clock_;
+    double now_ = 0.0;
+};
+
+void setEffects(PostProcessor& post, const Effects& e) {
+    post.shakeTime = post.blurTime = post.invertTime = post.greyscaleTime = 0.0f;
+    post.confuse = post.chaos = post.greyscale = post.disco = false;
+    post.shake = e.shake;
+    post.blur = e.blur;
+    post.invert = e.invert;
+    post.shakeStrength = 0.05f;
+    post.blurStrength = 0.25f;
+    post.time = kEffectClock;
+}
+
+TEST(LevelPicture, EachLevelLooksAsTheKeptPictures) {
+    support::GLWindowSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.title = "Tarrow Brimble level pictures";
+    spec.samples = 4;
+    GLFWwindow* window = support::openGLWindow(spec);
+    if (!window) GTEST_SKIP() << "no display for a GL window";
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    getWindow().glfwWindow = window;
+    framebufferSizeCallback(window, kWidth, kHeight);
+    // Settings of the test's own, not the player's options file.
+    support::TempFolder saves("tb_level_pictures_");
+    ASSERT_FALSE(saves.path.empty());
+    setSaveFolderOverride(saves.path.string());
+    FourPadsAtRest pads;
+    setGamepadSource(&pads);
+
+    Engine engine(realStartup());
+    ASSERT_FALSE(engine.startFailed);
+    OpenGLRenderer& renderer = getRenderer();
+    renderer.postProcessingEnabled = true;
+    renderer.useDyslexicFont = false;
+    ASSERT_NE(renderer.postProcessor, nullptr);
+    PostProcessor& post = *renderer.postProcessor;
+    post.shakeEnabled = true;
+    SceneManager& scenes = *getSceneManager();
+    scenes.hooks.startLevel = [&scenes] { startLevel(scenes, kSeed); };
+
+    LevelFrames frames(engine);
+    for (const LevelShots& level : kLevels) {
+        SCOPED_TRACE(level.level);
+        setEffects(post, Effects{});
+        std::srand(kSeed);
+        scenes.requestLevel(level.level);
+        frames.run(false);  // the level starts at the end of this frame
+        ASSERT_EQ(scenes.currentScene, "Game");
+        ASSERT_EQ(scenes.levelName, level.level);
+        for (int i = 0; i < kFramesBeforeShot; ++i) frames.run(false);
+        for (const Shot& shot : level.shots) {
+            setEffects(post, shot.effects);
+            frames.run(true);
+            check(shot.name, readWindow());
+            glfwSwapBuffers(window);
+        }
+    }
+    setEffects(post, Effects{});
+    engine.shutdown();
+    setGamepadSource(nullptr);
+    setSaveFolderOverride("");
+}
+
+}  // namespace
