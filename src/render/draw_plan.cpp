@@ -62,19 +62,23 @@ void insertNearestFirst(std::vector<Drawn>& leading, const Drawn& d) {
     leading.insert(leading.begin() + long(at), d);
 }
 
-void appendRuns(const std::vector<Drawn>& drawn, bool allowOpaque, DrawPlan& plan) {
+// Appends `drawn` to the order; `fresh` starts a run of its own for them.
+void appendRuns(const std::vector<Drawn>& drawn, bool allowOpaque, bool fresh, DrawPlan& plan) {
     for (const Drawn& d : drawn) {
         const auto position = uint32_t(plan.order.size());
         const bool opaque = d.opaque && allowOpaque;
         plan.order.push_back(d.index);
-        if (plan.runs.empty() || plan.runs.back().opaque != opaque) plan.runs.push_back({position, 0, opaque});
+        if (fresh || plan.runs.empty() || plan.runs.back().opaque != opaque)
+            plan.runs.push_back({position, 0, opaque});
         plan.runs.back().count += 1;
+        fresh = false;
     }
 }
 
-// Runs the rest would make after the leading sprites' one.
+// Runs the rest would make after the leading sprites' one (the quads start
+// one of their own).
 size_t runsOf(const std::vector<Drawn>& sprites, const std::vector<Drawn>& quads) {
-    size_t runs = 0;
+    size_t runs = 1;
     bool last = true;  // the leading run is opaque
     for (const auto* list : {&sprites, &quads})
         for (const Drawn& d : *list) {
@@ -148,8 +152,8 @@ void planDraws(const PlanInputs& in, DrawPlan& plan) {
     }
     plan.order.reserve(in.count);
     const bool allowOpaque = runsOf(plan.sprites, plan.quads) + 1 <= kMaxDrawRuns;
-    appendRuns(plan.leading, true, plan);
-    appendRuns(plan.sprites, allowOpaque, plan);
-    appendRuns(plan.quads, allowOpaque, plan);
+    appendRuns(plan.leading, true, false, plan);
+    appendRuns(plan.sprites, allowOpaque, false, plan);
+    appendRuns(plan.quads, allowOpaque, true, plan);
     plan.inSubmittedOrder = plan.order.size() == in.count && std::is_sorted(plan.order.begin(), plan.order.end());
 }

@@ -13,7 +13,8 @@
 //    have covered them anyway) and opaque ones strictly in front of it (they
 //    cover it either way). Equal depths keep their order, since the depth
 //    test then lets the first drawn win.
-// Everything else keeps the order it was submitted in, sprites before quads.
+// Everything else keeps the order it was submitted in, sprites before quads;
+// a run never holds both sprites and quads.
 //
 // Bounds are the screen rectangle of the instance's four corners in clip
 // space (x, y in -1..1 on screen); an instance whose corners cannot be placed

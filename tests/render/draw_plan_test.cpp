@@ -126,10 +126,11 @@ TEST(DrawPlan, LargeOpaqueSpritesLeadNearestFirstOnlyWhereThePictureStays) {
     };
     for (const Case& c : cases) {
         Frame f;
-        f.add(c.x, 0, c.z, 200, 200, c.texture);  // 0: drawn first
+        f.add(c.x, 0, c.z, 100, 100, c.texture);  // 0: drawn first, too small to lead
         f.add(-320, 0, 0.5f, 640, 720, 0);        // 1: the large opaque sprite, left half
         const DrawPlan plan = f.plan();
-        EXPECT_EQ(plan.order, c.leads ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{0, 1}) << c.what;
+        const std::vector<uint32_t> expected = c.leads ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{0, 1};
+        EXPECT_EQ(plan.order, expected) << c.what;
         EXPECT_EQ(plan.inSubmittedOrder, !c.leads) << c.what;
     }
     // Several leaders: nearest first; quads stay last whatever they are.
