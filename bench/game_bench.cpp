@@ -7,8 +7,9 @@
 // case's size and swapped until its drawable has that size. Counters split
 // the frame into scripts (start pass, fixed-step hooks, the per-frame layers
 // that run scripts and submit sprites, particles and text), physics and the
-// GL passes: clears, sprites, resolve of the scene buffer, text, the
-// post-processing pass into the window and the swap, each finished before the
+// GL passes as the engine's frame runs them: clears, sprites, text (into the
+// scene), resolve of the scene buffer, the post-processing pass into the
+// window and the swap, each finished before the
 // next; "<part>Ms" is wall time and "<part>Cpu" the CPU time of every thread
 // of the process, both ms per frame; cpuMs is the frame's CPU time in all.
 //
@@ -30,6 +31,7 @@
 #include "app/engine.h"
 #include "game/scene_manager.h"
 #include "app/window.h"
+#include "app/window_clear.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
 #include "input/gamepad_source.h"
@@ -134,8 +136,8 @@ double wallMs() { return std::chrono::duration<double, std::milli>(Clock::now().
 
 // The parts of a frame, in frame order. The GL passes are each finished
 // before the next begins, so their wall and CPU time is their own.
-enum Part { kScripts, kPhysics, kClears, kSprites, kResolve, kText, kPost, kSwap, kParts };
-const char* const kPartNames[kParts] = {"scripts", "physics", "clears", "sprites", "resolve", "text", "post", "swap"};
+enum Part { kScripts, kPhysics, kClears, kSprites, kText, kResolve, kPost, kSwap, kParts };
+const char* const kPartNames[kParts] = {"scripts", "physics", "clears", "sprites", "text", "resolve", "post", "swap"};
 
 struct Split {
     double wall[kParts] = {};
@@ -185,8 +187,7 @@ void frame(Engine& e, Split& split) {
     PostProcessor* post = renderer.postProcessor;
     post->updateTimers(kStep);
     renderer.textQueue.clear();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    clearWindow(true);
     post->beginScene();
     renderer.setProjection();
     watch.charge(kClears, true);
@@ -199,12 +200,12 @@ void frame(Engine& e, Split& split) {
     renderer.drawDebugLines();
     renderer.clearFrame();
     watch.charge(kSprites, true);
-    post->resolveScene();
-    watch.charge(kResolve, true);
     drawTextQueue(renderer);
     watch.charge(kText, true);
+    post->resolveScene();
+    watch.charge(kResolve, true);
     glUseProgram(renderer.mainShader);
-    post->render();
+    post->render(PassDepth::Ignored);
     watch.charge(kPost, true);
     glfwSwapBuffers(window.glfwWindow);
     watch.charge(kSwap, true);

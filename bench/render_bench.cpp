@@ -5,8 +5,9 @@
 // and the end-of-frame clear, finished on the GPU. Time is ms per frame.
 // BM_EffectsFrame adds, over 2,000 sprites, 2,000 live particles, a dozen
 // lines of outlined text and the post-processing pass (blur on): the scene
-// drawn into the multisampled framebuffer, resolved, text, then the pass into
-// a 4-sample 1280x720 window target that the swap's resolve then copies out;
+// drawn into the multisampled framebuffer with the text over it, resolved,
+// then the pass into a 4-sample 1280x720 window target that the swap's
+// resolve then copies out, in the order of the game's frame;
 // counters split it by pass in wall and CPU time.
 // Like the game, the process keeps freed heap memory (platform/heap_retention.h).
 #include <benchmark/benchmark.h>
@@ -166,8 +167,8 @@ BENCHMARK(BM_Frame)
 // The GL passes of a frame, each finished before the next begins, so their
 // wall time and the CPU time of every thread of the process (the software
 // renderer draws on worker threads of its own) are their own.
-enum Pass { kClearsPass, kSpritesPass, kResolvePass, kTextPass, kPostPass, kSwapPass, kPasses };
-const char* const kPassNames[kPasses] = {"clears", "sprites", "resolve", "text", "post", "swap"};
+enum Pass { kClearsPass, kSpritesPass, kTextPass, kResolvePass, kPostPass, kSwapPass, kPasses };
+const char* const kPassNames[kPasses] = {"clears", "sprites", "text", "resolve", "post", "swap"};
 
 double processCpuMs() {
     timespec t{};
@@ -237,9 +238,9 @@ void BM_EffectsFrame(benchmark::State& state) {
     double wall[kPasses] = {}, cpu[kPasses] = {};
     auto frame = [&] {
         PassClock clock(wall, cpu);
+        // As in the game, the window target is not cleared: the pass paints
+        // all of it.
         glBindFramebuffer(GL_FRAMEBUFFER, window.framebuffer);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         r.textQueue.clear();
         r.postProcessor->updateTimers(0.016f);
         r.postProcessor->beginScene();
@@ -258,13 +259,13 @@ void BM_EffectsFrame(benchmark::State& state) {
         r.drawDebugLines();
         r.clearFrame();
         clock.charge(kSpritesPass);
+        drawTextQueue(r);
+        clock.charge(kTextPass);
         r.postProcessor->resolveScene();
         glBindFramebuffer(GL_FRAMEBUFFER, window.framebuffer);
         clock.charge(kResolvePass);
-        drawTextQueue(r);
-        clock.charge(kTextPass);
         glUseProgram(r.mainShader);
-        r.postProcessor->render();
+        r.postProcessor->render(PassDepth::Ignored);
         clock.charge(kPostPass);
         // The swap: the 4-sample window resolved into the presented picture.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer);

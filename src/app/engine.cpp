@@ -14,6 +14,7 @@
 #include "app/frame_steps.h"
 #include "game/scene_manager.h"
 #include "app/window.h"
+#include "app/window_clear.h"
 #include "assets/asset_library.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
@@ -108,9 +109,8 @@ void Engine::runFrame() {
 void Engine::drawFrame() {
     OpenGLRenderer& renderer = getRenderer();
     PostProcessor* post = renderer.postProcessor;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const bool postProcess = renderer.postProcessingEnabled && post;
+    clearWindow(postProcess);
     if (postProcess) post->beginScene();
 
     renderer.setProjection();

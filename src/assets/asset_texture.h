@@ -83,6 +83,8 @@ public:
     void upload(const unsigned char* pixels, int w, int h, unsigned int format);
 
     uint32_t texture = 0;
+    // Set by `upload`: no texel of the picture has an alpha below 255.
+    bool opaque = false;
     int32_t columns = 1;
     int32_t rows = 1;
     int32_t width = 1;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "render/camera.h"
+#include "render/draw_plan.h"
 #include "render/render_state.h"
 #include "render/text_request.h"
 #include "render/texture_batches.h"
@@ -113,6 +114,8 @@ public:
     unsigned int indirectBuffer = 0;
     // GL texture-array name of each registered texture, in texture-index order.
     std::vector<unsigned int> textureArrays;
+    // Per registered texture: 1 when none of its texels is translucent.
+    std::vector<uint8_t> textureOpaque;
     // The commands of the last frame's draws: sprite batches, quad batches,
     // then the debug lines.
     std::vector<DrawElementsIndirectCommand> drawCommands;
@@ -176,10 +179,20 @@ private:
     void loadTextureBatch(AssetLibrary& library);
     void drawInstances(uint32_t commandIndex, const TextureBatch& batch);
     void reportOverflow(const char* what);
-    void uploadModels(uint32_t count);
+    void planFrame(uint32_t count, uint32_t sprites);
+    void uploadPlanned(uint32_t count);
+    // The instances in drawing order when the plan moved or left out some.
+    struct Staged {
+        std::vector<glm::mat4> models;
+        std::vector<uint32_t> textureIndices, frameIndices, flags;
+        std::vector<glm::vec2> uvScales;
+        std::vector<glm::vec4> colors, tints;
+    };
+    DrawPlan plan_;
+    Staged staged_;
     std::vector<uint32_t> slots_;
-    std::vector<glm::mat4> uploadedModels_;
     std::vector<TextureBatch> batches_;
+    std::vector<bool> batchOpaque_;  // per batch: drawn without blending
     size_t commandCapacity_ = 0;
     bool overflowReported_ = false;
 };

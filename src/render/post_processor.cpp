@@ -167,7 +167,7 @@ unsigned int PostProcessor::passProgram() const {
     return plainProgram != 0 && !colorEffectsOn() ? plainProgram : program;
 }
 
-void PostProcessor::render() {
+void PostProcessor::render(PassDepth depth) {
     const Window& window = getWindow();
     advanceClock(window.deltaTime, window.slowMotionTime, window.slowMotionScale);
     if (!shakeEnabled) shake = false;
@@ -187,6 +187,10 @@ void PostProcessor::render() {
     setInt("greyscale", greyscale);
     glUniform1f(glGetUniformLocation(pass, "iTime"), time);
     setInt("disco", disco);
+    if (depth == PassDepth::Tested) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     glBindVertexArray(vertexArray);
@@ -199,7 +203,7 @@ void finishEffectFrame(OpenGLRenderer& renderer) {
     drawTextQueue(renderer);
     post->resolveScene();
     glUseProgram(renderer.mainShader);
-    post->render();
+    post->render(PassDepth::Ignored);
 }
 
 TextProcessor::TextProcessor(unsigned int shaderProgram) : program(shaderProgram) {

@@ -14,7 +14,13 @@
 //   render()           advance the clock, upload the switches, draw the quad
 // `finishEffectFrame` does the last three in that order: text lies in the
 // scene, so the effects shake, blur and invert a HUD plate and its number
-// together.
+// together. The window then holds nothing but its clear, so the game's pass
+// paints the viewport without a depth test (`PassDepth::Ignored`) and the
+// window needs no depth clear.
+//
+// The quad replaces what it covers: it is drawn without blending or
+// alpha-to-coverage, whatever the scene's draws left switched on (its alpha
+// is 1, so either gives the same picture).
 //
 // While none of the colour effects (chaos, blur, greyscale, invert, disco) is
 // on, the quad is drawn with `plainProgram` when one is set: the same program
@@ -31,6 +37,11 @@
 #include <cstdint>
 
 class OpenGLRenderer;
+
+// Whether the screen-effect pass tests the window's depth: `Tested` keeps
+// what was drawn into the window before it where that lies in front;
+// `Ignored` paints the whole viewport (a window holding nothing else).
+enum class PassDepth { Tested, Ignored };
 
 class PostProcessor {
 public:
@@ -85,7 +96,7 @@ public:
     void resolveScene();
     // Advances the clock by the window's frame time (slowed while slow motion
     // runs) and draws the scene texture over the viewport with the effects.
-    void render();
+    void render(PassDepth depth = PassDepth::Tested);
     // Takes `plain` as `plainProgram` and sets its constant uniforms.
     void setPlainProgram(unsigned int plain);
     // Whether any colour effect is switched on.

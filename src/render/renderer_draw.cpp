@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "render/opengl_renderer.h"
+#include "render/draw_plan.h"
 #include "render/shader_program.h"
 
 static const uint16_t quadIndices[6] = {0, 1, 3, 1, 2, 3};
@@ -90,10 +91,11 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     glBindVertexArray(vertexArray);
     createModelBuffer(*this);
     drawCommands.assign(3, DrawElementsIndirectCommand{});
-    // Every closed batch holds at least textureUnitCount instances, so sprites
-    // and quads together need at most maxInstances / 16 + 2 commands, plus one
-    // for the lines.
-    commandCapacity_ = size_t(maxInstances) / textureUnitCount + 3;
+    // Every batch a 17th texture closes holds at least textureUnitCount
+    // instances and each run of the draw plan ends one more, so sprites and
+    // quads together need at most maxInstances / 16 + kMaxDrawRuns commands,
+    // plus one for the lines.
+    commandCapacity_ = size_t(maxInstances) / textureUnitCount + kMaxDrawRuns + 1;
     glCreateBuffers(1, &indirectBuffer);
     glNamedBufferStorage(indirectBuffer, GLsizeiptr(commandCapacity_ * commandSize), nullptr,
                          GL_DYNAMIC_STORAGE_BIT);
@@ -148,67 +150,128 @@ void OpenGLRenderer::drawInstances(uint32_t commandIndex, const TextureBatch& ba
                                 1, 0);
 }
 
-// Where alpha-to-coverage is in force (a multisampled target), an instance
-// whose colour or tint alpha is 0 covers no sample and so writes neither
-// colour nor depth. Its matrix is uploaded collapsed to a point: the
-// rasteriser drops it at once instead of shading its whole area, which on a
-// software renderer is a full-screen pass for the fade overlay once the fade
-// is over. The picture is the same.
-void OpenGLRenderer::uploadModels(uint32_t count) {
+// The clip-space matrices of the stored view: projection * view for world
+// instances, the projection alone for screen-space ones.
+static void clipMatrices(const std::array<float, 16>& viewRows, glm::mat4& worldToClip,
+                         glm::mat4& screenToClip) {
+    glm::mat4 view(1.0f);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) view[column][row] = viewRows[size_t(row * 4 + column)];
+    screenToClip = glm::mat4(1.0f);
+    screenToClip[0][0] = 1.0f / 640.0f;
+    screenToClip[1][1] = 1.0f / 360.0f;
+    worldToClip = screenToClip * view;
+}
+
+template <typename T>
+static void gather(const std::vector<T>& from, const std::vector<uint32_t>& order, std::vector<T>& to) {
+    to.resize(order.size());
+    for (size_t k = 0; k < order.size(); ++k) to[k] = from[order[k]];
+}
+
+// Plans the frame's draws (draw_plan.h). Where alpha-to-coverage is in force
+// (a multisampled target) an instance whose colour or tint alpha is 0 covers
+// no sample, so the plan leaves it out; on a software renderer that is a
+// full-screen pass saved for the fade overlay once the fade is over.
+void OpenGLRenderer::planFrame(uint32_t count, uint32_t sprites) {
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    const auto invisible = [this](uint32_t i) { return colors[i].a == 0.0f || tints[i].a == 0.0f; };
-    bool anyInvisible = false;
-    for (uint32_t i = 0; i < count && sampleBuffers > 0 && !anyInvisible; ++i) anyInvisible = invisible(i);
-    if (!anyInvisible) {
+    PlanInputs in;
+    in.models = modelMatrices.data();
+    in.flags = instanceFlags.data();
+    in.textureIndices = textureIndices.data();
+    in.colors = colors.data();
+    in.tints = tints.data();
+    in.count = count;
+    in.sprites = sprites;
+    in.opaqueTextures = &textureOpaque;
+    clipMatrices(viewRows, in.worldToClip, in.screenToClip);
+    in.dropInvisible = sampleBuffers > 0;
+    planDraws(in, plan_);
+}
+
+// Uploads the planned instances in drawing order.
+void OpenGLRenderer::uploadPlanned(uint32_t count) {
+    if (plan_.inSubmittedOrder) {
+        upload(colorBuffer, colors, count);
         upload(modelBuffer, modelMatrices, count);
+        upload(textureIndexBuffer, textureIndices, count);
+        upload(frameIndexBuffer, frameIndices, count);
+        upload(uvScaleBuffer, uvScales, count);
+        upload(flagsBuffer, instanceFlags, count);
+        upload(tintBuffer, tints, count);
         return;
     }
-    glm::mat4 point(0.0f);  // every corner at the origin, w = 1
-    point[3][3] = 1.0f;
-    uploadedModels_.assign(modelMatrices.begin(), modelMatrices.begin() + count);
-    for (uint32_t i = 0; i < count; ++i)
-        if (invisible(i)) uploadedModels_[i] = point;
-    upload(modelBuffer, uploadedModels_, count);
+    const std::vector<uint32_t>& order = plan_.order;
+    const size_t n = order.size();
+    gather(colors, order, staged_.colors);
+    gather(modelMatrices, order, staged_.models);
+    gather(textureIndices, order, staged_.textureIndices);
+    gather(frameIndices, order, staged_.frameIndices);
+    gather(uvScales, order, staged_.uvScales);
+    gather(instanceFlags, order, staged_.flags);
+    gather(tints, order, staged_.tints);
+    upload(colorBuffer, staged_.colors, n);
+    upload(modelBuffer, staged_.models, n);
+    upload(textureIndexBuffer, staged_.textureIndices, n);
+    upload(frameIndexBuffer, staged_.frameIndices, n);
+    upload(uvScaleBuffer, staged_.uvScales, n);
+    upload(flagsBuffer, staged_.flags, n);
+    upload(tintBuffer, staged_.tints, n);
+}
+
+// Opaque runs draw without blending and alpha-to-coverage; the frame's other
+// draws (lines, text) expect both on, and `drawBatches` leaves them so.
+static void setBlending(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    }
 }
 
 void OpenGLRenderer::drawBatches() {
     uploadView();
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
     glEnable(GL_MULTISAMPLE);
-    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    setBlending(true);
     glBindVertexArray(vertexArray);
 
     size_t total = std::min(modelMatrices.size(), size_t(spriteCount) + size_t(quadCount));
     if (total > size_t(maxInstances)) reportOverflow("sprites and quads");
     const uint32_t count = uint32_t(std::min(total, size_t(maxInstances)));
     const uint32_t sprites = std::min(uint32_t(std::max(spriteCount, 0)), count);
+    planFrame(count, sprites);
+    uploadPlanned(count);
 
-    slots_.resize(count);
+    // Slots and batches per run, over the instances in drawing order.
+    const bool submitted = plan_.inSubmittedOrder;
+    const uint32_t* indices = submitted ? textureIndices.data() : staged_.textureIndices.data();
+    const uint32_t* flags = submitted ? instanceFlags.data() : staged_.flags.data();
+    slots_.resize(plan_.order.size());
     batches_.clear();
+    batchOpaque_.clear();
     const auto registered = uint32_t(textureArrays.size());
-    assignTextureSlots(textureIndices.data(), instanceFlags.data(), 0, sprites, registered,
-                       slots_.data(), batches_);
-    assignTextureSlots(textureIndices.data(), instanceFlags.data(), sprites, count - sprites,
-                       registered, slots_.data(), batches_);
-
-    upload(colorBuffer, colors, count);
-    uploadModels(count);
-    upload(textureIndexBuffer, textureIndices, count);
-    upload(frameIndexBuffer, frameIndices, count);
-    upload(uvScaleBuffer, uvScales, count);
-    upload(flagsBuffer, instanceFlags, count);
-    upload(tintBuffer, tints, count);
-    upload(slotBuffer, slots_, count);
+    for (const DrawRun& run : plan_.runs) {
+        assignTextureSlots(indices, flags, run.first, run.count, registered, slots_.data(), batches_);
+        batchOpaque_.resize(batches_.size(), run.opaque);
+    }
+    upload(slotBuffer, slots_, slots_.size());
 
     drawCommands.clear();
     for (const TextureBatch& batch : batches_)
         drawCommands.push_back({6, batch.count, 0, 0, batch.first});
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer);
     upload(indirectBuffer, drawCommands, drawCommands.size());
-    for (size_t k = 0; k < batches_.size(); ++k) drawInstances(uint32_t(k), batches_[k]);
+    bool blending = true;
+    for (size_t k = 0; k < batches_.size(); ++k) {
+        if (blending == batchOpaque_[k]) setBlending(blending = !batchOpaque_[k]);
+        drawInstances(uint32_t(k), batches_[k]);
+    }
+    if (!blending) setBlending(true);
 }
 
 void OpenGLRenderer::drawDebugLines() {

@@ -76,6 +76,7 @@ void OpenGLRenderer::registerTextures(AssetLibrary& library) {
         const auto index = uint32_t(textureArrays.size());
         textureIDs.emplace(name, index);
         textureArrays.push_back(source->texture);
+        textureOpaque.push_back(source->opaque ? 1 : 0);
         if (!glfwGetCurrentContext()) {
             std::cout << "No valid OpenGL context" << std::endl;
             continue;

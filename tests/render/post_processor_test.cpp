@@ -158,6 +158,27 @@ TEST_F(PostProcessorTest, TheSceneComesBackUnchangedWithoutEffects) {
     EXPECT_EQ(window->at(-300, 200), glm::ivec3(0));
 }
 
+// The game's pass paints the whole viewport whatever the window's depth
+// holds (nothing else is drawn there); the tested pass keeps what lies in front.
+TEST_F(PostProcessorTest, TheGamesPassPaintsTheViewportWhateverTheWindowDepthHolds) {
+    drawScene();
+    glClearDepth(0.0);  // every sample nearer than the pass's quad
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    post->render(PassDepth::Tested);
+    window->capture();
+    EXPECT_EQ(window->at(-300, -200), glm::ivec3(0));
+    post->render(PassDepth::Ignored);
+    window->capture();
+    EXPECT_EQ(window->at(-300, -200), redPixel);
+    EXPECT_EQ(window->at(300, -200), glm::ivec3(0));
+    GLboolean blend = GL_TRUE, coverage = GL_TRUE;
+    glGetBooleanv(GL_BLEND, &blend);
+    glGetBooleanv(GL_SAMPLE_ALPHA_TO_COVERAGE, &coverage);
+    EXPECT_FALSE(blend);
+    EXPECT_FALSE(coverage);
+}
+
 TEST_F(PostProcessorTest, TheSceneIsStretchedOverTheWindowViewport) {
     // A window viewport of a quarter of the target, in its lower left.
     window->clear(glm::vec3(0.0f, 0.0f, 1.0f));

@@ -1,0 +1,161 @@
+// The frame's draw plan without GL: which instances are skipped, which draw
+// without blending, and which opaque sprites move ahead of others.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/draw_plan.h"
+#include "render/opengl_renderer.h"
+#include "render/texture_component.h"
+
+namespace {
+
+struct Frame {
+    std::vector<glm::mat4> models;
+    std::vector<uint32_t> flags, textures;
+    std::vector<glm::vec4> colors, tints;
+    std::vector<uint8_t> opaqueTextures{1, 0};  // texture 0 opaque, 1 translucent
+    uint32_t sprites = 0;
+
+    // A sprite at virtual-screen (x, y), depth z, size w x h.
+    void add(float x, float y, float z, float w, float h, uint32_t texture = 0, float alpha = 1.0f,
+             uint32_t flag = 0) {
+        models.push_back(instanceMatrix(x, y, z, w, h, 0.0f));
+        flags.push_back(flag);
+        textures.push_back(texture);
+        colors.emplace_back(1.0f, 1.0f, 1.0f, alpha);
+        tints.emplace_back(1.0f);
+        sprites += 1;
+    }
+    DrawPlan plan(bool dropInvisible = true, glm::mat4 view = glm::mat4(1.0f)) const {
+        PlanInputs in;
+        in.models = models.data();
+        in.flags = flags.data();
+        in.textureIndices = textures.data();
+        in.colors = colors.data();
+        in.tints = tints.data();
+        in.count = uint32_t(models.size());
+        in.sprites = sprites;
+        in.opaqueTextures = &opaqueTextures;
+        in.screenToClip = glm::mat4(1.0f);
+        in.screenToClip[0][0] = 1.0f / 640.0f;
+        in.screenToClip[1][1] = 1.0f / 360.0f;
+        in.worldToClip = in.screenToClip * view;
+        in.dropInvisible = dropInvisible;
+        DrawPlan plan;
+        planDraws(in, plan);
+        return plan;
+    }
+};
+
+std::vector<bool> runOpacity(const DrawPlan& plan) {
+    std::vector<bool> opaque;
+    for (const DrawRun& run : plan.runs)
+        for (uint32_t k = 0; k < run.count; ++k) opaque.push_back(run.opaque);
+    return opaque;
+}
+
+TEST(DrawPlan, OpacityComesFromTextureColourAndTint) {
+    const std::vector<uint8_t> textures{1, 0};
+    const glm::vec4 full(1.0f), half(1.0f, 1.0f, 1.0f, 0.5f);
+    struct Case {
+        uint32_t texture, flags;
+        glm::vec4 color, tint;
+        bool opaque;
+    } cases[] = {
+        {0, 0, full, full, true},                  // opaque texture
+        {1, 0, full, full, false},                 // translucent texels
+        {0, 0, half, full, false},                 // colour alpha
+        {0, 0, full, half, false},                 // tint alpha
+        {1, NO_TEXTURE, full, full, true},         // drawn in colour alone
+        {NO_TEXTURE_INDEX, 0, full, full, true},   // no texture
+        {7, 0, full, full, true},                  // past the registered ones: white
+        {NO_TEXTURE_INDEX, 0, half, full, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(instanceOpaque(c.texture, c.flags, c.color, c.tint, textures), c.opaque)
+            << "texture " << c.texture << " flags " << c.flags;
+}
+
+TEST(DrawPlan, InstancesOutsideTheViewOrInvisibleAreSkipped) {
+    Frame f;
+    f.add(0, 0, 0.5f, 100, 100, 1);          // 0 in view
+    f.add(700, 0, 0.5f, 100, 100, 1);        // 1 wholly right of the view (edge at 650)
+    f.add(660, 0, 0.5f, 100, 100, 1);        // 2 reaches into it (edge at 610)
+    f.add(0, -420, 0.5f, 100, 100, 1);       // 3 wholly below
+    f.add(0, 0, 1.5f, 100, 100, 1);          // 4 beyond the far plane
+    f.add(0, 0, 0.5f, 100, 100, 1, 0.0f);    // 5 alpha 0
+    f.add(700, 0, 0.5f, 100, 100, 1, 1.0f, NON_DIAGETIC);  // 6 screen-space, outside
+    EXPECT_EQ(f.plan().order, (std::vector<uint32_t>{0, 2}));
+    // Without alpha-to-coverage an alpha-0 instance still writes depth: kept.
+    EXPECT_EQ(f.plan(false).order, (std::vector<uint32_t>{0, 2, 5}));
+    // The camera moves the view: 1 is in it, 0 is not.
+    glm::mat4 view(1.0f);
+    view[3][0] = -700.0f;
+    EXPECT_EQ(f.plan(true, view).order, (std::vector<uint32_t>{1, 2}));
+}
+
+TEST(DrawPlan, NothingMovesWhenNothingCanMoveAndOpaqueRunsKeepTheirPlace) {
+    Frame f;
+    f.add(0, 0, 0.5f, 100, 100, 1);   // translucent
+    f.add(0, 0, 0.4f, 10, 10, 0);     // opaque but small
+    f.add(0, 0, 0.3f, 100, 100, 1);
+    const DrawPlan plan = f.plan();
+    EXPECT_TRUE(plan.inSubmittedOrder);
+    EXPECT_EQ(plan.order, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(runOpacity(plan), (std::vector<bool>{false, true, false}));
+    ASSERT_EQ(plan.runs.size(), 3u);
+}
+
+// A large opaque sprite moves ahead past sprites behind it, past opaque ones
+// in front of it and past any it does not overlap; a translucent sprite in
+// front of it, or one at its depth, keeps it in place.
+TEST(DrawPlan, LargeOpaqueSpritesLeadNearestFirstOnlyWhereThePictureStays) {
+    struct Case {
+        const char* what;
+        float z, x;
+        uint32_t texture;
+        bool leads;
+    } cases[] = {
+        {"translucent behind", 0.9f, -320, 1, true},
+        {"opaque in front", 0.1f, -320, 0, true},
+        {"translucent in front, apart", 0.1f, 400, 1, true},
+        {"translucent in front", 0.1f, -320, 1, false},
+        {"translucent at the same depth", 0.5f, -320, 1, false},
+        {"opaque at the same depth", 0.5f, -320, 0, false},
+    };
+    for (const Case& c : cases) {
+        Frame f;
+        f.add(c.x, 0, c.z, 100, 100, c.texture);  // 0: drawn first, too small to lead
+        f.add(-320, 0, 0.5f, 640, 720, 0);        // 1: the large opaque sprite, left half
+        const DrawPlan plan = f.plan();
+        const std::vector<uint32_t> expected = c.leads ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{0, 1};
+        EXPECT_EQ(plan.order, expected) << c.what;
+        EXPECT_EQ(plan.inSubmittedOrder, !c.leads) << c.what;
+    }
+    // Several leaders: nearest first; quads stay last whatever they are.
+    Frame f;
+    f.add(0, 0, 0.97f, 200, 200, 1);          // 0 translucent, behind all
+    f.add(0, 0, 0.95f, 1280, 720, 0);         // 1 sky
+    f.add(0, -200, 0.1f, 1280, 300, 0);       // 2 ground
+    f.models.push_back(instanceMatrix(0, 0, -0.5f, 1280, 720, 0.0f));  // 3 a quad
+    f.flags.push_back(0);
+    f.textures.push_back(0);
+    f.colors.emplace_back(1.0f);
+    f.tints.emplace_back(1.0f);
+    const DrawPlan plan = f.plan();
+    EXPECT_EQ(plan.order, (std::vector<uint32_t>{2, 1, 0, 3}));
+    EXPECT_EQ(runOpacity(plan), (std::vector<bool>{true, true, false, true}));
+}
+
+TEST(DrawPlan, AFrameOfManyAlternationsDrawsBlendedAfterTheLeaders) {
+    Frame f;
+    for (int i = 0; i < 200; ++i) f.add(float(i % 20) * 60 - 600, 0, 0.5f, 10, 10, uint32_t(i % 2));
+    const DrawPlan plan = f.plan();
+    EXPECT_LE(plan.runs.size(), kMaxDrawRuns);
+    ASSERT_EQ(plan.runs.size(), 1u);
+    EXPECT_FALSE(plan.runs[0].opaque);
+    EXPECT_EQ(plan.order.size(), 200u);
+}
+
+}  // namespace
