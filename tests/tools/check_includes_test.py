@@ -1,23 +1,12 @@
 """The include direction check on small trees of its own."""
-import os
-import subprocess
-import sys
-import tempfile
+import functools
 import unittest
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "check_includes.py")
+from tree_check import run_on_tree, tool
 
-
-def run_check(files):
-    """Writes {relative path: text} under a fresh source root and runs the check on it."""
-    with tempfile.TemporaryDirectory() as root:
-        for relative, text in files.items():
-            path = os.path.join(root, relative)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as out:
-                out.write(text)
-        result = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True, cwd=root)
-        return result.returncode, result.stdout
+CHECK = tool("check_includes.py")
+# Writes {relative path: text} under a fresh source root and runs the check on it.
+run_check = functools.partial(run_on_tree, CHECK)
 
 
 # Includes that run one way: lower tiers, the own folder, the own tier, and
