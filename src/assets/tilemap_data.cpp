@@ -21,18 +21,18 @@ struct TilemapData::RectLayer {
 };
 
 namespace {
-std::string pathOf(const rapidjson::Value& object) { return jsonString(object, "Path", ""); }
+std::string mapPathOf(const rapidjson::Value& object) { return jsonString(object, "Path", ""); }
 }  // namespace
 
 TilemapData::TilemapData(AssetLibrary* library) : Asset(ASSET_TILEMAP, library) {}
 
 std::unique_ptr<Asset> TilemapData::clone() const { return std::make_unique<TilemapData>(*this); }
 
-bool TilemapData::load(const rapidjson::Value& object) { return readMapFile(pathOf(object)); }
+bool TilemapData::load(const rapidjson::Value& object) { return readMapFile(mapPathOf(object)); }
 
 std::unique_ptr<Asset> TilemapData::create(const rapidjson::Value& object, AssetLibrary* library) const {
     auto map = std::make_unique<TilemapData>(library);
-    map->readMapFile(pathOf(object));
+    map->readMapFile(mapPathOf(object));
     map->rebuildRects();
     return map;
 }

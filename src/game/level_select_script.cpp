@@ -17,7 +17,7 @@ using namespace menu;
 namespace {
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
-const char* const kLevels[] = {"MistyMountains", "ZeroHourTower", "PinwheelPyramid"};
+const char* const kSelectableLevels[] = {"MistyMountains", "ZeroHourTower", "PinwheelPyramid"};
 
 float ease(float value, float target) { return 0.9f * value + 0.1f * target; }
 
@@ -130,7 +130,7 @@ void LevelSelectScript::moveSelection(int step) {
 void LevelSelectScript::chooseLevel() {
     if (selected < 0 || selected > 2) return;
     transitioning = true;
-    levelName = kLevels[selected];
+    levelName = kSelectableLevels[selected];
     playUISound("UISelect");
     RoundManager* rounds = findRoundManager();
     if (!rounds) return;

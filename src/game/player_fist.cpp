@@ -19,7 +19,7 @@
 #include "render/particle_emitter.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float kFistHalfTurn = 3.14159265f;
 
 float angleOf(Vector2D v) { return std::atan2(v.y, v.x); }
 float squared(float v) { return v * v; }
@@ -56,7 +56,7 @@ void dangle(PlayerParts& p) {
     if (d <= f.leashDistance) return;
     const float k = 0.00075f * d;
     ft.position += toPlayer * (0.9f * k);
-    ft.rotation = 0.1f * ft.rotation + 0.9f * (angleOf(toPlayer) + kPi);
+    ft.rotation = 0.1f * ft.rotation + 0.9f * (angleOf(toPlayer) + kFistHalfTurn);
 }
 
 void startPunch(PlayerParts& p) {

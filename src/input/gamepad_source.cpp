@@ -23,11 +23,9 @@ public:
 
 }  // namespace
 
-using input_state::installed;
-
 GamepadSource& getGamepadSource() {
     static GlfwGamepadSource glfwSource;
-    return installed ? *installed : glfwSource;
+    return input_state::installed ? *input_state::installed : glfwSource;
 }
 
-void setGamepadSource(GamepadSource* source) { installed = source; }
+void setGamepadSource(GamepadSource* source) { input_state::installed = source; }

@@ -17,7 +17,7 @@
 namespace {
 
 const char* const kContentFolder = "bin/content/";
-const char* const kScriptListComponent = "NativeScriptComponent";
+const char* const kLoadedScriptListComponent = "NativeScriptComponent";
 
 std::string memberName(const rapidjson::Value& name) {
     return std::string(name.GetString(), name.GetStringLength());
@@ -198,7 +198,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json,
         if (!expectObject(member.value, "component " + typeName)) continue;
         rttr::instance component = adder->second(entity);
         if (!component.is_valid()) continue;
-        if (typeName == kScriptListComponent) readScripts(entity, member.value);
+        if (typeName == kLoadedScriptListComponent) readScripts(entity, member.value);
         else readObject(member.value, component);
         if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
     }

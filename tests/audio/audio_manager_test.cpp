@@ -7,8 +7,8 @@
 
 namespace {
 
-const int RATE = SoundSystem::MIX_RATE;
-size_t frames(double seconds) { return static_cast<size_t>(seconds * RATE); }
+const int kManagerRate = SoundSystem::MIX_RATE;
+size_t managerFrames(double seconds) { return static_cast<size_t>(seconds * kManagerRate); }
 
 using AudioManagerTest = AudioRig;
 
@@ -35,12 +35,12 @@ TEST_F(AudioManagerTest, NewIdsSkipChannelsStillTracked) {
 TEST_F(AudioManagerTest, UnknownNamePlaysTheDefaultSound) {
     const int named = playEffect("long");
     auto out = render(0.3);
-    EXPECT_NEAR(fixtures::frequency(out, 0, RATE, 1000, frames(0.3)), 440.0, 3.0);
+    EXPECT_NEAR(fixtures::frequency(out, 0, kManagerRate, 1000, managerFrames(0.3)), 440.0, 3.0);
     info(named).channel.stop();
     const int unknown = playEffect("no such sound");
     ASSERT_TRUE(manager->channels.count(unknown));
     out = render(0.3);
-    EXPECT_NEAR(fixtures::frequency(out, 0, RATE, 1000, frames(0.3)), 880.0, 3.0);
+    EXPECT_NEAR(fixtures::frequency(out, 0, kManagerRate, 1000, managerFrames(0.3)), 880.0, 3.0);
 }
 
 struct VolumeCase {
@@ -130,7 +130,7 @@ TEST_F(AudioManagerTest, SwitchMusicKeepsTheSameTrackAndReplacesAnother) {
     EXPECT_EQ(channelId, city);
     EXPECT_EQ(info(city).channel, cityChannel);
     auto out = render(1.5);  // longer than the file: the music repeats
-    EXPECT_NEAR(fixtures::frequency(out, 0, RATE, frames(1.1), frames(1.5)), 440.0, 3.0);
+    EXPECT_NEAR(fixtures::frequency(out, 0, kManagerRate, managerFrames(1.1), managerFrames(1.5)), 440.0, 3.0);
 
     switchMusic("desertTheme", channelId, 0.5f);
     EXPECT_NE(channelId, city);
@@ -139,7 +139,7 @@ TEST_F(AudioManagerTest, SwitchMusicKeepsTheSameTrackAndReplacesAnother) {
     EXPECT_FALSE(playing);
     EXPECT_EQ(info(channelId).name, "desertTheme");
     out = render(0.3);
-    EXPECT_NEAR(fixtures::frequency(out, 0, RATE, 1000, frames(0.3)), 660.0, 3.0);
+    EXPECT_NEAR(fixtures::frequency(out, 0, kManagerRate, 1000, managerFrames(0.3)), 660.0, 3.0);
     manager->update();
     EXPECT_FALSE(manager->channels.count(city));
     EXPECT_FALSE(manager->groups[musicGroup].channelIds.count(city));

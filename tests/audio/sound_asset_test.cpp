@@ -11,7 +11,7 @@
 namespace {
 
 using SoundAssetTest = AudioRig;
-size_t frames(double seconds) { return static_cast<size_t>(seconds * SoundSystem::MIX_RATE); }
+size_t assetFrames(double seconds) { return static_cast<size_t>(seconds * SoundSystem::MIX_RATE); }
 
 rapidjson::Document parse(const std::string& text) {
     rapidjson::Document d;
@@ -80,7 +80,7 @@ TEST_F(SoundAssetTest, LoadReplacesTheClipOnlyWhenANewOneIsMade) {
     EXPECT_TRUE(beep->load(good));
     ASSERT_TRUE(beep->sound);
     EXPECT_NE(beep->sound, old);
-    EXPECT_EQ(beep->sound->frames(), frames(0.2));
+    EXPECT_EQ(beep->sound->frames(), assetFrames(0.2));
 }
 
 // Clones share one clip; unloading one copy, or the original, leaves the

@@ -12,7 +12,7 @@
 
 namespace {
 
-const int RATE = SoundSystem::MIX_RATE;
+const int kLayerRate = SoundSystem::MIX_RATE;
 
 struct Loopback : ::testing::Test {
     SoundSystem system;
@@ -24,7 +24,7 @@ struct Loopback : ::testing::Test {
         return c;
     }
     std::vector<float> render(double seconds) {
-        std::vector<float> out(static_cast<size_t>(seconds * RATE) * 2);
+        std::vector<float> out(static_cast<size_t>(seconds * kLayerRate) * 2);
         EXPECT_EQ(system.render(out.data(), static_cast<int>(out.size() / 2)), SOUND_OK);
         return out;
     }
@@ -45,7 +45,7 @@ std::string sineWav(double seconds = 0.5, int channels = 1, double freq = 440.0)
                               s);
 }
 
-size_t frames(double seconds) { return static_cast<size_t>(seconds * RATE); }
+size_t layerFrames(double seconds) { return static_cast<size_t>(seconds * kLayerRate); }
 
 TEST_F(Loopback, PanPutsTheSoundOnItsSide) {
     auto mono = clip(sineWav());
@@ -84,8 +84,8 @@ TEST_F(Loopback, PitchTwoDoublesTheFrequency) {
     ch = play(c);
     ASSERT_EQ(ch.setPitch(2.0f), SOUND_OK);
     auto fast = render(0.3);
-    const double f1 = fixtures::frequency(normal, 0, RATE, 1000, frames(0.3));
-    const double f2 = fixtures::frequency(fast, 0, RATE, 1000, frames(0.3));
+    const double f1 = fixtures::frequency(normal, 0, kLayerRate, 1000, layerFrames(0.3));
+    const double f2 = fixtures::frequency(fast, 0, kLayerRate, 1000, layerFrames(0.3));
     EXPECT_NEAR(f1, 440.0, 2.0);
     EXPECT_NEAR(f2, 880.0, 4.0);
     EXPECT_EQ(ch.setPitch(0.0f), SOUND_ERR_INVALID_PARAM);
@@ -97,8 +97,8 @@ TEST_F(Loopback, LoopCountZeroPlaysOnceAndMinusOneRepeats) {
     SoundChannel once = play(c);
     ASSERT_EQ(once.setLoopCount(0), SOUND_OK);
     auto out = render(0.6);
-    EXPECT_GT(fixtures::rms(out, 0, frames(0.05), frames(0.2)), 0.1);
-    EXPECT_LT(fixtures::peak(out, frames(0.3)), 1e-4);
+    EXPECT_GT(fixtures::rms(out, 0, layerFrames(0.05), layerFrames(0.2)), 0.1);
+    EXPECT_LT(fixtures::peak(out, layerFrames(0.3)), 1e-4);
     bool playing = true;
     EXPECT_EQ(once.isPlaying(&playing), SOUND_ERR_INVALID_HANDLE);
     EXPECT_FALSE(playing);
@@ -106,7 +106,7 @@ TEST_F(Loopback, LoopCountZeroPlaysOnceAndMinusOneRepeats) {
     SoundChannel forever = play(c);
     ASSERT_EQ(forever.setLoopCount(-1), SOUND_OK);
     out = render(1.0);
-    EXPECT_GT(fixtures::rms(out, 0, frames(0.8), frames(1.0)), 0.1);
+    EXPECT_GT(fixtures::rms(out, 0, layerFrames(0.8), layerFrames(1.0)), 0.1);
     ASSERT_EQ(forever.isPlaying(&playing), SOUND_OK);
     EXPECT_TRUE(playing);
 }
@@ -118,8 +118,8 @@ TEST_F(Loopback, PositiveLoopCountPlaysThatManyRepeats) {
     ASSERT_EQ(ch.setLoopCount(2), SOUND_OK);
     ASSERT_EQ(ch.setPaused(false), SOUND_OK);
     auto out = render(0.5);
-    EXPECT_GT(fixtures::rms(out, 0, frames(0.21), frames(0.29)), 0.1);
-    EXPECT_LT(fixtures::peak(out, frames(0.31)), 1e-4);
+    EXPECT_GT(fixtures::rms(out, 0, layerFrames(0.21), layerFrames(0.29)), 0.1);
+    EXPECT_LT(fixtures::peak(out, layerFrames(0.31)), 1e-4);
 }
 
 TEST_F(Loopback, StopSilencesAtOnce) {
@@ -175,10 +175,10 @@ TEST_F(Loopback, OggAndWavDecodeAsSamplesAndStreams) {
             SoundChannel ch = play(c);
             ch.setPan(1.0f);
             auto out = render(1.2);
-            EXPECT_NEAR(fixtures::rms(out, 1, frames(0.1), frames(0.9)), 0.5 / std::sqrt(2.0), 0.02)
+            EXPECT_NEAR(fixtures::rms(out, 1, layerFrames(0.1), layerFrames(0.9)), 0.5 / std::sqrt(2.0), 0.02)
                 << path << " stream " << stream;
-            EXPECT_NEAR(fixtures::frequency(out, 1, RATE, frames(0.1), frames(0.9)), 440.0, 2.0) << path;
-            EXPECT_LT(fixtures::peak(out, frames(1.1)), 1e-3) << path << " stream " << stream;
+            EXPECT_NEAR(fixtures::frequency(out, 1, kLayerRate, layerFrames(0.1), layerFrames(0.9)), 440.0, 2.0) << path;
+            EXPECT_LT(fixtures::peak(out, layerFrames(1.1)), 1e-3) << path << " stream " << stream;
             bool playing = true;
             ch.isPlaying(&playing);
             EXPECT_FALSE(playing) << path << " stream " << stream;
@@ -194,7 +194,7 @@ TEST_F(Loopback, LoopingStreamPlaysOnPastItsEnd) {
         ASSERT_EQ(ch.setLoopCount(-1), SOUND_OK);
         auto out = render(4.0);
         for (double t : {0.05, 0.5, 1.6, 3.2, 3.9})
-            EXPECT_GT(fixtures::rms(out, 0, frames(t), frames(t + 0.05)), 0.1) << seconds << " s file, at " << t;
+            EXPECT_GT(fixtures::rms(out, 0, layerFrames(t), layerFrames(t + 0.05)), 0.1) << seconds << " s file, at " << t;
         bool playing = false;
         ASSERT_EQ(ch.isPlaying(&playing), SOUND_OK);
         EXPECT_TRUE(playing);
@@ -277,13 +277,13 @@ TEST(SoundClips, SharedClipsLiveWhileHeld) {
         ASSERT_EQ(system.playClip(c, false, &ch), SOUND_OK);
         c.reset();
         copy.reset();
-        std::vector<float> out(RATE / 5 * 2);
-        ASSERT_EQ(system.render(out.data(), RATE / 5), SOUND_OK);
+        std::vector<float> out(kLayerRate / 5 * 2);
+        ASSERT_EQ(system.render(out.data(), kLayerRate / 5), SOUND_OK);
         EXPECT_GT(fixtures::rms(out, 0, 1000), 0.1);
         ASSERT_EQ(system.createClip(sineWav(0.5), false, &survivor), SOUND_OK);
     }
     EXPECT_EQ(survivor->channels(), 1);
-    EXPECT_EQ(survivor->frames(), size_t(RATE / 2));
+    EXPECT_EQ(survivor->frames(), size_t(kLayerRate / 2));
 }
 
 TEST(SoundSystemSetup, OperationsNeedAnInitialisedSystem) {

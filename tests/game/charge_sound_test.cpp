@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kFrame = 0.016666668f;
+constexpr double kChargeFrame = 0.016666668f;
 
 class ChargeSoundTest : public TestWorld {
 protected:
@@ -32,13 +32,13 @@ protected:
     void startLevel() {
         getSceneManager()->requestLevel("ZeroHourTower");
         getSceneManager()->update();
-        runFrames(30, kFrame);  // the players spawn and land
+        runFrames(30, kChargeFrame);  // the players spawn and land
     }
     // Both keyboard players hold Charge (the right mouse button); the
     // channels their charge loops play on.
     std::vector<int> startCharging() {
         mouseButtonEvent(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
-        runFrames(5, kFrame);
+        runFrames(5, kChargeFrame);
         std::vector<int> loops;
         for (unsigned id : ecs.GetEntitiesWith<PlayerController>())
             loops.push_back(ecs.GetComponent<Audio>(id)->Sounds[playerSound::ChargeLoop].channelId);
@@ -67,7 +67,7 @@ TEST_F(ChargeSoundTest, TheChargeLoopEndsWithTheCharge) {
         ASSERT_EQ(loops.size(), 2u);
         for (int channel : loops) ASSERT_TRUE(tracked(channel)) << channel;
         c.end();
-        runFrames(10, kFrame);
+        runFrames(10, kChargeFrame);
         for (int channel : loops) EXPECT_FALSE(tracked(channel)) << channel;
         mouseButtonEvent(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE);
     }
@@ -82,7 +82,7 @@ TEST_F(ChargeSoundTest, ANewChargeRightAfterADrainedOneReplacesItsLoop) {
             if (ecs.GetComponent<PlayerFist>(id)->fistState != PlayerFist::Ready) return false;
         return true;
     };
-    for (int frame = 0; frame < 30 && !drained(); ++frame) runFrame(kFrame);
+    for (int frame = 0; frame < 30 && !drained(); ++frame) runFrame(kChargeFrame);
     ASSERT_TRUE(drained());
     const std::vector<int> second = startCharging();
     for (size_t k = 0; k < first.size(); ++k) {

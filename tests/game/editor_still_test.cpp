@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kEditorFrame = 1.0 / 60.0;
 
-std::string readFile(const std::string& path) {
+std::string readShippedFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -60,7 +60,7 @@ protected:
         TestWorld::SetUp();
         ASSERT_TRUE(loadPrefabs(editor.get()));
         switchScene(SceneManager::startSceneName);  // makes the persistent round manager
-        runFrames(2, kFrame);
+        runFrames(2, kEditorFrame);
     }
 
     static GameState state() {
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(EditorStillTest, WhileTheEditorIsShownNothingMovesAndHiddenTheGameGoesOn) {
     startFromLevelSelect("ZeroHourTower");
-    runFrames(90, kFrame);  // players fall, the round intro runs
+    runFrames(90, kEditorFrame);  // players fall, the round intro runs
     ASSERT_FALSE(players().empty());
 
     editorVisible = true;
@@ -132,7 +132,7 @@ TEST_F(EditorStillTest, WhileTheEditorIsShownNothingMovesAndHiddenTheGameGoesOn)
     const size_t soundsBefore = plays.size();
     const size_t entitiesBefore = ecs.getAllEntities().size();
     tapKey(GLFW_KEY_ESCAPE);  // would pause the game
-    runFrames(120, kFrame);
+    runFrames(120, kEditorFrame);
     EXPECT_TRUE(state() == before) << "the game moved while the editor was shown";
     EXPECT_EQ(plays.size(), soundsBefore);
     EXPECT_EQ(ecs.getAllEntities().size(), entitiesBefore);
@@ -140,7 +140,7 @@ TEST_F(EditorStillTest, WhileTheEditorIsShownNothingMovesAndHiddenTheGameGoesOn)
     EXPECT_GT(getRenderer().spriteCount, 0) << "nothing is drawn";
 
     editorVisible = false;
-    runFrames(30, kFrame);
+    runFrames(30, kEditorFrame);
     const GameState after = state();
     EXPECT_GT(after.roundTimer, before.roundTimer);
     EXPECT_FALSE(after.bodies == before.bodies);
@@ -149,7 +149,7 @@ TEST_F(EditorStillTest, WhileTheEditorIsShownNothingMovesAndHiddenTheGameGoesOn)
 TEST_F(EditorStillTest, LoadedLevelWaitsAsAuthoredThenStartsAsFromTheLevelSelect) {
     startFromLevelSelect("ZeroHourTower");
     const std::set<std::string> fromLevelSelect = playerNames();
-    runFrames(2, kFrame);
+    runFrames(2, kEditorFrame);
     const std::set<std::string> spawnedFromLevelSelect = playerNames();
     const int spawnersFromLevelSelect = playerSpawners();
     const int playerCount = getSceneManager()->playerCount;
@@ -157,17 +157,17 @@ TEST_F(EditorStillTest, LoadedLevelWaitsAsAuthoredThenStartsAsFromTheLevelSelect
     EXPECT_TRUE(fromLevelSelect.empty());
 
     switchScene("Menu");
-    runFrames(2, kFrame);
+    runFrames(2, kEditorFrame);
     editorVisible = true;
     editor->loadSceneFile("ZeroHourTower.json");
-    runFrames(30, kFrame);
+    runFrames(30, kEditorFrame);
     EXPECT_EQ(playerSpawners(), 4) << "the level start ran while the editor was shown";
     EXPECT_TRUE(players().empty());
     EXPECT_EQ(editor->pendingLevel(), "ZeroHourTower");
     EXPECT_EQ(editor->statusLine(), "Loaded ZeroHourTower.json");
 
     editorVisible = false;
-    runFrames(2, kFrame);
+    runFrames(2, kEditorFrame);
     EXPECT_EQ(playerNames(), spawnedFromLevelSelect);
     EXPECT_EQ(playerSpawners(), spawnersFromLevelSelect);
     EXPECT_EQ(getSceneManager()->currentScene, "Game");
@@ -181,22 +181,22 @@ TEST_F(EditorStillTest, LoadedLevelWaitsAsAuthoredThenStartsAsFromTheLevelSelect
 }
 
 TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
-    const std::string level = readFile("bin/content/ZeroHourTower.json");
-    const std::string prefabs = readFile("bin/content/prefab.json");
+    const std::string level = readShippedFile("bin/content/ZeroHourTower.json");
+    const std::string prefabs = readShippedFile("bin/content/prefab.json");
     useOwnContent();
     writeContentFile("ZeroHourTower.json", level);
     writeContentFile("prefab.json", prefabs);
     editorVisible = true;
     editor->loadSceneFile("ZeroHourTower.json");
     editorVisible = false;
-    runFrames(2, kFrame);
+    runFrames(2, kEditorFrame);
     ASSERT_FALSE(players().empty());
 
     editorVisible = true;
     captureStdout();
     editor->quickSave();
     const std::string printed = takeStdout();
-    EXPECT_EQ(readFile("bin/content/ZeroHourTower.json"), level);
+    EXPECT_EQ(readShippedFile("bin/content/ZeroHourTower.json"), level);
     EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
     EXPECT_NE(editor->statusLine().find("Load"), std::string::npos) << editor->statusLine();
     EXPECT_NE(printed.find(editor->statusLine()), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
 TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit) {
     std::map<std::string, std::string> shipped;
     for (const auto& entry : std::filesystem::directory_iterator("bin/content"))
-        if (entry.path().extension() == ".json") shipped[entry.path().filename().string()] = readFile(entry.path().string());
+        if (entry.path().extension() == ".json") shipped[entry.path().filename().string()] = readShippedFile(entry.path().string());
     ASSERT_GT(shipped.size(), 10u);
     useOwnContent();
     for (const auto& [name, text] : shipped) writeContentFile(name, text);
@@ -217,21 +217,21 @@ TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit)
     for (const auto& [name, text] : shipped) {
         if (name == "prefab.json") continue;
         editor->loadSceneFile(name);
-        runFrames(30, kFrame);
+        runFrames(30, kEditorFrame);
         editor->quickSave();
-        EXPECT_TRUE(readFile("bin/content/" + name) == text) << name << " changed by Load and Ctrl+S";
+        EXPECT_TRUE(readShippedFile("bin/content/" + name) == text) << name << " changed by Load and Ctrl+S";
     }
 
     editor->loadSceneFile("ZeroHourTower.json");
-    runFrames(10, kFrame);
+    runFrames(10, kEditorFrame);
     const unsigned platform = entityNamed("TowerF1W");
     ASSERT_NE(platform, NO_ENTITY);
     ecs.GetComponent<Transform>(platform)->position.x += 64.0f;
-    runFrames(10, kFrame);
+    runFrames(10, kEditorFrame);
     editor->quickSave();
     rapidjson::Document original, saved;
     original.Parse(shipped["ZeroHourTower.json"].c_str());
-    const std::string text = readFile("bin/content/ZeroHourTower.json");
+    const std::string text = readShippedFile("bin/content/ZeroHourTower.json");
     saved.Parse(text.c_str());
     ASSERT_FALSE(original.HasParseError() || saved.HasParseError());
     int differing = 0;

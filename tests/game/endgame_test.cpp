@@ -20,7 +20,7 @@
 namespace {
 
 using namespace menu;
-using State = EndgameViewState;
+using ViewState = EndgameViewState;
 
 class EndgameTest : public MenuWorld {
 protected:
@@ -133,7 +133,7 @@ TEST_F(EndgameTest, SlotsWithoutAPadAreDimmedAndReadyAndAPadPluggedInCountsNextS
     EXPECT_TRUE(manager()->present[1]);
     for (int n : {2, 3}) {
         EXPECT_FALSE(manager()->present[n]);
-        EXPECT_EQ(manager()->viewState[n], State::ReadyShown);
+        EXPECT_EQ(manager()->viewState[n], ViewState::ReadyShown);
     }
     EXPECT_FLOAT_EQ(alpha("P3PodiumImage"), 0.5f);
     EXPECT_FLOAT_EQ(ecs.GetComponent<TextComponent>(named("P3Place"))->color.w, 0.5f);
@@ -151,7 +151,7 @@ TEST_F(EndgameTest, AConfirmSquashesTheCardAndTheStatsShowAfterFourteenSteps) {
     EXPECT_FLOAT_EQ(scale("P1Place"), 0.7f);
     tap(kDigit1);
     frame();
-    EXPECT_EQ(manager()->viewState[0], State::ToStats);
+    EXPECT_EQ(manager()->viewState[0], ViewState::ToStats);
     EXPECT_EQ(count("UIMove"), 1);
     EXPECT_FLOAT_EQ(scale("P1Place"), 0.0f) << "a text vanishes on the first shrinking step";
     EXPECT_FLOAT_EQ(width("P1PodiumImage"), 0.65f * 240.0f) << "a sprite narrows";
@@ -161,32 +161,32 @@ TEST_F(EndgameTest, AConfirmSquashesTheCardAndTheStatsShowAfterFourteenSteps) {
     frame();
     tapPad(0, kPadA);
     for (int step = 3; step < 14; ++step) frame();
-    EXPECT_EQ(manager()->viewState[0], State::ToStats);
+    EXPECT_EQ(manager()->viewState[0], ViewState::ToStats);
     frame();
-    EXPECT_EQ(manager()->viewState[0], State::StatsShown);
+    EXPECT_EQ(manager()->viewState[0], ViewState::StatsShown);
     EXPECT_FLOAT_EQ(manager()->transitionTimer[0], 360.0f);
     frames(40);
     EXPECT_NEAR(width("P1Line1"), 240.0f, 0.01f);
     EXPECT_NEAR(scale("P1RWValue"), 0.6f, 1e-4f);
     EXPECT_FLOAT_EQ(width("P1PodiumImage"), 0.0f);
-    EXPECT_EQ(manager()->viewState[1], State::PodiumShown) << "the others stay";
+    EXPECT_EQ(manager()->viewState[1], ViewState::PodiumShown) << "the others stay";
 }
 
 TEST_F(EndgameTest, EnterMovesEveryoneTheDigitKeyOnePlayerAndShiftWithItGoesBack) {
     openWith({3, 1, 0, 0});
     tap(kEnter);
     frame();
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], State::ToStats) << n;
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], ViewState::ToStats) << n;
     frames(14);
     tap(kDigit1 + 2);
     frame();
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], n == 2 ? State::ToReady : State::StatsShown) << n;
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], n == 2 ? ViewState::ToReady : ViewState::StatsShown) << n;
     frames(14);
     hold(kLeftShift);
     tap(kDigit1 + 2);
     frame();
     release(kLeftShift);
-    EXPECT_EQ(manager()->viewState[2], State::ToStats);
+    EXPECT_EQ(manager()->viewState[2], ViewState::ToStats);
     EXPECT_EQ(plays.back().name, "UIMove");
     EXPECT_FLOAT_EQ(plays.back().pitch, 0.5f);
     EXPECT_FLOAT_EQ(plays.back().volume, 0.2f);
@@ -196,10 +196,10 @@ TEST_F(EndgameTest, EnterMovesEveryoneTheDigitKeyOnePlayerAndShiftWithItGoesBack
     tap(kDigit1 + 2);
     release(kLeftShift);
     frame();
-    EXPECT_EQ(manager()->viewState[2], State::ToPodium);
+    EXPECT_EQ(manager()->viewState[2], ViewState::ToPodium);
     tap(kB);
     frames(15);
-    EXPECT_EQ(manager()->viewState[0], State::PodiumShown) << "B goes back for everyone";
+    EXPECT_EQ(manager()->viewState[0], ViewState::PodiumShown) << "B goes back for everyone";
 }
 
 TEST_F(EndgameTest, EveryoneReadyForASecondReturnsToTheMenuAndGoingBackRestartsTheCount) {
@@ -208,7 +208,7 @@ TEST_F(EndgameTest, EveryoneReadyForASecondReturnsToTheMenuAndGoingBackRestartsT
     frames(15);
     tap(kEnter);
     frames(15);
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], State::ReadyShown);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], ViewState::ReadyShown);
     frames(30);
     EXPECT_LT(manager()->readyCountdown, 0.6f);
     hold(kLeftShift);
@@ -238,7 +238,7 @@ TEST_F(EndgameTest, TheReadySecondIsSixtyWholeSteps) {
         int steps = 0;
         auto allReady = [&] {
             for (int n = 0; n < 4; ++n)
-                if (manager()->viewState[n] != State::ReadyShown) return false;
+                if (manager()->viewState[n] != ViewState::ReadyShown) return false;
             return true;
         };
         while (!allReady() && steps < 60) {
@@ -310,7 +310,7 @@ TEST_F(EndgameTest, AMissingCrownIsLeftOutOfTheViewsAndTheCrowns) {
     EXPECT_EQ(manager()->views[0].stats.size(), 12u);
     tap(kEnter);
     frames(30);
-    EXPECT_EQ(manager()->viewState[2], State::StatsShown);
+    EXPECT_EQ(manager()->viewState[2], ViewState::StatsShown);
     EXPECT_FLOAT_EQ(at("P3PodCrown")->position.y, at("P3PodImage")->position.y + 89.0f);
 }
 

@@ -36,10 +36,10 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kFightStep = 1.0 / 60.0;
 constexpr float kFloorTop = 50.0f;
 
-std::string readFile(const std::string& path) {
+std::string readContentFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -88,8 +88,8 @@ class Fight : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        const std::string prefabs = readFile("bin/content/prefab.json");
-        const std::string splash = readFile("bin/content/SplashScreen.json");
+        const std::string prefabs = readContentFile("bin/content/prefab.json");
+        const std::string splash = readContentFile("bin/content/SplashScreen.json");
         ASSERT_FALSE(prefabs.empty());
         ASSERT_FALSE(splash.empty());
         useOwnContent();
@@ -121,14 +121,14 @@ protected:
         ASSERT_TRUE(loadPrefabs(editor.get()));  // as the start-up does
         ASSERT_TRUE(loadSceneFile("SplashScreen.json"));
         getSceneManager()->requestLevel("ZeroHourTower");
-        runFrame(kStep);
-        runFrame(kStep);
+        runFrame(kFightStep);
+        runFrame(kFightStep);
         ASSERT_EQ(getSceneManager()->currentScene, "Game");
         p1 = entityNamed("Player1");
         p2 = entityNamed("Player2");
         ASSERT_NE(p1, NO_ENTITY);
         ASSERT_NE(p2, NO_ENTITY);
-        for (int k = 0; k < 8 * 60 && !getWindow().fightStarted; ++k) runFrame(kStep);
+        for (int k = 0; k < 8 * 60 && !getWindow().fightStarted; ++k) runFrame(kFightStep);
         ASSERT_TRUE(getWindow().fightStarted);
         rounds = roundManager();
         ASSERT_NE(rounds, nullptr);
@@ -148,10 +148,10 @@ protected:
     // pass so it stands and any invincibility runs out.
     void standBeside(unsigned who, unsigned of, float dx) {
         for (int k = 0; k < 600 && std::fabs(body(of).velocity.x) + std::fabs(body(of).velocity.y) > 0.01f; ++k)
-            runFrame(kStep);
+            runFrame(kFightStep);
         position(who) = {position(of).x + dx, kFloorTop + 80.0f};
         body(who).velocity = {0.0f, 0.0f};
-        runFrames(30, kStep);
+        runFrames(30, kFightStep);
     }
 
     // Pad `j` aims from `from` at `at`, then presses and releases the punch
@@ -161,11 +161,11 @@ protected:
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
         pad(j).axes[2] = d.x / length;
         pad(j).axes[3] = -d.y / length;  // the stick's y points down
-        runFrames(20, kStep);
+        runFrames(20, kFightStep);
         pad(j).buttons[5] = 1;
-        runFrame(kStep);
+        runFrame(kFightStep);
         pad(j).buttons[5] = 0;
-        runFrames(40, kStep);
+        runFrames(40, kFightStep);
         pad(j).axes[2] = pad(j).axes[3] = 0.0f;
     }
 
@@ -181,7 +181,7 @@ protected:
 
 TEST_F(Fight, EachPadMovesOnlyItsOwnPlayer) {
     ASSERT_NO_FATAL_FAILURE(startMatch());
-    runFrames(60, kStep);  // both stand still on the floor
+    runFrames(60, kFightStep);  // both stand still on the floor
     // Each pad in turn pushes its own player away from the other one.
     for (int pass = 0; pass < 4; ++pass) {
         const int j = pass % 2;
@@ -191,12 +191,12 @@ TEST_F(Fight, EachPadMovesOnlyItsOwnPlayer) {
         const float away = position(mover).x > position(other).x ? 1.0f : -1.0f;
         const float moverX = position(mover).x, otherX = position(other).x;
         pad(j).axes[0] = away;
-        runFrames(30, kStep);
+        runFrames(30, kFightStep);
         pad(j).axes[0] = 0.0f;
         EXPECT_GT((position(mover).x - moverX) * away, 100.0f);
         EXPECT_NEAR(position(other).x, otherX, 0.5f);
         // The mover comes to rest before the other pad's turn.
-        for (int k = 0; k < 120 && std::fabs(body(mover).velocity.x) > 0.01f; ++k) runFrame(kStep);
+        for (int k = 0; k < 120 && std::fabs(body(mover).velocity.x) > 0.01f; ++k) runFrame(kFightStep);
     }
 }
 
@@ -223,11 +223,11 @@ TEST_F(Fight, FivePunchesKnockAPlayerOutAndEndTheRound) {
     EXPECT_EQ(rounds->records[0].kills, 0);
     // The round ends a second after the knock-out (punch() ran 40 frames of it).
     for (int k = 0; k < 120 && getSceneManager()->levelName == "ZeroHourTower" && ecs.isLive(p1); ++k)
-        runFrame(kStep);
+        runFrame(kFightStep);
     EXPECT_FALSE(ecs.isLive(p1)) << "the level was reloaded for the next round";
     EXPECT_NE(takeStdout().find("Round 1 over! Player 2 wins!\n"), std::string::npos);
     EXPECT_EQ(rounds->records[1].wins, 1);
-    runFrame(kStep);  // the spawners of the next round
+    runFrame(kFightStep);  // the spawners of the next round
     ASSERT_NE(entityNamed("Player1"), NO_ENTITY);
     EXPECT_EQ(controller(entityNamed("Player1")).health, 5);
 }
@@ -272,7 +272,7 @@ TEST_F(Fight, TheInvincibleKeyKeepsHealthButNotTheKnockBack) {
     holdKey(GLFW_KEY_LEFT_CONTROL);
     holdKey(GLFW_KEY_LEFT_SHIFT);
     tapKey(GLFW_KEY_Q);  // the first player
-    runFrame(kStep);
+    runFrame(kFightStep);
     releaseKey(GLFW_KEY_LEFT_SHIFT);
     releaseKey(GLFW_KEY_LEFT_CONTROL);
     auto* health = script<PlayerHealthTextScript>(p1, "PlayerHealthTextScript");
@@ -308,11 +308,11 @@ TEST_F(Fight, APunchArmsAnExplodingBoxThatHurtsEveryoneNearbyASecondLater) {
     }
 
     int frames = 0;
-    for (; frames < 120 && ecs.isLive(box); ++frames) runFrame(kStep);
+    for (; frames < 120 && ecs.isLive(box); ++frames) runFrame(kFightStep);
     EXPECT_FALSE(ecs.isLive(box));
     // The fuse burns a second from the hit, a few frames after the press.
-    EXPECT_GE((frames + 41) * kStep, 1.0);
-    EXPECT_LE((frames + 41) * kStep, 1.2);
+    EXPECT_GE((frames + 41) * kFightStep, 1.0);
+    EXPECT_LE((frames + 41) * kFightStep, 1.2);
     EXPECT_EQ(playsOf("explosion"), 1);
     EXPECT_GT(getWindow().slowMotionTime, 0.0f);
     for (unsigned player : {p1, p2}) {
@@ -339,7 +339,7 @@ TEST_F(Fight, WalkingIntoASpringThrowsThePlayerUp) {
     float highest = ground;
     bool thrown = false;
     for (int k = 0; k < 120; ++k) {
-        runFrame(kStep);
+        runFrame(kFightStep);
         highest = std::max(highest, position(p1).y);
         thrown = thrown || controller(p1).playerState == PlayerController::Hitstun;
     }

@@ -31,7 +31,7 @@ namespace {
 
 // A frame of one fixed step's length (slow motion shortens the steps, it
 // does not change their count).
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kSmokeFrame = 1.0 / 60.0;
 constexpr int kRounds = 10;
 constexpr int kFramesPerRound = 1200;
 constexpr int kRestFrom = 200;  // of each 300 frames
@@ -112,8 +112,8 @@ protected:
         const SmokeCase c = GetParam();
         SceneManager& scenes = *getSceneManager();
         scenes.requestLevel(c.level);
-        runFrame(kFrame);  // the level start happens at the end of this frame
-        runFrame(kFrame);  // the spawners bring the players in
+        runFrame(kSmokeFrame);  // the level start happens at the end of this frame
+        runFrame(kSmokeFrame);  // the spawners bring the players in
         ASSERT_EQ(scenes.currentScene, "Game");
         startCounts.push_back(liveEntities());
         musicChannels.push_back(scenes.menuMusicChannel);
@@ -129,7 +129,7 @@ protected:
                 const std::vector<unsigned> living = ecs.GetEntitiesWith<PlayerController>();
                 scenes.eliminatePlayer(static_cast<int>(living[random() % living.size()]));
             }
-            runFrame(kFrame);
+            runFrame(kSmokeFrame);
             for (unsigned p : ecs.GetEntitiesWith<PlayerController>()) {
                 const Vector2D at = ecs.GetComponent<Transform>(p)->position;
                 ASSERT_TRUE(at.x > kMinX && at.x < kMaxX && at.y > kMinY && at.y < kMaxY)
@@ -178,7 +178,7 @@ TEST_F(LevelWorld, RoundReloadExplodesAnArmedBoxAndTheNextRoundHasOnlyItsOwnPlay
     plugPads(2);
     SceneManager& scenes = *getSceneManager();
     scenes.requestLevel("MistyMountains");
-    runFrames(2, kFrame);
+    runFrames(2, kSmokeFrame);
     const std::vector<unsigned> before = ecs.GetEntitiesWith<PlayerController>();
     ASSERT_EQ(before.size(), 2u);
     const unsigned box = ecs.cloneEntity(editor->findPrefab("Explody Box"));
@@ -193,7 +193,7 @@ TEST_F(LevelWorld, RoundReloadExplodesAnArmedBoxAndTheNextRoundHasOnlyItsOwnPlay
     ecs.AddComponent<RigidBody>(witness);
     ecs.addScript(witness, "BlastWitness");
     blastsSeen.clear();
-    runFrame(kFrame);  // the fuse starts
+    runFrame(kSmokeFrame);  // the fuse starts
     auto* fuse = dynamic_cast<DestroyOnTimerScript*>(
         ecs.GetComponent<NativeScriptComponent>(box)->getScript("DestroyOnTimerScript"));
     ASSERT_NE(fuse, nullptr);
@@ -206,13 +206,13 @@ TEST_F(LevelWorld, RoundReloadExplodesAnArmedBoxAndTheNextRoundHasOnlyItsOwnPlay
         if (id != box && ecs.GetComponent<BaseInfo>(id)->name == "Explody Box") levelBoxes.insert(id);
 
     scenes.requestLevel("MistyMountains");
-    runFrame(kFrame);  // the reload: the box goes with the level and explodes
+    runFrame(kSmokeFrame);  // the reload: the box goes with the level and explodes
     EXPECT_FALSE(ecs.isLive(box));
     EXPECT_FALSE(ecs.isLive(witness));
     EXPECT_EQ(std::count(blastsSeen.begin(), blastsSeen.end(), box), 1);
     for (unsigned exploder : blastsSeen)
         EXPECT_TRUE(exploder == box || levelBoxes.count(exploder) == 1) << "exploder " << exploder;
-    runFrame(kFrame);
+    runFrame(kSmokeFrame);
     const std::vector<unsigned> after = ecs.GetEntitiesWith<PlayerController>();
     ASSERT_EQ(after.size(), 2u);
     std::vector<std::string> names;

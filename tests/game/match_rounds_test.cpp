@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kRoundsStep = 1.0 / 60.0;
 
 class MatchRounds : public TestWorld {
 protected:
@@ -45,7 +45,7 @@ protected:
         holdKey(GLFW_KEY_LEFT_CONTROL);
         holdKey(GLFW_KEY_LEFT_SHIFT);
         tapKey(GLFW_KEY_1);
-        runFrame(kStep);
+        runFrame(kRoundsStep);
         releaseKey(GLFW_KEY_LEFT_SHIFT);
         releaseKey(GLFW_KEY_LEFT_CONTROL);
     }
@@ -59,11 +59,11 @@ TEST_F(MatchRounds, EliminationsEndEachRoundAndTheThirdWinEndsTheMatch) {
     ASSERT_TRUE(loadSceneFile("SplashScreen.json"));
     SceneManager& scenes = *getSceneManager();
     scenes.requestLevel("ZeroHourTower");
-    runFrame(kStep);
+    runFrame(kRoundsStep);
     unsigned previousWinner = NO_ENTITY;
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
-        runFrame(kStep);  // the spawners bring the players in
+        runFrame(kRoundsStep);  // the spawners bring the players in
         ASSERT_EQ(scenes.currentScene, "Game");
         RoundManager* rounds = roundManager();
         ASSERT_NE(rounds, nullptr);
@@ -77,8 +77,8 @@ TEST_F(MatchRounds, EliminationsEndEachRoundAndTheThirdWinEndsTheMatch) {
 
         // The intro releases the players at "FIGHT!", five seconds in.
         int frames = 0;
-        for (; frames < 8 * 60 && !getWindow().fightStarted; ++frames) runFrame(kStep);
-        EXPECT_NEAR(frames * kStep, 5.0, 0.1);
+        for (; frames < 8 * 60 && !getWindow().fightStarted; ++frames) runFrame(kRoundsStep);
+        EXPECT_NEAR(frames * kRoundsStep, 5.0, 0.1);
 
         printed();
         eliminateFirstPlayer();
@@ -88,8 +88,8 @@ TEST_F(MatchRounds, EliminationsEndEachRoundAndTheThirdWinEndsTheMatch) {
         // One second of game time later the round is over and the level
         // reloaded. The knock-out's slow motion runs the first real second
         // at a tenth, so that takes 1 + 0.9 s of real time.
-        for (frames = 0; frames < 3 * 60 && ecs.isLive(p2); ++frames) runFrame(kStep);
-        EXPECT_NEAR(frames * kStep, 1.9, 0.05);
+        for (frames = 0; frames < 3 * 60 && ecs.isLive(p2); ++frames) runFrame(kRoundsStep);
+        EXPECT_NEAR(frames * kRoundsStep, 1.9, 0.05);
         const std::string said = printed();
         const std::string expected =
             round < 3 ? "Round " + std::to_string(round) + " over! Player 2 wins!\n" : "Round 0 over! Player 2 wins!\n";

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kMenuStep = 1.0 / 60.0;
 constexpr int kStart = 7;   // gamepad Start
 
 class MenuFlowTest : public TestWorld {
@@ -42,7 +42,7 @@ protected:
     }
 
     void frame() {
-        runFrame(kStep);
+        runFrame(kMenuStep);
         for (int j : padsToRelease)
             for (unsigned char& b : pads.pads[j].reading.buttons) b = 0;
         padsToRelease.clear();
@@ -180,7 +180,7 @@ TEST_F(MenuFlowTest, QuittingFromTheMainMenuEndsTheFrameLoop) {
     press(GLFW_KEY_SPACE);
     EXPECT_TRUE(getWindow().closeRequested);
     EXPECT_EQ(count("UIBack"), 1);
-    EXPECT_FALSE(runFrame(kStep));
+    EXPECT_FALSE(runFrame(kMenuStep));
 }
 
 // Every overlay of the pause menu and the way back, ending in a confirmed
@@ -514,7 +514,7 @@ TEST_F(MenuFlowTest, BackAndConfirmInOneFrameInADialogGoBackAndConfirmNothing) {
         }
         EXPECT_EQ(rounds()->endTimer, 0.0f);
     }
-    EXPECT_TRUE(runFrame(kStep)) << "the window stays open";
+    EXPECT_TRUE(runFrame(kMenuStep)) << "the window stays open";
 }
 
 // A screen that closes is gone before the next frame draws: the dialog's

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 64.0f;  // exact in binary, so the timeline has no drift
+constexpr float kRoundFrame = 1.0f / 64.0f;  // exact in binary, so the timeline has no drift
 
 class Rounds : public ScriptWorld {
 protected:
@@ -44,7 +44,7 @@ protected:
         rounds->startRound();
         return testing::internal::GetCapturedStdout();
     }
-    std::string frame(float dt = kFrame) {
+    std::string frame(float dt = kRoundFrame) {
         testing::internal::CaptureStdout();
         rounds->onUpdate(dt);
         return testing::internal::GetCapturedStdout();
@@ -112,7 +112,7 @@ std::vector<Shake> runIntro(RoundManager& rounds, PostProcessor& post, float unt
     while (rounds.roundTimer < until) {
         const float before = rounds.roundTimer;
         post.shakeTime = 0.0f;
-        rounds.onUpdate(kFrame);
+        rounds.onUpdate(kRoundFrame);
         if (post.shakeTime > 0.0f) shakes.push_back({rounds.roundTimer, post.shakeStrength, post.shakeTime});
         check(before);
     }
@@ -138,11 +138,11 @@ TEST_F(Rounds, IntroCountsDownAndReleasesThePlayersAtFight) {
     const std::vector<std::pair<float, float>> expected = {{2.25f, 0.2f}, {3.375f, 0.3f}, {4.5f, 0.4f}};
     ASSERT_EQ(shakes.size(), 4u);
     for (size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_NEAR(shakes[k].time, expected[k].first, 2 * kFrame) << k;
+        EXPECT_NEAR(shakes[k].time, expected[k].first, 2 * kRoundFrame) << k;
         EXPECT_FLOAT_EQ(shakes[k].strength, expected[k].second) << k;
         EXPECT_FLOAT_EQ(shakes[k].duration, 0.1f) << k;
     }
-    EXPECT_NEAR(shakes[3].time, 5.0f, 2 * kFrame);
+    EXPECT_NEAR(shakes[3].time, 5.0f, 2 * kRoundFrame);
     EXPECT_FLOAT_EQ(shakes[3].strength, 0.4f);
     EXPECT_FLOAT_EQ(shakes[3].duration, 0.2f);
 }
@@ -153,20 +153,20 @@ TEST_F(Rounds, EachNumberArrivesBigAndSettlesFromBelow) {
     struct Arrival { const char* text; float scale; };
     const Arrival arrivals[] = {{"3", 3.0f}, {"2", 4.0f}, {"1", 5.0f}};
     for (int k = 0; k < 3; ++k) {
-        while (rounds->roundTimer < 2.0f + k) rounds->onUpdate(kFrame);
+        while (rounds->roundTimer < 2.0f + k) rounds->onUpdate(kRoundFrame);
         EXPECT_EQ(centre().text, arrivals[k].text);
         EXPECT_FLOAT_EQ(centre().scale, arrivals[k].scale);
         EXPECT_FLOAT_EQ(centre().positionOffset.y, -10.0f);
-        rounds->onUpdate(kFrame);
+        rounds->onUpdate(kRoundFrame);
         EXPECT_FLOAT_EQ(centre().positionOffset.y, -9.0f);
-        EXPECT_FLOAT_EQ(centre().scale, arrivals[k].scale - 8.0f * kFrame);
+        EXPECT_FLOAT_EQ(centre().scale, arrivals[k].scale - 8.0f * kRoundFrame);
     }
 }
 
 TEST_F(Rounds, FightIsErasedOneLetterEveryTwoFrames) {
     player("Player1", {0.0f, 0.0f});
     player("Player2", {100.0f, 0.0f});
-    rounds->roundTimer = 6.5f - kFrame;
+    rounds->roundTimer = 6.5f - kRoundFrame;
     frame();
     EXPECT_EQ(centre().text, "FIGHT!");
     const char* expected[] = {"FIGHT!", "FIGHT", "FIGHT", "FIGH", "FIGH", "FIG", "FIG",
@@ -184,14 +184,14 @@ TEST_F(Rounds, FightIsErasedOneLetterEveryTwoFrames) {
 TEST_F(Rounds, ASlowFrameNeverBringsErasedLettersBack) {
     player("Player1", {0.0f, 0.0f});
     player("Player2", {100.0f, 0.0f});
-    const float slow = 4.0f * kFrame;
+    const float slow = 4.0f * kRoundFrame;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        rounds->roundTimer = 6.5f - kFrame;
+        rounds->roundTimer = 6.5f - kRoundFrame;
         frame();
         ASSERT_EQ(centre().text, "FIGHT!");
-        const float frames[] = {kFrame, kFrame, kFrame, kFrame, kFrame, slow, kFrame, slow, slow, kFrame,
-                                kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame};
+        const float frames[] = {kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame, slow, kRoundFrame, slow, slow, kRoundFrame,
+                                kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame, kRoundFrame};
         std::size_t shown = 6;
         for (float dt : frames) {
             frame(dt);
@@ -235,12 +235,12 @@ std::vector<std::pair<float, unsigned>> visits(RoundManager& rounds, CameraContr
     while (rounds.roundTimer < 6.5f) {
         const float before = rounds.roundTimer;
         camera.focusTime = 0.0f;
-        rounds.onUpdate(kFrame);
+        rounds.onUpdate(kRoundFrame);
         if (camera.focusTime > 0.0f) {
             EXPECT_FLOAT_EQ(camera.focusTime, 1.0f);
             EXPECT_FLOAT_EQ(camera.focusBlend, 1.0f);
             EXPECT_FLOAT_EQ(camera.focusZoom, 0.4f);
-            seen.emplace_back(before + kFrame, camera.focusTarget);
+            seen.emplace_back(before + kRoundFrame, camera.focusTarget);
         }
     }
     return seen;
@@ -273,7 +273,7 @@ TEST_F(Rounds, CameraVisitsEveryPlayerDuringTheIntro) {
 TEST_F(Rounds, WithoutACameraThereAreNoVisitsAndNoRumble) {
     const unsigned a = player("Player1", {0.0f, 0.0f});
     player("Player2", {100.0f, 0.0f});
-    while (rounds->roundTimer < 6.5f) rounds->onUpdate(kFrame);
+    while (rounds->roundTimer < 6.5f) rounds->onUpdate(kRoundFrame);
     EXPECT_FLOAT_EQ(controller(a).rumbleTime, 0.0f);
 }
 
@@ -380,7 +380,7 @@ TEST_F(RoundEnd, TheCrownFollowsASoleLeaderAndHidesOnASharedLead) {
     frame();
     EXPECT_FALSE(crown->visible);
     EXPECT_EQ(crown->winner, 0u);
-    crown->onFixedUpdate(kFrame);
+    crown->onFixedUpdate(kRoundFrame);
     EXPECT_FLOAT_EQ(ecs.GetComponent<Texture>(crownEntity)->alpha, 0.0f);
     kill(p1);
     untilRoundEnds();  // Player2 leads 2-1 again
@@ -391,20 +391,20 @@ TEST_F(RoundEnd, TheCrownFollowsASoleLeaderAndHidesOnASharedLead) {
 TEST_F(RoundEnd, CrownSettlesDownOntoTheLeaderButNeverLagsBelow) {
     crown->visible = true;
     crown->winner = p2;  // at (300, 0): the crown's place is (325, 80)
-    crown->onFixedUpdate(kFrame);
+    crown->onFixedUpdate(kRoundFrame);
     const Transform& t = *ecs.GetComponent<Transform>(crownEntity);
     EXPECT_FLOAT_EQ(ecs.GetComponent<Texture>(crownEntity)->alpha, 1.0f);
     EXPECT_FLOAT_EQ(t.position.x, 325.0f);
     EXPECT_FLOAT_EQ(t.position.y, 0.8f * 3600.0f + 0.2f * 80.0f);
-    for (int k = 0; k < 200; ++k) crown->onFixedUpdate(kFrame);
+    for (int k = 0; k < 200; ++k) crown->onFixedUpdate(kRoundFrame);
     EXPECT_NEAR(t.position.y, 80.0f, 1e-2f);
     ecs.GetComponent<Transform>(p2)->position = {-50.0f, 500.0f};  // the leader jumps
-    crown->onFixedUpdate(kFrame);
+    crown->onFixedUpdate(kRoundFrame);
     EXPECT_FLOAT_EQ(t.position.x, -25.0f);
     EXPECT_FLOAT_EQ(t.position.y, 580.0f);
     // A winner without a Transform puts the target at the origin.
     crown->winner = crownEntity + 1000;
-    crown->onFixedUpdate(kFrame);
+    crown->onFixedUpdate(kRoundFrame);
     EXPECT_FLOAT_EQ(t.position.x, 25.0f);
 }
 

@@ -76,7 +76,7 @@ protected:
     }
 };
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kWorldStep = 1.0 / 60.0;
 
 const char* const kRecorderScene = R"({
     "Recorder": {
@@ -126,7 +126,7 @@ TEST_F(TestWorldTest, EachFrameTakesTheFixedStepsItsTimeHolds) {
     };
     const Case frames[] = {
         {0.0, 0},
-        {kStep, 1},
+        {kWorldStep, 1},
         {0.25, 6},  // capped at 0.1 s
         {0.01, 0},
         {0.01, 1},  // the two short frames add up to a step
@@ -144,12 +144,12 @@ TEST_F(TestWorldTest, EachFrameTakesTheFixedStepsItsTimeHolds) {
 
 TEST_F(TestWorldTest, AKeyFedThroughTheCallbackIsSeenInThatFrameOnly) {
     FrameCounter* count = counter();
-    runFrame(kStep);
+    runFrame(kWorldStep);
     EXPECT_FALSE(count->sawSpace);
     tapKey(GLFW_KEY_SPACE);
-    runFrame(kStep);
+    runFrame(kWorldStep);
     EXPECT_TRUE(count->sawSpace);
-    runFrame(kStep);
+    runFrame(kWorldStep);
     EXPECT_FALSE(count->sawSpace);
 }
 
@@ -202,7 +202,7 @@ TEST_F(TestWorldTest, TheBoxCheatSpawnsArmedBoxesThroughTheEditorRecord) {
     holdKey(GLFW_KEY_LEFT_CONTROL);
     holdKey(GLFW_KEY_LEFT_SHIFT);
     tapKey(GLFW_KEY_C);
-    runFrame(kStep);
+    runFrame(kWorldStep);
 
     std::vector<Vector2D> boxes;
     for (unsigned id : ecs.GetEntitiesWith<BaseInfo, Transform>()) {
@@ -227,14 +227,14 @@ TEST_F(TestWorldTest, OptionsAreWrittenIntoTheTestsOwnSaveFolder) {
 }
 
 TEST_F(TestWorldTest, ACloseRequestEndsTheFrameBeforeTheClock) {
-    runFrame(kStep);
+    runFrame(kWorldStep);
     const double measured = clock.lastTime();
     keyEvent(GLFW_KEY_LEFT_ALT, GLFW_PRESS);
     keyEvent(GLFW_KEY_F4, GLFW_PRESS, GLFW_MOD_ALT);
     keyEvent(GLFW_KEY_F4, GLFW_RELEASE, GLFW_MOD_ALT);
     keyEvent(GLFW_KEY_LEFT_ALT, GLFW_RELEASE);
     EXPECT_TRUE(getWindow().closeRequested);
-    EXPECT_FALSE(runFrame(kStep));
+    EXPECT_FALSE(runFrame(kWorldStep));
     EXPECT_EQ(clock.lastTime(), measured);
 }
 

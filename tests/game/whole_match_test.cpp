@@ -33,7 +33,7 @@ namespace {
 
 // One fixed step per frame, exactly: the step length in float, as the clock
 // keeps it, so no frame runs two steps or none.
-constexpr double kFrame = 0.016666668f;
+constexpr double kMatchFrame = 0.016666668f;
 constexpr int kPadA = 0;
 constexpr int kPadStart = 7;
 
@@ -64,9 +64,9 @@ protected:
 
     // Frames until `done` holds; false when `seconds` of game time pass first.
     bool runUntil(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < int(seconds / kFrame); ++frame) {
+        for (int frame = 0; frame < int(seconds / kMatchFrame); ++frame) {
             if (done()) return true;
-            runFrame(kFrame);
+            runFrame(kMatchFrame);
         }
         return done();
     }
@@ -76,24 +76,24 @@ protected:
     // A key tapped and seen by a fixed step.
     void press(int key) {
         tapKey(key);
-        runFrames(2, kFrame);
+        runFrames(2, kMatchFrame);
     }
     // Ctrl+Shift held over the frames around the key, as fingers hold them.
     void debugPress(int key) {
         holdKey(GLFW_KEY_LEFT_CONTROL);
         holdKey(GLFW_KEY_LEFT_SHIFT);
-        runFrame(kFrame);
+        runFrame(kMatchFrame);
         press(key);
         releaseKey(GLFW_KEY_LEFT_SHIFT);
         releaseKey(GLFW_KEY_LEFT_CONTROL);
-        runFrame(kFrame);
+        runFrame(kMatchFrame);
     }
     void padButton(int pad, int button, bool down) { pads.pads[pad].reading.buttons[button] = down ? 1 : 0; }
     void padPress(int pad, int button) {
         padButton(pad, button, true);
-        runFrames(2, kFrame);
+        runFrames(2, kMatchFrame);
         padButton(pad, button, false);
-        runFrames(2, kFrame);
+        runFrames(2, kMatchFrame);
     }
     // Pads plugged in before the program starts: the start-up hands them the
     // player slots.
@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(reachScene("Menu")) << scene();
         press(GLFW_KEY_SPACE);
         ASSERT_TRUE(reachScene("LevelSelect")) << scene();
-        runFrames(30, kFrame);
+        runFrames(30, kMatchFrame);
         if (levelKey != 0) press(levelKey);
         press(GLFW_KEY_SPACE);
         ASSERT_TRUE(reachScene("Game")) << scene();
@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(runUntil(
             [&] { return scene() == "Endgame" || (rounds() && rounds()->currentRound > roundsBefore); }, 5.0))
             << scene();
-        runFrame(kFrame);
+        runFrame(kMatchFrame);
     }
     std::array<int, 4> wins() {
         std::array<int, 4> w{};
@@ -167,7 +167,7 @@ protected:
     // podium and the crown for the winner, the match win in the records.
     void expectEndScreen(const std::vector<std::string>& places, int winner) {
         ASSERT_TRUE(reachScene("Endgame"));
-        runFrame(kFrame);
+        runFrame(kMatchFrame);
         EndgameManager* end = endScreen();
         ASSERT_NE(end, nullptr);
         ASSERT_FALSE(end->invalid);
@@ -184,9 +184,9 @@ protected:
     }
     // Return on the end screen, a pause, Return again and the ready countdown.
     void leaveEndScreen() {
-        runFrames(30, kFrame);
+        runFrames(30, kMatchFrame);
         press(GLFW_KEY_ENTER);
-        runFrames(30, kFrame);
+        runFrames(30, kMatchFrame);
         press(GLFW_KEY_ENTER);
         ASSERT_TRUE(reachScene("Menu", 3.0)) << scene();
         EXPECT_EQ(plays.back().name, "BrimbleMusic");
@@ -197,7 +197,7 @@ TEST_F(WholeMatchTest, AKeyboardMatchFromTheSplashToTheMenu) {
     startMatch(0);
     ASSERT_EQ(getSceneManager()->levelName, "ZeroHourTower");
     ASSERT_EQ(getSceneManager()->playerCount, 2);
-    runFrame(kFrame);
+    runFrame(kMatchFrame);
     ASSERT_EQ(players().size(), 2u);
 
     // Round 1: the pause menu's forfeit. A keyboard owner forfeits Player1.
@@ -256,7 +256,7 @@ TEST_F(WholeMatchTest, AFourPadMatchWithAPadOwnedForfeit) {
     startMatch(GLFW_KEY_UP);
     ASSERT_EQ(getSceneManager()->levelName, "MistyMountains");
     ASSERT_EQ(getSceneManager()->playerCount, 4);
-    runFrame(kFrame);
+    runFrame(kMatchFrame);
     ASSERT_EQ(players().size(), 4u);
 
     // Round 1: pad 3 pauses, so its player owns the menu and forfeits.
@@ -272,7 +272,7 @@ TEST_F(WholeMatchTest, AFourPadMatchWithAPadOwnedForfeit) {
     ASSERT_TRUE(reachScene("Game"));
     EXPECT_EQ(stateOf("Player3"), PlayerController::Dead);
     EXPECT_NE(stateOf("Player1"), PlayerController::Dead);
-    runFrames(30, kFrame);
+    runFrames(30, kMatchFrame);
     ASSERT_EQ(rounds()->currentRound, 0);  // three still stand
     debugPress(GLFW_KEY_1);
     debugPress(GLFW_KEY_2);
@@ -354,7 +354,7 @@ protected:
         for (int second = 0; second < 30; ++second) {
             for (int frame = 0; frame < 60; ++frame) {
                 input.step(pads);
-                runFrame(kFrame);
+                runFrame(kMatchFrame);
             }
             record.seconds.push_back(snapshot());
         }

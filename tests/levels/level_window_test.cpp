@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 
 class FourPads final : public GamepadSource {
 public:
@@ -40,14 +40,14 @@ public:
 
 // A screenshot of the X screen, as a player sees it; the window sits at the
 // top left corner. `at` reads the window's pixel (x, y), top row 0.
-struct Picture {
+struct Screenshot {
     std::vector<unsigned char> rgb;
     int width = 0;
     const unsigned char* at(int x, int y) const { return &rgb[3 * (y * width + x)]; }
 };
 
-Picture screenshot(const std::filesystem::path& file) {
-    Picture p;
+Screenshot screenshot(const std::filesystem::path& file) {
+    Screenshot p;
     const std::string command = "import -window root '" + file.string() + "'";
     if (std::system(command.c_str()) != 0) return p;
     int w = 0, h = 0, channels = 0;
@@ -55,7 +55,7 @@ Picture screenshot(const std::filesystem::path& file) {
     // read top row first.
     stbi_set_flip_vertically_on_load(0);
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
-    if (!pixels || w < kWidth || h < kHeight) {
+    if (!pixels || w < kWindowWidth || h < kWindowHeight) {
         stbi_image_free(pixels);
         return p;
     }
@@ -67,8 +67,8 @@ Picture screenshot(const std::filesystem::path& file) {
 
 bool openWindow() {
     support::GLWindowSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
+    spec.width = kWindowWidth;
+    spec.height = kWindowHeight;
     spec.title = "Tarrow Brimble levels";
     spec.visible = true;  // the shots are taken from the screen
     spec.samples = 4;
@@ -76,7 +76,7 @@ bool openWindow() {
     if (!window) return false;
     glfwSetWindowPos(window, 0, 0);
     getWindow().glfwWindow = window;
-    framebufferSizeCallback(window, kWidth, kHeight);
+    framebufferSizeCallback(window, kWindowWidth, kWindowHeight);
     return true;
 }
 
@@ -99,10 +99,10 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         engine.runFrame();  // the switch happens at the end of this frame
         ASSERT_EQ(scenes.currentScene, "Game");
         engine.runFrame();  // the level's first frame
-        const Picture firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
+        const Screenshot firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
         ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
         // Probed below the middle: the round's centre text is drawn over the overlay.
-        const unsigned char* centre = firstFrame.at(kWidth / 2, kHeight / 2 + 150);
+        const unsigned char* centre = firstFrame.at(kWindowWidth / 2, kWindowHeight / 2 + 150);
         EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black below the centre";
 
         double played = 0.0;
@@ -111,15 +111,15 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
             played += getWindow().deltaTime;
         }
         EXPECT_GE(played, 1.0);
-        const Picture after = screenshot(shotFolder() / (std::string(level) + ".png"));
+        const Screenshot after = screenshot(shotFolder() / (std::string(level) + ".png"));
         ASSERT_GT(after.width, 0);
         // The middle half of the screen. The round's centre text (outlined
         // in black) is drawn over its very centre, so no single pixel there
         // tells black from art: most of the half must be lit.
         int magenta = 0, differing = 0, lit = 0;
         const unsigned char* first = after.at(0, 0);
-        for (int y = kHeight / 4; y < 3 * kHeight / 4; ++y) {
-            for (int x = kWidth / 4; x < 3 * kWidth / 4; ++x) {
+        for (int y = kWindowHeight / 4; y < 3 * kWindowHeight / 4; ++y) {
+            for (int x = kWindowWidth / 4; x < 3 * kWindowWidth / 4; ++x) {
                 const unsigned char* c = after.at(x, y);
                 magenta += c[0] > 230 && c[1] < 40 && c[2] > 230 ? 1 : 0;
                 differing += (c[0] != first[0] || c[1] != first[1] || c[2] != first[2]) ? 1 : 0;
@@ -127,8 +127,8 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
             }
         }
         EXPECT_EQ(magenta, 0) << "the \"missing\" picture shows in the middle";
-        EXPECT_GT(differing, kWidth * kHeight / 40) << "the level is one flat colour";
-        EXPECT_GT(lit, kWidth * kHeight / 8) << "still mostly black a second later";
+        EXPECT_GT(differing, kWindowWidth * kWindowHeight / 40) << "the level is one flat colour";
+        EXPECT_GT(lit, kWindowWidth * kWindowHeight / 8) << "still mostly black a second later";
     }
     EXPECT_EQ(requiredInputDevices, 4) << "four pads make four players";
     engine.shutdown();

@@ -15,7 +15,7 @@ namespace {
 
 const glm::vec4 white{1, 1, 1, 1};
 const glm::vec4 red{1, 0, 0, 1};
-const glm::ivec3 whitePixel{255, 255, 255}, redPixel{255, 0, 0}, blackPixel{0, 0, 0};
+const glm::ivec3 whitePixel{255, 255, 255}, textRedPixel{255, 0, 0}, blackPixel{0, 0, 0};
 
 struct FontCase {
     const char* path;
@@ -93,8 +93,8 @@ TEST_F(TextTest, EveryFontDrawsAWhiteFillInsideARedOutline) {
             for (int px = ink.minX; px <= ink.maxX; ++px) {
                 glm::ivec3 c = target->at(px, py);
                 fill += c == whitePixel;
-                outline += c == redPixel;
-                EXPECT_TRUE(c == whitePixel || c == redPixel || c == blackPixel)
+                outline += c == textRedPixel;
+                EXPECT_TRUE(c == whitePixel || c == textRedPixel || c == blackPixel)
                     << px << "," << py;
             }
         EXPECT_GT(fill, 100);
@@ -108,10 +108,10 @@ TEST_F(TextTest, EveryFontDrawsAWhiteFillInsideARedOutline) {
             if (runs.empty() || runs.back() != c) runs.push_back(c);
         }
         ASSERT_GE(runs.size(), 5u);
-        EXPECT_EQ(runs[1], redPixel);
+        EXPECT_EQ(runs[1], textRedPixel);
         EXPECT_EQ(runs[2], whitePixel);
         EXPECT_EQ(runs[runs.size() - 3], whitePixel);
-        EXPECT_EQ(runs[runs.size() - 2], redPixel);
+        EXPECT_EQ(runs[runs.size() - 2], textRedPixel);
 
         // The outline reaches about one stroke beyond the fill glyph's box.
         const float left = x + float(h.bearing.x);
