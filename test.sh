@@ -16,11 +16,8 @@ generator() {
 }
 cmake -S . -B build/asan $(generator build/asan) -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
-# The release binary is what the window tests start, as a player would.
-cmake -S . -B build/release $(generator build/release) -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
-cmake --build build/release -j"$JOBS" --target TarrowBrimble
-export TB_RELEASE_BINARY="$PWD/build/release/TarrowBrimble"
-export TB_ASAN_BINARY="$PWD/build/asan/TarrowBrimble"
+# The window tests start the sanitized game from the same build (ctest gives
+# each test TB_BUILD_DIR); ./run.sh builds the Release game.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -8,8 +8,9 @@
 
 #include "ecs/vector2d.h"
 
-// How a particle's opacity changes over its life.
-enum class PARTICLE_FADE_STYLE : int32_t {
+// How a particle's opacity changes over its life. The two style enumerations
+// are a byte each, so a pool particle fills one 64-byte cache line.
+enum class PARTICLE_FADE_STYLE : uint8_t {
     NONE = 0,
     FADE_OUT = 1,
     FADE_IN_OUT = 2,
@@ -17,7 +18,7 @@ enum class PARTICLE_FADE_STYLE : int32_t {
 
 // How a particle's rotation starts and whether it spins. ZERO shares the value
 // of INITIAL_VELOCITY_AND_SPIN and behaves exactly like it.
-enum class PARTICLE_ROTATE_STYLE : int32_t {
+enum class PARTICLE_ROTATE_STYLE : uint8_t {
     RANDOM_SPIN = 0,
     RANDOM = 1,
     INITIAL_VELOCITY = 2,

@@ -36,6 +36,12 @@ struct Particle {
     int32_t spin = 0;
 };
 
+// One particle fills one cache line. A default pool (2,000 particles, 128,000
+// bytes), which every move of its emitter copies, then stays below 128 KiB,
+// above which allocators commonly map each block afresh and unmap it when it
+// is freed (glibc by default, the address sanitizer's always).
+static_assert(sizeof(Particle) == 64, "a particle fills one cache line");
+
 struct ParticleEmitter {
     static constexpr int32_t kDefaultPoolSize = 2000;
 
