@@ -6,6 +6,12 @@ set -u
 BIN="$1"
 MODE="${2:-plain}"
 SHOT="${3:-/tmp/tb_shot.png}"
+# A caller that keeps no screenshot passes /dev/null: the waits below still
+# look at the screen, through a picture of their own removed at the end.
+if [ "$SHOT" = /dev/null ]; then
+  SHOT=$(mktemp --suffix=.png)
+  trap 'rm -f "$SHOT"' EXIT
+fi
 # A sanitizer build: keep Mesa's software driver loaded for the whole run.
 # Otherwise the driver is unloaded when the context goes, and the leak check at
 # exit sees its still-referenced blocks as leaks it cannot attribute.
