@@ -6,7 +6,9 @@
 // The unit index must be the same across the invocations that sample with it:
 // with GL_ARB_shader_ballot a first-invocation read makes it so; without it
 // (or with NO_SHADER_BALLOT defined by the renderer) a switch over the sixteen
-// units samples each with a constant index.
+// units samples each with a constant index. Built with ONE_TEXTURE_UNIT, for
+// draws that bind a single texture, every textured instance samples unit 0:
+// a software renderer samples a constant unit far faster than a chosen one.
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vTint;
@@ -20,7 +22,11 @@ uniform int debugTex;
 
 out vec4 fragColor;
 
-#if defined(GL_ARB_shader_ballot) && !defined(NO_SHADER_BALLOT)
+#if defined(ONE_TEXTURE_UNIT)
+vec4 sampleUnit(uint unit, vec3 coord) {
+    return textureLod(textures[0], coord, 0.0);
+}
+#elif defined(GL_ARB_shader_ballot) && !defined(NO_SHADER_BALLOT)
 // The unit is chosen per instance, so neighbouring fragments of one invocation
 // group may want different units. Each pass takes the slot of the first active
 // invocation, which is the same for every invocation of the pass, samples that
