@@ -10,8 +10,8 @@
 // draws that bind a single texture, every textured instance samples unit 0:
 // a software renderer samples a constant unit far faster than a chosen one.
 in vec2 vUV;
-in vec4 vColor;
-in vec4 vTint;
+flat in vec4 vColor;
+flat in vec4 vTint;
 flat in uint vFrame;
 flat in uint vTextureIndex;
 flat in uint vSlot;

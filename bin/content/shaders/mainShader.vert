@@ -1,7 +1,9 @@
 #version 430 core
 // Sprites, quads and debug lines: one unit quad drawn instanced. Each instance
 // brings its model matrix, sheet frame, texture index and unit, uv scale,
-// colour, tint and flags ("No Texture" 1, "Non Diagetic" 2).
+// colour, tint and flags ("No Texture" 1, "Non Diagetic" 2). Colour and tint
+// are the same at every corner of an instance, so they pass flat: the same
+// values, without interpolating eight components for every fragment.
 layout(location = 0) in vec2 corner;
 layout(location = 1) in vec2 cornerUV;
 layout(location = 2) in uint frameIndex;
@@ -18,8 +20,8 @@ uniform mat4 worldToView;
 uniform int debugTex;
 
 out vec2 vUV;
-out vec4 vColor;
-out vec4 vTint;
+flat out vec4 vColor;
+flat out vec4 vTint;
 flat out uint vFrame;
 flat out uint vTextureIndex;
 flat out uint vSlot;
