@@ -127,6 +127,7 @@ void Engine::shutdown() {
     OpenGLRenderer& renderer = getRenderer();
     glUseProgram(0);
     glDeleteProgram(renderer.mainShader);
+    glDeleteProgram(renderer.oneTextureShader);
     glDeleteProgram(renderer.postprocessingShader);
     glDeleteProgram(renderer.postprocessingPlainShader);
     // Closes the sound context and device; the sound assets' clips were

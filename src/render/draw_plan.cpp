@@ -21,6 +21,10 @@ constexpr float kLeadingArea = 1.0f / 64.0f;
 // At most this many sprites are checked for moving ahead in a frame, which
 // bounds the checks to a few passes over the sprites.
 constexpr size_t kMaxCandidates = 64;
+// A textured instance is drawn alone when its rectangle is at least this share
+// of the view (about 14,000 pixels of a 1280x720 target): below it the draw's
+// own cost outweighs the cheaper sampling.
+constexpr float kAloneArea = 1.0f / 64.0f;
 
 constexpr uint32_t kNonDiagetic = NON_DIAGETIC;
 
@@ -62,12 +66,20 @@ void insertNearestFirst(std::vector<Drawn>& leading, const Drawn& d) {
     leading.insert(leading.begin() + long(at), d);
 }
 
+bool drawnAlone(const Drawn& d) {
+    return d.textured && d.bounds.placed && viewShare(d.bounds) >= kAloneArea;
+}
+
 // Appends `drawn` to the order; `fresh` starts a run of its own for them.
-void appendRuns(const std::vector<Drawn>& drawn, bool allowOpaque, bool fresh, DrawPlan& plan) {
+void appendRuns(const std::vector<Drawn>& drawn, bool allowOpaque, bool fresh, DrawPlan& plan,
+                size_t& aloneLeft) {
     for (const Drawn& d : drawn) {
         const auto position = uint32_t(plan.order.size());
         const bool opaque = d.opaque && allowOpaque;
+        const bool alone = aloneLeft > 0 && drawnAlone(d);
+        aloneLeft -= alone ? 1 : 0;
         plan.order.push_back(d.index);
+        plan.alone.push_back(alone ? 1 : 0);
         if (fresh || plan.runs.empty() || plan.runs.back().opaque != opaque)
             plan.runs.push_back({position, 0, opaque});
         plan.runs.back().count += 1;
@@ -127,6 +139,7 @@ bool instanceOpaque(uint32_t textureIndex, uint32_t flags, const glm::vec4& colo
 
 void planDraws(const PlanInputs& in, DrawPlan& plan) {
     plan.order.clear();
+    plan.alone.clear();
     plan.runs.clear();
     plan.leading.clear();
     plan.sprites.clear();
@@ -138,7 +151,8 @@ void planDraws(const PlanInputs& in, DrawPlan& plan) {
         if (in.dropInvisible && (in.colors[i].a == 0.0f || in.tints[i].a == 0.0f)) continue;
         const glm::mat4& toClip = (in.flags[i] & kNonDiagetic) ? in.screenToClip : in.worldToClip;
         Drawn d{i, instanceBounds(toClip, in.models[i]),
-                instanceOpaque(in.textureIndices[i], in.flags[i], in.colors[i], in.tints[i], opaqueTextures)};
+                instanceOpaque(in.textureIndices[i], in.flags[i], in.colors[i], in.tints[i], opaqueTextures),
+                samplesTexture(in.textureIndices[i], in.flags[i], uint32_t(opaqueTextures.size()))};
         if (!inView(d.bounds)) continue;
         if (i >= in.sprites) {
             plan.quads.push_back(d);
@@ -151,9 +165,11 @@ void planDraws(const PlanInputs& in, DrawPlan& plan) {
         else plan.sprites.push_back(d);
     }
     plan.order.reserve(in.count);
+    plan.alone.reserve(in.count);
     const bool allowOpaque = runsOf(plan.sprites, plan.quads) + 1 <= kMaxDrawRuns;
-    appendRuns(plan.leading, true, false, plan);
-    appendRuns(plan.sprites, allowOpaque, false, plan);
-    appendRuns(plan.quads, allowOpaque, true, plan);
+    size_t aloneLeft = kMaxAloneDraws;
+    appendRuns(plan.leading, true, false, plan, aloneLeft);
+    appendRuns(plan.sprites, allowOpaque, false, plan, aloneLeft);
+    appendRuns(plan.quads, allowOpaque, true, plan, aloneLeft);
     plan.inSubmittedOrder = plan.order.size() == in.count && std::is_sorted(plan.order.begin(), plan.order.end());
 }

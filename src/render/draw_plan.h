@@ -16,6 +16,12 @@
 // Everything else keeps the order it was submitted in, sprites before quads;
 // a run never holds both sprites and quads.
 //
+// A textured instance that covers a large share of the view is marked to be
+// drawn alone, in a draw of its own texture (texture_batches.h): a software
+// renderer samples one bound texture far faster than one chosen per instance
+// among sixteen, which pays for the extra draw once the instance covers many
+// pixels.
+//
 // Bounds are the screen rectangle of the instance's four corners in clip
 // space (x, y in -1..1 on screen); an instance whose corners cannot be placed
 // (w <= 0) is never skipped and counts as overlapping everything at every
@@ -30,6 +36,9 @@
 // sprites is drawn blended (the same picture), so that a frame alternating
 // opaque and translucent instances does not become one draw each.
 constexpr size_t kMaxDrawRuns = 64;
+// At most this many instances of a frame are marked to be drawn alone; each
+// adds at most two draws.
+constexpr size_t kMaxAloneDraws = 64;
 
 // One stretch of the draw order drawn with the same blending state.
 struct DrawRun {
@@ -49,11 +58,14 @@ struct PlannedInstance {
     uint32_t index = 0;
     InstanceBounds bounds;
     bool opaque = false;
+    bool textured = false;  // samples a registered texture
 };
 
 struct DrawPlan {
     std::vector<uint32_t> order;  // instance index at each drawn position
     std::vector<DrawRun> runs;    // consecutive, covering `order`
+    // Per drawn position: 1 when the instance is drawn alone (see above).
+    std::vector<uint8_t> alone;
     // True when `order` is 0, 1, 2, ... count - 1 (nothing skipped or moved).
     bool inSubmittedOrder = true;
     // Working lists, kept between frames.
@@ -70,7 +82,8 @@ struct PlanInputs {
     const glm::vec4* tints = nullptr;
     uint32_t count = 0;    // instances [0, count)
     uint32_t sprites = 0;  // of which [0, sprites) are sprites
-    // Per registered texture: 1 when every texel is opaque.
+    // Per registered texture: 1 when every texel is opaque. Its size is the
+    // number of registered textures.
     const std::vector<uint8_t>* opaqueTextures = nullptr;
     glm::mat4 worldToClip{1.0f};   // projection * view
     glm::mat4 screenToClip{1.0f};  // projection alone ("Non Diagetic" instances)

@@ -8,7 +8,8 @@
 // also for an unknown name, 999 for none). Each draw binds up to
 // `textureUnitCount` texture arrays at once; every instance carries the unit
 // ("slot") its texture is bound to, and a draw is split into batches when more
-// distinct textures are needed (see texture_batches.h).
+// distinct textures are needed (see texture_batches.h). A batch of a single
+// texture is drawn with `oneTextureShader`, which samples unit 0 alone.
 //
 // Invariants: `getRenderer()` builds the object without any GL call, so name
 // lookups work without a context; GL work starts with `init`. All sprites of a
@@ -123,12 +124,14 @@ public:
     // The texture batch that `init` loads.
     std::string textureBatchFile = defaultTextureBatchFile;
     unsigned int mainShader = 0;
+    // mainShader built to sample unit 0 alone, for draws of a single texture.
+    unsigned int oneTextureShader = 0;
     unsigned int postprocessingShader = 0;
     unsigned int postprocessingPlainShader = 0;  // the same without colour effects
     unsigned int textprocessingShader = 0;
     unsigned int textShader = 0;
 
-    // Start-up, with the context current: vertex array and unit quad, the four
+    // Start-up, with the context current: vertex array and unit quad, the
     // programs, text and post-processing, instance buffers, texture batch and
     // registry.
     void init(AssetLibrary& library);
@@ -149,14 +152,15 @@ public:
     void addSprite(const glm::mat4& model, uint32_t flags, uint32_t textureIndex, uint32_t frame,
                    const glm::vec2& uvScale, const glm::vec4& color, const glm::vec4& tint);
 
-    // Uploads "viewToProjection" to both programs; leaves mainShader current.
+    // Uploads "viewToProjection" to the text and sprite programs; leaves
+    // mainShader current.
     void setProjection();
     // setView and setCamera only store the view (no GL call, so camera scripts
     // run without a context); drawBatches uploads it before the first draw.
     void setView(const float* rowMajor);
     void setCamera(const Camera& camera);
-    // Uploads the stored view as "worldToView" to textShader and mainShader;
-    // leaves mainShader current.
+    // Uploads the stored view as "worldToView" to textShader, mainShader and
+    // oneTextureShader; leaves mainShader current.
     void uploadView();
 
     // Uploads the stored view, then draws the frame's sprites and quads.
@@ -177,7 +181,7 @@ private:
     void createInstanceBuffer(unsigned int& buffer, unsigned int location, int components,
                               bool integer, int stride);
     void loadTextureBatch(AssetLibrary& library);
-    void drawInstances(uint32_t commandIndex, const TextureBatch& batch);
+    void drawInstances(uint32_t commandIndex, const TextureBatch& batch, unsigned int& program);
     void reportOverflow(const char* what);
     void planFrame(uint32_t count, uint32_t sprites);
     void uploadPlanned(uint32_t count);

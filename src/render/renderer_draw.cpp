@@ -77,6 +77,8 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     const bool ballot = hasGLExtension("GL_ARB_shader_ballot");
     buildShaderProgram(mainShader, "./bin/content/shaders/mainShader.vert",
                        "./bin/content/shaders/mainShader.frag", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
+    buildShaderProgram(oneTextureShader, "./bin/content/shaders/mainShader.vert",
+                       "./bin/content/shaders/mainShader.frag", "#define ONE_TEXTURE_UNIT 1\n");
     buildShaderProgram(postprocessingShader, "./bin/content/shaders/postprocessing.vert",
                        "./bin/content/shaders/postprocessing.frag");
     buildShaderProgram(postprocessingPlainShader, "./bin/content/shaders/postprocessing.vert",
@@ -86,16 +88,18 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     buildShaderProgram(textShader, "./bin/content/shaders/textShader.vert",
                        "./bin/content/shaders/textShader.frag");
     bindSamplerUnits(mainShader);
+    bindSamplerUnits(oneTextureShader);
     initTextRenderers();
     initPostProcessing();
     glBindVertexArray(vertexArray);
     createModelBuffer(*this);
     drawCommands.assign(3, DrawElementsIndirectCommand{});
     // Every batch a 17th texture closes holds at least textureUnitCount
-    // instances and each run of the draw plan ends one more, so sprites and
-    // quads together need at most maxInstances / 16 + kMaxDrawRuns commands,
-    // plus one for the lines.
-    commandCapacity_ = size_t(maxInstances) / textureUnitCount + kMaxDrawRuns + 1;
+    // instances, each run of the draw plan ends one more and each instance
+    // drawn alone at most two, so sprites and quads together need at most
+    // maxInstances / 16 + kMaxDrawRuns + 2 * kMaxAloneDraws commands, plus one
+    // for the lines.
+    commandCapacity_ = size_t(maxInstances) / textureUnitCount + kMaxDrawRuns + 2 * kMaxAloneDraws + 1;
     glCreateBuffers(1, &indirectBuffer);
     glNamedBufferStorage(indirectBuffer, GLsizeiptr(commandCapacity_ * commandSize), nullptr,
                          GL_DYNAMIC_STORAGE_BIT);
@@ -119,11 +123,13 @@ void OpenGLRenderer::setProjection() {
     const float projection[16] = {1.0f / 640.0f, 0, 0, 0, 0, 1.0f / 360.0f, 0, 0,
                                   0, 0, 1, 0, 0, 0, 0, 1};
     setMatrixUniform(textShader, "viewToProjection", projection);
+    setMatrixUniform(oneTextureShader, "viewToProjection", projection);
     setMatrixUniform(mainShader, "viewToProjection", projection);
 }
 
 void OpenGLRenderer::uploadView() {
     setMatrixUniform(textShader, "worldToView", viewRows.data());
+    setMatrixUniform(oneTextureShader, "worldToView", viewRows.data());
     setMatrixUniform(mainShader, "worldToView", viewRows.data());
 }
 
@@ -141,10 +147,14 @@ void OpenGLRenderer::reportOverflow(const char* what) {
               << " in one frame; the rest are not drawn" << std::endl;
 }
 
-void OpenGLRenderer::drawInstances(uint32_t commandIndex, const TextureBatch& batch) {
+// Draws one batch; a batch of at most one texture uses oneTextureShader.
+// `program` is the program current before the draw and after it.
+void OpenGLRenderer::drawInstances(uint32_t commandIndex, const TextureBatch& batch, unsigned int& program) {
     GLuint units[textureUnitCount] = {};
     for (uint32_t s = 0; s < batch.used; ++s) units[s] = textureArrays[batch.textures[s]];
     glBindTextures(0, textureUnitCount, units);
+    const unsigned int wanted = batch.used <= 1 && oneTextureShader != 0 ? oneTextureShader : mainShader;
+    if (wanted != program) glUseProgram(program = wanted);
     glMultiDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_SHORT,
                                 reinterpret_cast<const void*>(size_t(commandIndex) * commandSize),
                                 1, 0);
@@ -256,7 +266,8 @@ void OpenGLRenderer::drawBatches() {
     batchOpaque_.clear();
     const auto registered = uint32_t(textureArrays.size());
     for (const DrawRun& run : plan_.runs) {
-        assignTextureSlots(indices, flags, run.first, run.count, registered, slots_.data(), batches_);
+        assignTextureSlots(indices, flags, run.first, run.count, registered, slots_.data(), batches_,
+                           plan_.alone.data());
         batchOpaque_.resize(batches_.size(), run.opaque);
     }
     upload(slotBuffer, slots_, slots_.size());
@@ -267,11 +278,13 @@ void OpenGLRenderer::drawBatches() {
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer);
     upload(indirectBuffer, drawCommands, drawCommands.size());
     bool blending = true;
+    unsigned int program = mainShader;
     for (size_t k = 0; k < batches_.size(); ++k) {
         if (blending == batchOpaque_[k]) setBlending(blending = !batchOpaque_[k]);
-        drawInstances(uint32_t(k), batches_[k]);
+        drawInstances(uint32_t(k), batches_[k], program);
     }
     if (!blending) setBlending(true);
+    if (program != mainShader) glUseProgram(mainShader);
 }
 
 void OpenGLRenderer::drawDebugLines() {

@@ -14,9 +14,18 @@ static uint32_t findSlot(const TextureBatch& batch, uint32_t textureIndex) {
     return NO_TEXTURE_SLOT;
 }
 
+// Closes the open batch at instance `i` (when it holds any) and opens the next.
+static void closeBatch(TextureBatch& batch, uint32_t i, std::vector<TextureBatch>& batches) {
+    if (i == batch.first) return;
+    batch.count = i - batch.first;
+    batches.push_back(batch);
+    batch = TextureBatch{};
+    batch.first = i;
+}
+
 void assignTextureSlots(const uint32_t* textureIndices, const uint32_t* flags, uint32_t first,
                         uint32_t count, uint32_t registeredTextures, uint32_t* slots,
-                        std::vector<TextureBatch>& batches) {
+                        std::vector<TextureBatch>& batches, const uint8_t* alone) {
     if (count == 0) return;
     TextureBatch batch;
     batch.first = first;
@@ -25,14 +34,16 @@ void assignTextureSlots(const uint32_t* textureIndices, const uint32_t* flags, u
             slots[i] = NO_TEXTURE_SLOT;
             continue;
         }
+        const bool drawnAlone = alone != nullptr && alone[i] != 0;
         uint32_t slot = findSlot(batch, textureIndices[i]);
+        if (drawnAlone != batch.alone || (drawnAlone && slot == NO_TEXTURE_SLOT)) {
+            // An empty batch (nothing textured in it yet) just changes kind.
+            if (batch.used > 0) closeBatch(batch, i, batches);
+            batch.alone = drawnAlone;
+            slot = findSlot(batch, textureIndices[i]);
+        }
         if (slot == NO_TEXTURE_SLOT) {
-            if (batch.used == textureUnitCount) {
-                batch.count = i - batch.first;
-                batches.push_back(batch);
-                batch = TextureBatch{};
-                batch.first = i;
-            }
+            if (batch.used == textureUnitCount) closeBatch(batch, i, batches);
             slot = batch.used++;
             batch.textures[slot] = textureIndices[i];
         }

@@ -2,6 +2,7 @@
 // without blending, and which opaque sprites move ahead of others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/draw_plan.h"
@@ -156,6 +157,30 @@ TEST(DrawPlan, AFrameOfManyAlternationsDrawsBlendedAfterTheLeaders) {
     ASSERT_EQ(plan.runs.size(), 1u);
     EXPECT_FALSE(plan.runs[0].opaque);
     EXPECT_EQ(plan.order.size(), 200u);
+}
+
+// Textured instances covering at least 1/64 of the view are marked to be
+// drawn alone; small, untextured and unregistered ones are not, and at most
+// kMaxAloneDraws are marked in a frame.
+TEST(DrawPlan, LargeTexturedInstancesAreDrawnAloneUpToTheLimit) {
+    Frame f;
+    f.add(-400, 200, 0, 200, 200, 1);                          // 4.3 % of the view, textured
+    f.add(0, 200, 0, 40, 40, 1);                               // small
+    f.add(400, 200, 0, 200, 200, 1, 1.0f, NO_TEXTURE);         // large, no texture
+    f.add(-400, -200, 0, 200, 200, NO_TEXTURE_INDEX);          // large, index 999
+    f.add(0, -200, 0, 200, 200, 7);                            // large, not registered
+    f.add(400, -200, 0, 125, 125, 1);                          // 1.7 %: just over the share
+    f.add(400, -300, 0, 100, 100, 1);                          // 1.1 %: under it
+    DrawPlan plan = f.plan();
+    ASSERT_EQ(plan.alone.size(), plan.order.size());
+    std::vector<uint8_t> byInstance(f.models.size(), 9);
+    for (size_t k = 0; k < plan.order.size(); ++k) byInstance[plan.order[k]] = plan.alone[k];
+    EXPECT_EQ(byInstance, (std::vector<uint8_t>{1, 0, 0, 0, 0, 1, 0}));
+
+    Frame many;
+    for (int i = 0; i < 70; ++i) many.add(0, 0, 0, 400, 400, 1);
+    DrawPlan crowded = many.plan();
+    EXPECT_EQ(size_t(std::count(crowded.alone.begin(), crowded.alone.end(), 1)), kMaxAloneDraws);
 }
 
 }  // namespace

@@ -159,6 +159,29 @@ TEST_P(RenderScene, MoreThanSixteenTexturesEachShowTheirOwn) {
     }
 }
 
+// Sprites covering much of the view are drawn in draws of their own texture
+// (sampled from unit 0 by the one-texture program), between and ahead of
+// small ones that share a draw of several textures: each still shows its own.
+TEST_P(RenderScene, LargeSpritesDrawnAloneShowTheirOwnTextureBesideSmallOnes) {
+    std::vector<std::tuple<std::string, int, int, Pixels, int, int>> images;
+    auto colorOf = [](int i) { return glm::u8vec4(40 * i, 255 - 40 * i, (97 * i) % 256, 255); };
+    for (int i = 0; i < 5; ++i) images.emplace_back("t" + std::to_string(i), 2, 2, solid(2, 2, colorOf(i)), 1, 1);
+    start(images);
+    struct Placed {
+        int texture;
+        float x, y, size;
+    } placed[] = {{0, -560, 250, 40}, {1, -460, 250, 40}, {2, -400, -150, 200}, {2, -150, -150, 200},
+                  {3, -360, 250, 40}, {4, 150, -150, 200}, {0, -260, 250, 40}, {3, 400, -150, 200}};
+    for (const Placed& p : placed) sprite(uint32_t(p.texture), p.x, p.y, 0, p.size, p.size);
+    draw();
+    // The large ones lead (opaque, overlapping nothing): texture 2 twice, 4,
+    // 3, each texture its own draw; then the small ones in one draw.
+    EXPECT_EQ(renderer.drawCommands.size(), 4u);
+    for (const Placed& p : placed)
+        expectColor(target->at(p.x, p.y), rgb(colorOf(p.texture)),
+                    "texture " + std::to_string(p.texture) + " at x " + std::to_string(int(p.x)));
+}
+
 TEST_P(RenderScene, InstancesWithoutTextureShowColourAndTintAlone) {
     start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1}});
     renderer.addSprite(instanceMatrix(-300, 0, 0, 100, 100, 0), NO_TEXTURE, 0, 0, {1, 1},

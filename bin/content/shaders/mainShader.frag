@@ -1,26 +1,30 @@
 #version 430 core
 #extension GL_ARB_shader_ballot : enable
 // Samples the instance's texture array on its unit (one of 16) unless the
-// instance has none ("No Texture", index 999, no unit, or a debug line), then
-// applies colour and tint. Alpha is kept for blending and alpha-to-coverage.
+// instance has none ("No Texture", index 999, no unit, or a debug line: the
+// vertex stage then passes unit 16), then applies colour and tint. Alpha is
+// kept for blending and alpha-to-coverage.
 // The unit index must be the same across the invocations that sample with it:
 // with GL_ARB_shader_ballot a first-invocation read makes it so; without it
 // (or with NO_SHADER_BALLOT defined by the renderer) a switch over the sixteen
-// units samples each with a constant index.
+// units samples each with a constant index. Built with ONE_TEXTURE_UNIT, for
+// draws that bind a single texture, every textured instance samples unit 0:
+// a software renderer samples a constant unit far faster than a chosen one.
 in vec2 vUV;
-in vec4 vColor;
-in vec4 vTint;
-flat in uint vFrame;
-flat in uint vTextureIndex;
+flat in vec4 vColor;
+flat in vec4 vTint;
+flat in float vLayer;
 flat in uint vSlot;
-flat in uint vFlags;
 
 uniform sampler2DArray textures[16];
-uniform int debugTex;
 
 out vec4 fragColor;
 
-#if defined(GL_ARB_shader_ballot) && !defined(NO_SHADER_BALLOT)
+#if defined(ONE_TEXTURE_UNIT)
+vec4 sampleUnit(uint unit, vec3 coord) {
+    return textureLod(textures[0], coord, 0.0);
+}
+#elif defined(GL_ARB_shader_ballot) && !defined(NO_SHADER_BALLOT)
 // The unit is chosen per instance, so neighbouring fragments of one invocation
 // group may want different units. Each pass takes the slot of the first active
 // invocation, which is the same for every invocation of the pass, samples that
@@ -64,7 +68,6 @@ vec4 sampleUnit(uint unit, vec3 coord) {
 
 void main() {
     vec4 texel = vec4(1.0);
-    bool textured = debugTex != 998 && (vFlags & 1u) == 0u && vTextureIndex != 999u && vSlot < 16u;
-    if (textured) texel = sampleUnit(vSlot, vec3(vUV, float(vFrame)));
+    if (vSlot < 16u) texel = sampleUnit(vSlot, vec3(vUV, vLayer));
     fragColor = texel * vColor * vTint;
 }

@@ -1,7 +1,11 @@
 #version 430 core
 // Sprites, quads and debug lines: one unit quad drawn instanced. Each instance
 // brings its model matrix, sheet frame, texture index and unit, uv scale,
-// colour, tint and flags ("No Texture" 1, "Non Diagetic" 2).
+// colour, tint and flags ("No Texture" 1, "Non Diagetic" 2). Colour and tint
+// are the same at every corner of an instance, so they pass flat: the same
+// values, without interpolating eight components for every fragment. Whether
+// the instance samples a texture is decided here, once per corner, and passed
+// as its unit (16 when it samples none) with the layer as a float.
 layout(location = 0) in vec2 corner;
 layout(location = 1) in vec2 cornerUV;
 layout(location = 2) in uint frameIndex;
@@ -18,12 +22,10 @@ uniform mat4 worldToView;
 uniform int debugTex;
 
 out vec2 vUV;
-out vec4 vColor;
-out vec4 vTint;
-flat out uint vFrame;
-flat out uint vTextureIndex;
-flat out uint vSlot;
-flat out uint vFlags;
+flat out vec4 vColor;
+flat out vec4 vTint;
+flat out float vLayer;
+flat out uint vSlot;  // the unit to sample, or 16 and above: none
 
 void main() {
     bool line = debugTex == 998;
@@ -34,8 +36,7 @@ void main() {
     vUV = line ? cornerUV : cornerUV * uvScale;
     vColor = color;
     vTint = line ? vec4(1.0) : tint;
-    vFrame = frameIndex;
-    vTextureIndex = textureIndex;
-    vSlot = textureSlot;
-    vFlags = line ? 1u : flags;
+    vLayer = float(frameIndex);
+    bool textured = !line && (flags & 1u) == 0u && textureIndex != 999u;
+    vSlot = textured ? textureSlot : 16u;
 }
