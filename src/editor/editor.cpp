@@ -188,9 +188,10 @@ void Editor::quickSave() {
         setStatus(refusal);
         return;
     }
-    if (saveEntities(path, -1, false, false).empty()) {
-        std::cout << "Could not write " << path << std::endl;
-        setStatus("Could not write " + path);
+    const SaveOutcome outcome = saveEntitiesTo(path, -1, SaveOptions());
+    if (!outcome.written()) {
+        std::cout << outcome.problem << std::endl;
+        setStatus(outcome.problem);
         return;
     }
     setStatus("Saved " + path);

@@ -75,8 +75,9 @@ public:
 
     // ---- panels (entity_list.cpp, file_menu.cpp, settings.cpp, browsers.cpp)
     void drawEntitiesPanel();
-    // Appends the entity (or its whole group) to the prefab file; an existing
-    // name asks whether the old definition goes.
+    // Appends the entity (or its whole group) to the prefab file as it
+    // stands, spawned or not; an existing name asks first, and "OK" puts the
+    // new definition in the old one's place.
     void saveAsPrefab(int entity);
     void drawFileMenu();
     // Load: the scene file `name` of the content folder replaces the scene,
@@ -139,7 +140,9 @@ private:
     void drawPrefabOverwriteModal();
     bool saveSceneTo(const std::string& path, bool includeSpawned);
     void setStatus(const std::string& message) { statusMessage = message; }
-    bool writePrefab(int entity);
+    // Writes the entity into the prefab file (replacing the first definition
+    // of its name, or appended); the status line tells the outcome and why.
+    bool writePrefab(int entity, bool replace);
     void showAuthoredView();
     void drawSaveButton(const char* label, const char* popup, bool includeSpawned);
     void drawSaveAsPopup();

@@ -152,14 +152,18 @@ void Editor::saveAsPrefab(int entity) {
         pendingPrefabEntity = entity;
         return;
     }
-    writePrefab(entity);
+    writePrefab(entity, false);
 }
 
-bool Editor::writePrefab(int entity) {
-    const bool written = !saveEntities(kPrefabFile, entity, true, false).empty();
+bool Editor::writePrefab(int entity, bool replace) {
+    const SaveOutcome outcome = savePrefab((unsigned)entity, replace);
+    if (!outcome.written()) {
+        setStatus(outcome.problem);
+        return false;
+    }
     prefabsChanged = true;
-    setStatus((written ? "Saved prefab " : "Could not write ") + std::string(kPrefabFile));
-    return written;
+    setStatus("Saved prefab " + std::string(kPrefabFile));
+    return true;
 }
 
 void Editor::drawPrefabOverwriteModal() {
@@ -171,11 +175,9 @@ void Editor::drawPrefabOverwriteModal() {
     ImGui::Checkbox("Don't ask me next time", &dontAskPrefabOverwrite);
     ImGui::PopStyleVar();
     if (ImGui::Button("OK", ImVec2(120.0f, 0.0f))) {
-        // The new definition is appended, then the old one gives way to it.
+        // The new definition takes the old one's place in a single write.
         const int entity = pendingPrefabEntity;
-        if (entity != -1 && ecs.GetComponent<BaseInfo>((unsigned)entity)) {
-            if (writePrefab(entity)) deletePrefab((unsigned)entity);
-        }
+        if (entity != -1 && ecs.GetComponent<BaseInfo>((unsigned)entity)) writePrefab(entity, true);
         ImGui::CloseCurrentPopup();
         confirmPrefabOverwrite = false;
         pendingPrefabEntity = -1;

@@ -56,10 +56,12 @@ bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
         return false;
     }
     runSavePass();
-    const bool written = !saveEntities(path, -1, false, includeSpawned).empty();
-    fileMenuMessage = (written ? "Saved " : "Could not write ") + path;
+    SaveOptions options;
+    options.includeSpawned = includeSpawned;
+    const SaveOutcome outcome = saveEntitiesTo(path, -1, options);
+    fileMenuMessage = outcome.written() ? "Saved " + path : outcome.problem;
     setStatus(fileMenuMessage);
-    return written;
+    return outcome.written();
 }
 
 std::string Editor::saveRefusal(const std::string& path) const {

@@ -5,7 +5,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +83,39 @@ std::string temporaryPattern(const std::string& path) {
     return path.substr(0, nameStart) + name + suffix;
 }
 
+// Whether `name` is `base` followed by a dot and six letters or digits: the
+// name of a temporary file the pattern of temporaryPattern gives.
+bool isTemporaryName(const std::string& name, const std::string& base) {
+    const size_t suffixLength = 7;  // ".XXXXXX" once mkstemp filled it in
+    if (name.size() != base.size() + suffixLength || name.compare(0, base.size(), base) != 0) return false;
+    if (name[base.size()] != '.') return false;
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// Removes the temporary files a save of `path` that was cut short (killed
+// during its write) left beside it: regular files named by exactly this
+// file's pattern, nothing else. A name cut short for its pattern shares the
+// pattern with other long names, so its leftovers are not touched.
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string base = target.filename().string();
+    if (base.empty() || base.size() > NAME_MAX - 7) return;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (!isTemporaryName(entry->path().filename().string(), base)) continue;
+        std::error_code kind;
+        if (entry->symlink_status(kind).type() == fs::file_type::regular) stale.push_back(entry->path());
+    }
+    for (const fs::path& file : stale) fs::remove(file, error);
+}
+
 } // namespace
 
 bool commitJsonText(const std::string& path, const std::string& text) {
@@ -92,6 +128,7 @@ bool commitTextFile(const std::string& path, const std::string& text) {
     // A target that exists but may not be written stays as it is.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
 
+    removeStaleTemporaries(path);
     std::string temp = temporaryPattern(path);
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;

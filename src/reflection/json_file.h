@@ -2,7 +2,8 @@
 // are written: `commitJsonText` checks that the text parses as JSON, writes it
 // to a temporary file beside the target and renames that over the target, so
 // a failed write leaves the old file exactly as it was and a reader never sees
-// a half-written file.
+// a half-written file. A write first removes the temporary files of the same
+// target that an earlier write, killed before its rename, left behind.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -29,8 +30,10 @@ bool parseJson(rapidjson::Document& document, const std::string& text, const std
 
 // Replaces the file at `path` with `text` through a temporary file beside it
 // and a rename, so the file is either the old one or the new one, never a mix.
-// False, leaving the target untouched, when the temporary file cannot be
-// written or renamed, or the target exists but may not be written.
+// Stale temporary files of the target (its name, a dot and six letters or
+// digits) are removed first. False, leaving the target untouched, when the
+// temporary file cannot be written or renamed, or the target exists but may
+// not be written.
 bool commitTextFile(const std::string& path, const std::string& text);
 
 // Replaces the file at `path` with `text` when `text` parses back as JSON.

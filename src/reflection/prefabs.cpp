@@ -82,6 +82,17 @@ bool prefabExists(const std::string& name) {
            document.MemberEnd();
 }
 
+SaveOutcome savePrefab(unsigned entity, bool replace) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    assert(info && "savePrefab needs an entity with a BaseInfo");
+    SaveOptions options;
+    options.merge = true;
+    options.includeSpawned = true;
+    options.writeUnspawned = true;
+    if (replace && info) options.replaced = info->name;
+    return saveEntitiesTo(kPrefabFile, static_cast<int>(entity), options);
+}
+
 bool deletePrefab(unsigned entity) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
     assert(info && "deletePrefab needs an entity with a BaseInfo");

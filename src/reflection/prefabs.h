@@ -3,8 +3,11 @@
 // member into an inactive template entity whose name ends in "PREFAB" and
 // whose rigid body is not simulated; gameplay and the editor find a template
 // with EditorRecord::findPrefab and copy it with ECS::cloneEntity. Saving a prefab
-// is saveEntities in merge mode.
+// is saveEntities in merge mode; savePrefab is the editor's form of it, which
+// writes the entity as it stands and replaces an old definition in one write.
 #pragma once
+
+#include "reflection/scene_writer.h"
 
 #include <string>
 
@@ -18,6 +21,13 @@ inline constexpr const char* kPrefabFile = "bin/content/prefab.json";
 bool loadPrefabs(EditorRecord* editor);
 // The prefab file holds a JSON object with a member of that name.
 bool prefabExists(const std::string& name);
+// Writes the entity (its group) into the prefab file as it stands, spawned or
+// not; the written copy is never marked spawned. With `replace`, the new
+// members take the place of the first member named like the entity, in the
+// same write, so the file holds the old definition until it holds the new
+// one; otherwise they are appended. A failure (see saveEntitiesTo) leaves the
+// file as it was and says why. Precondition: the entity has a BaseInfo.
+SaveOutcome savePrefab(unsigned entity, bool replace);
 // Removes the first member named like the entity's BaseInfo name from the
 // prefab file; the last member takes its place. Always true.
 bool deletePrefab(unsigned entity);

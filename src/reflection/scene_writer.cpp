@@ -1,20 +1,25 @@
 // The scene and prefab file writer: entity selection, the entity, component
-// and value encoders, and the checked, atomic file write. A save whose
-// entities hold a number JSON cannot carry (NaN, infinity) writes nothing.
+// and value encoders, the merge by text, and the checked, atomic file write.
+// A save whose entities hold a number JSON cannot carry (NaN, infinity) writes
+// nothing.
 #include "reflection/scene_writer.h"
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
+#include "platform/content_file.h"
 #include "reflection/json_file.h"
+#include "reflection/json_members.h"
 #include "reflection/metadata.h"
 #include "reflection/reflection_state.h"
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/document.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,35 +208,64 @@ rttr::instance scriptOf(unsigned entity, const std::string& name) {
     return getter->second(entity);
 }
 
-std::string render(const rapidjson::Value& value) {
+// The selected entities as the writer's text; `count` tells how many.
+std::string renderEntities(int entity, const SaveOptions& options, size_t& count) {
+    const bool wholeScene = entity == -1;
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
-    value.Accept(writer);
+    count = 0;
+    writer.StartObject();
+    for (unsigned id : selectEntities(entity, options.includeSpawned)) {
+        if (!isWritable(id, wholeScene)) continue;
+        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        trail.entity = info->name;
+        writeKey(trail.entity, writer);
+        const bool spawned = info->spawned;
+        if (options.writeUnspawned) info->spawned = false;
+        writeEntity(id, writer);
+        info->spawned = spawned;
+        ++count;
+    }
+    writer.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-// The file's object with the members of `text` appended; false when the file
-// holds something other than a JSON object (it must then stay untouched).
-bool mergeWithFile(const std::string& path, const std::string& text, std::string& merged) {
+std::string nonFiniteProblem(const std::string& path) {
+    std::ostringstream message;
+    message << "Not saved: " << path << ": entity \"" << trail.badEntity << "\" field \"" << trail.badField
+            << "\" holds " << trail.badValue << ", a number the file cannot hold";
+    return message.str();
+}
+
+// Prints a refusal on standard error and makes it the outcome.
+SaveOutcome refusedSave(const std::string& problem) {
+    std::cerr << problem << std::endl;
+    SaveOutcome outcome;
+    outcome.problem = problem;
+    return outcome;
+}
+
+// The file's text with the members of `text` put in (see SaveOptions). Only a
+// missing file counts as none yet; a file that cannot be read or holds no JSON
+// object gives the reason instead, and must then stay untouched.
+std::string mergeWithFile(const std::string& path, const std::string& text,
+                          const std::optional<std::string>& replaced, std::string& merged) {
     std::string existing;
-    readTextFile(path, existing);
+    const FileProblem problem = readContentFile(path, kJsonFileLimit, existing);
+    if (problem.kind == FileProblem::CannotOpen && problem.error == ENOENT) {
+        merged = text;
+        return "";
+    }
+    if (problem) return "Not saved: " + path + " could not be read (" + problem.text() + ")";
     if (existing.empty()) {
         merged = text;
-        return true;
+        return "";
     }
     rapidjson::Document file;
-    if (!parseJson(file, existing, path) || !file.IsObject()) {
-        std::cerr << "Not saved: " << path << " does not hold a JSON object" << std::endl;
-        return false;
-    }
-    rapidjson::Document added(&file.GetAllocator());
-    if (!parseJson(added, text) || !added.IsObject()) return false;
-    for (auto& member : added.GetObject()) {
-        file.AddMember(rapidjson::Value(member.name, file.GetAllocator()),
-                       rapidjson::Value(member.value, file.GetAllocator()), file.GetAllocator());
-    }
-    merged = render(file);
-    return true;
+    if (!parseJson(file, existing, path) || !file.IsObject() ||
+        !spliceJsonMembers(existing, text, replaced, merged))
+        return "Not saved: " + path + " does not hold a JSON object";
+    return "";
 }
 
 } // namespace
@@ -304,30 +338,33 @@ void writeEntity(unsigned entity, JsonWriter& writer) {
 }
 
 std::string saveEntities(std::string path, int entity, bool merge, bool includeSpawned) {
-    const bool wholeScene = entity == -1;
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
+    SaveOptions options;
+    options.merge = merge;
+    options.includeSpawned = includeSpawned;
+    return saveEntitiesTo(path, entity, options).text;
+}
+
+SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
     trail = FieldTrail();
-    writer.StartObject();
-    for (unsigned id : selectEntities(entity, includeSpawned)) {
-        if (!isWritable(id, wholeScene)) continue;
-        trail.entity = ecs.GetComponent<BaseInfo>(id)->name;
-        writeKey(trail.entity, writer);
-        writeEntity(id, writer);
-    }
-    writer.EndObject();
-    const std::string text(buffer.GetString(), buffer.GetSize());
+    size_t count = 0;
+    const std::string text = renderEntities(entity, options, count);
     if (!trail.badField.empty()) {
         // JSON has no form for it: written as null it would read back as
         // something else, so the old file is kept instead.
-        std::cerr << "Not saved: " << path << ": entity \"" << trail.badEntity << "\" field \"" << trail.badField
-                  << "\" holds " << trail.badValue << ", a number the file cannot hold" << std::endl;
+        const std::string problem = nonFiniteProblem(path);
         trail = FieldTrail();
-        return "";
+        return refusedSave(problem);
     }
+    if (options.merge && count == 0)
+        return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 
     std::string fileText = text;
-    if (merge && !mergeWithFile(path, text, fileText)) return "";
-    if (!commitJsonText(path, fileText)) return "";
-    return text;
+    if (options.merge) {
+        const std::string problem = mergeWithFile(path, text, options.replaced, fileText);
+        if (!problem.empty()) return refusedSave(problem);
+    }
+    SaveOutcome outcome;
+    if (!commitJsonText(path, fileText)) outcome.problem = "Could not write " + path;
+    else outcome.text = text;
+    return outcome;
 }

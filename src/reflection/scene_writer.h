@@ -11,12 +11,17 @@
 // written as null by the encoders, and refuses the whole save), strings, enumerations by registered name, nested records
 // as objects, lists as arrays, and texture indices (metadata "TextureID") as
 // the texture's registered name.
+//
+// A merge puts the new members into the file's text and keeps every other
+// member byte for byte; it only ever adds to a file it could read as a JSON
+// object, or creates the file when there is none.
 #pragma once
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rttr/type>
 
+#include <optional>
 #include <string>
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
@@ -29,6 +34,32 @@ using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 // field holding a non-finite number refuses the save with a message on
 // standard error naming the file, the entity and the field.
 std::string saveEntities(std::string path, int entity, bool merge, bool includeSpawned);
+
+// How saveEntitiesTo selects the entities and where they go in the file.
+struct SaveOptions {
+    bool merge = false;           // put them into the object already in the file
+    bool includeSpawned = false;  // keep entities whose BaseInfo "spawned" is set
+    bool writeUnspawned = false;  // write every "spawned" as false, changing no entity
+    // Merge: the new members take the place of the file's first member of this
+    // name (appended when there is none).
+    std::optional<std::string> replaced;
+};
+
+// What a save wrote, or why it wrote nothing.
+struct SaveOutcome {
+    std::string text;     // the rendered entities, as saveEntities returns them
+    std::string problem;  // empty when the file was written; else why not
+    bool written() const { return problem.empty(); }
+};
+
+// saveEntities with every choice and the reason of a failure, which names the
+// file and, for a number the file cannot hold, the entity and the field. Every
+// refusal is also printed on standard error; a file that could not be written
+// is reported as "Could not write <path>" here only. A merge that would put no
+// entity into the file, or that meets a file it cannot read (anything but a
+// missing file) or that holds no JSON object, writes nothing. The old file
+// then stays exactly as it was.
+SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options);
 
 // One entity object.
 void writeEntity(unsigned entity, JsonWriter& writer);

@@ -4,9 +4,17 @@
 #include "editor_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <utility>
 
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
+#include "ecs/base_info.h"
+#include "ecs/transform.h"
+#include "platform/content_file.h"
 #include "reflection/json_file.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
@@ -210,6 +218,142 @@ TEST_F(PrefabSaveTest, ExistingNameCancelLeavesThePrefabFileByteIdentical) {
     ASSERT_TRUE(clickItemIn(modal, ImHashStr("Cancel", 0, modal->ID)));
     EXPECT_EQ(readFile("bin/content/prefab.json"), before);
     EXPECT_FALSE(editor->confirmPrefabOverwrite);
+}
+
+// The members of a file in the writer's form, each with its text: a member
+// starts at a line indented by exactly four blanks and runs to the next one
+// (or the final closing brace).
+std::vector<std::pair<std::string, std::string>> writerFormMembers(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> members;
+    size_t at = 0;
+    while ((at = text.find("\n    \"", at)) != std::string::npos) {
+        const size_t nameEnd = text.find("\": ", at + 6);
+        size_t next = text.find("\n    \"", at + 1);
+        if (next == std::string::npos) next = text.rfind("\n}");
+        members.emplace_back(text.substr(at + 6, nameEnd - at - 6), text.substr(at, next - at));
+        at = next;
+    }
+    return members;
+}
+
+class ShippedPrefabSaveTest : public PrefabSaveTest {
+protected:
+    void SetUp() override {
+        PrefabSaveTest::SetUp();
+        std::filesystem::copy_file(std::string(TB_SOURCE_DIR) + "/bin/content/prefab.json", "bin/content/prefab.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // A crate as a spawner makes it: named "Box", marked spawned.
+    unsigned spawnedBox(const std::string& name, float x) {
+        const unsigned id = ecs.createEntity(name);
+        ecs.GetComponent<BaseInfo>(id)->spawned = true;
+        ecs.AddComponent<Transform>(id, Vector2D(x, 25.0f), Vector2D(100.0f, 100.0f), 0);
+        frame();
+        return id;
+    }
+    void closePopups() {
+        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
+        frame();
+    }
+    void pressOk() {
+        ImGuiWindow* modal = window("OverWritePrefab?");
+        ASSERT_NE(modal, nullptr);
+        ASSERT_TRUE(clickItemIn(modal, ImHashStr("OK", 0, modal->ID)));
+    }
+};
+
+// The crate of a started match saved over its prefab: the one "Box" of the
+// shipped prefab file is replaced where it stands, written as not spawned,
+// and every other member stays byte for byte.
+TEST_F(ShippedPrefabSaveTest, SpawnedBoxSavedOverItsNameKeepsOneBoxAtItsPlace) {
+    const std::string before = readFile("bin/content/prefab.json");
+    const auto oldMembers = writerFormMembers(before);
+    ASSERT_EQ(std::count_if(oldMembers.begin(), oldMembers.end(), [](const auto& m) { return m.first == "Box"; }),
+              1);
+    ASSERT_NE(oldMembers.back().first, "Box") << "the test needs a member after \"Box\"";
+    const unsigned box = spawnedBox("Box", 1234.5f);
+    saveFromRowPopup(box, "Box");
+    pressOk();
+
+    const std::string after = readFile("bin/content/prefab.json");
+    const auto newMembers = writerFormMembers(after);
+    ASSERT_EQ(newMembers.size(), oldMembers.size()) << after;
+    for (size_t i = 0; i < oldMembers.size(); ++i) {
+        EXPECT_EQ(newMembers[i].first, oldMembers[i].first);
+        if (oldMembers[i].first != "Box") {
+            EXPECT_EQ(newMembers[i].second, oldMembers[i].second) << oldMembers[i].first;
+            continue;
+        }
+        EXPECT_NE(newMembers[i].second.find("\"x\": 1234.5"), std::string::npos) << newMembers[i].second;
+        EXPECT_NE(newMembers[i].second.find("\"spawned\": false"), std::string::npos) << newMembers[i].second;
+    }
+    EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
+    EXPECT_TRUE(ecs.GetComponent<BaseInfo>(box)->spawned) << "the entity itself stays spawned";
+}
+
+TEST_F(ShippedPrefabSaveTest, SpawnedEntityUnderANewNameIsAppended) {
+    const std::string before = readFile("bin/content/prefab.json");
+    const unsigned crown = spawnedBox("Crown", 77.0f);
+    saveFromRowPopup(crown, "Crown");
+    EXPECT_FALSE(editor->confirmPrefabOverwrite);
+    const std::string after = readFile("bin/content/prefab.json");
+    const auto members = writerFormMembers(after);
+    ASSERT_FALSE(members.empty());
+    EXPECT_EQ(members.back().first, "Crown");
+    EXPECT_NE(members.back().second.find("\"x\": 77.0"), std::string::npos);
+    EXPECT_EQ(after.substr(0, before.size() - 2), before.substr(0, before.size() - 2)) << "older members kept";
+    EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
+}
+
+// A prefab file the reader refuses is never written over: the save reports
+// why, and the file stays as it was.
+TEST_F(ShippedPrefabSaveTest, PrefabFileThatCannotBeReadIsKeptAndTheSaveSaysWhy) {
+    const std::string shipped = readFile("bin/content/prefab.json");
+    // Nine prefabs and one member above the reader's limit.
+    const std::string large = shipped.substr(0, shipped.size() - 2) + ",\n    \"Huge\": \"" +
+                              std::string(static_cast<size_t>(kJsonFileLimit), 'h') + "\"\n}";
+    writeFile("bin/content/prefab.json", large);
+    const unsigned crown = spawnedBox("Crown", 1.0f);
+    saveFromRowPopup(crown, "Crown");
+    EXPECT_EQ(editor->statusLine(), "Not saved: bin/content/prefab.json could not be read (larger than the limit of " +
+                                        std::to_string(kJsonFileLimit) + " bytes)");
+    EXPECT_TRUE(readFile("bin/content/prefab.json") == large) << "the large prefab file changed";
+
+    // A file whose reading fails: a link that leads back to itself.
+    closePopups();
+    std::filesystem::remove("bin/content/prefab.json");
+    std::filesystem::create_symlink("prefab.json", "bin/content/prefab.json");
+    saveFromRowPopup(crown, "Crown");
+    EXPECT_EQ(editor->statusLine().rfind("Not saved: bin/content/prefab.json could not be read (", 0), 0u)
+        << editor->statusLine();
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink("bin/content/prefab.json", error), "prefab.json") << "the link was replaced";
+
+    // One that may not be read (only where permissions hold, not for root).
+    std::filesystem::remove("bin/content/prefab.json");
+    writeFile("bin/content/prefab.json", shipped);
+    ::chmod("bin/content/prefab.json", 0);
+    if (!std::ifstream("bin/content/prefab.json").is_open()) {
+        closePopups();
+        saveFromRowPopup(crown, "Crown");
+        EXPECT_EQ(editor->statusLine(), "Not saved: bin/content/prefab.json could not be read (Permission denied)");
+        ::chmod("bin/content/prefab.json", 0644);
+        EXPECT_EQ(readFile("bin/content/prefab.json"), shipped);
+    }
+}
+
+// A number the file cannot hold (1e39 typed into a float is infinity): the
+// save is refused and the status line says which entity and field.
+TEST_F(PrefabSaveTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
+    const std::string before = readFile("bin/content/prefab.json");
+    const unsigned spring = ecs.createEntity("spring");
+    ecs.AddComponent<Transform>(spring)->position.x = std::numeric_limits<float>::infinity();
+    frame();
+    saveFromRowPopup(spring, "spring");
+    EXPECT_EQ(editor->statusLine(),
+              "Not saved: bin/content/prefab.json: entity \"spring\" field \"Transform.position.x\" holds inf, "
+              "a number the file cannot hold");
+    EXPECT_EQ(readFile("bin/content/prefab.json"), before);
 }
 
 }  // namespace

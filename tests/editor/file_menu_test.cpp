@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
+#include "ecs/transform.h"
 #include "editor/gizmo.h"
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
@@ -227,6 +229,34 @@ TEST_F(FileMenuTest, CtrlSDuringAStartedMatchIsRefusedAndSaysHowToEditTheLevel) 
     fileButton("Save", "Overwrite");
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
     EXPECT_EQ(editor->fileMenuNotice(), editor->statusLine());
+}
+
+// A number the file cannot hold (1e39 typed into a float is infinity) refuses
+// the save: Ctrl+S, "Save" and "Save Everything" keep the file, and the
+// status line and the popup say what standard error says, entity and field.
+TEST_F(FileMenuTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
+    writeFile("bin/content/level.json", "{}");
+    editor->sceneFile = "level.json";
+    const unsigned crate = ecs.createEntity("crate");
+    ecs.AddComponent<Transform>(crate)->size.y = std::numeric_limits<float>::infinity();
+    const std::string message = "Not saved: bin/content/level.json: entity \"crate\" field \"Transform.size.y\" "
+                                "holds inf, a number the file cannot hold";
+    testing::internal::CaptureStderr();
+    {
+        ASSERT_EQ(editor->statusLine(), "");
+        CoutCapture out;
+        quickSaveKeys();
+        EXPECT_EQ(editor->statusLine(), message);
+        EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
+    }
+    for (const char* button : {"Save", "Save Everything"}) {
+        fileButton(button, "Overwrite");
+        EXPECT_EQ(editor->statusLine(), message) << button;
+        EXPECT_EQ(editor->fileMenuNotice(), message) << button;
+        closePopups();
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos);
+    EXPECT_EQ(readFile("bin/content/level.json"), "{}");
 }
 
 TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefabs) {

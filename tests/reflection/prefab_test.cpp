@@ -9,6 +9,12 @@
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
 
+#include <rapidjson/document.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
 namespace {
 
 std::string nameOf(unsigned id) {
@@ -233,4 +239,67 @@ TEST_F(SceneFileTest, NestingUpToTheLimitStillLoads) {
     EXPECT_EQ(nameOf(editor->prefabEntities[0]), "[[[{{{PREFAB");
     EXPECT_FALSE(jsonTextDeeperThan(R"(["\"[[[", {"a": "\\"}])", 2));
     EXPECT_TRUE(jsonTextDeeperThan(R"([[{}]])", 2));
+}
+
+// A prefab is written as the entity stands, spawned or not; the copy in the
+// file is never marked spawned, and the entity keeps its mark.
+TEST_F(SceneFileTest, SavePrefabWritesSpawnedEntitiesUnmarked) {
+    writeFile(kPrefabFile, "{\n    \"Crown\": {}\n}");
+    const unsigned box = makeEntity("Box");
+    ecs.GetComponent<BaseInfo>(box)->spawned = true;
+    ecs.AddComponent<Transform>(box)->position.x = 5.0f;
+    const SaveOutcome outcome = savePrefab(box, false);
+    ASSERT_TRUE(outcome.written()) << outcome.problem;
+    EXPECT_TRUE(ecs.GetComponent<BaseInfo>(box)->spawned);
+    rapidjson::Document file;
+    ASSERT_TRUE(parseJson(file, readFile(kPrefabFile)) && file.IsObject());
+    ASSERT_EQ(file.MemberCount(), 2u);
+    EXPECT_STREQ((file.MemberBegin() + 1)->name.GetString(), "Box");
+    EXPECT_FALSE(file["Box"]["Component: BaseInfo"]["spawned"].GetBool());
+
+    // Replaced: still one "Box", now with the new position.
+    ecs.GetComponent<Transform>(box)->position.x = 6.0f;
+    ASSERT_TRUE(savePrefab(box, true).written());
+    ASSERT_TRUE(parseJson(file, readFile(kPrefabFile)) && file.IsObject());
+    ASSERT_EQ(file.MemberCount(), 2u);
+    EXPECT_EQ(file["Box"]["Component: Transform"]["position"]["x"].GetDouble(), 6.0);
+}
+
+// A prefab write that would put no entity into the file is a failure, and a
+// prefab file the reader refuses (anything but a missing file) is never
+// written over. Either way the file stays as it was and the reason is given.
+TEST_F(SceneFileTest, PrefabSaveThatCannotAddAnEntityChangesNothing) {
+    const std::string old = "{\n    \"Crown\": {}\n}";
+    writeFile(kPrefabFile, old);
+    const unsigned keeper = makeEntity("RoundManager");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    testing::internal::CaptureStderr();
+    const SaveOutcome persistent = savePrefab(keeper, false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), persistent.problem + "\n");
+    EXPECT_FALSE(persistent.written());
+    EXPECT_NE(persistent.problem.find("no entity to write"), std::string::npos) << persistent.problem;
+    EXPECT_EQ(readFile(kPrefabFile), old);
+
+    // The spec's plain merge leaves spawned entities out: nothing to write.
+    const unsigned spawned = makeEntity("Box");
+    ecs.GetComponent<BaseInfo>(spawned)->spawned = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities(kPrefabFile, static_cast<int>(spawned), true, false), "");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(kPrefabFile), old);
+
+    // A FIFO in the file's place is not read and not replaced.
+    std::remove(kPrefabFile);
+    ASSERT_EQ(::mkfifo(kPrefabFile, 0644), 0);
+    testing::internal::CaptureStderr();
+    const SaveOutcome fifo = savePrefab(spawned, false);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fifo.problem, "Not saved: " + std::string(kPrefabFile) + " could not be read (not a regular file)");
+    EXPECT_EQ(fifo.text, "");
+    EXPECT_TRUE(std::filesystem::is_fifo(kPrefabFile));
+
+    // Only a missing file is "no file yet".
+    std::remove(kPrefabFile);
+    ASSERT_TRUE(savePrefab(spawned, true).written());
+    EXPECT_TRUE(prefabExists("Box"));
 }
