@@ -107,7 +107,8 @@ void SpawnerScript::spawnFromPool() {
     // issued would make an entity of it that a later id could collide with.
     if (folder != -1 && ecs.isLive(static_cast<unsigned>(folder))) ecs.groupEntities(clone, static_cast<unsigned>(folder));
     markSpawned(clone);
-    ecs.addScript(clone, "SpawnedEntityScript");
+    // A prefab saved off a spawned entity may carry the marker already.
+    if (!scriptOf<SpawnedEntityScript>(clone, "SpawnedEntityScript")) ecs.addScript(clone, "SpawnedEntityScript");
     if (auto* marker = scriptOf<SpawnedEntityScript>(clone, "SpawnedEntityScript")) marker->spawner = entity;
     placeAt(clone, entity);
     const Transform* own = ecs.GetComponent<Transform>(entity);

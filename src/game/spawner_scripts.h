@@ -4,6 +4,7 @@
 // time. Each clone carries a SpawnedEntityScript that re-arms its spawner.
 #pragma once
 
+#include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 
 class SpawnerScript : public ScriptableEntity {
@@ -25,7 +26,9 @@ private:
 
 class SpawnedEntityScript : public ScriptableEntity {
 public:
-    unsigned spawner = 0;
+    // NO_ENTITY until a spawner claims the clone: a marker that came along in
+    // a prefab saved off a spawned entity re-arms nothing.
+    unsigned spawner = NO_ENTITY;
 
     void onDestroy() override;
 };

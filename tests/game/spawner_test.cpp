@@ -130,6 +130,28 @@ TEST_F(SpawnerTest, PrefabSpawnerPuffsAndReplacesABrokenCloneAfterItsRespawnTime
     EXPECT_FLOAT_EQ(at.y, 200.0f);
 }
 
+TEST_F(SpawnerTest, APrefabSavedOffASpawnedCloneKeepsOneMarkerThatReArmsItsSpawner) {
+    usePrefabs(prefab_text::file({prefab_text::box()}));
+    // A prefab saved off a spawned crate carries the spawner's marker along.
+    const unsigned prefab = getSceneManager()->editor->findPrefab("Box");
+    ASSERT_NE(prefab, 0u);
+    ecs.addScript(prefab, "SpawnedEntityScript");
+    const unsigned spawner = prefabSpawner({"Box"});
+    frames(1);
+    const std::vector<unsigned> boxes = clonesNamed("Box");
+    ASSERT_EQ(boxes.size(), 1u);
+    int markers = 0;
+    for (const ScriptInstance& entry : ecs.GetComponent<NativeScriptComponent>(boxes[0])->Scripts)
+        markers += entry.name == "SpawnedEntityScript";
+    EXPECT_EQ(markers, 1);
+    EXPECT_EQ(scriptOn<SpawnedEntityScript>(boxes[0], "SpawnedEntityScript")->spawner, spawner);
+    // A marker no spawner claimed points at nobody.
+    EXPECT_EQ(scriptOn<SpawnedEntityScript>(prefab, "SpawnedEntityScript")->spawner, NO_ENTITY);
+    ecs.destroyQueue.push_back(boxes[0]);
+    frames(1);
+    EXPECT_TRUE(scriptOn<SpawnerScript>(spawner, "SpawnerScript")->pending);
+}
+
 TEST_F(SpawnerTest, EmptyPoolOrUnknownPrefabStopsTheSpawnerForGood) {
     usePrefabs(prefab_text::file({prefab_text::box()}));
     const std::vector<std::vector<std::string>> pools = {{}, {"NoSuchThing"}};
