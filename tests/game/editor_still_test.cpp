@@ -227,6 +227,30 @@ TEST_F(EditorStillTest, WhileTheEditorIsShownOnlyTheEditorSwitchActs) {
     EXPECT_NE(health(), healthBefore);
 }
 
+// A scene asked for while the editor is shown (a pad of the match unplugged)
+// waits until the game runs again; one asked for before a Load is dropped.
+TEST_F(EditorStillTest, SceneRequestsWaitWhileTheEditorIsShown) {
+    startFromLevelSelect("ZeroHourTower");
+    runFrames(10, kEditorFrame);
+    SceneManager& scenes = *getSceneManager();
+    editorVisible = true;
+    scenes.requestScene("Pause");
+    runFrames(3, kEditorFrame);
+    EXPECT_EQ(scenes.currentScene, "Game");
+    EXPECT_TRUE(ecs.GetEntitiesWithScript<PauseButtonManager>().empty());
+    editorVisible = false;
+    runFrame(kEditorFrame);
+    EXPECT_EQ(scenes.currentScene, "Pause");
+
+    scenes.requestScene("Game");
+    scenes.update();
+    editorVisible = true;
+    scenes.requestScene("Pause");
+    loadThenHide("ZeroHourTower.json");
+    EXPECT_EQ(scenes.currentScene, "Game");
+    EXPECT_TRUE(ecs.GetEntitiesWithScript<PauseButtonManager>().empty());
+}
+
 // Picking after Load, before the level's camera script has started: a click
 // where the picture shows a platform selects it.
 TEST_F(EditorStillTest, AfterLoadAClickOnAPlatformSelectsIt) {
