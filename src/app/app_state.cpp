@@ -28,7 +28,6 @@ int accessDuringStartup = 0;
 bool engineForbidden = false;
 Viewport viewport;
 GLFWcursor* arrowCursor = nullptr;
-bool holdingStill = false;
 
 EngineSystems& systems() {
     static EngineSystems systems;
@@ -41,7 +40,6 @@ void resetAppState() {
     app_state::accessDuringStartup = 0;
     app_state::engineForbidden = false;
     app_state::viewport = Viewport{};
-    app_state::holdingStill = false;
     windowedRect = WindowRect{};
 }
 

@@ -1,10 +1,9 @@
 // The application folder's process-wide state, all of it: the one Engine and
 // the bookkeeping of its start-up, the window's letterbox and windowed
-// rectangle, the arrow cursor, the per-frame systems filed in the store, and
-// whether those systems hold still.
+// rectangle, the arrow cursor and the per-frame systems filed in the store.
 //
-// resetAppState puts the bookkeeping, the letterbox, the windowed rectangle
-// and the hold-still switch back as the program starts. The Engine, the
+// resetAppState puts the bookkeeping, the letterbox and the windowed
+// rectangle back as the program starts. The Engine, the
 // cursor and the systems stay: the Engine is built once and never again, the
 // cursor lives as long as GLFW, and the systems are filed in the store once,
 // like its registered component types.
@@ -39,8 +38,6 @@ extern bool engineForbidden;
 extern Viewport viewport;
 // The cursor the start-up puts on the window.
 extern GLFWcursor* arrowCursor;
-// While set, the per-frame systems only draw (setSystemsHoldStill).
-extern bool holdingStill;
 
 // The per-frame systems registerEcsSystems files under their layers once.
 struct EngineSystems {
@@ -52,6 +49,9 @@ struct EngineSystems {
     System<BaseInfo, Texture, Animation> animations{&ecs};
     System<BaseInfo, NativeScriptComponent> start{&ecs};
     System<BaseInfo, NativeScriptComponent> update{&ecs};
+    // Drawing what is there, nothing stepped (the drawing layer).
+    System<Transform, ParticleEmitter> particleDrawing{&ecs};
+    System<Transform, EmoteEmitter> emoteDrawing{&ecs};
     bool filed = false;
 };
 EngineSystems& systems();

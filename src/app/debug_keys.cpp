@@ -63,9 +63,9 @@ void matchShortcuts() {
 }
 }  // namespace
 
-void handleDebugKeys() {
+void handleDebugKeys(DebugKeys keys) {
     if (pressed(kKeyJ)) editorVisible = !editorVisible;
-    if (getSceneManager()->currentScene != "Game") return;
+    if (keys == DebugKeys::EditorSwitchOnly || getSceneManager()->currentScene != "Game") return;
     matchShortcuts();
 }
 

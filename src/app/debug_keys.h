@@ -7,8 +7,12 @@
 
 class EditorRecord;
 
+// Which shortcuts the frame's pass acts on: all of them, or, while the game
+// stands still under the editor, the editor switch (J) alone.
+enum class DebugKeys { All, EditorSwitchOnly };
+
 // The frame's shortcut pass.
-void handleDebugKeys();
+void handleDebugKeys(DebugKeys keys = DebugKeys::All);
 
 // Fills the players' bounding box with exploding boxes on a 150-unit grid.
 // Spawns nothing without the "Explody Box" prefab; never more than

@@ -2,7 +2,9 @@
 // the fixed steps, input edges rolled over inside each step, the per-frame
 // update after the steps, destruction and scene switches at the very end.
 // While the editor is shown the game stands still: no start pass, no fixed
-// step, no timer, no script update, no Escape or Start; only drawing goes on.
+// step, no timer, no script update, no Escape or Start, no match shortcut
+// and no scene switch; only the drawing layer runs. Each step asks
+// `gameStandsStill` and nothing else about it.
 #include "app/frame_steps.h"
 
 #include <string>
@@ -30,6 +32,10 @@ constexpr int kStartButton = 7;
 bool startPressedOn(int joystick) {
     return getGamepadSource().isGamepad(joystick) && gamepadStates[joystick][kStartButton].pressed;
 }
+
+// Whether the game stands still in this frame: while the editor is shown.
+// Kept still: a game running under the editor changed the level being edited and a save wrote the match over it.
+bool gameStandsStill() { return editorVisible; }
 }  // namespace
 
 float measureFrame(FrameClock& clock, Window& window, double now,
@@ -51,11 +57,11 @@ static void holdStill(FrameClock& clock, Window& window) {
 }
 
 bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt, Editor* editor) {
-    if (editorVisible) {
+    if (gameStandsStill()) {
         holdStill(clock, window);
         return true;
     }
-    if (editor) editor->resumeGame();
+    if (editor) editor->updateWhileHidden();
     RunSystems(255, scaledDt);
     pollGamepads();
     bool first = true;
@@ -70,23 +76,25 @@ bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float s
 }
 
 void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt) {
-    const bool still = editorVisible;
-    if (still) scaledDt = 0.0f;
-    if (renderer.postProcessor && !still) renderer.postProcessor->updateTimers(scaledDt);
     renderer.textQueue.clear();
-    setSystemsHoldStill(still);
-    RunSystems(0, scaledDt);
-    RunSystems(1, scaledDt);
-    setSystemsHoldStill(false);
+    if (gameStandsStill()) {
+        RunSystems(drawingLayer, 0.0f);
+    } else {
+        if (renderer.postProcessor) renderer.postProcessor->updateTimers(scaledDt);
+        RunSystems(0, scaledDt);
+        RunSystems(1, scaledDt);
+    }
     if (editor) editor->particleCount = renderer.quadCount;
 }
 
 void finishFrame(bool stepped) {
-    if (!editorVisible) handleEscapeAndStart();
+    const bool still = gameStandsStill();
+    if (!still) handleEscapeAndStart();
     if (audioManager) audioManager->listenerPosition = getMouseWorldPosition();
-    handleDebugKeys();
+    handleDebugKeys(still ? DebugKeys::EditorSwitchOnly : DebugKeys::All);
     ecs.flushDestroyQueue();
-    getSceneManager()->update();
+    // A scene asked for meanwhile (a pad unplugged) is switched to once the game runs again.
+    if (!still) getSceneManager()->update();
     if (stepped) clearInputPresses();
 }
 

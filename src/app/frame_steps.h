@@ -8,7 +8,7 @@
 //   -- nothing more without focus --
 //   stepFrame           start pass, gamepads, fixed steps, input merge
 //   (F11)
-//   updateFrame         effect timers, text queue, layers 0 and 1, counts
+//   updateFrame         text queue, effect timers, layers 0 and 1, counts
 //   (clear, post-processing, projection, batches, text, editor, swap)
 //   finishFrame         Escape/Start, listener, debug keys, destroy queue,
 //                       scene switch, input clear
@@ -34,17 +34,20 @@ float measureFrame(FrameClock& clock, Window& window, double now,
 // True when the frame took the input (at least one step ran).
 // While the editor is shown nothing of the game runs: the steps are dropped
 // and the input is taken for the editor (true). Otherwise `editor` first
-// starts a level it loaded, when there is one (Editor::resumeGame).
+// has its frame of the running game (Editor::updateWhileHidden: a scene it
+// loaded starts).
 bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float scaledDt,
                Editor* editor = nullptr);
 
-// The effect timers, the text queue emptied, the script update and drawing
+// The text queue emptied, the effect timers, the script update and drawing
 // systems (layers 0 and 1) and the editor's particle count. While the editor
-// is shown the systems only draw and no timer runs.
+// is shown only the drawing layer runs, and no timer.
 void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt);
 
-// Escape and Start (not while the editor is shown), the listener position, the debug keys, the destroy
-// queue, the scene switch, and after a frame that stepped the input clear.
+// Escape and Start, the listener position, the debug keys, the destroy queue,
+// the scene switch, and after a frame that stepped the input clear. While the
+// editor is shown there is no Escape, Start or scene switch, and of the debug
+// keys only the editor switch acts.
 void finishFrame(bool stepped);
 
 // Escape or a gamepad's Start: "Quit" from "Menu", "Pause" from "Game" (Start

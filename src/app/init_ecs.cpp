@@ -2,9 +2,10 @@
 // order, then the systems in creation order. Systems live with the
 // application's state (app_state.h) and are filed under their layers once;
 // their actions are assigned on every run. Each action line belongs to the
-// subsystem that owns the action. While the systems hold still (the editor is
-// shown) they draw what is there and change nothing: no script starts or
-// updates, no particle or animation step.
+// subsystem that owns the action. The drawing layer files the systems that
+// only draw what is there (sprites, particles, emotes, texts, in the order the
+// game layers draw them), so a frame in which the game stands still runs that
+// layer alone.
 #include "app/init_ecs.h"
 
 #include "app/app_state.h"
@@ -51,11 +52,6 @@ void registerEcsComponents(ECS& store) {
     registerRigidBodyCloneReset(store);
 }
 
-// While set, the per-frame systems only draw: nothing steps, emits or updates.
-using app_state::holdingStill;
-
-void setSystemsHoldStill(bool still) { holdingStill = still; }
-
 void registerEcsSystems(OpenGLRenderer& renderer) {
     app_state::EngineSystems& systems = app_state::systems();
     auto& particles = systems.particles;
@@ -66,6 +62,8 @@ void registerEcsSystems(OpenGLRenderer& renderer) {
     auto& animations = systems.animations;
     auto& start = systems.start;
     auto& update = systems.update;
+    auto& particleDrawing = systems.particleDrawing;
+    auto& emoteDrawing = systems.emoteDrawing;
     bool& filed = systems.filed;
     if (!filed) {
         filed = true;
@@ -77,32 +75,27 @@ void registerEcsSystems(OpenGLRenderer& renderer) {
         ecs.systems[0].push_back(&animations);
         ecs.systems[255].push_back(&start);
         ecs.systems[0].push_back(&update);
+        ecs.systems[drawingLayer] = {&sprites, &particleDrawing, &emoteDrawing, &texts};
     }
-    particles.setAction([](float dt, const std::vector<unsigned>& e, Transform* t, ParticleEmitter* p) {
-        if (!holdingStill) return updateParticleEmitters(dt, e, t, p);
-        for (size_t i = 0; i < e.size(); ++i) drawParticles(p[i], getRenderer());
+    OpenGLRenderer* r = &renderer;
+    particles.setAction(updateParticleEmitters);
+    emotes.setAction(updateEmoteEmitters);
+    particleDrawing.setAction([r](float, const std::vector<unsigned>& e, Transform*, ParticleEmitter* p) {
+        for (size_t i = 0; i < e.size(); ++i) drawParticles(p[i], *r);
     });
-    emotes.setAction([](float dt, const std::vector<unsigned>& e, Transform* t, EmoteEmitter* p) {
-        if (!holdingStill) return updateEmoteEmitters(dt, e, t, p);
-        for (size_t i = 0; i < e.size(); ++i) drawEmotes(p[i], getRenderer());
+    emoteDrawing.setAction([r](float, const std::vector<unsigned>& e, Transform*, EmoteEmitter* p) {
+        for (size_t i = 0; i < e.size(); ++i) drawEmotes(p[i], *r);
     });
     players.setAction(updatePlayers);
-    OpenGLRenderer* r = &renderer;
     texts.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
                         TextComponent* c) { submitTextComponents(*r, dt, e, i, t, c); });
     sprites.setAction([r](float dt, const std::vector<unsigned>& e, BaseInfo* i, Transform* t,
                           Texture* x) { submitSprites(*r, dt, e, i, t, x); });
-    animations.setAction([](float dt, const std::vector<unsigned>& e, BaseInfo* i, Texture* t, Animation* a) {
-        if (!holdingStill) advanceAnimations(dt, e, i, t, a);
-    });
+    animations.setAction(advanceAnimations);
     start.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
-                       NativeScriptComponent* scripts) {
-        if (!holdingStill) startScripts(ecs, dt, entities, infos, scripts);
-    });
+                       NativeScriptComponent* scripts) { startScripts(ecs, dt, entities, infos, scripts); });
     update.setAction([](float dt, const std::vector<unsigned>& entities, BaseInfo* infos,
-                        NativeScriptComponent* scripts) {
-        if (!holdingStill) updateScripts(ecs, dt, entities, infos, scripts);
-    });
+                        NativeScriptComponent* scripts) { updateScripts(ecs, dt, entities, infos, scripts); });
 }
 
 void initEcs(OpenGLRenderer& renderer) {

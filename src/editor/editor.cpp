@@ -33,7 +33,6 @@
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "input/key_state.h"
-#include "input/mouse_world.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
 #include "render/render_systems.h"
@@ -198,9 +197,12 @@ void Editor::quickSave() {
 }
 
 void Editor::pickEntityUnderMouse() {
-    if (!selectOnClick) return;
-    const Vector2D mouse = getMouseWorldPosition();
-    if (!mouseButtonStates[0].pressed) return;
+    if (!selectOnClick || !mouseButtonStates[0].pressed) return;
+    // Through the view the gizmo is drawn with: the game's mouse has no
+    // camera in a scene whose camera script has not started.
+    const std::optional<Vector2D> clicked = mouseInEditorView();
+    if (!clicked) return;
+    const Vector2D mouse = *clicked;
     std::printf("Mouse Pos: %f, %f\n", mouse.x, mouse.y);
     const std::vector<unsigned> hits = entitiesUnderPoint(mouse);
     const bool sameSpot = picked && std::fabs(mouse.x - lastPickAt.x) <= kSameSpot &&

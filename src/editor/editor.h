@@ -47,7 +47,9 @@ public:
 
     // ---- hot keys and picking (editor.cpp) ----------------------------------
     // "Select On Click": a click selects the topmost drawn entity under the
-    // cursor; clicks again at the same spot go down through the others.
+    // cursor, the click mapped through the view the gizmo is drawn with
+    // (mouseInEditorView); clicks again at the same spot go down through the
+    // others.
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
     // without asking; a refusal or failure is printed and shown in the
@@ -81,13 +83,14 @@ public:
     void saveAsPrefab(int entity);
     void drawFileMenu();
     // Load: the scene file `name` of the content folder replaces the scene,
-    // as the file holds it; a level waits for resumeGame to start.
+    // as the file holds it, and waits for the game to run again to start.
     void loadSceneFile(const std::string& name);
-    // Called by the frame while the editor is hidden, before the game's
-    // start pass: a level loaded by Load starts as from the level select.
-    void resumeGame();
-    // The level Load put in the store that has not started yet ("" none).
-    const std::string& pendingLevel() const { return levelToStart; }
+    // Runs every frame the editor is hidden, before the game's start pass:
+    // the store stops holding a file as Load put it, and the scene Load put
+    // there starts as what it is (startLoadedScene).
+    void updateWhileHidden();
+    // The scene file Load put in the store that has not started yet ("" none).
+    const std::string& pendingScene() const { return sceneToStart; }
     void drawSettings();
     void drawPrefabsWindow();
     void drawTextureBrowser();
@@ -116,7 +119,7 @@ public:
     bool selectOnClick = false;
     int fontSize = 18;
     int appliedFontSize = 18;
-    uint32_t levelSeed = 0;  // shuffle seed of a level started on resume; 0 draws one
+    uint32_t levelSeed = 0;  // shuffle seed of a loaded level's start; 0 draws one
 
 private:
     void runHotKeys();
@@ -171,7 +174,7 @@ private:
     std::string fileMenuMessage;          // why the last save from the menu was refused
     std::string statusMessage;            // the last file action, shown in the menu bar
     int pendingPrefabEntity = -1;         // "Save as Prefab" waiting for "OK"
-    std::string levelToStart;             // a level loaded by Load, started on resume
+    std::string sceneToStart;             // a file loaded by Load, started once the game runs
     bool sceneAsAuthored = false;         // the store holds a file as Load put it
     Vector2D lastPickAt{0.0f, 0.0f};      // where the last pick click was
     bool picked = false;                  // a pick click happened

@@ -1,9 +1,9 @@
-// Choosing the gizmo's camera from the camera scripts the game finds.
+// Choosing the editor's view from the camera scripts the game finds, and
+// mapping the mouse back through it.
 #include "editor/editor_view.h"
 
-#include <array>
-
 #include "game/mouse_camera.h"
+#include "input/mouse_world.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
 
@@ -14,13 +14,19 @@ const Camera* pickGizmoCamera(const std::vector<const Camera*>& menus,
     return nullptr;
 }
 
-glm::mat4 viewFromCamera(const Camera* camera) {
-    if (!camera) return glm::mat4(1.0f);
-    const std::vector<float> rows = cameraViewRows(*camera);
+namespace {
+// A view given as 16 floats in row-major order.
+glm::mat4 viewFromRows(const float* rows) {
     glm::mat4 view(1.0f);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) view[column][row] = rows[row * 4 + column];
     return view;
+}
+}  // namespace
+
+glm::mat4 viewFromCamera(const Camera* camera) {
+    if (!camera) return glm::mat4(1.0f);
+    return viewFromRows(cameraViewRows(*camera).data());
 }
 
 glm::mat4 gizmoViewMatrix() {
@@ -29,11 +35,15 @@ glm::mat4 gizmoViewMatrix() {
     if (menus.empty() && games.empty()) return glm::mat4(1.0f);
     // Camera scripts that have not started (a scene Load put in the store
     // while the game stands still): the view the picture is drawn with.
-    const std::array<float, 16>& rows = getRenderer().viewRows;
-    glm::mat4 view(1.0f);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) view[column][row] = rows[row * 4 + column];
-    return view;
+    return viewFromRows(getRenderer().viewRows.data());
+}
+
+std::optional<Vector2D> mouseInEditorView() {
+    const glm::mat4 view = gizmoViewMatrix();
+    if (glm::determinant(view) == 0.0f) return std::nullopt;
+    const Vector2D onView = mouseViewPosition();
+    const glm::vec4 world = glm::inverse(view) * glm::vec4(onView.x, onView.y, 0.0f, 1.0f);
+    return Vector2D{world.x, world.y};
 }
 
 glm::mat4 gizmoProjection() {

@@ -1,14 +1,18 @@
-// The view the editor's gizmo maps the world through: the camera of the single
-// menu camera script, else of the single game camera script, else none
-// (identity). A camera script that has not made its Camera yet counts as none;
-// when no camera script has one, the view the renderer draws with is taken.
-// The projection is the renderer's: a 1280 x 720 world-unit screen centred on
-// the view origin.
+// The editor's view of the world, which its gizmo draws through and its
+// picking maps clicks back through: the camera of the single menu camera
+// script, else of the single game camera script, else none (identity). A
+// camera script that has not made its Camera yet counts as none; when no
+// camera script has one, the view the renderer draws with is taken. The
+// projection is the renderer's: a 1280 x 720 world-unit screen centred on the
+// view origin.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "ecs/vector2d.h"
 
 struct Camera;
 
@@ -24,3 +28,6 @@ glm::mat4 viewFromCamera(const Camera* camera);
 glm::mat4 gizmoViewMatrix();
 // diag(1/640, 1/360, 1, 1).
 glm::mat4 gizmoProjection();
+// The virtual mouse in the world through gizmoViewMatrix; none when that
+// view maps the world onto less than a plane (a zoom of 0).
+std::optional<Vector2D> mouseInEditorView();

@@ -11,7 +11,9 @@
 // status line show the outcome of the last save.
 //
 // Load puts the file in the store as it stands: the game stands still while
-// the editor is shown, and a level starts only when the editor is hidden.
+// the editor is shown, and the scene starts only when the editor is hidden: a
+// scene with player spawners as a level, any other as the scene manager's
+// current scene.
 #include "editor/editor.h"
 
 #include <imgui.h>
@@ -155,20 +157,21 @@ void Editor::loadSceneFile(const std::string& name) {
     const bool loaded = loadScene(name, this);
     sceneFile = name;
     // The game stands still while the editor is shown, so the store keeps
-    // the file as it is until the editor is hidden and the level starts.
+    // the file as it is until the editor is hidden and the scene starts. A
+    // scene asked for before the Load belonged to the scene it replaced.
     sceneAsAuthored = true;
-    const char* level = levelOfFile(name);
-    levelToStart = level ? level : "";
+    sceneToStart = name;
+    getSceneManager()->requestedScene.clear();
     showAuthoredView();
     setStatus((loaded ? "Loaded " : "Could not load ") + name);
 }
 
-void Editor::resumeGame() {
+void Editor::updateWhileHidden() {
     sceneAsAuthored = false;
-    if (levelToStart.empty()) return;
-    const std::string level = levelToStart;
-    levelToStart.clear();
-    startLoadedLevel(*getSceneManager(), level, levelSeed);
+    if (sceneToStart.empty()) return;
+    const std::string file = sceneToStart;
+    sceneToStart.clear();
+    startLoadedScene(*getSceneManager(), file, levelSeed);
 }
 
 // The view of a scene whose scripts have not started: the level's camera at

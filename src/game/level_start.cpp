@@ -27,6 +27,14 @@ const char* const kLevelNames[] = {"ZeroHourTower", "PinwheelPyramid", "MistyMou
 
 constexpr int kRecordedPlayers = 4;
 
+// A level the editor loaded from a file of no level of the table is named by
+// that file.
+bool namesSceneFile(const std::string& levelName) {
+    const std::string suffix = ".json";
+    return levelName.size() > suffix.size() &&
+           levelName.compare(levelName.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 SpawnerScript* spawnerOf(unsigned entity) {
     auto* scripts = ecs.GetComponent<NativeScriptComponent>(entity);
     return scripts ? dynamic_cast<SpawnerScript*>(scripts->getScript("SpawnerScript")) : nullptr;
@@ -107,19 +115,17 @@ const char* levelOfFile(const std::string& file) {
     return nullptr;
 }
 
-void startLoadedLevel(SceneManager& scenes, const std::string& levelName, uint32_t seed) {
-    scenes.levelName = levelName;
-    if (const LevelInfo* level = findLevel(levelName))
-        switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
-    beginMatch(scenes, seed);
-    // What the scene manager records when a "Game" request starts a level.
+void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed) {
     scenes.clearStashes();
-    if (scenes.currentScene != "Game") scenes.previousScene = scenes.currentScene;
-    scenes.currentScene = "Game";
-    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
-    if (!rounds.empty())
-        if (BaseInfo* info = ecs.GetComponent<BaseInfo>(rounds.front())) info->active = true;
-    if (scenes.hooks.setMasterVolume) scenes.hooks.setMasterVolume(1.0f);
+    if (playerSpawners().empty()) {
+        scenes.enterScene(sceneOfFile(file));
+        return;
+    }
+    const char* level = levelOfFile(file);
+    scenes.levelName = level ? level : file;
+    if (level) switchMusic(findLevel(level)->music, scenes.menuMusicChannel, 0.5f);
+    beginMatch(scenes, seed);
+    scenes.enterScene("Game");
 }
 
 const LevelInfo* findLevel(const std::string& levelName) {
@@ -134,6 +140,8 @@ void startLevel(SceneManager& scenes, uint32_t seed) {
     if (const LevelInfo* level = findLevel(scenes.levelName)) {
         scenes.fullSwitch(level->file);
         switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
+    } else if (namesSceneFile(scenes.levelName)) {
+        scenes.fullSwitch(scenes.levelName);
     }
     beginMatch(scenes, seed);
 }

@@ -24,12 +24,19 @@ int matchPlayerCount(int gamepads);
 // "ZeroHourTower"); null for any other file.
 const char* levelOfFile(const std::string& file);
 
-// The level start on a level already in the store (loaded by the editor):
-// everything a "Game" request from the level select does after the load, the
-// scene manager's record of the switch included (current scene "Game", the
-// round manager active, full volume).
-void startLoadedLevel(SceneManager& scenes, const std::string& levelName, uint32_t seed = 0);
+// Starts a scene file already in the store (put there by the editor's Load)
+// as what it is. A scene holding player spawners starts as a level does from
+// the level select, after the load: spawn points shuffled, players counted,
+// absent players' spawners removed, the round started, a level's theme
+// played, and the scene manager's record of the switch (current scene
+// "Game"). Its level name is the table's for a level file, else the file
+// itself, so the next round loads that file again (a copy saved under a name
+// of its own; its music is left as it plays). Any other scene becomes the
+// scene manager's current scene under its name (sceneOfFile). Either way the
+// stashes go: the Load destroyed what they held.
+void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed = 0);
 
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
-// spawn points; 0 draws one from the system's random device.
+// spawn points; 0 draws one from the system's random device. A level name
+// that is a scene file (".json") and no level of the table loads that file.
 void startLevel(SceneManager& scenes, uint32_t seed = 0);

@@ -22,6 +22,31 @@ const char* const SceneManager::startSceneFile = "SplashScreen.json";
 
 namespace {
 
+// The files of the full switches, by the scene name each is shown under.
+struct SceneFile {
+    const char* scene;
+    const char* file;
+};
+const SceneFile kSceneFiles[] = {
+    {SceneManager::startSceneName, SceneManager::startSceneFile},
+    {"Menu", "men2.json"},
+    {"LevelSelect", "levelSelectScene.json"},
+    {"Credits", "credits.json"},
+    {"Endgame", "endgameScene.json"},
+    {"Controls", "controls.json"},
+    {"Options", "options.json"},
+    {"Quit", "quitScene.json"},
+    {"MenuConfirm", "menuConfirm.json"},
+    {"ForfeitConfirm", "forfeitConfirm.json"},
+};
+const char* const kPauseFile = "WIPmenu.json";
+
+const char* fileOf(const std::string& scene) {
+    for (const SceneFile& entry : kSceneFiles)
+        if (scene == entry.scene) return entry.file;
+    return "";
+}
+
 void startMenuMusic(int& channel) {
     if (!audioManager) return;
     auto playing = audioManager->channels.find(channel);
@@ -82,17 +107,24 @@ void SceneManager::update() {
     if (requestedScene.empty()) return;
     if (hooks.clearUndoHistory) hooks.clearUndoHistory();
     const std::string requested = requestedScene;
-    if (dispatch(requested)) {
-        previousScene = currentScene;
-        currentScene = requested;
-        std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
-        if (!rounds.empty()) {
-            if (BaseInfo* info = ecs.GetComponent<BaseInfo>(rounds.front()))
-                info->active = currentScene == "Game";
-        }
-        if (hooks.setMasterVolume) hooks.setMasterVolume(currentScene == "Pause" ? 0.3f : 1.0f);
-    }
+    if (dispatch(requested)) enterScene(requested);
     requestedScene.clear();
+}
+
+void SceneManager::enterScene(const std::string& scene) {
+    previousScene = currentScene;
+    currentScene = scene;
+    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
+    if (!rounds.empty()) {
+        if (BaseInfo* info = ecs.GetComponent<BaseInfo>(rounds.front())) info->active = currentScene == "Game";
+    }
+    if (hooks.setMasterVolume) hooks.setMasterVolume(currentScene == "Pause" ? 0.3f : 1.0f);
+}
+
+std::string sceneOfFile(const std::string& file) {
+    for (const SceneFile& entry : kSceneFiles)
+        if (file == entry.file) return entry.scene;
+    return file;
 }
 
 bool SceneManager::dispatch(const std::string& requested) {
@@ -100,36 +132,31 @@ bool SceneManager::dispatch(const std::string& requested) {
     if (requested == "Game") {
         if (fromPause || currentScene == "ForfeitConfirm") resumeGame();
         else if (hooks.startLevel) hooks.startLevel();
-    } else if (requested == "Endgame") {
-        fullSwitch("endgameScene.json");
     } else if (requested == startSceneName) {
         startSceneLoaded = fullSwitch(startSceneFile);
     } else if (requested == "Menu") {
         menuLoad();
-    } else if (requested == "LevelSelect") {
-        fullSwitch("levelSelectScene.json");
-    } else if (requested == "Credits") {
-        fullSwitch("credits.json");
+    } else if (requested == "Endgame" || requested == "LevelSelect" || requested == "Credits") {
+        fullSwitch(fileOf(requested));
     } else if (requested == "Pause") {
         if (currentScene == "Game") pauseGame();
-        else if (stashOf("Pause").empty()) loadFile("WIPmenu.json");
+        else if (stashOf("Pause").empty()) loadFile(kPauseFile);
         else closeOverlay();
     } else if (requested == "Controls") {
-        if (fromPause) openOverlay<ControlsScript>("controls.json", "ControlsScript");
-        else fullSwitch("controls.json");
+        if (fromPause) openOverlay<ControlsScript>(fileOf(requested), "ControlsScript");
+        else fullSwitch(fileOf(requested));
     } else if (requested == "Options") {
-        if (fromPause) openOverlay<OptionsScript>("options.json", "OptionsScript");
-        else fullSwitch("options.json");
+        if (fromPause) openOverlay<OptionsScript>(fileOf(requested), "OptionsScript");
+        else fullSwitch(fileOf(requested));
     } else if (requested == "Quit") {
-        if (fromPause) openOverlay<QuitButtonManager>("quitScene.json", "QuitButtonManager");
-        else fullSwitch("quitScene.json");
+        if (fromPause) openOverlay<QuitButtonManager>(fileOf(requested), "QuitButtonManager");
+        else fullSwitch(fileOf(requested));
     } else if (requested == "MenuConfirm") {
-        if (fromPause) openOverlay<MenuConfirmManager>("menuConfirm.json", "MenuConfirmManager");
-        else fullSwitch("menuConfirm.json");
+        if (fromPause) openOverlay<MenuConfirmManager>(fileOf(requested), "MenuConfirmManager");
+        else fullSwitch(fileOf(requested));
     } else if (requested == "ForfeitConfirm") {
-        if (fromPause)
-            openOverlay<ForfeitConfirmManager>("forfeitConfirm.json", "ForfeitConfirmManager");
-        else fullSwitch("forfeitConfirm.json");
+        if (fromPause) openOverlay<ForfeitConfirmManager>(fileOf(requested), "ForfeitConfirmManager");
+        else fullSwitch(fileOf(requested));
     } else {
         return false;
     }
@@ -149,7 +176,7 @@ bool SceneManager::fullSwitch(const std::string& file) {
 
 void SceneManager::menuLoad() {
     if (hooks.applyOptions) hooks.applyOptions();
-    fullSwitch("men2.json");
+    fullSwitch(fileOf("Menu"));
     if (hooks.startMenuMusic) hooks.startMenuMusic(menuMusicChannel);
 }
 
@@ -173,7 +200,7 @@ void SceneManager::pauseGame() {
             pc->pausePressed = paused;
     }
     stashScene("Game");
-    loadFile("WIPmenu.json");
+    loadFile(kPauseFile);
 }
 
 template <class OverlayScript>

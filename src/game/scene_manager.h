@@ -63,6 +63,8 @@ public:
     std::string previousScene;
     std::string requestedScene;
     std::string currentScene;
+    // A level of the level table, or the scene file of a level the editor
+    // loaded from a file of its own (level_start.h).
     std::string levelName;
     int forfeitingPlayer = -1;
     int menuMusicChannel = -1;
@@ -84,6 +86,10 @@ public:
 
     // Carries out the pending request, if any.
     void update();
+    // Records a switch to `scene` carried out outside `update` (the editor's
+    // Load), as `update` records its own: the previous and current scene,
+    // the round script's entity active only in "Game", the master volume.
+    void enterScene(const std::string& scene);
 
     std::vector<StashedEntity>& stashOf(const std::string& scene) { return stashes[scene]; }
     void clearStashes() { stashes.clear(); }
@@ -110,6 +116,11 @@ private:
     void forfeit(unsigned entity);
     bool loadFile(const std::string& file);
 };
+
+// The scene a file is shown as: the name under which the decision table
+// makes a full switch to it ("men2.json" is "Menu", "SplashScreen.json" the
+// start scene's name), else the file name itself, which no request names.
+std::string sceneOfFile(const std::string& file);
 
 // getSceneManager() is declared with the rest of the game folder's state.
 

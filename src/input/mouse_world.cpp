@@ -24,7 +24,9 @@ Vector2D viewToWorld(const Vector2D& view, const Camera* camera) {
     return {view.x / camera->zoom + camera->position.x, view.y / camera->zoom + camera->position.y};
 }
 
+Vector2D mouseViewPosition() { return {mouseX - 640.0f, mouseY + 360.0f}; }
+
 Vector2D getMouseWorldPosition() {
     const Camera* camera = inputHooks().mouseCamera ? inputHooks().mouseCamera() : nullptr;
-    return viewToWorld({mouseX - 640.0f, mouseY + 360.0f}, camera);
+    return viewToWorld(mouseViewPosition(), camera);
 }

@@ -22,6 +22,10 @@ void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewp
 
 Vector2D getMouseWorldPosition();
 
+// The virtual mouse relative to the centre of the view, y up: what
+// getMouseWorldPosition maps into the world.
+Vector2D mouseViewPosition();
+
 // The camera the mouse is mapped through, given the Camera of every game and
 // every menu camera script found (nullptr for one not created yet): exactly one
 // game camera and no menu camera, or no game camera and exactly one menu one.

@@ -1,4 +1,4 @@
-// The start-up registration: the 34 game scripts by name and the eight
+// The start-up registration: the 34 game scripts by name and the ten
 // systems of the global store in their layers.
 #include "ecs_fixture.h"
 
@@ -56,7 +56,11 @@ TEST(CatalogueTest, SystemsAreFiledByLayerInCreationOrder) {
     EXPECT_EQ(signatures(ecs.systems.at(0)), (Sigs{{0, 1, 8}, {1, 8, 11}, {1, 14}}));
     EXPECT_EQ(signatures(ecs.systems.at(1)), (Sigs{{0, 2}, {0, 3}, {0, 1, 13}}));
     EXPECT_EQ(signatures(ecs.fixedSystems.at(0)), (Sigs{{0, 1, 9}}));
-    EXPECT_EQ(ecs.systems.size(), 3u);
+    // The drawing layer: sprites, particles, emotes, texts, in the game layers' order.
+    EXPECT_EQ(signatures(ecs.systems.at(drawingLayer)), (Sigs{{0, 1, 8}, {0, 2}, {0, 3}, {0, 1, 13}}));
+    EXPECT_EQ(ecs.systems.at(drawingLayer).front(), ecs.systems.at(0).front());
+    EXPECT_EQ(ecs.systems.at(drawingLayer).back(), ecs.systems.at(1).back());
+    EXPECT_EQ(ecs.systems.size(), 4u);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +20,7 @@
 
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
+#include "game/pause_button_manager.h"
 #include "game/player_controller.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
@@ -27,6 +30,7 @@
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
+#include "render/texture_component.h"
 
 namespace {
 
@@ -115,6 +119,14 @@ protected:
         }
         return count;
     }
+    // Load with the editor shown, still frames, then frames with it hidden.
+    void loadThenHide(const std::string& file) {
+        editorVisible = true;
+        editor->loadSceneFile(file);
+        runFrames(2, kEditorFrame);
+        editorVisible = false;
+        runFrames(2, kEditorFrame);
+    }
     void startFromLevelSelect(const std::string& level) {
         SceneManager& scenes = *getSceneManager();
         scenes.requestLevel(level);
@@ -163,7 +175,7 @@ TEST_F(EditorStillTest, LoadedLevelWaitsAsAuthoredThenStartsAsFromTheLevelSelect
     runFrames(30, kEditorFrame);
     EXPECT_EQ(playerSpawners(), 4) << "the level start ran while the editor was shown";
     EXPECT_TRUE(players().empty());
-    EXPECT_EQ(editor->pendingLevel(), "ZeroHourTower");
+    EXPECT_EQ(editor->pendingScene(), "ZeroHourTower.json");
     EXPECT_EQ(editor->statusLine(), "Loaded ZeroHourTower.json");
 
     editorVisible = false;
@@ -172,12 +184,155 @@ TEST_F(EditorStillTest, LoadedLevelWaitsAsAuthoredThenStartsAsFromTheLevelSelect
     EXPECT_EQ(playerSpawners(), spawnersFromLevelSelect);
     EXPECT_EQ(getSceneManager()->currentScene, "Game");
     EXPECT_EQ(getSceneManager()->levelName, "ZeroHourTower");
-    EXPECT_TRUE(editor->pendingLevel().empty());
+    EXPECT_TRUE(editor->pendingScene().empty());
     const unsigned round = ecs.GetEntitiesWithScript<RoundManager>().empty()
                                ? NO_ENTITY
                                : ecs.GetEntitiesWithScript<RoundManager>().front();
     ASSERT_NE(round, NO_ENTITY);
     EXPECT_TRUE(ecs.GetComponent<BaseInfo>(round)->active);
+}
+
+// The developer keys are the game's too: while the editor is shown only the
+// editor switch acts; hidden, the same chords eliminate and spawn.
+TEST_F(EditorStillTest, WhileTheEditorIsShownOnlyTheEditorSwitchActs) {
+    startFromLevelSelect("ZeroHourTower");
+    runFrames(90, kEditorFrame);
+    ASSERT_GE(players().size(), 2u);
+    auto health = [] {
+        std::vector<int> all;
+        for (unsigned id : players()) all.push_back(ecs.GetComponent<PlayerController>(id)->health);
+        return all;
+    };
+    auto chord = [this](std::initializer_list<int> keys) {
+        holdKey(GLFW_KEY_LEFT_CONTROL);
+        holdKey(GLFW_KEY_LEFT_SHIFT);
+        for (int key : keys) tapKey(key);
+        runFrame(kEditorFrame);
+        releaseKey(GLFW_KEY_LEFT_SHIFT);
+        releaseKey(GLFW_KEY_LEFT_CONTROL);
+        runFrame(kEditorFrame);
+    };
+
+    editorVisible = true;
+    const std::vector<unsigned> entitiesBefore = ecs.getAllEntities();
+    const std::vector<int> healthBefore = health();
+    chord({GLFW_KEY_C, GLFW_KEY_1});
+    EXPECT_EQ(ecs.getAllEntities(), entitiesBefore) << "Ctrl+Shift+C spawned under the editor";
+    EXPECT_EQ(health(), healthBefore) << "Ctrl+Shift+1 eliminated under the editor";
+    chord({GLFW_KEY_J});
+    EXPECT_FALSE(editorVisible);
+
+    chord({GLFW_KEY_C, GLFW_KEY_1});
+    EXPECT_GT(ecs.getAllEntities().size(), entitiesBefore.size());
+    EXPECT_NE(health(), healthBefore);
+}
+
+// A scene asked for while the editor is shown (a pad of the match unplugged)
+// waits until the game runs again; one asked for before a Load is dropped.
+TEST_F(EditorStillTest, SceneRequestsWaitWhileTheEditorIsShown) {
+    startFromLevelSelect("ZeroHourTower");
+    runFrames(10, kEditorFrame);
+    SceneManager& scenes = *getSceneManager();
+    editorVisible = true;
+    scenes.requestScene("Pause");
+    runFrames(3, kEditorFrame);
+    EXPECT_EQ(scenes.currentScene, "Game");
+    EXPECT_TRUE(ecs.GetEntitiesWithScript<PauseButtonManager>().empty());
+    editorVisible = false;
+    runFrame(kEditorFrame);
+    EXPECT_EQ(scenes.currentScene, "Pause");
+
+    scenes.requestScene("Game");
+    scenes.update();
+    editorVisible = true;
+    scenes.requestScene("Pause");
+    loadThenHide("ZeroHourTower.json");
+    EXPECT_EQ(scenes.currentScene, "Game");
+    EXPECT_TRUE(ecs.GetEntitiesWithScript<PauseButtonManager>().empty());
+}
+
+// Picking after Load, before the level's camera script has started: a click
+// where the picture shows a platform selects it.
+TEST_F(EditorStillTest, AfterLoadAClickOnAPlatformSelectsIt) {
+    switchScene("Menu");
+    runFrames(2, kEditorFrame);
+    editorVisible = true;
+    editor->loadSceneFile("ZeroHourTower.json");
+    runFrames(2, kEditorFrame);
+    editor->selectOnClick = true;
+    const unsigned platform = entityNamed("TowerF1W");
+    ASSERT_NE(platform, NO_ENTITY);
+    const Vector2D at = ecs.GetComponent<Transform>(platform)->position;
+    const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
+    const float onViewX = view[0] * at.x + view[1] * at.y + view[3];
+    const float onViewY = view[4] * at.x + view[5] * at.y + view[7];
+    ASSERT_LT(std::fabs(onViewX), 640.0f) << "the platform is not in the picture";
+    ASSERT_LT(std::fabs(onViewY), 360.0f) << "the platform is not in the picture";
+    moveMouse(onViewX + 640.0f, 360.0f - onViewY);
+    mouseButtonStates[0].pressed = true;
+    editor->pickEntityUnderMouse();
+    mouseButtonStates[0].pressed = false;
+    EXPECT_EQ(editor->selectedEntity, (int)platform);
+}
+
+// A level saved under a name of its own plays as a level: with the keyboard
+// alone two players and a started round, Escape pauses, and the next round
+// loads the copy again.
+TEST_F(EditorStillTest, ALoadedCopyOfALevelStartsAsALevel) {
+    std::string copy = readShippedFile("bin/content/ZeroHourTower.json");
+    const std::string prefabs = readShippedFile("bin/content/prefab.json");
+    for (size_t at = copy.find("\"TowerF1W\""); at != std::string::npos; at = copy.find("\"TowerF1W\""))
+        copy.replace(at, 10, "\"CopyF1W\"");  // a platform only the copy holds
+    switchScene("Menu");
+    runFrames(2, kEditorFrame);
+    useOwnContent();
+    writeContentFile("MyTower.json", copy);
+    writeContentFile("prefab.json", prefabs);
+
+    loadThenHide("MyTower.json");
+    SceneManager& scenes = *getSceneManager();
+    ASSERT_NE(entityNamed("CopyF1W"), NO_ENTITY);
+    EXPECT_EQ(players().size(), 2u);
+    EXPECT_EQ(playerSpawners(), 2);
+    EXPECT_EQ(scenes.currentScene, "Game");
+    EXPECT_EQ(scenes.levelName, "MyTower.json");
+    const std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
+    ASSERT_FALSE(rounds.empty());
+    auto* round = script<RoundManager>(rounds.front(), "RoundManager");
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->playerCount, 2);
+    const float roundTimer = round->roundTimer;
+    runFrames(10, kEditorFrame);
+    EXPECT_GT(round->roundTimer, roundTimer) << "the round does not run";
+
+    scenes.requestScene("Game");  // the next round
+    scenes.update();
+    runFrames(2, kEditorFrame);
+    EXPECT_NE(entityNamed("CopyF1W"), NO_ENTITY) << "the next round did not load the copy";
+    EXPECT_EQ(players().size(), 2u);
+    tapKey(GLFW_KEY_ESCAPE);
+    runFrame(kEditorFrame);
+    EXPECT_EQ(scenes.currentScene, "Pause");
+}
+
+// The main menu's scene loaded over a started match is the main menu once the
+// editor is hidden: Escape asks whether to quit, no pause menu opens.
+TEST_F(EditorStillTest, ALoadedMainMenuIsTheMenu) {
+    startFromLevelSelect("ZeroHourTower");
+    runFrames(30, kEditorFrame);
+    loadThenHide("men2.json");
+    SceneManager& scenes = *getSceneManager();
+    EXPECT_EQ(scenes.currentScene, "Menu");
+    EXPECT_TRUE(players().empty());
+
+    tapKey(GLFW_KEY_ESCAPE);
+    runFrames(2, kEditorFrame);
+    EXPECT_EQ(scenes.currentScene, "Quit");
+    EXPECT_TRUE(ecs.GetEntitiesWithScript<PauseButtonManager>().empty()) << "the pause menu opened";
+    bool question = false;
+    for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
+        question = question || ecs.GetComponent<TextComponent>(id)->text == "QUIT THE GAME?";
+    EXPECT_TRUE(question) << "no quit question";
 }
 
 TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
