@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +86,11 @@ struct Box {
             out.push_back({x + c * lx - s * ly, y + s * lx + c * ly});
         }
         return out;
+    }
+    bool contains(float px, float py) const {
+        const float c = std::cos(rotation), s = std::sin(rotation);
+        const float dx = px - x, dy = py - y;
+        return std::fabs(c * dx + s * dy) <= std::fabs(w) / 2 && std::fabs(-s * dx + c * dy) <= std::fabs(h) / 2;
     }
     // Height of the top surface over `px`, or NAN when the box does not span it.
     float topAt(float px) const {
@@ -310,6 +316,59 @@ TEST_P(LevelContent, ArtBeyondTheSideWallsFillsEveryViewTheCameraCanReach) {
     EXPECT_EQ(uncovered, 0) << "first uncovered point " << first;
 }
 
+// Fixed art that hides what lies behind it: an opaque, unscripted tile sprite
+// (any rotation), with its texture and layer (smaller layers are nearer).
+struct Art {
+    Box box;
+    std::string texture;
+    int layer;
+};
+
+std::vector<Art> opaqueTileArt(const rapidjson::Value& level) {
+    std::vector<Art> art;
+    for (const auto& member : level.GetObject()) {
+        const rapidjson::Value& e = member.value;
+        const rapidjson::Value* texture = component(e, "Texture");
+        const rapidjson::Value* info = component(e, "BaseInfo");
+        if (!texture || !info || component(e, "NativeScriptComponent")) continue;
+        if (std::string((*info)["tag"].GetString()) != "MAP" || number(*texture, "alpha") < 1.0f) continue;
+        art.push_back({boxOf(member.name.GetString(), e), (*texture)["textureID"].GetString(),
+                       (*texture)["layer"].GetInt()});
+    }
+    return art;
+}
+
+// A slope that comes down to the floor leaves a wedge between its underside
+// and the floor; ground art fills it, so no sky or backdrop shows through the
+// hill. Points every 25 units between the floor's grass and the slope's top
+// (those inside the slope itself included) each lie in opaque tile art.
+TEST_P(LevelContent, GroundFillsUnderEverySlopeDownToTheFloor) {
+    const std::vector<Art> art = opaqueTileArt(level);
+    int uncovered = 0;
+    std::string first;
+    for (const auto& member : level.GetObject()) {
+        const Box slope = boxOf(member.name.GetString(), member.value);
+        if (!isStaticSolid(member.value) || slope.rotation == 0.0f) continue;
+        float left = INFINITY, right = -INFINITY, lowest = INFINITY;
+        for (auto [x, y] : slope.corners()) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            lowest = std::min(lowest, y);
+        }
+        if (lowest > kFloorTop) continue;  // a slope in the air has nothing under it to fill
+        for (float x = left; x <= right; x += 25.0f) {
+            const float top = slope.topAt(x);
+            for (float y = kFloorTop + 75.0f; !std::isnan(top) && y < top - 10.0f; y += 25.0f) {
+                const bool covered =
+                    std::any_of(art.begin(), art.end(), [&](const Art& a) { return a.box.contains(x, y); });
+                if (!covered && uncovered++ == 0)
+                    first = slope.name + " at " + std::to_string(x) + ", " + std::to_string(y);
+            }
+        }
+    }
+    EXPECT_EQ(uncovered, 0) << "first uncovered point under " << first;
+}
+
 // A parallax layer spans the whole width of the level and more, so every
 // clear row of its picture is drawn, at full cost, over a good part of the
 // screen. Its picture keeps at most one clear row or column at each edge (the
@@ -355,6 +414,37 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevel
                              return name.substr(0, name.find('.'));
                          });
 
+// Past the inner faces of Misty Mountains' side walls the nearest fixed art is
+// the walls' own rock, from the lowest row the follow camera can show up to
+// the walls' top: no floor, grass or mist band shows over it and it has no
+// bottom edge for the dirt to show under.
+TEST(MistyMountains, WallRockIsInFrontPastTheWallsDownToTheLowestRowInView) {
+    rapidjson::Document level;
+    ASSERT_TRUE(parse("bin/content/MistyMountains.json", level));
+    const std::vector<Art> art = opaqueTileArt(level);
+    const Box west = boxOf("WallWest", level["WallWest"]);
+    const std::string rock = (*component(level["WallWest"], "Texture"))["textureID"].GetString();
+    const float top = west.y + west.h / 2;
+    int wrong = 0;
+    std::string first;
+    constexpr int kNone = std::numeric_limits<int>::max();
+    auto probe = [&](float x, float y) {
+        int nearest = kNone;
+        for (const Art& a : art)
+            if (a.box.contains(x, y)) nearest = std::min(nearest, a.layer);
+        // Sprites at the nearest layer hide each other, so every one of them must be the rock.
+        bool rockInFront = nearest != kNone;
+        for (const Art& a : art)
+            if (a.layer == nearest && a.box.contains(x, y)) rockInFront = rockInFront && a.texture == rock;
+        if (!rockInFront && wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+    };
+    for (float y = kReachDown; y <= top; y += 50.0f) {
+        for (float x = kReachWest; x < kWallWestFace; x += 50.0f) probe(x, y);
+        for (float x = kWallEastFace + 25.0f; x <= kReachEast; x += 50.0f) probe(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << "first point where something else is in front: " << first;
+}
+
 TEST(LevelGeometry, TopOfARotatedSolidFollowsItsSlope) {
     // A 1000-wide ramp turned by 0.1 rad: its top edge rises with x.
     const Box ramp{"ramp", 0.0f, 0.0f, 1000.0f, 200.0f, 0.1f};
@@ -362,6 +452,11 @@ TEST(LevelGeometry, TopOfARotatedSolidFollowsItsSlope) {
     EXPECT_NEAR(ramp.topAt(0.0f), expectedAtZero, 0.5f);
     EXPECT_NEAR(ramp.topAt(300.0f) - ramp.topAt(-300.0f), 600.0f * std::tan(0.1f), 0.5f);
     EXPECT_TRUE(std::isnan(ramp.topAt(700.0f)));
+    // Inside: just under its top in the middle; outside: just over it, and past its end.
+    EXPECT_TRUE(ramp.contains(0.0f, 90.0f));
+    EXPECT_FALSE(ramp.contains(0.0f, 110.0f));
+    EXPECT_TRUE(ramp.contains(468.0f, 137.0f));
+    EXPECT_FALSE(ramp.contains(508.0f, 51.0f));
 }
 
 }  // namespace

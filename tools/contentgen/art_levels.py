@@ -337,16 +337,32 @@ def mm_earth(rng):
     return cv
 
 
+# Courses of rock blocks of uneven size with dark joints, each block lit on its
+# top and left and shaded below, with cracks and moss: the walls and the rock
+# beyond them read as rock, not as a flat sheet, from every camera distance.
+MM_ROCK = [
+    "hhgghhk.hhhhhhgk",
+    "h.....k.h......k",
+    "......sk.......k",
+    "..d....k.....d.s",
+    "...d...k......dk",
+    "s......ks......k",
+    "sssssskkksssssss",
+    "kkhhhhhgghhkkkkk",
+    "hhh........kgghh",
+    "...........kh...",
+    "....dd.....kh...",
+    "......d....kh...",
+    ".........s.k....",
+    ".........s.k...d",
+    "sssssssssskks...",
+    "kkkkkkkkkkkks...",
+]
+
+
 def mm_rock(rng):
-    cv = Canvas(16, 16, "M0")
-    for y in range(16):
-        for x in range(16):
-            if value_noise(x, y, 4, 23, 4, 4) > 0.62:
-                cv.set(x, y, "K3")
-    cv.line(2, 3, 6, 7, "K3")
-    cv.line(6, 7, 6, 10, "K3")
-    cv.line(10, 12, 14, 10, "K3")
-    _specks(cv, rng, ["G1"], 5)
+    cv = Canvas(16, 16)
+    cv.draw_map(0, 0, MM_ROCK, {".": "M0", "h": "M1", "s": "K3", "d": "K3", "k": "K2", "g": "G1"})
     return cv
 
 

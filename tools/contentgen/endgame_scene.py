@@ -1,6 +1,7 @@
 """The end-of-match scene: one card per player slot (18 named roles, 72
-entities), the title, the manager and the menu camera. Every slot carries the
-sizes of slot 1, which the end screen reads for all four."""
+entities), the title, the footer on its band, the manager and the menu
+camera. Every slot carries the sizes of slot 1, which the end screen reads for
+all four."""
 
 COLUMNS = (-480.0, -160.0, 160.0, 480.0)
 SLOT_TINTS = (
@@ -12,8 +13,16 @@ SLOT_TINTS = (
 PLACE_COLOUR = (1.0, 0.88, 0.4, 1.0)
 READY_COLOUR = (0.68, 0.9, 0.48, 1.0)
 HIDDEN_Y = 10000.0
-# The footer, in the style of the other screens' footers.
-HINT = "Enter/Space or A: next    1-4: next for one    Shift+1-4 or B: back    Esc: menu"
+# The footer, in the style of the other screens' footers. It names the pad's
+# A button "pad A": key A does not confirm here.
+HINT = "Enter/Space or pad A: next    1-4: next for one    Shift+1-4 or B: back    Esc: menu"
+HINT_Y = -340.0
+# The footer's own band: a plain dark strip across the screen's bottom edge,
+# in front of the cards' and podiums' lower edges, so the line reads against
+# one colour (white on K1, about 17:1).
+FOOTER_BAND = (0.0, -336.0, 1280.0, 48.0)
+FOOTER_COLOUR = (0.106, 0.11, 0.18, 1.0)
+FOOTER_LAYER = 30
 
 
 def _vec(x, y):
@@ -84,8 +93,10 @@ def endgame_scene():
             scene[name] = entity
     scene["EndgameTitle"] = _entity("EndgameTitle", 0, 0, 1, 1, "UI",
                                     text=_text("MATCH OVER", 0.7, offset=(0.0, 302.0), diagetic=False))
+    scene["EndgameFooter"] = _entity("EndgameFooter", *FOOTER_BAND, "DEFAULT",
+                                     _texture("white", FOOTER_LAYER, FOOTER_COLOUR))
     scene["EndgameHint"] = _entity("EndgameHint", 0, 0, 1, 1, "UI",
-                                   text=_text(HINT, 0.22, "Baloo", offset=(0.0, -340.0), diagetic=False))
+                                   text=_text(HINT, 0.22, "Baloo", offset=(0.0, HINT_Y), diagetic=False))
     scene["Endgame"] = _entity("Endgame", 0, 0, 1, 1, "UI", scripts=[{"EndgameManager": {}}])
     scene["Camera"] = _entity("Camera", 0, 0, 1, 1, "UI", scripts=[{"MenuCameraController": {}}])
     return scene

@@ -221,5 +221,7 @@ def feature(cv, theme):
         cv.poly([(0, 46), (22, 46), (40, 58), (56, 58), (74, 50), (96, 50), (96, 52), (0, 52)], "G2")
         cv.rect(30, 40, 36, 2, "O1")
         cv.poly([(46, 42), (50, 42), (52, 56), (44, 56)], "M0")
+        # Two floating rocks: one over the west hill, one high over the log,
+        # both clear of the sun and its mist bands (x 59 and beyond).
         cv.rect(18, 28, 12, 4, "G1")
-        cv.rect(64, 24, 12, 4, "G1")
+        cv.rect(42, 24, 12, 4, "G1")
