@@ -130,7 +130,7 @@ std::string glyphLocationProblem(const std::vector<unsigned char>& bytes, const 
 std::string glyphProblem(FT_Face face, float size) {
     FT_Size_RequestRec request = {};
     request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-    request.height = static_cast<FT_Long>(size * 64.0f);
+    request.height = static_cast<FT_Long>(static_cast<uint32_t>(size)) * 64;  // whole pixels, as the builder asks
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE)) return "it maps no Unicode characters";
     if (FT_Request_Size(face, &request)) return "the font reader cannot size it";
     for (FT_ULong c = 0x20; c <= 0xFF; ++c) {
