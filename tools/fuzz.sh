@@ -30,9 +30,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ALSOFT_DRIVERS=null
 
 # Seconds one input may take. A legal picture of the decoder's pixel limit
-# (4096 x 2048), from a file of a few kilobytes (run-length coded, or
-# compressed PNG), takes several seconds to decode under the sanitizers; 20 s
-# leaves room for a loaded machine, and an input that takes longer is a fault.
+# (4096 x 2048), from a compressed PNG file of a few kilobytes, takes several
+# seconds to decode under the sanitizers; 20 s leaves room for a loaded machine, and an input that takes longer is a fault.
 timeout_of() {
   case "$1" in
     image) echo 20 ;;

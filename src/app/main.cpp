@@ -1,9 +1,13 @@
 // Program entry: opens the window, runs the engine's frames until the window is
 // asked to close, shuts the engine down and ends the process with code 0.
-// When the start scene could not be loaded it ends at once with code 1.
+// When the working folder holds no bin/content, or the start scene could not
+// be loaded, it ends at once with code 1.
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+
 #include "app/app_state.h"
+#include "app/content_folder.h"
 #include "app/engine.h"
 #include "app/window.h"
 #include "assets/texture_batch_decode.h"
@@ -12,6 +16,11 @@
 #include "render/text_renderer.h"
 
 int main() {
+    const std::string missingContent = missingContentFolderLine();
+    if (!missingContent.empty()) {
+        std::fprintf(stderr, "%s\n", missingContent.c_str());
+        return 1;
+    }
     const bool hugePageHeap = retainFreedHeapMemory() && growHeapOnHugePages(hugePageHeapBytes);
     resetProcessState();
     // Work that needs no GL runs on other threads while the window is made.

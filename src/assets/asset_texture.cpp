@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -100,14 +101,25 @@ static bool readImageFile(const std::string& path, std::vector<unsigned char>& b
     return true;
 }
 
+// The number of pixels in the header the decoder reads, or false when it
+// cannot read the header or the width is not positive (then the decoding
+// decides). A top-down bitmap declares a negative height.
+static bool declaredPixels(const std::vector<unsigned char>& bytes, int& w, int& h, long long& pixels) {
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w <= 0)
+        return false;
+    pixels = static_cast<long long>(w) * std::llabs(h);
+    return true;
+}
+
 // Refuses, before decoding, an image whose header declares more pixels than
 // kMaxImagePixels: a few bytes of header could otherwise make the decoder
 // claim gigabytes. A header the decoder cannot read is left to the decoding.
 static bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return true;
-    if (static_cast<long long>(w) * h <= kMaxImagePixels) return true;
-    problems.push_back("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(h) +
+    int w = 0, h = 0;
+    long long pixels = 0;
+    if (!declaredPixels(bytes, w, h, pixels) || pixels <= kMaxImagePixels) return true;
+    problems.push_back("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(std::llabs(h)) +
                         " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
     return false;
 }
@@ -118,45 +130,39 @@ static unsigned readLe(const std::vector<unsigned char>& bytes, size_t at, int c
     return value;
 }
 
-// The fewest bytes the pixels of an uncompressed TGA, BMP or PNM picture take,
-// from its header; 0 for other files, compressed pictures and headers the
-// decoder cannot read. The formats are told apart as the decoder does: BMP and
-// PNM by their signatures, TGA by what is left.
-static long long uncompressedPixelBytes(const std::vector<unsigned char>& bytes) {
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return 0;
-    const long long pixels = static_cast<long long>(w) * h;
-    auto starts = [&bytes](const char* signature) {
-        const size_t n = std::strlen(signature);
-        return bytes.size() >= n && std::memcmp(bytes.data(), signature, n) == 0;
-    };
-    if (starts("BM")) {
-        // BI_RGB and BI_BITFIELDS are stored as they are; rows padded to 4 bytes.
-        const bool infoHeader = bytes.size() >= 34 && readLe(bytes, 14, 4) >= 40;
-        if (infoHeader && readLe(bytes, 30, 4) != 0 && readLe(bytes, 30, 4) != 3) return 0;
-        const unsigned bits = readLe(bytes, infoHeader ? 28 : 24, 2);
-        return (static_cast<long long>(w) * bits + 31) / 32 * 4 * h;
-    }
-    if (starts("P5") || starts("P6")) return pixels * channels;  // at least a byte per sample
-    const bool other = starts("\x89PNG") || starts("GIF8") || starts("8BPS") || starts("#?") ||
-                       starts("\x53\x80\xF6\x34") || (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8);
-    if (other || bytes.size() < 18) return 0;
-    // TGA: image types 1, 2 and 3 are uncompressed (9 to 11 run-length coded).
-    const unsigned type = bytes[2], bits = bytes[16];
-    if (type < 1 || type > 3) return 0;
-    return pixels * std::max(1u, bits / 8);
+// The bits per pixel of the bitmaps the decoder reads.
+static bool bmpBitsDecoded(unsigned bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-// Refuses an uncompressed picture whose header declares more pixels than the
-// file holds bytes for. The decoder would make and fill the whole picture from
-// a file of a few bytes (seconds for millions of pixels), for a picture that
-// is mostly missing.
-static bool uncompressedDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                                     Problems& problems) {
-    const long long needed = uncompressedPixelBytes(bytes);
-    if (needed <= static_cast<long long>(bytes.size())) return true;
-    problems.push_back("image \"" + path + "\" is damaged: its pixels need " + std::to_string(needed) +
-                        " bytes, more than the file's " + std::to_string(bytes.size()) + "; not loaded");
+// Where the pixels of a BMP picture end: its pixel data offset, then each row
+// padded to 4 bytes. 0 for other files and for headers whose fields the
+// decoder refuses itself (no pixels, more than kMaxImagePixels, compression,
+// unknown bits per pixel); computed only then, so it cannot overflow.
+static uint64_t bmpPixelsEnd(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 30 || bytes[0] != 'B' || bytes[1] != 'M') return 0;
+    int w = 0, h = 0;
+    long long pixels = 0;
+    if (!declaredPixels(bytes, w, h, pixels) || pixels <= 0 || pixels > kMaxImagePixels) return 0;
+    const bool infoHeader = bytes.size() >= 34 && readLe(bytes, 14, 4) >= 40;
+    // Compressed pixels (run-length, JPEG, PNG) are refused by the decoder;
+    // colour masks (3) sit over uncompressed ones.
+    if (infoHeader && readLe(bytes, 30, 4) != 0 && readLe(bytes, 30, 4) != 3) return 0;
+    const unsigned bits = readLe(bytes, infoHeader ? 28 : 24, 2);
+    if (!bmpBitsDecoded(bits)) return 0;
+    const uint64_t rowBytes = (uint64_t(w) * bits + 31) / 32 * 4;
+    return uint64_t(readLe(bytes, 10, 4)) + rowBytes * uint64_t(std::llabs(h));
+}
+
+// Refuses a BMP picture whose pixels run past the end of the file. The
+// decoder reads missing bytes as zeros: it would make the whole picture from
+// a file cut short (seconds for millions of pixels from a few bytes), the
+// missing part silently black.
+static bool bmpDataFitsFile(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
+    const uint64_t end = bmpPixelsEnd(bytes);
+    if (end <= bytes.size()) return true;
+    problems.push_back("image \"" + path + "\" is damaged: its pixels end at byte " + std::to_string(end) +
+                        ", past the file's " + std::to_string(bytes.size()) + " bytes; not loaded");
     return false;
 }
 
@@ -228,7 +234,7 @@ DecodedImage decodeImage(const std::string& path) {
     DecodedImage image;
     std::vector<unsigned char> bytes;
     if (!readImageFile(path, bytes, image.problems) || !withinPixelLimit(path, bytes, image.problems) ||
-        !pngDataFitsFile(path, bytes, image.problems) || !uncompressedDataFitsFile(path, bytes, image.problems))
+        !pngDataFitsFile(path, bytes, image.problems) || !bmpDataFitsFile(path, bytes, image.problems))
         return image;
     dropEmptyPngData(bytes);
     // Decoded top row first and turned upside down here: the decoder's own
@@ -240,9 +246,12 @@ DecodedImage decodeImage(const std::string& path) {
     image.pixels.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0));
     // A header declaring no rows or no columns can still decode to a
     // picture of no pixels; it fails like an image that does not decode.
-    if (image.pixels && (w <= 0 || h <= 0)) image.pixels.reset();
+    const bool noPixels = image.pixels && (w <= 0 || h <= 0);
+    if (noPixels) image.pixels.reset();
     if (!image.pixels) {
-        const char* reason = stbi_failure_reason();  // kept per thread by the decoder
+        // Kept per thread by the decoder; left from an earlier call when it
+        // decoded a picture of no pixels.
+        const char* reason = noPixels ? nullptr : stbi_failure_reason();
         image.problems.push_back(
             notLoaded(path, std::string("not a picture the decoder reads (") + (reason ? reason : "no pixels") + ")"));
         return image;

@@ -1,9 +1,11 @@
 // The editor's font: a damaged file is reported with its path and the GUI
-// runs on its built-in font; a sound file is used; a missing one is skipped
-// without a word.
+// runs on its built-in font; a sound file is used, built by FreeType; a
+// missing one is skipped without a word.
 #include "editor_fixture.h"
 
 #include "editor/editor_font.h"
+
+#include <imgui_freetype.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +41,51 @@ std::string headerPointingPastTheEnd() {
     return bytes;
 }
 
+uint32_t get32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
+    return value;
+}
+
+uint16_t get16(const std::string& bytes, size_t at) { return uint16_t(uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1])); }
+
+void put16(std::string& bytes, size_t at, uint16_t value) {
+    bytes[at] = static_cast<char>(value >> 8);
+    bytes[at + 1] = static_cast<char>(value);
+}
+
+// Where the table with that tag starts and how long it is (0, 0 when absent).
+std::pair<size_t, size_t> tableOf(const std::string& font, const char* tag) {
+    for (size_t i = 0, count = get16(font, 4); i < count; ++i) {
+        const size_t record = 12 + 16 * i;
+        if (font.compare(record, 4, tag) == 0) return {get32(font, record + 8), get32(font, record + 12)};
+    }
+    return {0, 0};
+}
+
+// The shipped font with every Unicode character map of format 4 declaring
+// 32,767 segments (segCountX2 0xFFFE), far more than its table holds. The
+// GUI's own reader then stopped the program (an assertion, or reading far
+// past the file).
+std::string withSegmentCountFffe(std::string font) {
+    const auto [cmap, length] = tableOf(font, "cmap");
+    for (size_t i = 0, maps = get16(font, cmap + 2); i < maps; ++i) {
+        const size_t at = cmap + get32(font, cmap + 4 + 8 * i + 4);
+        if (get16(font, at) == 4) put16(font, at + 6, 0xFFFE);
+    }
+    return font;
+}
+
+// The shipped font (short glyph locations) with every glyph location after
+// the first pointing past the end of the glyph outlines, still in order. The
+// GUI's own reader then read far past the file (SEGV).
+std::string withLocationsPastTheOutlines(std::string font) {
+    const auto [loca, length] = tableOf(font, "loca");
+    const size_t count = length / 2;
+    for (size_t i = 1; i < count; ++i) put16(font, loca + 2 * i, uint16_t(0xFFFF - (count - i)));
+    return font;
+}
+
 class EditorFontTest : public EditorTest {
 protected:
     // Rebuilds the GUI's fonts from `path` as the editor's start-up does, then
@@ -58,6 +105,7 @@ protected:
         ImGuiWindow* tools = window("test");
         EXPECT_TRUE(tools && tools->LastFrameActive == ImGui::GetFrameCount()) << path;  // drawn this frame
         EXPECT_EQ(ImGui::GetFont(), io.Fonts->Fonts[0]) << path;
+        EXPECT_EQ(io.Fonts->FontBuilderIO, ImGuiFreeType::GetBuilderForFreeType()) << path;
         return printed;
     }
 };
@@ -83,7 +131,7 @@ TEST_F(EditorFontTest, ADamagedFontIsReportedAndTheBuiltInFontIsUsed) {
         EXPECT_FALSE(added) << c.name;
         EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1) << c.name;
         EXPECT_NE(printed.find(std::string("'") + c.name + "'"), std::string::npos) << printed;
-        EXPECT_NE(fontFileProblem(c.name), "") << c.name;
+        EXPECT_NE(fontFileProblem(c.name, 18.0f), "") << c.name;
     }
     EXPECT_EQ(std::string(headerPointingPastTheEnd()).size(), 124u);
 
@@ -91,6 +139,29 @@ TEST_F(EditorFontTest, ADamagedFontIsReportedAndTheBuiltInFontIsUsed) {
     bool added = true;
     EXPECT_NE(useFont("folder.ttf", added).find("'folder.ttf'"), std::string::npos);
     EXPECT_FALSE(added);
+}
+
+// Damaged so that FreeType still reads every glyph, both once passed the
+// check and crashed the editor's start. Each is now reported and the editor
+// draws its frame on the built-in font.
+TEST_F(EditorFontTest, CharacterMapsAndGlyphLocationsPastTheirTablesAreReported) {
+    const std::string shipped = bytesOf(kShippedFont);
+    ASSERT_GT(tableOf(shipped, "loca").second, 100u);
+    ASSERT_EQ(get16(shipped, tableOf(shipped, "head").first + 50), 0);  // short glyph locations
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"cmap_fffe.ttf", withSegmentCountFffe(shipped), "its character map runs past its table"},
+        {"loca_past_glyf.ttf", withLocationsPastTheOutlines(shipped), "its glyph locations point past its glyph outlines"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.bytes, shipped) << c.name;
+        writeFile(c.name, c.bytes);
+        bool added = true;
+        const std::string printed = useFont(c.name, added);
+        EXPECT_FALSE(added) << c.name;
+        EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1) << c.name;
+        EXPECT_EQ(printed, std::string("Editor font '") + c.name + "' not loaded: " + c.reason +
+                               "; using the built-in font\n");
+    }
 }
 
 TEST_F(EditorFontTest, ASoundFontIsUsedAndAMissingOneIsSkippedSilently) {

@@ -3,6 +3,7 @@
 // a batch; shader program messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -211,19 +212,29 @@ TEST_F(TextureAsset, ImagesAboveTheDriversLimitAreRefused) {
     EXPECT_FALSE(textureFitsLimit(sheetLayout(100, 50, 1, 1, 1), 99));
 }
 
-// The first bytes of a GIF file declaring a w x h picture: what the decoder
-// reads before it allocates the picture.
-static std::string writeGifHeader(int w, int h) {
-    const std::string path = (std::filesystem::temp_directory_path() / ("tb_header_" + std::to_string(w) + "x" +
-                                                                         std::to_string(h) + ".gif")).string();
-    const char bytes[] = {'G', 'I', 'F', '8', '9', 'a', char(w & 0xFF), char(w >> 8), char(h & 0xFF), char(h >> 8),
-                          0, 0, 0, ','};
-    std::ofstream(path, std::ios::binary).write(bytes, sizeof bytes);
+// A bitmap declaring w x h pixels of 24 bits, followed by `dataBytes` bytes
+// of pixel data.
+static std::string writeBmp(const std::string& name, int w, int h, size_t dataBytes = 64) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    auto le32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    std::string bytes = "BM";
+    le32(bytes, uint32_t(54 + dataBytes));
+    le32(bytes, 0);
+    le32(bytes, 54);   // pixel data offset
+    le32(bytes, 40);   // info header size
+    le32(bytes, uint32_t(w));
+    le32(bytes, uint32_t(h));
+    bytes += std::string("\x01\0\x18\0", 4);  // 1 plane, 24 bits
+    bytes += std::string(24, '\0');              // no compression, sizes, resolution, palette
+    for (size_t i = 0; i < dataBytes; ++i) bytes.push_back(char(0x40 + i % 64));
+    std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
 
 // A 45-byte GIF once made the decoder claim 4.7 GB. An image declaring more
-// than the pixel limit is refused before decoding, with a message naming it,
+// than the pixel limit (a bitmap's header here) is refused before decoding, with a message naming it,
 // and keeps the failed image's size; an image within the limit is decoded.
 TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
     struct Case {
@@ -233,6 +244,7 @@ TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
     const Case cases[] = {
         {65535, 8000, true},
         {4097, 2048, true},  // one column above the limit
+        {4097, -2048, true},  // the same drawn top row first
         {2048, 4097, true},
         {40197, 778, true},
         {64, 32, false},
@@ -241,7 +253,8 @@ TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         std::vector<unsigned char> pixels;
-        const std::string path = c.refused ? writeGifHeader(c.w, c.h)
+        const std::string header = "tb_header_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".bmp";
+        const std::string path = c.refused ? writeBmp(header, c.w, c.h)
                                            : writeTestImage("limit", c.w, c.h, (pixels = gradient(c.w, c.h, 4)).data());
         TextureSource t(nullptr);
         testing::internal::CaptureStderr();
@@ -249,7 +262,7 @@ TEST(TexturePixelLimit, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
         const std::string out = testing::internal::GetCapturedStderr();
         if (c.refused) {
             EXPECT_FALSE(loaded);
-            EXPECT_NE(out.find("\"" + path + "\" is " + std::to_string(c.w) + " by " + std::to_string(c.h)),
+            EXPECT_NE(out.find("\"" + path + "\" is " + std::to_string(c.w) + " by " + std::to_string(std::abs(c.h))),
                       std::string::npos) << out;
             EXPECT_NE(out.find(limit), std::string::npos) << out;
             EXPECT_EQ(t.width, 1);
@@ -331,26 +344,6 @@ TEST_F(TextureAsset, EmptyImageDataChunksLeaveThePictureAsItIs) {
     padded.unload();
 }
 
-// A bitmap declaring w x h pixels of 24 bits, with a row of pixel data.
-static std::string writeBmp(const std::string& name, int w, int h) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    auto le32 = [](std::string& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    std::string bytes = "BM";
-    le32(bytes, 54 + 64);
-    le32(bytes, 0);
-    le32(bytes, 54);   // pixel data offset
-    le32(bytes, 40);   // info header size
-    le32(bytes, uint32_t(w));
-    le32(bytes, uint32_t(h));
-    bytes += std::string("\x01\0\x18\0", 4);  // 1 plane, 24 bits
-    bytes += std::string(24, '\0');              // no compression, sizes, resolution, palette
-    bytes += std::string(64, '\x7F');
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
 // A header declaring no rows once decoded to a picture of no pixels, which
 // the sheet split and the upload then read past. It fails like an image that
 // does not decode; the same bitmap with rows loads.
@@ -368,6 +361,93 @@ TEST(TexturePixelLimit, AnImageOfNoPixelsFailsLikeOneThatDoesNotDecode) {
     r.unload();
     std::filesystem::remove(empty);
     std::filesystem::remove(rows);
+}
+
+// The bytes of a kept fuzz input of the image target, without the two bytes
+// of columns and rows in front.
+static std::string imageFuzzInput(const std::string& file) {
+    std::ifstream in(std::string(TB_SOURCE_DIR) + "/" + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() < 2 ? "" : bytes.substr(2);
+}
+
+// The decoder reads PNG and BMP alone; the format comes from the bytes, so
+// a file of any other format is not loaded whatever its name, with a message
+// naming it. A run-length HDR picture cut short (50 bytes) once hung the
+// decoder for ever; a GIF was decoded; a 54-byte bitmap of negative width and
+// 9,496 bits per pixel overflowed the size check's product.
+TEST(TextureDecoding, OtherFormatsAndAbsurdHeadersAreNotLoadedWithTheFilesName) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        const char* input;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"tests/fuzz/regressions/image/hdr_rle_cut_short_1_by_16.bin", "tb_cut.png"},
+        {"tests/fuzz/regressions/image/bmp_negative_width_9496_bits.bin", "tb_wide.bmp"},
+        {"tools/fuzz/corpus/image/img_gif.bin", "tb_gif.png"},
+        {"tools/fuzz/corpus/image/img_tga.bin", "tb_tga.tga"},
+        {"tools/fuzz/corpus/image/img_jpg.bin", "tb_jpeg.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::string bytes = imageFuzzInput(c.input);
+        ASSERT_GT(bytes.size(), 20u);
+        const std::string path = folder + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        const DecodedImage image = decodeImage(path);
+        EXPECT_FALSE(image.pixels);
+        ASSERT_EQ(image.problems.size(), 1u);
+        EXPECT_NE(image.problems[0].find("\"" + path + "\" not loaded"), std::string::npos) << image.problems[0];
+        std::filesystem::remove(path);
+    }
+    EXPECT_EQ(imageFuzzInput("tests/fuzz/regressions/image/hdr_rle_cut_short_1_by_16.bin").size(), 50u);
+    EXPECT_EQ(imageFuzzInput("tests/fuzz/regressions/image/bmp_negative_width_9496_bits.bin").size(), 54u);
+}
+
+// A PNG or BMP picture cut short anywhere is refused with a message naming
+// it, or (cut only in what follows the pixels) decodes to the whole picture:
+// never to a picture whose missing part was filled in.
+TEST(TextureDecoding, APictureCutShortIsRefusedNeverFilledIn) {
+    const std::vector<unsigned char> pixels = gradient(7, 5, 3);
+    // Bitmap rows of 21 bytes padded to 24, bottom row first or (a negative
+    // height) top row first.
+    const std::string files[] = {writeTestImage("cut", 7, 5, pixels.data(), 3), writeBmp("tb_cut.bmp", 7, 5, 5 * 24),
+                                 writeBmp("tb_cut_top_down.bmp", 7, -5, 5 * 24)};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const DecodedImage whole = decodeImage(file);
+        ASSERT_TRUE(whole.pixels);
+        ASSERT_EQ(whole.width, 7);
+        ASSERT_EQ(whole.height, 5);
+        const std::vector<unsigned char> expected(whole.pixels.get(), whole.pixels.get() + 7 * 5 * 3);
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::string path = file + ".cut";
+        int refused = 0;
+        for (size_t length = 1; length < bytes.size(); ++length) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, length);
+            const DecodedImage image = decodeImage(path);
+            if (!image.pixels) {
+                ++refused;
+                ASSERT_FALSE(image.problems.empty()) << length;
+                EXPECT_NE(image.problems[0].find("\"" + path + "\""), std::string::npos) << image.problems[0];
+                continue;
+            }
+            ASSERT_EQ(image.width * image.height * image.channels, 7 * 5 * 3) << length;
+            EXPECT_EQ(std::vector<unsigned char>(image.pixels.get(), image.pixels.get() + 7 * 5 * 3), expected)
+                << "cut to " << length << " of " << bytes.size() << " bytes";
+        }
+        // Only a PNG cut in its end marker's checksum, after every pixel, still decodes.
+        EXPECT_GE(refused, static_cast<int>(bytes.size()) - 1 - 4);
+        std::filesystem::remove(path);
+    }
+    std::filesystem::remove(files[1]);
+    std::filesystem::remove(files[2]);
+    removeTestImages();
 }
 
 TEST(TextureBatchOrder, IdsInFileOrderFirstOccurrenceOnly) {
