@@ -18,10 +18,15 @@ TEST(TestRunExitCode, DISABLED_Passes) {}
 TEST(TestRunExitCode, DISABLED_Skips) { GTEST_SKIP() << "skips on purpose"; }
 TEST(TestRunExitCode, DISABLED_Fails) { FAIL() << "fails on purpose"; }
 
-// The exit code of this program run on the named DISABLED_ tests alone.
-int exitCodeOfRunning(const std::vector<std::string>& tests) {
+// The filter that selects the named DISABLED_ tests of this suite.
+std::string filterOf(const std::vector<std::string>& tests) {
     std::string filter;
     for (const std::string& test : tests) filter += (filter.empty() ? "" : ":") + ("TestRunExitCode.DISABLED_" + test);
+    return filter;
+}
+
+// The exit code of this program run on the tests the filter selects alone.
+int exitCodeOfRunning(const std::string& filter) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX '" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=" + filter + " >/dev/null 2>&1";
@@ -38,7 +43,7 @@ TEST(TestRunExitCode, ASkippedTestMakesTheRunSkippedAndAFailedOneFailsIt) {
         {{"Passes", "Skips"}, support::skippedExitCode},
         {{"Fails", "Skips"}, 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(exitCodeOfRunning(c.tests), c.code) << c.tests.size() << " " << c.tests[0];
+    for (const auto& c : cases) EXPECT_EQ(exitCodeOfRunning(filterOf(c.tests)), c.code) << filterOf(c.tests);
 }
 
 }  // namespace
