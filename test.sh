@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test through ctest, under an Xvfb display of its own and a silent sound device.
+# test through ctest, under an Xvfb display of its own and a silent sound device
+# (the heap-retention tests build without the sanitizers, whose allocator they
+# cannot test). Ends with the list of skipped tests and their reasons.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 # Includes between the source folders run one way (names each upward one).
 python3 tools/check_includes.py
-# Process-wide state is kept in each folder's registry (names each stray one).
+# Process-wide state is kept in each folder's registry and put back by its
+# reset (names each stray or unreset variable and each reset not called).
 python3 tools/check_state.py
 JOBS="$(nproc)"
 # A new build folder uses Ninja, which schedules the build better than make;
@@ -27,7 +30,16 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # check stops every thread at exit, and the check's tracer then crashes
 # ("Tracer caught signal 11"), failing a test that passed.
 export MESA_SHADER_CACHE_DISABLE=true
+# The results of this run only: the skipped tests are listed from them.
+RESULTS=build/asan/test-results
+mkdir -p "$RESULTS"
+find "$RESULTS" -name '*.xml' -delete
+status=0
 # -noreset: the server would otherwise reset whenever its last client leaves,
 # dropping a test's connection that is still being set up at that moment.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600 || status=$?
+# Every skipped test with its reason; one skipped for want of what this script
+# provides (the display, the game binary, the sound device) fails the run.
+python3 tools/skipped_tests.py "$RESULTS" || status=1
+exit "$status"

@@ -13,8 +13,21 @@ itself is: `const char* name` is state, `const char* const name` is not), and
 ALLOWED below names the few mutable-looking variables that are not state
 either, each with the reason.
 
+Each registry's state is also put back by its folder's reset, so that the
+program's start-up and every test begin from the same state: the registry
+defines reset<Folder>State() (resetInputState for src/input), which names
+every variable of the registry (a function-local static by its function), or
+KEPT below lists the variable as kept across resets, with the reason; and
+resetProcessState(), defined in one of the registries, calls the reset of
+every folder that has a registry. A variable counts as reset when its name
+(or its function's) appears in the reset's body: the check does not follow
+calls, nor see what the reset does with it.
+
 Prints one line per finding, "file:line: <name> is process-wide state outside
-the registry", and exits with 1 when there is any.
+the registry", "file:line: <name> is not reset by reset<Folder>State()",
+"file: no reset<Folder>State() in the registry" or "file:line:
+resetProcessState() does not call reset<Folder>State()", and exits with 1 when
+there is any.
 
 The check reads the code line by line with regular expressions, not as a
 compiler does. Comments, string and character literals and preprocessor lines
@@ -46,6 +59,25 @@ ALLOWED = {
     # GLFW's gamepad source has no data members: an adapter that forwards each
     # call to GLFW, whose own joystick state is outside this program.
     ("input/gamepad_source.cpp", "glfwSource"),
+}
+
+# Registry variables their folder's reset leaves as they are, keyed by
+# (folder, name), each with the reason: what the process makes once and keeps
+# for the whole run.
+KEPT = {
+    ("app", "engine"): "the one Engine is built once and never again",
+    ("app", "arrowCursor"): "the cursor lives as long as GLFW",
+    ("app", "systems"): "the per-frame systems are filed in the store once, like its component types",
+    ("ecs", "componentTypeCounter"): "component type ids are the process's type table, handed out once",
+    ("platform", "fightStarted"): "a reference to the window record's own flag, reset with the record",
+    ("platform", "evdev"): "the evdev back end keeps the devices it opened: they follow the pads plugged in",
+    ("platform", "grownHeapBegin"): "the heap stays grown for the whole run",
+    ("platform", "grownHeapEnd"): "the heap stays grown for the whole run",
+    ("platform", "grownHeapFaulting"): "the thread faulting the grown heap in is waited for at exit",
+    ("render", "postProcessors"): "made by a renderer's start-up, they live as long as its GL context",
+    ("render", "textProcessors"): "made by a renderer's start-up, they live as long as its GL context",
+    ("render", "fonts"): "made by a renderer's start-up, they live as long as its GL context",
+    ("render", "glyphBuffers"): "made by a renderer's start-up, they live as long as its GL context",
 }
 
 IDENT = r"[A-Za-z_]\w*"
@@ -158,8 +190,23 @@ def is_const(declaration):
     return "const" in words
 
 
+def declared_names(statement):
+    """Returns the names of the variables a namespace-scope statement declares (int a = 0, b;)."""
+    name = declared_name(statement)
+    if not name or "@@" in statement:
+        return [name] if name else []
+    declarators = top_level_split(strip_template_arguments(statement), ",")[1:]
+    names = [name]
+    for declarator in declarators:
+        declarator = re.split(r"[=({\[]", declarator, 1)[0]
+        words = [w for w in re.findall(IDENT + r"(?:::" + IDENT + r")*", declarator) if w != "const"]
+        if words:
+            names.append(words[-1])
+    return names
+
+
 def declared_name(statement):
-    """Returns the name of the variable a namespace-scope statement declares, or None if it declares none."""
+    """Returns the name of the (first) variable a namespace-scope statement declares, or None if it declares none."""
     text = re.sub(r"\[\[.*?\]\]", " ", statement)
     text = re.sub(r"\boperator\s*(\(\)|\[\]|[^\s(]+)", "operatorX", text)
     text = re.sub(r"^\s*((public|private|protected)\s*:\s*)+", "", text).strip()
@@ -252,12 +299,23 @@ def classify_block(head, scope):
     return "init"
 
 
+def function_name(head):
+    """The name of the function a definition's head declares (Foo& Bar::get() const -> get)."""
+    head = strip_template_arguments(re.sub(r"\boperator\s*(\(\)|\[\]|[^\s(]+)", "operatorX", head))
+    names = re.findall(IDENT, head.split("(", 1)[0])
+    return names[-1] if names else None
+
+
 def findings_in_text(text):
-    """Yields (line number, name) for each variable of process-wide state in a source text."""
+    """Yields (line number, name, owner) for each variable of process-wide state in a source text.
+
+    The owner is the function a function-local static is declared in (None for
+    any other variable): code reaches such a variable through that function."""
     code = blank_comments_and_literals(text)
     scopes = ["namespace"]  # the kinds of the open braces; the file itself is a namespace scope
     statements = [[]]  # per open scope, the characters of the statement being read
     starts = [None]  # per open scope, the line the statement began on
+    owners = [None]  # per open scope, the outermost function it is in
     depth = 0  # parentheses and brackets in the current statement
     line = 1
     for c in code:
@@ -270,11 +328,15 @@ def findings_in_text(text):
             if scope == "function" and kind != "init":
                 name = local_static_name(head)
                 if name:
-                    yield starts[-1] or line, name
+                    yield starts[-1] or line, name, owners[-1]
                     statements[-1] = []  # reported once, not again at its ';'
+            owner = owners[-1]
+            if kind == "function" and owner is None:
+                owner = function_name(head)
             scopes.append(kind)
             statements.append([])
             starts.append(None)
+            owners.append(owner)
             continue
         if c == "}":
             if len(scopes) == 1:
@@ -282,6 +344,7 @@ def findings_in_text(text):
             kind = scopes.pop()
             statements.pop()
             starts.pop()
+            owners.pop()
             if kind == "init":
                 statements[-1].append("{}")
             elif kind == "class":
@@ -299,18 +362,19 @@ def findings_in_text(text):
             depth = max(0, depth - 1)
         if c == ";" and depth == 0:
             statement = "".join(statements[-1])
-            name = None
+            names = []
             if scope == "namespace":
-                name = declared_name(statement)
+                names = declared_names(statement)
             elif scope == "function":
-                name = local_static_name(statement)
+                names = [local_static_name(statement)]
             elif scope == "class" and re.match(r"^\s*((public|private|protected)\s*:\s*)*static\s+inline\b|"
                                                r"^\s*((public|private|protected)\s*:\s*)*inline\s+static\b",
                                                statement):
-                name = local_static_name(re.sub(r"^\s*((public|private|protected)\s*:\s*)*(inline\s+)?", "",
-                                                statement))
-            if name:
-                yield starts[-1] or line, name
+                names = [local_static_name(re.sub(r"^\s*((public|private|protected)\s*:\s*)*(inline\s+)?", "",
+                                                  statement))]
+            for name in names:
+                if name:
+                    yield starts[-1] or line, name, owners[-1] if scope == "function" else None
             statements[-1] = []
             starts[-1] = None
             continue
@@ -338,9 +402,86 @@ def findings(root):
                 continue
             with open(path, encoding="utf-8", errors="replace") as source:
                 text = source.read()
-            for number, variable in findings_in_text(text):
+            for number, variable, _ in findings_in_text(text):
                 if (relative, variable) not in ALLOWED:
                     yield path, number, variable
+
+
+def reset_name(folder):
+    """The reset function of a folder's registry (input -> resetInputState)."""
+    return "reset" + "".join(part.capitalize() for part in folder.split("_")) + "State"
+
+
+def read_code(path):
+    """The file's text with comments and literals blanked (see blank_comments_and_literals)."""
+    with open(path, encoding="utf-8", errors="replace") as source:
+        return blank_comments_and_literals(source.read())
+
+
+def function_body(code, name):
+    """Returns (line, body) of the definition of `name()` in blanked code, or None when it has none."""
+    head = re.search(r"\b%s\s*\(\s*\)\s*\{" % re.escape(name), code)
+    if not head:
+        return None
+    depth, start = 0, head.end() - 1
+    for i in range(start, len(code)):
+        depth += {"{": 1, "}": -1}.get(code[i], 0)
+        if depth == 0:
+            return code.count("\n", 0, head.start()) + 1, code[start:i + 1]
+    return code.count("\n", 0, head.start()) + 1, code[start:]
+
+
+def names_in(text, name):
+    return re.search(r"(?<![\w])%s(?![\w])" % re.escape(name.split("::")[-1]), text) is not None
+
+
+def registries(root):
+    """Returns {folder: [paths of its registry files, .cpp first]} for each folder with a registry."""
+    found = {}
+    for folder in sorted(os.listdir(root)):
+        paths = [os.path.join(root, folder, "%s_state%s" % (folder, suffix)) for suffix in (".cpp", ".h")]
+        paths = [path for path in paths if os.path.isfile(path)]
+        if paths:
+            found[folder] = paths
+    return found
+
+
+def reset_findings(root):
+    """Yields (path, line, message) for each piece of registry state no reset puts back.
+
+    The line is None for a finding about a whole file, and the path too for one
+    about the whole tree."""
+    folders = registries(root)
+    for folder, paths in folders.items():
+        reset = reset_name(folder)
+        codes = [read_code(path) for path in paths]
+        body = next((found for found in (function_body(code, reset) for code in codes) if found), None)
+        if body is None:
+            yield paths[0], None, "no %s() in the registry" % reset
+            continue
+        seen = set()
+        for path, code in zip(paths, codes):
+            for number, variable, owner in findings_in_text(code):
+                if variable in seen:
+                    continue
+                seen.add(variable)
+                reached = names_in(body[1], variable) or (owner and names_in(body[1], owner))
+                kept = (folder, variable.split("::")[-1]) in KEPT
+                if not reached and not kept:
+                    yield path, number, "%s is not reset by %s()" % (variable, reset)
+    whole = None
+    for paths in folders.values():
+        whole = next(((path, found) for path, found in ((p, function_body(read_code(p), "resetProcessState"))
+                                                         for p in paths) if found), None)
+        if whole:
+            break
+    if whole is None:
+        yield None, None, "no registry defines resetProcessState()"
+        return
+    path, (line, body) = whole
+    for folder in folders:
+        if not re.search(r"\b%s\s*\(" % reset_name(folder), body):
+            yield path, line, "resetProcessState() does not call %s()" % reset_name(folder)
 
 
 def main(argv):
@@ -354,7 +495,14 @@ def main(argv):
         count += 1
     if count:
         print("check_state: %d variable(s) of process-wide state outside the registries" % count)
-    return 1 if count else 0
+    unreset = 0
+    for path, number, message in reset_findings(root):
+        where = os.path.relpath(path) + (":%d" % number if number else "") if path else "check_state"
+        print("%s: %s" % (where, message))
+        unreset += 1
+    if unreset:
+        print("check_state: %d finding(s) of registry state that no reset puts back" % unreset)
+    return 1 if count or unreset else 0
 
 
 if __name__ == "__main__":

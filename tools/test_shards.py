@@ -18,7 +18,11 @@ writes a CMake file of add_test() lines that ctest includes:
   ones start first.
 
 Each process writes its per-test results as GoogleTest XML under --results and
-names every failing test on the console.
+names every failing test on the console. A process in which no test failed but
+some skipped exits with SKIPPED_EXIT_CODE (the test programs' main, see
+tests/support/test_run.h), which each entry declares as its SKIP_RETURN_CODE:
+ctest then shows it as skipped, never as passed, and the names of the skipped
+tests with their reasons are in the results (tools/skipped_tests.py lists them).
 
 Usage: test_shards.py --exe PATH --name test_x --out FILE --workdir DIR
                       [--results DIR] [--shard-size 30] [--own GLOB]...
@@ -31,6 +35,10 @@ import math
 import os
 import subprocess
 import sys
+
+# The exit code of a test process that skipped tests and failed none; also in
+# tests/support/test_run.h.
+SKIPPED_EXIT_CODE = 77
 
 
 def list_tests(exe, workdir):
@@ -59,7 +67,8 @@ def env_property(pairs):
 
 def add_test(name, command, env, workdir, cost):
     lines = ["add_test(%s %s)" % (quote(name), " ".join(quote(part) for part in command))]
-    props = "WORKING_DIRECTORY %s ENVIRONMENT %s" % (quote(workdir), env_property(env))
+    props = "WORKING_DIRECTORY %s ENVIRONMENT %s SKIP_RETURN_CODE %d" % (quote(workdir), env_property(env),
+                                                                         SKIPPED_EXIT_CODE)
     if cost:
         props += " COST %s" % cost
     lines.append("set_tests_properties(%s PROPERTIES %s)" % (quote(name), props))

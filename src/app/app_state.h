@@ -11,7 +11,9 @@
 // resetProcessState resets the state of every folder: the entity store first,
 // while every service its scripts' onDestroy reach is still in place, then
 // each folder from this one down to the platform. The start-up calls it before
-// anything else, and every test fixture before and after its test.
+// anything else, and the test programs before every test (many fixtures after
+// theirs too). tools/check_state.py holds each folder's reset to every
+// variable of its registry, and this one to every folder's reset.
 #pragma once
 
 #include "app/window.h"

@@ -25,6 +25,7 @@
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
 #include "render/texture_registry.h"
+#include "support/process_state_reset.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -69,6 +70,7 @@ protected:
     // the suite, not around each test.
     static void SetUpTestSuite() {
         resetProcessState();
+        support::keepProcessStateForThisSuite();
         order = batchOrder(kTextureBatch);
         auto& names = getRenderer().textureIDs;
         names.clear();

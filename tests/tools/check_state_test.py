@@ -9,10 +9,29 @@ CHECK = tool("check_state.py")
 run_check = functools.partial(run_on_tree, CHECK)
 
 
-# A tree whose state is all in the registries, with everything else the check
-# must not take for state: constants, functions, types, locals, members,
-# comments, strings and the allowed stateless GLFW adapter.
+# The registry of the application folder, whose resetProcessState calls the
+# reset of each folder named.
+def app_registry(*folders):
+    calls = "".join("    reset%sState();\n" % folder.capitalize() for folder in folders)
+    return ("#include \"app/app_state.h\"\n"
+            "Engine& engine() {\n    static Engine engine;\n    return engine;\n}\n"
+            "WindowRect windowedRect;\n"
+            "void resetAppState() { windowedRect = WindowRect{}; }\n\n"
+            "void resetProcessState() {\n%s}\n" % calls)
+
+
+# A tree whose state is all in the registries, each variable reset by its
+# folder's reset or kept (the Engine) and each reset called by
+# resetProcessState, with everything else the check must not take for state:
+# constants, functions, types, locals, members, comments, strings and the
+# allowed stateless GLFW adapter.
 CLEAN = {
+    "app/app_state.cpp": app_registry("ecs", "app", "logic", "input"),
+    "app/app_state.h": "#pragma once\nextern WindowRect windowedRect;\nvoid resetProcessState();\n",
+    "ecs/ecs_state.cpp": ("unsigned componentTypeCounter = 0;\nECS ecs;\n"
+                          "void resetEcsState() {\n    ecs.groups.clear();\n}\n"),
+    "logic/logic_state.cpp": ("std::unique_ptr<LogicGraph> logicGraph;\n"
+                              "void resetLogicState() { logicGraph.reset(); }\n"),
     "input/input_state.h": (
         "#pragma once\n#include <deque>\nstruct KeyState;\n"
         "extern KeyState keyStates[348];\nextern std::deque<int> freePlayerSlots;\n"
@@ -20,8 +39,11 @@ CLEAN = {
     "input/input_state.cpp": (
         '#include "input/input_state.h"\nKeyState keyStates[348];\nstd::deque<int> freePlayerSlots;\n'
         "namespace input_state { int installed = 0; }\n"
+        "float mouseX = 0.0f, mouseY = 0.0f;\n"
         "int& counter() { static int count = 0; return count; }\n"
-        "void resetInputState() { freePlayerSlots.clear(); }\n"),
+        "void resetInputState() {\n    for (KeyState& s : keyStates) s = KeyState{};\n"
+        "    freePlayerSlots.clear();\n    input_state::installed = 0;\n    counter() = 0;\n"
+        "    mouseX = mouseY = 0.0f;\n}\n"),
     "input/gamepad_source.cpp": (
         "GamepadSource& getGamepadSource() {\n    static GlfwGamepadSource glfwSource;\n"
         "    return glfwSource;\n}\n"),
@@ -106,13 +128,79 @@ class StateCheck(unittest.TestCase):
                     "%s:%d: %s is process-wide state outside the registry" % (path, line, name),
                     "check_state: 1 variable(s) of process-wide state outside the registries"])
 
-    def test_the_same_variables_pass_inside_their_folders_registry(self):
+    def test_each_declarator_of_a_statement_is_a_variable(self):
+        tree = dict(CLEAN)
+        tree["game/scores.cpp"] = "int best = 0, worst = 0;\nstd::vector<int> seen{1, 2}, kept(3);\n"
+        code, output = run_check(tree)
+        self.assertEqual(code, 1, output)
+        self.assertEqual([line.split(": ")[1] for line in output.splitlines()[:-1]],
+                         ["best is process-wide state outside the registry",
+                          "worst is process-wide state outside the registry",
+                          "seen is process-wide state outside the registry",
+                          "kept is process-wide state outside the registry"])
+
+    def test_the_same_variables_pass_inside_their_folders_registry_when_its_reset_puts_them_back(self):
         tree = dict(CLEAN)
         tree["game/game_state.cpp"] = ("int bestScore = 0;\nnamespace {\nstd::string lastName;\n}\n"
-                                       "Scores& scores() {\n    static Scores instance;\n    return instance;\n}\n")
-        tree["game/game_state.h"] = "#pragma once\nextern int bestScore;\n"
+                                       "Scores& scores() {\n    static Scores instance;\n    return instance;\n}\n"
+                                       "void resetGameState() {\n    bestScore = 0;\n    lastName.clear();\n"
+                                       "    scores() = Scores{};\n}\n")
+        tree["game/game_state.h"] = "#pragma once\nextern int bestScore;\nvoid resetGameState();\n"
+        tree["app/app_state.cpp"] = app_registry("ecs", "app", "logic", "input", "game")
         code, output = run_check(tree)
         self.assertEqual((code, output), (0, ""))
+
+
+# Changes to CLEAN that leave registry state without a reset: {path: text}
+# (None removes the file), the lines the check prints for them.
+UNRESET = [
+    # A variable added inside a registry that nothing resets.
+    ({"input/input_state.cpp": CLEAN["input/input_state.cpp"] + "int lastPad = -1;\n"},
+     ["input/input_state.cpp:14: lastPad is not reset by resetInputState()"]),
+    # ... the second of a statement's declarators, a function's static, one
+    # whose reset was commented out, and one in the registry's header.
+    ({"input/input_state.cpp": CLEAN["input/input_state.cpp"].replace("mouseX = mouseY", "mouseX")},
+     ["input/input_state.cpp:5: mouseY is not reset by resetInputState()"]),
+    ({"input/input_state.cpp": CLEAN["input/input_state.cpp"] + "Pads& pads() {\n    static Pads all;\n"
+                                                                "    return all;\n}\n"},
+     ["input/input_state.cpp:15: all is not reset by resetInputState()"]),
+    ({"logic/logic_state.cpp": CLEAN["logic/logic_state.cpp"].replace("{ logicGraph", "{ // logicGraph")},
+     ["logic/logic_state.cpp:1: logicGraph is not reset by resetLogicState()"]),
+    ({"logic/logic_state.h": "#pragma once\ninline int graphs = 0;\nvoid resetLogicState();\n"},
+     ["logic/logic_state.h:2: graphs is not reset by resetLogicState()"]),
+    # A registry without its folder's reset (here: under another name).
+    ({"logic/logic_state.cpp": CLEAN["logic/logic_state.cpp"].replace("resetLogicState", "clearLogic")},
+     ["logic/logic_state.cpp: no resetLogicState() in the registry"]),
+    # resetLogicState() deleted from resetProcessState(), or only commented out.
+    ({"app/app_state.cpp": app_registry("ecs", "app", "input")},
+     ["app/app_state.cpp:9: resetProcessState() does not call resetLogicState()"]),
+    ({"app/app_state.cpp": app_registry("ecs", "app", "input", "logic").replace("    resetLogic", "//resetLogic")},
+     ["app/app_state.cpp:9: resetProcessState() does not call resetLogicState()"]),
+    # A new folder with its own registry and reset that resetProcessState does not call.
+    ({"net/net_state.cpp": "int peers = 0;\nvoid resetNetState() { peers = 0; }\n"},
+     ["app/app_state.cpp:9: resetProcessState() does not call resetNetState()"]),
+    # No resetProcessState() at all.
+    ({"app/app_state.cpp": "WindowRect windowedRect;\nvoid resetAppState() { windowedRect = {}; }\n"},
+     ["check_state: no registry defines resetProcessState()"]),
+]
+
+
+class StateReset(unittest.TestCase):
+    def test_a_tree_whose_registry_state_is_all_reset_or_kept_passes(self):
+        # CLEAN keeps the Engine (a function's static) and the component type
+        # counter, both listed as kept with the reason, and reaches `count`
+        # through counter().
+        self.assertEqual(run_check(CLEAN), (0, ""))
+
+    def test_each_piece_of_registry_state_no_reset_puts_back_is_named(self):
+        for change, lines in UNRESET:
+            with self.subTest(change=sorted(change), lines=lines):
+                tree = dict(CLEAN)
+                tree.update(change)
+                code, output = run_check(tree)
+                self.assertEqual(code, 1, output)
+                self.assertEqual(output.splitlines(), lines + [
+                    "check_state: %d finding(s) of registry state that no reset puts back" % len(lines)])
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 // The heap settings the game starts with: blocks of a few megabytes (particle
 // pools, grown component columns) are served from the heap, not by a mapping
 // of their own that is faulted in on every allocation and unmapped on free.
-// Sanitizer builds replace the C library's allocator and refuse its options;
-// the test is skipped there.
+// The sanitizers replace the C library's allocator and refuse its options, so
+// these tests build as a program of their own without them (test_heap_retention,
+// heap_retention_main.cpp); an allocator that refuses still skips them.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
