@@ -100,9 +100,11 @@ bool createWindow(Window& window) {
         glfwWindow = nullptr;
         return false;
     }
+    // A full-screen window made at the screen's size gets no size event, so
+    // the first frame is letterboxed here, not by the callback.
     int w = 0, h = 0;
     glfwGetFramebufferSize(glfwWindow, &w, &h);
-    viewport = Viewport{0, 0, w, h};
+    framebufferSizeCallback(glfwWindow, w, h);
     glfwSetFramebufferSizeCallback(glfwWindow, framebufferSizeCallback);
     glfwSetWindowFocusCallback(glfwWindow, windowFocusCallback);
     return true;

@@ -20,7 +20,8 @@ struct Viewport {
     int height = 0;
 };
 
-// Opens the full-screen window and its context into the record. Returns
+// Opens the full-screen window and its context into the record, with the
+// letterbox set for its framebuffer, so the first frame has it. Returns
 // false (after the diagnostic, with GLFW terminated) when no usable context
 // could be made.
 bool createWindow(Window& window);
@@ -40,7 +41,8 @@ WindowRect fitWindowedRect(const WindowRect& wanted, const WindowRect& workArea)
 
 // The 16:9 letterbox of a w x h framebuffer, centred.
 Viewport letterboxViewport(int width, int height);
-// The viewport last set by the letterbox (the whole framebuffer before any).
+// The viewport last set by the letterbox (that of the framebuffer the window
+// was made with, until its size changes).
 const Viewport& currentViewport();
 
 void glfwErrorCallback(int code, const char* description);

@@ -13,6 +13,7 @@
 #include "physics/rigid_body.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
+#include "render/render_systems.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -69,6 +70,9 @@ void CameraController::onCreate() {
     if (Texture* texture = ecs.GetComponent<Texture>(entity)) {
         texture->textureID = 1;
         texture->flags = NON_DIAGETIC;
+        // In front of the text too: the level's first frame is wholly black,
+        // and the score cards' and health numbers' text comes up with the rest.
+        texture->layer = kTextCoverLayer;
         texture->tint = {0.0f, 0.0f, 0.0f, fade};  // black until the first update starts the fade
     }
     camera->position = home;

@@ -7,7 +7,8 @@
 // debug overlays. While quadtree drawing is on, it has the game's physics
 // world keep each step's quadtree node boxes, and when it is the only game
 // camera each update first takes those of the latest step. Its own entity is the full-screen fade overlay, drawn in
-// screen units, so that entity's Transform stays at (0, 0); the view the
+// screen units in front of everything, text included (the level's first
+// frame is wholly black), so that entity's Transform stays at (0, 0); the view the
 // camera shows while no player is active is `home`. The blends are per frame,
 // not scaled by the frame time. The menu camera shows a fixed view, handed to
 // the renderer once when it starts.

@@ -19,6 +19,11 @@ struct Animation;
 struct TextComponent;
 class OpenGLRenderer;
 
+// A sprite on this layer lies in front of the queued text (fills at depth
+// -0.9, outlines at -0.8, see the text program): a full-screen cover on it
+// hides the text together with the rest of the picture.
+constexpr int32_t kTextCoverLayer = -95;
+
 // Depth of a sprite: layer * 0.01 when the layer is not 0, else by kind.
 float spriteDepth(int32_t layer, ENTITYTYPE tag);
 // Texture-coordinate scale: a map block repeats its texture every 100 units.

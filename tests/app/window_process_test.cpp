@@ -1,18 +1,50 @@
 // The real game binary in a real window: it opens full screen, closes with
 // exit code 0 on Alt+F4 (held or tapped at once) with its sound device closed, F11 gives the 1600x900 window, and without a display
-// it reports the GLFW error and exits non-zero. Each case runs on an X server
+// it reports the GLFW error and exits non-zero. On a 4:3 screen its first
+// picture is letterboxed to 16:9. Each case runs on an X server
 // of its own so the cases cannot steal each other's keys.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/process_helpers.h"
 
 namespace {
 
-std::string session(const std::string& mode, const std::string& shot) {
-    return "tools/own_display.sh 1920x1080x24 bash tests/app/window_session.sh '" +
+std::string session(const std::string& mode, const std::string& shot,
+                    const std::string& screen = "1920x1080x24") {
+    return "tools/own_display.sh " + screen + " bash tests/app/window_session.sh '" +
            gameBinaryPath() + "' " + mode + " " + shot;
+}
+
+// A screenshot, top row first: the darkest and brightest channel of each row.
+struct RowRange {
+    std::vector<int> darkest, brightest;
+};
+
+RowRange rowRanges(const std::string& file, int& width, int& height) {
+    RowRange rows;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return rows;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = pixels + size_t(3) * size_t(width) * size_t(y);
+        int low = 255, high = 0;
+        for (int x = 0; x < width; ++x) {
+            const int brightest = std::max({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
+            low = std::min(low, brightest);
+            high = std::max(high, brightest);
+        }
+        rows.darkest.push_back(low);
+        rows.brightest.push_back(high);
+    }
+    stbi_image_free(pixels);
+    return rows;
 }
 
 TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
@@ -34,6 +66,31 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_EQ(r["audio_errors"], "0") << "every sound of the batch loads";
     EXPECT_EQ(r["alc_cleanup"], "0") << "the sound device is closed at exit";
     EXPECT_EQ(r.count("exited"), 0u);
+    std::remove(shot.c_str());
+}
+
+// 1024x768 holds a 1024x576 picture from row 96 to row 671 (top row 0). The
+// splash's backdrop fills its picture with a dark blue, so every pixel of a
+// row inside it is lit, and every pixel of a bar is black.
+TEST(GameWindow, OnA4By3ScreenTheFirstPictureHasBlackBarsAboveAndBelow) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    std::string shot = "/tmp/tb_window_4by3_" + std::to_string(::getpid()) + ".png";
+    auto r = runAndCollect(session("plain", shot, "1024x768x24"));
+    ASSERT_NE(r["window"], "none");
+    EXPECT_EQ(r["geometry"], "1024x768");
+    ASSERT_EQ(r["shot"], shot);
+    int width = 0, height = 0;
+    const RowRange rows = rowRanges(shot, width, height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    int litBarRows = 0, gapRows = 0;
+    for (int y = 0; y < 768; ++y) {
+        if (y < 96 || y > 671) litBarRows += rows.brightest[size_t(y)] > 0 ? 1 : 0;
+        else if (y >= 99 && y <= 668) gapRows += rows.darkest[size_t(y)] == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(litBarRows, 0) << "rows above or below the 16:9 picture are not black (stretched?)";
+    EXPECT_EQ(gapRows, 0) << "rows of the picture hold black pixels";
+    EXPECT_EQ(r["exit"], "0");
     std::remove(shot.c_str());
 }
 

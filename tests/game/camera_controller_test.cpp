@@ -13,6 +13,7 @@
 #include "physics/rigid_body.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
+#include "render/render_systems.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -52,6 +53,8 @@ TEST_F(GameCamera, StartTurnsItsEntityIntoAScreenOverlayAtTheOrigin) {
     EXPECT_EQ(texture.textureID, 1u);
     EXPECT_EQ(texture.flags, uint32_t(NON_DIAGETIC));
     EXPECT_EQ(texture.tint, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));  // the first frame is black
+    // ... text included: the overlay lies in front of the text's depths.
+    EXPECT_LT(spriteDepth(texture.layer, UI), -0.9f);
     EXPECT_FLOAT_EQ(view().position.x, 1760.0f);
     EXPECT_FLOAT_EQ(view().position.y, 2550.0f);
     EXPECT_FLOAT_EQ(view().zoom, 1.0f);  // no player yet

@@ -47,9 +47,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,17 +67,16 @@
 #include "input/gamepad_source.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
-#include "support/gl_window.h"
+#include "levels/level_frames.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = kLevelWidth, kHeight = kLevelHeight;
 constexpr int kTolerance = 2;           // per colour channel, of 255
 constexpr uint32_t kSeed = 20261215;    // spawn shuffle and std::rand
-constexpr double kStep = 1.0 / 60.0;    // one fixed step per frame
 constexpr int kFramesBeforeShot = 480;  // the countdown is over, the camera frames every player
 constexpr float kEffectClock = 2.5f;    // the effects' clock at a captured frame
 
@@ -115,12 +112,6 @@ public:
     }
 };
 
-// An RGB picture, top row first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
 fs::path keptFolder() { return fs::path(TB_SOURCE_DIR) / "tests/levels/pictures"; }
 
 fs::path outputFolder() {
@@ -135,11 +126,6 @@ bool writingKeptPictures() {
     return write && *write && std::string(write) != "0";
 }
 
-bool savePicture(const fs::path& file, const Picture& p) {
-    stbi_write_png_compression_level = 9;
-    return stbi_write_png(file.string().c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3) != 0;
-}
-
 Picture loadPicture(const fs::path& file) {
     Picture p;
     int channels = 0;
@@ -148,23 +134,6 @@ Picture loadPicture(const fs::path& file) {
     if (!pixels) return Picture{};
     p.rgb.assign(pixels, pixels + size_t(p.width) * size_t(p.height) * 3);
     stbi_image_free(pixels);
-    return p;
-}
-
-// The window's back buffer as the swap would show it.
-Picture readWindow() {
-    Picture p;
-    p.width = kWidth;
-    p.height = kHeight;
-    std::vector<unsigned char> rows(size_t(kWidth) * kHeight * 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    p.rgb.resize(rows.size());
-    const size_t stride = size_t(kWidth) * 3;
-    for (int y = 0; y < kHeight; ++y)
-        std::copy_n(&rows[size_t(kHeight - 1 - y) * stride], stride, &p.rgb[size_t(y) * stride]);
     return p;
 }
 
@@ -224,30 +193,6 @@ void check(const std::string& name, const Picture& drawn) {
                   << " differ at all) from " << kept << "; drawn: " << actual << ", difference: " << difference;
 }
 
-// The test's own frame: the engine's frame steps on a clock of fixed steps,
-// drawn (when `draw`) by the engine's own frame drawing, without the swap.
-class LevelFrames {
-public:
-    explicit LevelFrames(Engine& engine) : engine_(engine) {}
-
-    void run(bool draw) {
-        Window& window = getWindow();
-        OpenGLRenderer& renderer = getRenderer();
-        now_ += kStep;
-        const float scaledDt = measureFrame(clock_, window, now_);
-        const bool stepped = stepFrame(clock_, window, *engine_.physicsWorld, scaledDt, engine_.editor.get());
-        updateFrame(renderer, engine_.editor.get(), scaledDt);
-        if (draw) engine_.drawFrame();
-        else renderer.clearFrame();
-        finishFrame(stepped);
-    }
-
-private:
-    Engine& engine_;
-    FrameClock clock_;
-    double now_ = 0.0;
-};
-
 void setEffects(PostProcessor& post, const Effects& e) {
     post.shakeTime = post.blurTime = post.invertTime = post.greyscaleTime = 0.0f;
     post.confuse = post.chaos = post.greyscale = post.disco = false;
@@ -260,20 +205,12 @@ void setEffects(PostProcessor& post, const Effects& e) {
 }
 
 TEST(LevelPicture, EachLevelLooksAsTheKeptPictures) {
-    resetProcessState();  // as the game's start-up does
-    support::GLWindowSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.title = "Tarrow Brimble level pictures";
-    spec.samples = 4;
-    GLFWwindow* window = support::openGLWindow(spec);
+    GLFWwindow* window = openLevelWindow("Tarrow Brimble level pictures");
     if (!window) GTEST_SKIP() << "no display for a GL window";
     int w = 0, h = 0;
     glfwGetFramebufferSize(window, &w, &h);
     ASSERT_EQ(w, kWidth);
     ASSERT_EQ(h, kHeight);
-    getWindow().glfwWindow = window;
-    framebufferSizeCallback(window, kWidth, kHeight);
     // Settings of the test's own, not the player's options file.
     support::TempFolder saves("tb_level_pictures_");
     ASSERT_FALSE(saves.path.empty());

@@ -1,7 +1,7 @@
 // The three levels in a real window with the real renderer, as a player with
 // four gamepads sees them: the engine's own start-up and frame, the level
-// started through the scene manager. The first frame of a level is black
-// (but for the round's centre text); a second later the level shows, in
+// started through the scene manager. The first frame of a level is black;
+// a second later the level shows, in
 // colour and without the "missing" picture in the middle. The pictures are kept in the build folder
 // (level_shots/) for review.
 // Screenshots are taken with ImageMagick's `import`, as a tester would.
@@ -101,7 +101,6 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         engine.runFrame();  // the level's first frame
         const Screenshot firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
         ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
-        // Probed below the middle: the round's centre text is drawn over the overlay.
         const unsigned char* centre = firstFrame.at(kWindowWidth / 2, kWindowHeight / 2 + 150);
         EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black below the centre";
 

@@ -1,8 +1,9 @@
 #version 430 core
 // Glyph quads of outlined text: (x, y) in world units when "diagetic" is 1,
 // in virtual-screen units otherwise, and the glyph's (u, v) with v = 1 on the
-// top edge. Text lies in front of everything else in its framebuffer: fills
-// at depth -0.9, outlines at -0.8, so a fill is never covered by an outline
+// top edge. Text lies in front of everything else in its framebuffer but a
+// full-screen cover nearer than -0.9 (a level's fade from black): fills at
+// depth -0.9, outlines at -0.8, so a fill is never covered by an outline
 // and the screen-effect quad (depth 0) never covers text.
 layout(location = 0) in vec4 vertex;
 
