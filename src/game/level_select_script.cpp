@@ -4,7 +4,10 @@
 // round manager's records of the match are cleared, its match wins are kept.
 #include "game/level_select_script.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <glm/vec3.hpp>
 
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
@@ -100,6 +103,7 @@ void LevelSelectScript::onFixedUpdate(float step) {
         for (unsigned id : ecs.GetEntitiesWith<Texture>()) {
             if (Texture* t = ecs.GetComponent<Texture>(id)) t->tint = glm::vec4(fade, fade, fade, 2.0f * fade);
         }
+        fadeTexts();
         if (fade <= 0.0f) getSceneManager()->requestLevel(levelName);
         return;
     }
@@ -120,6 +124,16 @@ void LevelSelectScript::onFixedUpdate(float step) {
     if (keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA)) chooseLevel();
 }
 
+void LevelSelectScript::fadeTexts() {
+    const float kept = std::max(fade, 0.0f);
+    for (const auto& [id, colours] : textColours) {
+        TextComponent* text = ecs.GetComponent<TextComponent>(id);
+        if (!text) continue;
+        text->color = glm::vec4(glm::vec3(colours.first) * kept, colours.first.a);
+        text->strokeColor = glm::vec4(glm::vec3(colours.second) * kept, colours.second.a);
+    }
+}
+
 void LevelSelectScript::moveSelection(int step) {
     selected += step;
     if (selected < 0) selected = 2;
@@ -130,6 +144,10 @@ void LevelSelectScript::moveSelection(int step) {
 void LevelSelectScript::chooseLevel() {
     if (selected < 0 || selected > 2) return;
     transitioning = true;
+    textColours.clear();
+    for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
+        if (const TextComponent* text = ecs.GetComponent<TextComponent>(id))
+            textColours.push_back({id, {text->color, text->strokeColor}});
     levelName = kSelectableLevels[selected];
     playUISound("UISelect");
     RoundManager* rounds = findRoundManager();

@@ -5,6 +5,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "ecs/scriptable_entity.h"
 #include "ecs/vector2d.h"
@@ -36,6 +40,11 @@ public:
     void chooseLevel();
 
 private:
+    // The colours of every text when the fade began (fill, outline): the
+    // texts darken with the pictures, so no bare text is left on black.
+    std::vector<std::pair<unsigned, std::pair<glm::vec4, glm::vec4>>> textColours;
+
     bool complete() const;   // all seven entities were found
     void animateLayout();
+    void fadeTexts();
 };

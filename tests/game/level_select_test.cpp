@@ -141,6 +141,33 @@ TEST_F(LevelSelectTest, TheLevelIsRequestedOnlyAfterTheFadeAndStartsAFreshMatch)
     EXPECT_TRUE(r->lastAliveName.empty());
 }
 
+TEST_F(LevelSelectTest, TheTextsDarkenWithThePicturesSoNoneIsLeftOnBlack) {
+    std::vector<std::pair<unsigned, glm::vec4>> texts;
+    for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
+        texts.push_back({id, ecs.GetComponent<TextComponent>(id)->color});
+    ASSERT_FALSE(texts.empty());
+    bool requested = false;
+    getSceneManager()->hooks.startLevel = [&requested] { requested = true; };
+    tap(kEnter);
+    frames(15);  // half way: the pictures' tint and every text stand at one level
+    const float tint = ecs.GetComponent<Texture>(named(kCards[1]))->tint.r;
+    EXPECT_GT(tint, 0.2f);
+    EXPECT_LT(tint, 0.8f);
+    for (const auto& [id, before] : texts) {
+        const TextComponent* text = ecs.GetComponent<TextComponent>(id);
+        EXPECT_NEAR(text->color.r, before.r * tint, 1e-4f);
+        EXPECT_NEAR(text->color.g, before.g * tint, 1e-4f);
+        EXPECT_FLOAT_EQ(text->color.a, before.a);
+    }
+    for (int step = 0; step < 60 && !requested; ++step) frame();
+    ASSERT_TRUE(requested);
+    for (const auto& [id, before] : texts) {
+        const TextComponent* text = ecs.GetComponent<TextComponent>(id);
+        EXPECT_EQ(glm::vec3(text->color), glm::vec3(0.0f)) << ecs.GetComponent<BaseInfo>(id)->name;
+        EXPECT_EQ(glm::vec3(text->strokeColor), glm::vec3(0.0f));
+    }
+}
+
 TEST_F(LevelSelectTest, BackAndConfirmTogetherLeaveForThePreviousSceneButClearTheRecords) {
     roundManager()->records[2].wins = 2;
     tap(kEscape);
