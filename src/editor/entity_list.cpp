@@ -146,7 +146,9 @@ void Editor::saveAsPrefab(int entity) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>((unsigned)entity);
     if (!info) return;
     if (prefabExists(info->name)) {
-        // Nothing is written before the designer chose to overwrite.
+        // Nothing is written before the designer chose to overwrite: without
+        // the question one slip of the mouse replaced a prefab that every
+        // spawner of its name clones.
         std::cout << "YESY";
         confirmPrefabOverwrite = true;
         pendingPrefabEntity = entity;

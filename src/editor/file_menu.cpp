@@ -135,6 +135,7 @@ void Editor::drawSaveAsPopup() {
             saveAsPendingOverwrite = saveAsFileName;
             fileMenuMessage = path + " exists.";
         } else if (saveSceneTo(path, false)) {
+            // The copy becomes the scene's file: otherwise the next Ctrl+S wrote the copy's edits over the original.
             sceneFile = saveAsFileName + ".json";
         }
     }

@@ -56,6 +56,7 @@ const char* nonFiniteVolume(const OptionValues& values) {
 
 OptionValues applyOptionNumbers(const std::vector<int>& numbers, OptionValues values) {
     const size_t count = numbers.size();
+    // Any number but 0 is on: reading only 1 as on turned a hand-edited 2 or -1 off without a word.
     if (count > 0) values.dyslexicFont = numbers[0] != 0;
     if (count > 1) values.controllerVibration = numbers[1] != 0;
     if (count > 2) values.screenShake = numbers[2] != 0;

@@ -64,7 +64,8 @@ void spawnDeathEffect(const Vector2D& at) {
 
 void killPlayer(unsigned victim, unsigned source) {
     // A player who is its own source (a forfeit, a debug elimination) was
-    // knocked out by nobody.
+    // knocked out by nobody: crediting it gave a forfeit a knock-out on the
+    // end screen.
     if (source != victim) creditKill(source);
     spawnDeathEffect(ecs.GetComponent<Transform>(victim)->position);
     // The clone may have moved component storage: fetch everything again.
