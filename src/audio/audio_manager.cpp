@@ -92,11 +92,15 @@ void AudioManager::updateSpatial(ChannelInfo& info) {
 void AudioManager::update() {
     if (!system->ready()) return;  // reported when the manager was made
     removeFinished();
+    applyVolumes();
+    printSoundError(system->update());
+}
+
+void AudioManager::applyVolumes() {
     for (auto& [id, info] : channels)
         if (info.spatial) updateSpatial(info);
     for (auto& [id, info] : channels)
         if (!info.spatial) info.channel.setVolume(info.volume * masterVolume * groupFactor(info.group));
-    printSoundError(system->update());
 }
 
 void AudioManager::removeFinished() {

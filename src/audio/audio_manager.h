@@ -66,8 +66,13 @@ public:
     // returns its channel id, also when nothing could play.
     int play(const std::string& name, int group, bool loop, float pitch, float volume, bool spatial,
              const Vector2D& position, float range);
-    // Once per frame, also without focus.
+    // Once per frame, also without focus: drops finished channels, applies
+    // the volumes (below) and lets the sound system do its work.
     void update();
+    // Sets every channel's volume (and a spatial one's pan) from the music,
+    // effects and master volumes and the listener now, rather than at the
+    // next update: a window that loses focus falls silent at once.
+    void applyVolumes();
     // Drops the channels that have finished.
     void removeFinished();
     // Rescales the music group's channels; callers store musicVolume themselves.
