@@ -38,7 +38,10 @@ class AssetLibrary;
 constexpr int musicGroup = 9;
 constexpr int maxChannelId = 100000;
 constexpr int soundChannelCount = 512;
-constexpr int maxSoundInstances = 4;
+// Two: an explosion is a dense blast held near its peak for its first few
+// hundred milliseconds, so overlapping ones add up nearly peak on peak; two
+// of them over the music stay below full scale at full volumes.
+constexpr int maxSoundInstances = 2;
 
 struct ChannelInfo {
     SoundChannel channel;
