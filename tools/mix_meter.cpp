@@ -17,8 +17,12 @@
 // Output: peak (dBFS) and RMS (dBFS) of the music alone, of each lone effect
 // (with its peak against the music's), and of the whole recording, with the
 // count of samples at or above full scale.
+// With --measure it only reads a recording made elsewhere (tools/mix_record.sh
+// records the game itself) and prints the same figures for it, or for the
+// stretch from FROM to TO seconds.
 //
 //   build/release/mix_meter [--keep FILE.wav]    (run from the repository root)
+//   build/release/mix_meter --measure FILE.wav [FROM TO]
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -261,15 +265,41 @@ void play(const Scene& scene) {
     audioManager = nullptr;
 }
 
+void printLevel(const char* name, const Level& l) {
+    std::printf("%-22s peak %7.2f dBFS   RMS %7.2f dBFS   samples >= full scale %ld\n", name, dB(l.peak),
+                dB(l.rms), l.overs);
+}
+
+// --measure: the figures of a recording made elsewhere.
+int measureFile(const fs::path& wave, double from, double to) {
+    Recording rec;
+    if (!readWave(wave, rec) || rec.rate <= 0) {
+        std::fprintf(stderr, "mix_meter: no readable recording at %s\n", wave.c_str());
+        return 1;
+    }
+    std::printf("recording: %.1f s, %d Hz, %d channels\n",
+                double(rec.samples.size()) / rec.channels / rec.rate, rec.rate, rec.channels);
+    char name[64];
+    std::snprintf(name, sizeof name, "%.1f-%.1f s", from, std::min(to, 1e6));
+    printLevel(name, measure(rec, from, to));
+    printLevel("whole recording", measure(rec, 0.0, 1e9));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path keep;
+    if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0) {
+        const double from = argc >= 5 ? std::atof(argv[3]) : 0.0;
+        const double to = argc >= 5 ? std::atof(argv[4]) : 1e9;
+        return measureFile(argv[2], from, to);
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
             keep = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: mix_meter [--keep FILE.wav]\n");
+            std::fprintf(stderr, "usage: mix_meter [--keep FILE.wav] | --measure FILE.wav [FROM TO]\n");
             return 2;
         }
     }
@@ -309,11 +339,7 @@ int main(int argc, char** argv) {
         std::printf("%-22s peak %7.2f dBFS   RMS %7.2f dBFS   peak vs music %+6.2f dB\n", name.c_str(),
                     dB(l.peak), dB(l.rms), dB(l.peak) - dB(music.peak));
     }
-    const Level chain = measure(rec, kChainStart, kEnd);
-    std::printf("%-22s peak %7.2f dBFS   RMS %7.2f dBFS   samples >= full scale %ld\n", "explosion chain",
-                dB(chain.peak), dB(chain.rms), chain.overs);
-    const Level all = measure(rec, 0.0, 1e9);
-    std::printf("%-22s peak %7.2f dBFS   RMS %7.2f dBFS   samples >= full scale %ld\n", "whole recording",
-                dB(all.peak), dB(all.rms), all.overs);
+    printLevel("explosion chain", measure(rec, kChainStart, kEnd));
+    printLevel("whole recording", measure(rec, 0.0, 1e9));
     return 0;
 }

@@ -36,9 +36,39 @@ int AudioManager::nextChannelId() {
 
 float AudioManager::groupFactor(int group) const { return group == musicGroup ? 1.0f : sfxVolume; }
 
+int AudioManager::channelToEnd(const std::string& sound) const {
+    int count = 0, oldest = 0;
+    uint64_t oldestOrder = UINT64_MAX;
+    for (const auto& [id, info] : channels) {
+        if (info.sound != sound) continue;
+        if (info.frame == updates) return id;
+        ++count;
+        if (info.order < oldestOrder) {
+            oldestOrder = info.order;
+            oldest = id;
+        }
+    }
+    return count >= maxSoundInstances ? oldest : 0;
+}
+
+void AudioManager::makeRoomFor(const std::string& sound) {
+    while (const int id = channelToEnd(sound)) {
+        channels.at(id).channel.stop();
+        forget(id);
+    }
+}
+
+void AudioManager::forget(int id) {
+    auto it = channels.find(id);
+    if (it == channels.end()) return;
+    if (it->second.group >= 0) groups[it->second.group].channelIds.erase(id);
+    channels.erase(it);
+}
+
 int AudioManager::play(const std::string& name, int group, bool loop, float pitch, float volume,
                        bool spatial, const Vector2D& position, float range) {
     if (onPlay) onPlay(name, group, loop, pitch, volume);
+    const bool oneShot = !loop && group != musicGroup;
     const float scale = group == musicGroup ? musicVolume : 1.0f;
     const int id = nextChannelId();
     SoundChannel channel;
@@ -48,12 +78,16 @@ int AudioManager::play(const std::string& name, int group, bool loop, float pitc
         if (source->sound) system->playClip(source->sound, true, &channel);
     }
     if (!channel) return id;
+    if (oneShot) makeRoomFor(name);
 
     ChannelInfo& info = channels[id] = ChannelInfo{};
     info.channel = channel;
     info.volume = volume * scale;
     info.baseVolume = volume;
     info.spatial = spatial;
+    if (oneShot) info.sound = name;
+    info.frame = updates;
+    info.order = started++;
     channel.setLoopCount(loop ? -1 : 0);
     channel.setPitch(pitch);
     if (spatial) {
@@ -91,12 +125,17 @@ void AudioManager::updateSpatial(ChannelInfo& info) {
 
 void AudioManager::update() {
     if (!system->ready()) return;  // reported when the manager was made
+    ++updates;
     removeFinished();
+    applyVolumes();
+    printSoundError(system->update());
+}
+
+void AudioManager::applyVolumes() {
     for (auto& [id, info] : channels)
         if (info.spatial) updateSpatial(info);
     for (auto& [id, info] : channels)
         if (!info.spatial) info.channel.setVolume(info.volume * masterVolume * groupFactor(info.group));
-    printSoundError(system->update());
 }
 
 void AudioManager::removeFinished() {
@@ -106,11 +145,7 @@ void AudioManager::removeFinished() {
         info.channel.isPlaying(&playing);
         if (!playing) finished.push_back(id);
     }
-    for (int id : finished) {
-        auto it = channels.find(id);
-        if (it->second.group >= 0) groups[it->second.group].channelIds.erase(id);
-        channels.erase(it);
-    }
+    for (int id : finished) forget(id);
 }
 
 void AudioManager::setMusicVolume(float volume) {

@@ -10,6 +10,12 @@
 // pans toward its side of the listener and fades to silence at its range;
 // it too is scaled by the master and effects volumes. A range of 0 or less
 // means no fade and no pan. The global `audioManager` is set by `create`.
+// One-shot effects (not looping, not music) of one sound do not pile up
+// without bound: a new one ends the one of the same sound started in the
+// same frame (since the last update), if any, and at most
+// `maxSoundInstances` of a sound play at once, a new one ending the oldest.
+// Copies started together would add up sample for sample, and a crowd of
+// them drives the mix into the output's limiter at full scale.
 // A manager made for an asset library is the sound system its sound assets
 // make their clips through, until the manager goes.
 #pragma once
@@ -32,6 +38,10 @@ class AssetLibrary;
 constexpr int musicGroup = 9;
 constexpr int maxChannelId = 100000;
 constexpr int soundChannelCount = 512;
+// Two: an explosion is a dense blast held near its peak for its first few
+// hundred milliseconds, so overlapping ones add up nearly peak on peak; two
+// of them over the music stay below full scale at full volumes.
+constexpr int maxSoundInstances = 2;
 
 struct ChannelInfo {
     SoundChannel channel;
@@ -43,6 +53,9 @@ struct ChannelInfo {
     bool pendingUnpause = false;  // started paused, waits for its first update
     float baseVolume = 1.0f;   // volume given to play, before the music scale
     std::string name;          // the track switchMusic started here, else empty
+    std::string sound;         // the sound played, for one-shot effects
+    uint64_t frame = 0;        // the manager's update count when it started
+    uint64_t order = 0;        // the manager's plays started before it
 };
 
 struct AudioGroup {
@@ -66,8 +79,13 @@ public:
     // returns its channel id, also when nothing could play.
     int play(const std::string& name, int group, bool loop, float pitch, float volume, bool spatial,
              const Vector2D& position, float range);
-    // Once per frame, also without focus.
+    // Once per frame, also without focus: drops finished channels, applies
+    // the volumes (below) and lets the sound system do its work.
     void update();
+    // Sets every channel's volume (and a spatial one's pan) from the music,
+    // effects and master volumes and the listener now, rather than at the
+    // next update: a window that loses focus falls silent at once.
+    void applyVolumes();
     // Drops the channels that have finished.
     void removeFinished();
     // Rescales the music group's channels; callers store musicVolume themselves.
@@ -85,9 +103,17 @@ public:
     Vector2D listenerPosition{0.0f, 0.0f};
     float masterVolume = 1.0f;
     int32_t playCounter = 0;  // plays so far, modulo maxChannelId
+    uint64_t updates = 0;     // updates so far: the frame count of the channels
+    uint64_t started = 0;     // channels started so far
 
 private:
     int nextChannelId();
+    // The one-shot of `sound` to end before a new one starts: one started
+    // in this frame, else the oldest when maxSoundInstances play; 0 when none.
+    int channelToEnd(const std::string& sound) const;
+    // Ends one-shots of `sound` until a new one may join them.
+    void makeRoomFor(const std::string& sound);
+    void forget(int id);
     float groupFactor(int group) const;
     void updateSpatial(ChannelInfo& info);
 };

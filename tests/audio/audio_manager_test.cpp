@@ -271,6 +271,69 @@ TEST_F(AudioManagerTest, SoundPlayWithoutManagerOrClipDoesNothingHarmful) {
     EXPECT_EQ(other.channelId, 0);
 }
 
+// Copies of a one-shot started in one frame would add up sample for sample:
+// each new one ends the one before, so they are heard as one. Other sounds,
+// loops and music keep a channel each, and the next frame's copy joins the
+// one playing.
+TEST_F(AudioManagerTest, OneShotsOfASoundInOneFrameAreHeardAsOne) {
+    const int single = playEffect("long");
+    render(0.02);
+    const double alone = fixtures::peak(render(0.1));
+    info(single).channel.stop();
+    manager->update();
+
+    std::vector<SoundChannel> copies;
+    int last = 0;
+    for (int k = 0; k < 8; ++k) {
+        last = playEffect("long");
+        copies.push_back(info(last).channel);
+    }
+    for (size_t k = 0; k + 1 < copies.size(); ++k) {
+        bool playing = true;
+        copies[k].isPlaying(&playing);
+        EXPECT_FALSE(playing) << k;
+    }
+    EXPECT_EQ(manager->channels.size(), 1u);
+    render(0.02);
+    EXPECT_NEAR(fixtures::peak(render(0.1)), alone, 0.01 * alone);
+
+    const int beep = playEffect("beep");
+    const int loop = playEffect("long", 0, 1.0f, true);
+    const int loop2 = playEffect("long", 0, 1.0f, true);
+    const int music = playEffect("long", musicGroup);
+    const int music2 = playEffect("long", musicGroup);
+    for (int id : {last, beep, loop, loop2, music, music2}) EXPECT_TRUE(manager->channels.count(id)) << id;
+
+    manager->update();
+    const int next = playEffect("long");
+    EXPECT_TRUE(manager->channels.count(last));
+    EXPECT_TRUE(manager->channels.count(next));
+}
+
+// At most maxSoundInstances one-shots of a sound play at once; a new one
+// ends the oldest at once. Other sounds, loops and music are not counted.
+TEST_F(AudioManagerTest, ANewOneShotOverTheLimitEndsTheOldestOfItsSound) {
+    const int other = playEffect("beep");
+    const int loop = playEffect("long", 0, 1.0f, true);
+    const int music = playEffect("long", musicGroup, 1.0f, true);
+    std::vector<int> ids;
+    std::vector<SoundChannel> voices;
+    for (int k = 0; k < maxSoundInstances + 2; ++k) {
+        ids.push_back(playEffect("long", 3));
+        voices.push_back(info(ids.back()).channel);
+        manager->update();
+    }
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const bool ended = k < 2;
+        bool playing = false;
+        voices[k].isPlaying(&playing);
+        EXPECT_EQ(playing, !ended) << k;
+        EXPECT_EQ(manager->channels.count(ids[k]), ended ? 0u : 1u) << k;
+        EXPECT_EQ(manager->groups[3].channelIds.count(ids[k]), ended ? 0u : 1u) << k;
+    }
+    for (int id : {other, loop, music}) EXPECT_TRUE(manager->channels.count(id)) << id;
+}
+
 TEST(AudioManagerCreate, CreateMakesOneGlobalManagerThatAlwaysPlays) {
     AudioManager* saved = audioManager;
     audioManager = nullptr;
