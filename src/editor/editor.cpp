@@ -25,14 +25,14 @@
 #include <vector>
 
 #include "logic/logic_graph.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"

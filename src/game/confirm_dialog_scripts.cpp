@@ -12,7 +12,7 @@
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "input/player_slots.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/particle_emitter.h"
 
 

@@ -10,7 +10,7 @@
 #include "game/script_lookup.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "platform/random.h"
 #include "render/opengl_renderer.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/scene_manager.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "audio/audio_component.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"

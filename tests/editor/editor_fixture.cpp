@@ -15,7 +15,7 @@
 #include "app/init_ecs.h"
 #include "editor/gizmo.h"
 #include "game/register_scripts.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "render/opengl_renderer.h"
 #include "support/temp_folder.h"
 

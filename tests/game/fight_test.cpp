@@ -30,7 +30,7 @@
 #include "game/test_world.h"
 #include "input/player_slots.h"
 #include "physics/rigid_body.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/texture_component.h"
 

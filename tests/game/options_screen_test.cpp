@@ -12,7 +12,7 @@
 #include "game/options_script.h"
 #include "game/scene_manager.h"
 #include "menu_world.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 #include "render/texture_component.h"

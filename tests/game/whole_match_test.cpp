@@ -25,7 +25,7 @@
 #include "game/scene_manager.h"
 #include "game/test_world.h"
 #include "input/player_slots.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/texture_component.h"
 

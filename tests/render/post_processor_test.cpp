@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/effects_gl.h"
 #include "render/post_processor.h"
 #include "render/shader_program.h"
