@@ -35,6 +35,7 @@
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "reflection/prefabs.h"
+#include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 #include "render/render_systems.h"
 #include "render/texture_component.h"
@@ -181,7 +182,7 @@ void Editor::runCloneChord() {
 }
 
 void Editor::quickSave() {
-    const std::string path = "bin/content/" + sceneFile;
+    const std::string path = kContentFolder + sceneFile;
     const std::string refusal = saveRefusal(path);
     if (!refusal.empty()) {
         std::cout << refusal << std::endl;
