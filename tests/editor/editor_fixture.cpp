@@ -7,9 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/app_state.h"
 #include "app/init_ecs.h"
@@ -218,16 +216,5 @@ unsigned EditorTest::makeEntity(const std::string& name, Vector2D position, Vect
     const unsigned id = ecs.createEntity(name);
     ecs.AddComponent<Transform>(id, position, size, 0);
     return id;
-}
-
-std::string EditorTest::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void EditorTest::writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 

@@ -7,17 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 const std::string kShippedFont = std::string(TB_SOURCE_DIR) + "/bin/content/fonts/Baloo-Regular.ttf";
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void put32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
@@ -63,7 +56,7 @@ protected:
 };
 
 TEST_F(EditorFontTest, ADamagedFontIsReportedAndTheBuiltInFontIsUsed) {
-    const std::string shipped = bytesOf(kShippedFont);
+    const std::string shipped = readFile(kShippedFont);
     ASSERT_GT(shipped.size(), 1000u);
     std::string noise(4096, '\0');
     uint32_t state = 12345u;

@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -28,6 +27,7 @@
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/texture_component.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -219,10 +219,7 @@ TEST_F(WholeMatchTest, AKeyboardMatchFromTheSplashToTheMenu) {
     ASSERT_TRUE(reachScene("Pause"));
     press(GLFW_KEY_ESCAPE);
     ASSERT_TRUE(reachScene("Game"));
-    std::ifstream optionsFile(saveFolder + "bin/content/options.txt");
-    std::stringstream options;
-    options << optionsFile.rdbuf();
-    EXPECT_EQ(options.str(), "0 1 1 9 10");
+    EXPECT_EQ(support::readFile(saveFolder + "bin/content/options.txt"), "0 1 1 9 10");
     EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.9f);
 
     // Rounds 2 to 4: eliminations (Ctrl+Shift and the player's number).
