@@ -35,7 +35,7 @@
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "physics/physics_world.h"
 #include "platform/heap_retention.h"

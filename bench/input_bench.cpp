@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "input/bindings.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 
 namespace {

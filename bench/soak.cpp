@@ -66,7 +66,7 @@
 #include "game/scene_manager.h"
 #include "game/menu_input.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "platform/heap_retention.h"
 #include "render/particle_emitter.h"

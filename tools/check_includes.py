@@ -11,8 +11,16 @@ may include render, but then render not input). Every
 upward include, "file:line: folder -> folder", and one per circle, "include
 circle: a -> b -> a (file:line, ...)", and exits with 1 when there is any.
 
+Three things would let an include slip past that order, and each is a fault
+too: an include that climbs out of its folder ("../"), which names no folder
+the order can judge; an include of a source folder in angle brackets
+(`<ecs/ecs.h>`), which the compiler may take from elsewhere and the check
+does not read; and a folder of the source root that has no place in the
+order, whose files nobody checks.
+
 Usage: check_includes.py [source root]   (default: src/ beside tools/)
 """
+
 import os
 import re
 import sys
@@ -21,17 +29,21 @@ TIERS = [["platform"], ["ecs"], ["assets"], ["input", "physics", "audio", "rende
          ["reflection"], ["logic"], ["game"], ["editor"], ["app"]]
 TIER_OF = {folder: rank for rank, folders in enumerate(TIERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]*)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 
-def folder_includes(root):
-    """Yields (path, line number, own folder, included folder) for each include of another known folder."""
-    for folder in sorted(os.listdir(root)):
-        own = TIER_OF.get(folder)
-        base = os.path.join(root, folder)
-        if own is None or not os.path.isdir(base):
+def source_folders(root):
+    """The folders directly under the source root, sorted."""
+    return [name for name in sorted(os.listdir(root)) if os.path.isdir(os.path.join(root, name))]
+
+
+def source_lines(root):
+    """Yields (path, line number, own folder, line) for each line of the source files of the ordered folders."""
+    for folder in source_folders(root):
+        if folder not in TIER_OF:
             continue
-        for directory, subdirs, files in os.walk(base):
+        for directory, subdirs, files in os.walk(os.path.join(root, folder)):
             subdirs.sort()
             for name in sorted(files):
                 if not name.endswith(SOURCE_SUFFIXES):
@@ -39,10 +51,40 @@ def folder_includes(root):
                 path = os.path.join(directory, name)
                 with open(path, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        target = match and match.group(1)
-                        if target in TIER_OF and target != folder:
-                            yield path, number, folder, target
+                        yield path, number, folder, line
+
+
+def folder_includes(root):
+    """Yields (path, line number, own folder, included folder) for each include of another known folder."""
+    for path, number, folder, line in source_lines(root):
+        match = INCLUDE.match(line)
+        target = match and match.group(1)
+        if target in TIER_OF and target != folder:
+            yield path, number, folder, target
+
+
+def misformed_includes(root):
+    """Yields (path, line number, included path, why) for each include that climbs out with "../" or
+    names a source folder in angle brackets."""
+    own_folders = set(TIER_OF) | set(source_folders(root))
+    for path, number, _, line in source_lines(root):
+        match = ANY_INCLUDE.match(line)
+        if not match:
+            continue
+        bracket, included = match.groups()
+        shown = "<%s>" % included if bracket == "<" else '"%s"' % included
+        parts = included.split("/")
+        if ".." in parts:
+            yield path, number, shown, "climbs out of its folder; include from the source root"
+        elif bracket == "<" and len(parts) > 1 and parts[0] in own_folders:
+            yield path, number, shown, "names a source folder in angle brackets; use quotes"
+
+
+def unordered_folders(root):
+    """Yields each folder of the source root that has no place in the include order."""
+    for folder in source_folders(root):
+        if folder not in TIER_OF:
+            yield folder
 
 
 def upward_includes(root):
@@ -80,6 +122,14 @@ def main(argv):
     if not os.path.isdir(root):
         print("check_includes: no source folder at %s" % root, file=sys.stderr)
         return 2
+    unordered = 0
+    for folder in unordered_folders(root):
+        print("%s: folder not in the include order" % folder)
+        unordered += 1
+    misformed = 0
+    for path, number, included, why in misformed_includes(root):
+        print("%s:%d: %s %s" % (os.path.relpath(path), number, included, why))
+        misformed += 1
     faults = 0
     for path, number, folder, target in upward_includes(root):
         print("%s:%d: %s -> %s (upward include)" % (os.path.relpath(path), number, folder, target))
@@ -89,11 +139,15 @@ def main(argv):
         where = ", ".join("%s:%d" % (os.path.relpath(path), number) for path, number in places)
         print("include circle: %s (%s)" % (" -> ".join(steps), where))
         circles += 1
+    if unordered:
+        print("check_includes: %d folder(s) not in the include order" % unordered)
+    if misformed:
+        print("check_includes: %d misformed include(s)" % misformed)
     if faults:
         print("check_includes: %d upward include(s)" % faults)
     if circles:
         print("check_includes: %d include circle(s)" % circles)
-    return 1 if faults or circles else 0
+    return 1 if unordered or misformed or faults or circles else 0
 
 
 if __name__ == "__main__":

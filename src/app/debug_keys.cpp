@@ -14,7 +14,7 @@
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "platform/random.h"
 
 namespace {

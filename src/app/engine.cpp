@@ -21,7 +21,7 @@
 #include "editor/editor.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "input/player_slots.h"
 #include "physics/physics_world.h"

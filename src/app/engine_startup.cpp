@@ -17,7 +17,7 @@
 #include "audio/audio_manager.h"
 #include "editor/editor.h"
 #include "game/scene_manager.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "physics/physics_world.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"

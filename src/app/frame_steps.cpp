@@ -17,11 +17,11 @@
 #include "editor/editor.h"
 #include "game/scene_manager.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "input/player_slots.h"
 #include "physics/physics_world.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 

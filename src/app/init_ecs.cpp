@@ -44,7 +44,7 @@ void registerEcsComponents(ECS& store) {
     store.RegisterComponent<Animation>("Animation");
     store.RegisterComponent<Logic>("Logic");
     store.RegisterComponent<TextComponent>("TextComponent");
-    store.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
+    store.RegisterComponent<NativeScriptComponent>(kScriptListComponent);
     store.RegisterComponent<MenuButton>("MenuButton");
     store.RegisterComponent<MovementZoneComponent>("MovementZoneComponent");
     store.RegisterComponent<RandomSpawner>("RandomSpawner");

@@ -1,10 +1,10 @@
 // The one window: creating, destroying and resizing the GLFW window with its
 // OpenGL context, the letterbox and the rectangle used when leaving full
 // screen. The window's plain state is the record behind `getWindow`
-// (platform/window_state.h).
+// (platform/window_record.h).
 #pragma once
 
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 struct WindowRect {
     int x = 100;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 int letterboxBars(const int viewport[4], int width, int height, int bars[4][4]) {
     const int left = std::clamp(viewport[0], 0, width);

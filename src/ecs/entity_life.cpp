@@ -46,7 +46,7 @@ unsigned ECS::cloneEntity(unsigned source) {
     entities[clone] = EntityRecord{};
     bool hasScripts = false;
     for (const std::string& name : getComponentNames(source)) {
-        if (name == "NativeScriptComponent") {
+        if (name == kScriptListComponent) {
             hasScripts = true;
             continue;
         }

@@ -10,6 +10,10 @@
 
 #include "ecs/scriptable_entity.h"
 
+// The name the component is registered, reflected and stored in scene files
+// under.
+constexpr const char* kScriptListComponent = "NativeScriptComponent";
+
 struct ScriptInstance {
     std::string name = "Unassigned Script";
     ScriptableEntity* instance = nullptr;

@@ -25,15 +25,16 @@
 #include <vector>
 
 #include "logic/logic_graph.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "reflection/prefabs.h"
+#include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 #include "render/render_systems.h"
 #include "render/texture_component.h"
@@ -180,7 +181,7 @@ void Editor::runCloneChord() {
 }
 
 void Editor::quickSave() {
-    const std::string path = "bin/content/" + sceneFile;
+    const std::string path = kContentFolder + sceneFile;
     const std::string refusal = saveRefusal(path);
     if (!refusal.empty()) {
         std::cout << refusal << std::endl;

@@ -37,8 +37,6 @@
 
 namespace {
 
-const char* const kContentFolder = "bin/content/";
-
 // The save pass: every script of every active, non-template entity stores its
 // state before a menu writes a scene file.
 void runSavePass() {

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "editor/editor_state.h"
+#include "platform/angle.h"
 
 namespace gizmo {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kHitRadius = 7.0f;
 constexpr float kScaleHandleRadius = 8.0f;
 
@@ -100,8 +100,8 @@ bool applyDrag(const Frame& f, const glm::vec2& mouse, Transform& t) {
         case Handle::Rotate: {
             const float angle = worldAngleOf(f, mouse);
             float step = angle - state.lastAngle;
-            if (step > kPi) step -= 2.0f * kPi;
-            if (step < -kPi) step += 2.0f * kPi;
+            if (step > kPi) step -= kTwoPi;
+            if (step < -kPi) step += kTwoPi;
             state.sweptAngle += step;
             state.lastAngle = angle;
             t.rotation = start.rotation + state.sweptAngle;

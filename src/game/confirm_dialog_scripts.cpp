@@ -12,7 +12,8 @@
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "input/player_slots.h"
-#include "platform/window_state.h"
+#include "platform/angle.h"
+#include "platform/window_record.h"
 #include "render/particle_emitter.h"
 
 
@@ -20,7 +21,6 @@ using namespace menu;
 
 namespace {
 
-constexpr float kOrbitFullTurn = 6.2831855f;
 const char* const kOrbitStyles[] = {"quitStyle1", "quitStyle2"};
 
 template <class Dialog>
@@ -46,19 +46,15 @@ void stepSelection(Dialog& dialog, int step) {
     playUISound("UIMove");
 }
 
-Vector2D easeDialogTo(const Vector2D& p, const Vector2D& target, float k) {
-    return Vector2D((1.0f - k) * p.x + k * target.x, (1.0f - k) * p.y + k * target.y);
-}
-
 template <class Dialog>
 void orbit(Dialog& dialog, const Vector2D& t, float dt) {
     dialog.orbitAngle += 4.0f * dt;
     const float n = static_cast<float>(dialog.emitters.size());
     for (size_t i = 0; i < dialog.emitters.size(); ++i) {
-        const float a = dialog.orbitAngle + static_cast<float>(i) * kOrbitFullTurn / n;
+        const float a = dialog.orbitAngle + static_cast<float>(i) * kTwoPi / n;
         const Vector2D point(t.x + 250.0f * std::cos(a), t.y + 40.0f * std::sin(a));
         if (Transform* tr = ecs.GetComponent<Transform>(dialog.emitters[i]))
-            tr->position = easeDialogTo(tr->position, point, 15.0f * dt);
+            tr->position = easeTo(tr->position, point, 15.0f * dt);
         if (ParticleEmitter* e = ecs.GetComponent<ParticleEmitter>(dialog.emitters[i]))
             e->emitFromAsset(1, kOrbitStyles[i % 2]);
     }
@@ -109,7 +105,7 @@ void updateDialog(Dialog& dialog, float dt, const DialogKeys& keys, Confirm conf
         playUISound("UIBack");
     }
     if (Transform* self = ecs.GetComponent<Transform>(dialog.entity))
-        self->position = easeDialogTo(self->position, dialog.buttonPositions[dialog.selected], 15.0f * dt);
+        self->position = easeTo(self->position, dialog.buttonPositions[dialog.selected], 15.0f * dt);
     if (back) {
         // Going back confirms nothing, whatever else was pressed.
         scenes->forfeitingPlayer = -1;

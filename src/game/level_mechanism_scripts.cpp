@@ -16,12 +16,11 @@
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "platform/angle.h"
 #include "render/camera.h"
 #include "render/texture_component.h"
 
 namespace {
-constexpr float kHalfTurn = 3.14159265f;
-constexpr float kFullTurn = 6.28318531f;
 constexpr float kSeeSawLimit = 0.52359f;
 constexpr float kZoneSpeedCap = 50.0f;
 
@@ -48,9 +47,9 @@ void pin(unsigned entity) {
 }  // namespace
 
 float wrapAngle(float angle) {
-    float wrapped = angle - kFullTurn * std::floor((angle + kHalfTurn) / kFullTurn);
-    if (wrapped > kHalfTurn) wrapped -= kFullTurn;
-    if (wrapped < -kHalfTurn) wrapped += kFullTurn;
+    float wrapped = angle - kTwoPi * std::floor((angle + kPi) / kTwoPi);
+    if (wrapped > kPi) wrapped -= kTwoPi;
+    if (wrapped < -kPi) wrapped += kTwoPi;
     return wrapped;
 }
 
@@ -112,7 +111,7 @@ void PinwheelScript::onCreate() {
     if (!other) return;
     other->linkedEntity = static_cast<int>(entity);
     ecs.GetComponent<RigidBody>(entity)->linkedEntity = partner;
-    ecs.GetComponent<Transform>(entity)->rotation = kHalfTurn / 2.0f;
+    ecs.GetComponent<Transform>(entity)->rotation = kPi / 2.0f;
 }
 
 void RotatingBoxScript::onUpdate(float) {
@@ -168,7 +167,7 @@ void SpringScript::onUpdate(float dt) {
 void SpringScript::onCollision(unsigned other) {
     const Transform* t = ecs.GetComponent<Transform>(entity);
     if (!t || !ecs.GetComponent<RigidBody>(other)) return;
-    const float angle = t->rotation + kHalfTurn / 2.0f;
+    const float angle = t->rotation + kPi / 2.0f;
     if (PlayerController* player = ecs.GetComponent<PlayerController>(other);
         player && player->playerState != PlayerController::Dead) {
         player->playerState = PlayerController::Hitstun;

@@ -14,7 +14,7 @@
 #include "game/round_manager.h"
 #include "game/spawner_scripts.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 
 namespace {

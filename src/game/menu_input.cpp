@@ -10,7 +10,7 @@
 #include "game/script_lookup.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "platform/random.h"
 #include "render/opengl_renderer.h"
@@ -92,6 +92,10 @@ std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at) {
         emitters.push_back(id);
     }
     return emitters;
+}
+
+Vector2D easeTo(const Vector2D& p, const Vector2D& target, float k) {
+    return Vector2D((1.0f - k) * p.x + k * target.x, (1.0f - k) * p.y + k * target.y);
 }
 
 }  // namespace menu

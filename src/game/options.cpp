@@ -11,7 +11,7 @@
 
 #include "game/save_folder.h"
 #include "platform/content_file.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "audio/audio_manager.h"
 #include "reflection/json_file.h"
 #include "render/opengl_renderer.h"

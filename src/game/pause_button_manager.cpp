@@ -33,10 +33,6 @@ Vector2D pointOnPath(const Vector2D& t, float u) {
     return Vector2D(t.x - kHalfWidth, t.y + kHalfHeight - (u - 1160.0f));
 }
 
-Vector2D easeButtonTo(const Vector2D& p, const Vector2D& target, float k) {
-    return Vector2D((1.0f - k) * p.x + k * target.x, (1.0f - k) * p.y + k * target.y);
-}
-
 }  // namespace
 
 void PauseButtonManager::onCreate() {
@@ -80,7 +76,7 @@ void PauseButtonManager::runHighlight(float dt) {
     float u = std::fmod(pathPosition, kPerimeter);
     for (size_t i = 0; i < emitters.size(); ++i) {
         const Vector2D point = pointOnPath(t, u);
-        if (Transform* tr = ecs.GetComponent<Transform>(emitters[i])) tr->position = easeButtonTo(tr->position, point, 15.0f * dt);
+        if (Transform* tr = ecs.GetComponent<Transform>(emitters[i])) tr->position = easeTo(tr->position, point, 15.0f * dt);
         if (ParticleEmitter* e = ecs.GetComponent<ParticleEmitter>(emitters[i])) e->emitFromAsset(1, kStyles[i % 3]);
         u += spacing;
         if (u >= kPerimeter) u -= kPerimeter;
@@ -108,7 +104,7 @@ void PauseButtonManager::onUpdate(float dt) {
 
     if (Transform* self = ecs.GetComponent<Transform>(entity)) {
         if (buttonPositions.size() == 6)
-            self->position = easeButtonTo(self->position, buttonPositions[selected], 15.0f * dt);
+            self->position = easeTo(self->position, buttonPositions[selected], 15.0f * dt);
     }
 
     const bool padBack = ownerJoystick != -1 && (padPressed(ownerJoystick, kPadB) || padPressed(ownerJoystick, kPadStart));

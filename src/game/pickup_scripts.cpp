@@ -8,11 +8,12 @@
 #include <string>
 
 #include "game/scene_manager.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "audio/audio_component.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
+#include "platform/angle.h"
 #include "platform/random.h"
 #include "game/player_controller.h"
 #include "game/powerup_component.h"
@@ -89,7 +90,6 @@ const char* effectSound(Effect effect) {
     return nullptr;
 }
 
-constexpr float kPickupRingTurn = 6.2831853f;
 }  // namespace
 
 void grantPowerup(std::vector<ActivePowerup>& list, const ActivePowerup& grant) {
@@ -246,7 +246,7 @@ void DeathEffectScript::onFixedUpdate(float step) {
     spin += step < 0.002f ? step * 18.0f : step * 3.0f;
     const int n = static_cast<int>(emitters.size());
     if (elapsed <= 1.0f && n > 0) {
-        const float k = kPickupRingTurn / static_cast<float>(n);
+        const float k = kTwoPi / static_cast<float>(n);
         for (int i = n / 2; i < n; ++i) emitAndMove(emitters[i], "starBoom", 20.0f, spin + 4.0f * k * (i - n / 2));
         for (int i = 0; i < n / 2; ++i) emitAndMove(emitters[i], "smoke", 100.0f, spin - 8.0f * k * i);
     }

@@ -15,13 +15,13 @@
 #include "game/player_sounds.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 #include "platform/random.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -32,20 +32,6 @@ const PlayerFist defaultPlayerFist{};
 void requestRumble(PlayerController& controller, float strength, float seconds) {
     controller.rumbleStrength = std::max(controller.rumbleStrength, strength);
     controller.rumbleTime = std::max(controller.rumbleTime, seconds);
-}
-
-PlayerParts fetchPlayerParts(unsigned player, unsigned fist) {
-    PlayerParts p;
-    p.controller = ecs.GetComponent<PlayerController>(player);
-    p.transform = ecs.GetComponent<Transform>(player);
-    p.texture = ecs.GetComponent<Texture>(player);
-    p.body = ecs.GetComponent<RigidBody>(player);
-    p.collider = ecs.GetComponent<PolygonCollider>(player);
-    p.audio = ecs.GetComponent<Audio>(player);
-    p.emitter = ecs.GetComponent<ParticleEmitter>(player);
-    p.fist = ecs.GetComponent<PlayerFist>(fist);
-    p.fistTransform = ecs.GetComponent<Transform>(fist);
-    return p;
 }
 
 namespace {

@@ -15,12 +15,11 @@
 #include "physics/contact_solver.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "platform/angle.h"
 #include "platform/random.h"
 #include "render/particle_emitter.h"
 
 namespace {
-constexpr float kFistHalfTurn = 3.14159265f;
-
 float angleOf(Vector2D v) { return std::atan2(v.y, v.x); }
 float squared(float v) { return v * v; }
 float soundPitch() { return 0.8f + 0.6f * randomFraction(); }
@@ -56,7 +55,7 @@ void dangle(PlayerParts& p) {
     if (d <= f.leashDistance) return;
     const float k = 0.00075f * d;
     ft.position += toPlayer * (0.9f * k);
-    ft.rotation = 0.1f * ft.rotation + 0.9f * (angleOf(toPlayer) + kFistHalfTurn);
+    ft.rotation = 0.1f * ft.rotation + 0.9f * (angleOf(toPlayer) + kPi);
 }
 
 void startPunch(PlayerParts& p) {

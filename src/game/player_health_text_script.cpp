@@ -14,7 +14,7 @@
 #include "game/script_lookup.h"
 #include "physics/rigid_body.h"
 #include "platform/random.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/editor_record.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"

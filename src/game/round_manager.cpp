@@ -10,7 +10,7 @@
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "game/script_lookup.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 #include "render/texture_component.h"

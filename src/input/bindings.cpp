@@ -6,7 +6,7 @@
 
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "input/player_slots.h"
 

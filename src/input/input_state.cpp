@@ -2,7 +2,7 @@
 #include "input/input_state.h"
 
 #include "input/input_hooks.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 
 KeyState keyStates[keyCount];
 KeyState mouseButtonStates[mouseButtonCount];

@@ -19,7 +19,7 @@ constexpr int joystickCount = 16;        // GLFW joystick ids 0..15
 constexpr int gamepadButtonCount = 15;   // GLFW gamepad buttons 0..14
 constexpr int maxPlayerSlots = 16;
 
-// See key_state.h.
+// See key_presses.h.
 extern KeyState keyStates[keyCount];
 extern KeyState mouseButtonStates[mouseButtonCount];
 extern KeyState gamepadStates[joystickCount][gamepadButtonCount];

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "platform/rumble_backend.h"

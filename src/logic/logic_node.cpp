@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "ecs/ecs.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 
 int Selector::run(unsigned entity) {
     for (const auto& child : children) {

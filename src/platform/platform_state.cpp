@@ -2,7 +2,7 @@
 #include "platform/platform_state.h"
 
 #include "platform/evdev_rumble.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 namespace platform_state {
 Window window;

@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-namespace {
+#include "platform/angle.h"
 
-const float PI = 3.14159265358979f;
+namespace {
 
 ALenum formatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
@@ -206,9 +206,9 @@ void SoundVoice::applyPan() {
         alSource3f(source_, AL_POSITION, pan_, 0.0f, -std::sqrt(1.0f - pan_ * pan_));
         return;
     }
-    const float target = pan_ > 0.0f ? -PI / 2 : PI / 2;
+    const float target = pan_ > 0.0f ? -kPi / 2 : kPi / 2;
     const float amount = std::fabs(pan_);
-    ALfloat angles[2] = {PI / 6, -PI / 6};
+    ALfloat angles[2] = {kPi / 6, -kPi / 6};
     for (ALfloat& a : angles) a += (target - a) * amount;
     alSourcefv(source_, AL_STEREO_ANGLES, angles);
 }

@@ -47,7 +47,7 @@ void registerBaseComponents() {
         .property("size", &Transform::size)
         .property("rotation", &Transform::rotation);
 
-    registration::class_<NativeScriptComponent>("NativeScriptComponent")
+    registration::class_<NativeScriptComponent>(kScriptListComponent)
         .property("Scripts", &NativeScriptComponent::Scripts);
     registration::class_<ScriptInstance>("ScriptInstance")
         .property("name", &ScriptInstance::name);

@@ -16,9 +16,6 @@
 
 namespace {
 
-const char* const kContentFolder = "bin/content/";
-const char* const kLoadedScriptListComponent = "NativeScriptComponent";
-
 std::string memberName(const rapidjson::Value& name) {
     return std::string(name.GetString(), name.GetStringLength());
 }
@@ -198,7 +195,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json,
         if (!expectObject(member.value, "component " + typeName)) continue;
         rttr::instance component = adder->second(entity);
         if (!component.is_valid()) continue;
-        if (typeName == kLoadedScriptListComponent) readScripts(entity, member.value);
+        if (typeName == kScriptListComponent) readScripts(entity, member.value);
         else readObject(member.value, component);
         if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
     }

@@ -18,6 +18,9 @@
 
 class EditorRecord;
 
+// The folder of the scene files, under the working folder.
+inline constexpr const char* kContentFolder = "bin/content/";
+
 // Adds the entities of the scene file `path` ("bin/content/" is put in front
 // unless the path starts with it). The editor record's sceneFile is set to
 // `path` as given, before anything else; a null editor records nothing. False when

@@ -27,7 +27,6 @@
 namespace {
 
 const char* const kComponentPrefix = "Component: ";
-const char* const kWrittenScriptListComponent = "NativeScriptComponent";
 
 using reflection_state::FieldTrail;
 using reflection_state::trail;
@@ -154,7 +153,7 @@ void writeComponent(const std::string& name, const rttr::instance& component, un
     const rttr::type type = component.get_derived_type();
     const FieldName componentName(name);
     writer.StartObject();
-    if (name == kWrittenScriptListComponent) {
+    if (name == kScriptListComponent) {
         auto properties = type.get_properties();
         if (!properties.empty()) {
             const rttr::property scripts = *properties.begin();

@@ -8,13 +8,12 @@
 
 #include "assets/asset_library.h"
 #include "assets/particle_props_asset.h"
+#include "platform/angle.h"
 #include "platform/random.h"
 #include "render/render_state.h"
 
 namespace {
 using render_state::presetLibrary;
-
-constexpr float kTwoPi = 6.2831855f;
 
 bool startsAlongVelocity(PARTICLE_ROTATE_STYLE style) {
     return style == PARTICLE_ROTATE_STYLE::INITIAL_VELOCITY ||

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/render_state.h"
 #include "render/text_renderer.h"

@@ -16,7 +16,7 @@
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
 #include "game/register_scripts.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 
 namespace {
 

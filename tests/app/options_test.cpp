@@ -15,6 +15,7 @@
 #include "game/options.h"
 #include "game/save_folder.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -115,9 +116,7 @@ TEST(OptionsFile, WritesFiveNumbersWithoutLineEndAndCreatesFolders) {
     std::string path = (dir.path / "bin" / "content" / "options.txt").string();
     OptionValues all;
     ASSERT_TRUE(writeOptionsFile(path, all));
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "0 1 1 10 10");
+    EXPECT_EQ(support::readFile(path), "0 1 1 10 10");
 
     for (int n = 0; n <= 10; ++n) {
         OptionValues v;
@@ -151,9 +150,7 @@ TEST(OptionsFile, ANonFiniteVolumeIsNotWrittenAndTheOldFileStays) {
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find(c.field), std::string::npos) << message;
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "0 1 1 3 10") << c.field;
+        EXPECT_EQ(support::readFile(path), "0 1 1 3 10") << c.field;
     }
 }
 
@@ -187,8 +184,7 @@ TEST(OptionsFile, AFailedWriteLeavesTheOldFileWhole) {
     if (::geteuid() != 0) {
         EXPECT_FALSE(written);  // root writes anywhere
     }
-    std::ifstream in(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = support::readFile(path);
     EXPECT_TRUE(text == "0 1 1 3 10" || (written && text == "0 1 1 10 10")) << text;
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.is_regular_file();

@@ -10,7 +10,7 @@
 #include "ecs/ecs.h"
 #include "ecs/ecs_state.h"
 #include "game/game_state.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "reflection/reflection_state.h"
 
 namespace {

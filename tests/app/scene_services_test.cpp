@@ -13,7 +13,7 @@
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "audio/audio_manager.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "render/opengl_renderer.h"
 

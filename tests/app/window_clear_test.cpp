@@ -9,7 +9,7 @@
 #include "app/window.h"
 #include "app/window_clear.h"
 #include "support/gl_window.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 namespace {
 

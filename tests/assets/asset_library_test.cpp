@@ -13,9 +13,9 @@
 #include "assets/particle_props_asset.h"
 #include "assets/tile.h"
 #include "assets/tilemap_data.h"
+#include "support/test_files.h"
 
 namespace {
-const std::string libraryDataDir = "tests/assets/data/";
 
 // A kind made outside the library: counts what happens to its objects.
 struct Counters {
@@ -46,8 +46,8 @@ TEST(AssetLibrary, DebugBatchSkipsNonObjectsKeepsFirstOfEqualIdsAndStoresBadIdsU
     AssetLibrary lib;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(lib.loadBatch(ASSET_DEBUG, libraryDataDir + "debug_batch.json"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), libraryDataDir + "debug_batch.json\n");
+    EXPECT_TRUE(lib.loadBatch(ASSET_DEBUG, support::testData("assets", "debug_batch.json")));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), support::testData("assets", "debug_batch.json") + "\n");
     const std::string diagnostics = testing::internal::GetCapturedStderr();
 
     // "first", "" (the number ID; the missing ID is a later duplicate) and "bare".
@@ -102,7 +102,7 @@ TEST(AssetLibrary, FilesThatAreNotBatchesReturnFalseAndAddNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         AssetLibrary lib;
-        const std::string path = libraryDataDir + c.file;
+        const std::string path = support::testData("assets", c.file);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(lib.loadBatch(ASSET_DEBUG, path), c.result);
@@ -163,7 +163,7 @@ TEST(AssetLibrary, KindsPluggedInFromOutsideAreMadeByTheirDefaultAndDuplicatesAr
         });
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(lib.loadBatch(ASSET_SOUND, libraryDataDir + "debug_batch.json"));
+        EXPECT_TRUE(lib.loadBatch(ASSET_SOUND, support::testData("assets", "debug_batch.json")));
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         // Five objects made; two of them ("first" again and the second empty
@@ -177,7 +177,7 @@ TEST(AssetLibrary, KindsPluggedInFromOutsideAreMadeByTheirDefaultAndDuplicatesAr
         // A second load of the same batch adds nothing new.
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(lib.loadBatch(ASSET_SOUND, libraryDataDir + "debug_batch.json"));
+        EXPECT_TRUE(lib.loadBatch(ASSET_SOUND, support::testData("assets", "debug_batch.json")));
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(lib.assets[ASSET_SOUND].size(), 3u);
@@ -190,7 +190,7 @@ TEST(AssetLibrary, KindsPluggedInFromOutsideAreMadeByTheirDefaultAndDuplicatesAr
 TEST(AssetLibrary, TileBatchReadsEveryKeyAndAbsentKeysTakeTheirDefaults) {
     AssetLibrary lib;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(lib.loadBatch(ASSET_TILE, libraryDataDir + "tile_batch.json"));
+    EXPECT_TRUE(lib.loadBatch(ASSET_TILE, support::testData("assets", "tile_batch.json")));
     testing::internal::GetCapturedStdout();
     auto* ground = static_cast<Tile*>(lib.get(ASSET_TILE, "ground"));
     EXPECT_EQ(ground->tileId, 3u);
@@ -210,7 +210,7 @@ TEST(AssetLibrary, TilemapBatchReadsMapFilesAndKeepsMapsWhoseFileFailed) {
     AssetLibrary lib;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(lib.loadBatch(ASSET_TILEMAP, libraryDataDir + "tilemap_batch.json"));
+    EXPECT_TRUE(lib.loadBatch(ASSET_TILEMAP, support::testData("assets", "tilemap_batch.json")));
     testing::internal::GetCapturedStdout();
     const std::string diagnostics = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), 2) << diagnostics;

@@ -16,9 +16,9 @@
 #include "assets/particle_props_asset.h"
 #include "assets/tile.h"
 #include "assets/tilemap_data.h"
+#include "support/test_files.h"
 
 namespace {
-const std::string malformedDataDir = "tests/assets/data/";
 
 int lineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
@@ -56,17 +56,17 @@ TEST(MalformedContent, LoadsKeepingGoodEntriesWithOneLinePerBadEntry) {
         int diagnosticLines;
         std::function<void(AssetLibrary&)> check;
     } cases[] = {
-        {malformedDataDir + "not_json.txt", ASSET_DEBUG, false, 0, 1, nullptr},
-        {malformedDataDir + "empty_file.json", ASSET_DEBUG, false, 0, 1, nullptr},
-        {malformedDataDir + "nul_byte.json", ASSET_DEBUG, false, 0, 1, nullptr},
-        {malformedDataDir + "debug_root_object.json", ASSET_DEBUG, false, 0, 1, nullptr},
-        {malformedDataDir + "debug_batch_of_arrays.json", ASSET_DEBUG, true, 2, 2,
+        {support::testData("assets", "not_json.txt"), ASSET_DEBUG, false, 0, 1, nullptr},
+        {support::testData("assets", "empty_file.json"), ASSET_DEBUG, false, 0, 1, nullptr},
+        {support::testData("assets", "nul_byte.json"), ASSET_DEBUG, false, 0, 1, nullptr},
+        {support::testData("assets", "debug_root_object.json"), ASSET_DEBUG, false, 0, 1, nullptr},
+        {support::testData("assets", "debug_batch_of_arrays.json"), ASSET_DEBUG, true, 2, 2,
          [](AssetLibrary& lib) {
              EXPECT_EQ(debug(lib, "good").coolString, "two");
              EXPECT_EQ(debug(lib, "alsoGood").coolInt, 3);
              EXPECT_EQ(&debug(lib, "inner"), lib.getDefault(ASSET_DEBUG));
          }},
-        {malformedDataDir + "debug_wrong_kinds.json", ASSET_DEBUG, true, 7, 5,
+        {support::testData("assets", "debug_wrong_kinds.json"), ASSET_DEBUG, true, 7, 5,
          [](AssetLibrary& lib) {
              EXPECT_EQ(debug(lib, "good1").coolInt, 11);
              EXPECT_EQ(debug(lib, "good1").coolString, "eleven");
@@ -79,7 +79,7 @@ TEST(MalformedContent, LoadsKeepingGoodEntriesWithOneLinePerBadEntry) {
              EXPECT_EQ(debug(lib, "stringAsArray").coolString, "");
              EXPECT_EQ(debug(lib, "").coolInt, 6);
          }},
-        {malformedDataDir + "particle_wrong_kinds.json", ASSET_PARTICLEPROPS, true, 11, 9,
+        {support::testData("assets", "particle_wrong_kinds.json"), ASSET_PARTICLEPROPS, true, 11, 9,
          [](AssetLibrary& lib) {
              EXPECT_EQ(preset(lib, "good1").sizeBegin, 12.0f);
              EXPECT_EQ(preset(lib, "good1").textureID, 3);
@@ -99,7 +99,7 @@ TEST(MalformedContent, LoadsKeepingGoodEntriesWithOneLinePerBadEntry) {
              EXPECT_EQ(preset(lib, "stylesNumbers").fadeStyle, PARTICLE_FADE_STYLE::NONE);
              EXPECT_EQ(preset(lib, "stylesUnknown").rotateStyle, PARTICLE_ROTATE_STYLE::RANDOM_SPIN);
          }},
-        {malformedDataDir + "tile_wrong_kinds.json", ASSET_TILE, true, 3, 1,
+        {support::testData("assets", "tile_wrong_kinds.json"), ASSET_TILE, true, 3, 1,
          [](AssetLibrary& lib) {
              EXPECT_EQ(tile(lib, "good1").tileId, 4u);
              EXPECT_EQ(tile(lib, "good2").collider, 0u);
@@ -109,7 +109,7 @@ TEST(MalformedContent, LoadsKeepingGoodEntriesWithOneLinePerBadEntry) {
              EXPECT_EQ(tile(lib, "negative").texture, "");
              EXPECT_EQ(tile(lib, "negative").index, 0);
          }},
-        {malformedDataDir + "tilemap_malformed_batch.json", ASSET_TILEMAP, true, 7, 5,
+        {support::testData("assets", "tilemap_malformed_batch.json"), ASSET_TILEMAP, true, 7, 5,
          [](AssetLibrary& lib) {
              for (const char* id : {"good1", "good2"})
                  EXPECT_EQ(map(lib, id).drawRects, (std::vector<TileRect>{{0, 0, 2, 1, 5}, {0, 1, 3, 1, 5}}));
@@ -154,7 +154,7 @@ TEST(MalformedContent, JsonFileTellsMissingFromUnreadable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testing::internal::CaptureStderr();
-        JSONFile file(malformedDataDir + c.file);
+        JSONFile file(support::testData("assets", c.file));
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(file.Has(), c.exists);
         EXPECT_EQ(file.Get().IsArray(), c.isArray);

@@ -9,9 +9,9 @@
 
 #include "assets/asset_library.h"
 #include "assets/particle_props_asset.h"
+#include "support/test_files.h"
 
 namespace {
-const std::string particleDataDir = "tests/assets/data/";
 
 // A renderer-like name table: unknown names give 0.
 void installTextures(AssetLibrary& lib) {
@@ -132,7 +132,7 @@ TEST(ParticlePreset, BatchEntriesGetEveryKeyAndUnknownPresetsTheDefault) {
     AssetLibrary lib;
     installTextures(lib);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(lib.loadBatch(ASSET_PARTICLEPROPS, particleDataDir + "particle_batch.json"));
+    ASSERT_TRUE(lib.loadBatch(ASSET_PARTICLEPROPS, support::testData("assets", "particle_batch.json")));
     testing::internal::GetCapturedStdout();
     const ParticleProps& p = static_cast<ParticlePropsAsset*>(lib.get(ASSET_PARTICLEPROPS, "impactPoof"))->props;
     EXPECT_EQ(p.velocity, Vector2D(0.0f, 50.0f));

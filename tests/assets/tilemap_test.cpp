@@ -11,9 +11,9 @@
 #include "assets/asset_library.h"
 #include "assets/tile.h"
 #include "assets/tilemap_data.h"
+#include "support/test_files.h"
 
 namespace {
-const std::string tilemapDataDir = "tests/assets/data/";
 using Rects = std::vector<TileRect>;
 
 void addTile(AssetLibrary& lib, const char* id, uint32_t value, uint32_t collider) {
@@ -101,7 +101,7 @@ TEST(TilemapFile, ReadsTheFirstLayer) {
         SCOPED_TRACE(c.file);
         AssetLibrary lib;
         rapidjson::Document entry;
-        const std::string path = tilemapDataDir + c.file;
+        const std::string path = support::testData("assets", c.file);
         entry.Parse(("{\"Path\": \"" + path + "\"}").c_str());
         testing::internal::CaptureStderr();
         auto created = lib.getDefault(ASSET_TILEMAP)->create(entry, &lib);
@@ -127,7 +127,7 @@ TEST(TilemapFile, CloneKeepsGridRectanglesAndCache) {
     AssetLibrary lib;
     addTile(lib, "five", 5, 2);
     TilemapData map(&lib);
-    ASSERT_TRUE(map.readMapFile(tilemapDataDir + "map_basic.json"));
+    ASSERT_TRUE(map.readMapFile(support::testData("assets", "map_basic.json")));
     map.rebuildRects();
     auto copy = map.clone();
     auto* clone = static_cast<TilemapData*>(copy.get());

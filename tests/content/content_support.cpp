@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace content {
@@ -19,13 +17,6 @@ fs::path contentDir() { return sourceDir() / "bin" / "content"; }
 fs::path buildDir() {
     const char* dir = std::getenv("TB_BUILD_DIR");
     return dir ? fs::path(dir) : sourceDir() / "build" / "asan";
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int run(const std::string& command, std::string* output) {

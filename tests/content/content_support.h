@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace content {
 
@@ -25,7 +26,8 @@ struct TempDir : support::TempFolder {
     TempDir() : TempFolder("tb_content_") {}
 };
 
-std::string readFile(const fs::path& path);
+// Whole files, byte for byte.
+using support::readFile;
 // Runs a shell command; returns its exit status and its output (stdout and
 // stderr together) in `output`.
 int run(const std::string& command, std::string* output = nullptr);

@@ -9,15 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "app/app_state.h"
 
 #include "content_support.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -38,15 +37,8 @@ constexpr float kReachWest = kWallWestFace + kPlayerHalfWidth - 640.0f / kFollow
 constexpr float kReachEast = kWallEastFace - kPlayerHalfWidth + 640.0f / kFollowZoom;
 constexpr float kReachDown = kFloorTop + kPlayerHalfHeight - 360.0f / kFollowZoom;
 
-std::string readText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 bool parse(const std::string& path, rapidjson::Document& document) {
-    document.Parse(readText(path).c_str());
+    document.Parse(support::readFile(path).c_str());
     return !document.HasParseError() && document.IsObject();
 }
 
@@ -115,7 +107,7 @@ Box boxOf(const std::string& name, const rapidjson::Value& entity) {
 
 std::set<std::string> textureNames() {
     rapidjson::Document batch;
-    batch.Parse(readText("bin/content/textures/texturebatch.json").c_str());
+    batch.Parse(support::readFile("bin/content/textures/texturebatch.json").c_str());
     std::set<std::string> names;
     if (batch.HasParseError() || !batch.IsArray()) return names;
     for (const auto& entry : batch.GetArray()) names.insert(entry["ID"].GetString());

@@ -7,10 +7,9 @@
 
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
+#include "platform/angle.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 TEST(TransformTest, DefaultMatrixIsIdentityWithZOne) {
     Transform t;

@@ -7,15 +7,13 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/app_state.h"
 #include "app/init_ecs.h"
 #include "editor/gizmo.h"
 #include "game/register_scripts.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "render/opengl_renderer.h"
 #include "support/temp_folder.h"
 
@@ -218,16 +216,5 @@ unsigned EditorTest::makeEntity(const std::string& name, Vector2D position, Vect
     const unsigned id = ecs.createEntity(name);
     ecs.AddComponent<Transform>(id, position, size, 0);
     return id;
-}
-
-std::string EditorTest::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void EditorTest::writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 

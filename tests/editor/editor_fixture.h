@@ -23,6 +23,11 @@
 #include "ecs/scriptable_entity.h"
 #include "editor/editor.h"
 #include "support/output_capture.h"
+#include "support/test_files.h"
+
+// The tests read and write the files of the working directory whole.
+using support::readFile;
+using support::writeFile;
 
 // A script with reflected fields of several kinds.
 struct InspectorTestScript : ScriptableEntity {
@@ -75,8 +80,6 @@ protected:
 
     // A new entity with a BaseInfo of that name and a Transform.
     unsigned makeEntity(const std::string& name, Vector2D position = {0.0f, 0.0f}, Vector2D size = {10.0f, 10.0f});
-    static std::string readFile(const std::string& path);
-    static void writeFile(const std::string& path, const std::string& text);
 
     std::unique_ptr<Editor> editor;
     ImGuiContext* context = nullptr;

@@ -9,17 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 const std::string kShippedFont = std::string(TB_SOURCE_DIR) + "/bin/content/fonts/Baloo-Regular.ttf";
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void put32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
@@ -111,7 +104,7 @@ protected:
 };
 
 TEST_F(EditorFontTest, ADamagedFontIsReportedAndTheBuiltInFontIsUsed) {
-    const std::string shipped = bytesOf(kShippedFont);
+    const std::string shipped = readFile(kShippedFont);
     ASSERT_GT(shipped.size(), 1000u);
     std::string noise(4096, '\0');
     uint32_t state = 12345u;
@@ -145,7 +138,7 @@ TEST_F(EditorFontTest, ADamagedFontIsReportedAndTheBuiltInFontIsUsed) {
 // check and crashed the editor's start. Each is now reported and the editor
 // draws its frame on the built-in font.
 TEST_F(EditorFontTest, CharacterMapsAndGlyphLocationsPastTheirTablesAreReported) {
-    const std::string shipped = bytesOf(kShippedFont);
+    const std::string shipped = readFile(kShippedFont);
     ASSERT_GT(tableOf(shipped, "loca").second, 100u);
     ASSERT_EQ(get16(shipped, tableOf(shipped, "head").first + 50), 0);  // short glyph locations
     struct Case { const char* name; std::string bytes; const char* reason; };

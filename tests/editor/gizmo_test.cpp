@@ -11,11 +11,10 @@
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
 #include "game/camera_controller.h"
+#include "platform/angle.h"
 #include "render/camera.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 class GizmoTest : public EditorTest {
 protected:

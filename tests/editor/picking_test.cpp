@@ -8,7 +8,7 @@
 
 #include "editor/gizmo.h"
 #include "input/input_hooks.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "render/texture_component.h"
 

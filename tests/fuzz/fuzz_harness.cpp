@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "game/options.h"
@@ -28,6 +27,7 @@
 #include "reflection/scene_writer.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +42,6 @@ namespace {
 void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A WAV file of 100 frames of a quiet mono ramp.
@@ -168,14 +163,14 @@ void prefabFile(const uint8_t* data, size_t size) {
         if (!info || ++tried > 4) continue;
         std::string name = info->name;
         if (name.size() >= 6) name.resize(name.size() - 6);
-        const std::string before = readBytes(kPrefabFile);
+        const std::string before = support::readFile(kPrefabFile);
         if (saveEntities(kPrefabFile, static_cast<int>(id), true, false).empty() &&
-            readBytes(kPrefabFile) != before)
+            support::readFile(kPrefabFile) != before)
             fail("a failed prefab save changed the file");
         prefabExists(name);
-        const std::string beforeDelete = readBytes(kPrefabFile);
+        const std::string beforeDelete = support::readFile(kPrefabFile);
         deletePrefab(id);
-        const std::string afterDelete = readBytes(kPrefabFile);
+        const std::string afterDelete = support::readFile(kPrefabFile);
         rapidjson::Document check;
         if (afterDelete != beforeDelete && (check.Parse(afterDelete.c_str()).HasParseError() || !check.IsObject()))
             fail("deletePrefab left a file that is not a JSON object");

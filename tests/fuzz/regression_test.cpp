@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz_harness.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +40,7 @@ TEST(FuzzRegressions, EveryTargetHasSeedsAndEveryKeptInputRunsCleanly) {
         EXPECT_FALSE(files.empty()) << target.name << " has no seed inputs";
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string());
-            std::ifstream in(file, std::ios::binary);
-            replay(target.run, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            replay(target.run, support::readFile(file));
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "menu_world.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 namespace {
 

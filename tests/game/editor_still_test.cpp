@@ -10,11 +10,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <rapidjson/document.h>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,17 +29,11 @@
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
+#include "support/test_files.h"
 
 namespace {
 
 constexpr double kEditorFrame = 1.0 / 60.0;
-
-std::string readShippedFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What can move or count in the game: every live entity's placement and
 // velocity, the round's clocks, the camera and the particles alive.
@@ -279,8 +271,8 @@ TEST_F(EditorStillTest, AfterLoadAClickOnAPlatformSelectsIt) {
 // alone two players and a started round, Escape pauses, and the next round
 // loads the copy again.
 TEST_F(EditorStillTest, ALoadedCopyOfALevelStartsAsALevel) {
-    std::string copy = readShippedFile("bin/content/ZeroHourTower.json");
-    const std::string prefabs = readShippedFile("bin/content/prefab.json");
+    std::string copy = support::readFile("bin/content/ZeroHourTower.json");
+    const std::string prefabs = support::readFile("bin/content/prefab.json");
     for (size_t at = copy.find("\"TowerF1W\""); at != std::string::npos; at = copy.find("\"TowerF1W\""))
         copy.replace(at, 10, "\"CopyF1W\"");  // a platform only the copy holds
     switchScene("Menu");
@@ -336,8 +328,8 @@ TEST_F(EditorStillTest, ALoadedMainMenuIsTheMenu) {
 }
 
 TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
-    const std::string level = readShippedFile("bin/content/ZeroHourTower.json");
-    const std::string prefabs = readShippedFile("bin/content/prefab.json");
+    const std::string level = support::readFile("bin/content/ZeroHourTower.json");
+    const std::string prefabs = support::readFile("bin/content/prefab.json");
     useOwnContent();
     writeContentFile("ZeroHourTower.json", level);
     writeContentFile("prefab.json", prefabs);
@@ -351,7 +343,7 @@ TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
     captureStdout();
     editor->quickSave();
     const std::string printed = takeStdout();
-    EXPECT_EQ(readShippedFile("bin/content/ZeroHourTower.json"), level);
+    EXPECT_EQ(support::readFile("bin/content/ZeroHourTower.json"), level);
     EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
     EXPECT_NE(editor->statusLine().find("Load"), std::string::npos) << editor->statusLine();
     EXPECT_NE(printed.find(editor->statusLine()), std::string::npos);
@@ -363,7 +355,7 @@ TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
 TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit) {
     std::map<std::string, std::string> shipped;
     for (const auto& entry : std::filesystem::directory_iterator("bin/content"))
-        if (entry.path().extension() == ".json") shipped[entry.path().filename().string()] = readShippedFile(entry.path().string());
+        if (entry.path().extension() == ".json") shipped[entry.path().filename().string()] = support::readFile(entry.path().string());
     ASSERT_GT(shipped.size(), 10u);
     useOwnContent();
     for (const auto& [name, text] : shipped) writeContentFile(name, text);
@@ -374,7 +366,7 @@ TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit)
         editor->loadSceneFile(name);
         runFrames(30, kEditorFrame);
         editor->quickSave();
-        EXPECT_TRUE(readShippedFile("bin/content/" + name) == text) << name << " changed by Load and Ctrl+S";
+        EXPECT_TRUE(support::readFile("bin/content/" + name) == text) << name << " changed by Load and Ctrl+S";
     }
 
     editor->loadSceneFile("ZeroHourTower.json");
@@ -386,7 +378,7 @@ TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit)
     editor->quickSave();
     rapidjson::Document original, saved;
     original.Parse(shipped["ZeroHourTower.json"].c_str());
-    const std::string text = readShippedFile("bin/content/ZeroHourTower.json");
+    const std::string text = support::readFile("bin/content/ZeroHourTower.json");
     saved.Parse(text.c_str());
     ASSERT_FALSE(original.HasParseError() || saved.HasParseError());
     int differing = 0;

@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,21 +28,15 @@
 #include "game/test_world.h"
 #include "input/player_slots.h"
 #include "physics/rigid_body.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/texture_component.h"
+#include "support/test_files.h"
 
 namespace {
 
 constexpr double kFightStep = 1.0 / 60.0;
 constexpr float kFloorTop = 50.0f;
-
-std::string readContentFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string spawnerEntity(const std::string& name, float x, const std::string& script, const std::string& extra = "") {
     return "\"" + name + "\": {\"Component: Transform\": {\"position\": {\"x\": " + std::to_string(x) +
@@ -88,8 +80,8 @@ class Fight : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        const std::string prefabs = readContentFile("bin/content/prefab.json");
-        const std::string splash = readContentFile("bin/content/SplashScreen.json");
+        const std::string prefabs = support::readFile("bin/content/prefab.json");
+        const std::string splash = support::readFile("bin/content/SplashScreen.json");
         ASSERT_FALSE(prefabs.empty());
         ASSERT_FALSE(splash.empty());
         useOwnContent();

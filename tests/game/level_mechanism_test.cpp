@@ -11,13 +11,12 @@
 #include "game/player_controller.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
+#include "platform/angle.h"
 #include "render/camera.h"
 #include "render/texture_component.h"
 #include "spawn_world.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class MechanismTest : public SpawnWorldTest {
 protected:

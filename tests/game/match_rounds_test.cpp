@@ -14,7 +14,7 @@
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
 #include "game/test_world.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <GLFW/glfw3.h>
 
 #include "game/scene_manager.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
 

@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/menu_input.h"
 #include "game/options_script.h"
 #include "game/scene_manager.h"
 #include "menu_world.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 #include "render/texture_component.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -31,14 +30,9 @@ protected:
     }
     void writeFile(const std::string& text) {
         fs::create_directories(fs::path(optionsFile).parent_path());
-        std::ofstream(optionsFile, std::ios::binary | std::ios::trunc) << text;
+        support::writeFile(optionsFile, text);
     }
-    std::string fileText() {
-        std::ifstream in(optionsFile, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string fileText() { return support::readFile(optionsFile); }
     void open(int owner = -1) {
         clearStore();
         load("options.json", "Options");

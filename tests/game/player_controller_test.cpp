@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/player_fixture.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 
 namespace {

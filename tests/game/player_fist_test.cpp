@@ -7,7 +7,7 @@
 #include "game/player_fixture.h"
 #include "game/player_sounds.h"
 #include "physics/collider.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/player_controller.h"
 #include "game/save_folder.h"
 #include "game/scene_manager.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "reflection/prefabs.h"
 
 namespace {

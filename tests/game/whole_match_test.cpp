@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -25,9 +24,10 @@
 #include "game/scene_manager.h"
 #include "game/test_world.h"
 #include "input/player_slots.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/texture_component.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -219,10 +219,7 @@ TEST_F(WholeMatchTest, AKeyboardMatchFromTheSplashToTheMenu) {
     ASSERT_TRUE(reachScene("Pause"));
     press(GLFW_KEY_ESCAPE);
     ASSERT_TRUE(reachScene("Game"));
-    std::ifstream optionsFile(saveFolder + "bin/content/options.txt");
-    std::stringstream options;
-    options << optionsFile.rdbuf();
-    EXPECT_EQ(options.str(), "0 1 1 9 10");
+    EXPECT_EQ(support::readFile(saveFolder + "bin/content/options.txt"), "0 1 1 9 10");
     EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.9f);
 
     // Rounds 2 to 4: eliminations (Ctrl+Shift and the player's number).

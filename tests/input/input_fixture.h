@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "platform/rumble_backend.h"
 

@@ -6,7 +6,7 @@
 #include <rttr/registration>
 
 #include "ecs/ecs.h"
-#include "input/key_state.h"
+#include "input/key_presses.h"
 #include "logic/logic_graph.h"
 #include "logic/logic_node.h"
 

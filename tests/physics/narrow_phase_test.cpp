@@ -10,6 +10,7 @@
 #include "physics/collider.h"
 #include "physics/narrow_phase.h"
 #include "physics/rigid_body.h"
+#include "platform/angle.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(NarrowPhase, CrossingsCloserThanATenthCountOnce) {
 TEST(Colliders, PolygonBoundsFollowRotationAndScale) {
     PolygonCollider p;
     p.setBox(2, 1);  // 4 wide, 2 high
-    BoundingBox b = p.computeBounds(at(10, 20, 1.5707964f));
+    BoundingBox b = p.computeBounds(at(10, 20, kPi / 2));
     EXPECT_NEAR(b.width, 2.0f, 1e-5f);
     EXPECT_NEAR(b.height, 4.0f, 1e-5f);
     EXPECT_NEAR(b.minX, 9.0f, 1e-5f);

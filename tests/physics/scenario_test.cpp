@@ -6,14 +6,9 @@
 #include <cstring>
 
 #include "ecs/transform.h"
+#include "platform/angle.h"
 #include "physics_scenes.h"
 #include "world_fixture.h"
-
-namespace {
-
-constexpr float kPi = 3.14159265f;
-
-}  // namespace
 
 // The single sequential pass leaves small alternating spins at resting
 // contacts, which topple a tower of freely turning boxes within seconds; a

@@ -133,7 +133,7 @@ TEST_F(SceneFileTest, GameScriptsAreWrittenExactlyLoadBackAndClone) {
     for (const char* name : kScriptNames) ecs.addScript(id, name);
     setScriptValues(id);
     setFistValues(ecs.AddComponent<PlayerFist>(id));
-    const std::string golden = readFile(dataPath("golden_game_scripts.json"));
+    const std::string golden = readFile(support::testData("reflection", "golden_game_scripts.json"));
     ASSERT_FALSE(golden.empty());
 
     const std::string text = saveEntities("bin/content/scripts.json", -1, false, false);

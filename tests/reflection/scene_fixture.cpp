@@ -22,8 +22,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 RTTR_REGISTRATION {
     rttr::registration::class_<SceneTestScript>("SceneTestScript")
@@ -86,21 +84,6 @@ void SceneFileTest::TearDown() {
     getRenderer().textureIDs.clear();
     std::filesystem::current_path(previousDirectory);
     support::removeFolder(workDirectory);
-}
-
-std::string SceneFileTest::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void SceneFileTest::writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string SceneFileTest::dataPath(const std::string& name) {
-    return std::string(TB_SOURCE_DIR) + "/tests/reflection/data/" + name;
 }
 
 unsigned makeEntity(const std::string& name) {

@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
+// The tests read and write the files of the working directory whole.
+using support::readFile;
+using support::writeFile;
+
 // A script whose fields scene files carry ("count", "speed", "values").
 struct SceneTestScript : ScriptableEntity {
     int count = 0;
@@ -33,11 +39,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Reads a file of the working directory ("" when missing).
-    static std::string readFile(const std::string& path);
-    static void writeFile(const std::string& path, const std::string& text);
-    // Path of a checked-in file under tests/reflection/data/.
-    static std::string dataPath(const std::string& name);
 
     std::unique_ptr<Editor> editor;
 

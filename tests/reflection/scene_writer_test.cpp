@@ -113,7 +113,7 @@ TEST_F(SceneFileTest, GoldenSceneIsWrittenExactlyAndLoadsBack) {
     buildPlayer();
     buildEffects();
     buildGameComponents();
-    const std::string golden = readFile(dataPath("golden_scene.json"));
+    const std::string golden = readFile(support::testData("reflection", "golden_scene.json"));
     ASSERT_FALSE(golden.empty());
 
     const std::string text = saveEntities("bin/content/golden.json", -1, false, false);

@@ -14,7 +14,7 @@
 
 #include "app/app_state.h"
 #include "assets/asset_library.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 #include "render/effects_gl.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"

@@ -7,13 +7,12 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "render/effects_gl.h"
 #include "render/text_renderer.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -36,12 +35,10 @@ Extent lineExtent(const TextRenderer& font, const std::string& text, float y, fl
 
 TEST(MenuTextLayout, TheQuitCaptionKeepsClearOfTheFooterInEveryLayout) {
     EFFECTS_GL_OR_SKIP();
-    std::ifstream file("./bin/content/men2.json");
-    ASSERT_TRUE(file.good());
-    std::stringstream json;
-    json << file.rdbuf();
+    const std::string json = support::readFile("./bin/content/men2.json");
+    ASSERT_FALSE(json.empty());
     rapidjson::Document scene;
-    scene.Parse(json.str().c_str());
+    scene.Parse(json.c_str());
     ASSERT_FALSE(scene.HasParseError());
     const auto& quit = scene["Quit"];
     const auto& caption = quit["Component: TextComponent"];

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/window_state.h"
+#include "platform/angle.h"
+#include "platform/window_record.h"
 #include "render/effects_gl.h"
 #include "render/post_processor.h"
 #include "render/shader_program.h"
@@ -300,11 +301,10 @@ TEST_F(PostProcessorTest, ShakeMovesThePictureAFewPixelsAndKeepsTheScreenCovered
 
     // One unit of strength moves the picture by 1.5 % of the screen's height
     // (10.8 pixels at 720), both ways alike, never by more than 2.5 % (18).
-    const float pi = 3.14159265f;
     struct Case {
         float strength, time;
-    } cases[] = {{0.05f, 0.0f}, {0.4f, 0.0f},       {0.4f, pi / 43.0f}, {1.52f, 0.0f},
-                 {1.52f, pi / 57.0f}, {1.0f, 0.3f}, {8.0f, 0.0f},       {8.0f, pi / 43.0f}};
+    } cases[] = {{0.05f, 0.0f}, {0.4f, 0.0f},       {0.4f, kPi / 43.0f}, {1.52f, 0.0f},
+                 {1.52f, kPi / 57.0f}, {1.0f, 0.3f}, {8.0f, 0.0f},       {8.0f, kPi / 43.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "strength " << c.strength << " at " << c.time << " s");
         window->clear();

@@ -6,6 +6,7 @@
 
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
+#include "platform/angle.h"
 #include "render/opengl_renderer.h"
 #include "render/render_systems.h"
 #include "render/texture_component.h"
@@ -66,7 +67,7 @@ TEST(SubmitSprites, ActiveRowsOnlyWithTheirTextureFields) {
     std::vector<unsigned> entities = {4, 5, 6};
     BaseInfo infos[] = {info(DEFAULT), info(DEFAULT, false), info(UI)};
     Transform transforms[] = {transform(0, 0, 10, 20), transform(1, 1, 1, 1),
-                              transform(-50, 30, 40, 60, 1.5707964f)};
+                              transform(-50, 30, 40, 60, kPi / 2)};
     Texture textures[3];
     textures[2].textureID = 3;
     textures[2].index = 2;

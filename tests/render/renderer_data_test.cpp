@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/angle.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
 
@@ -38,7 +39,7 @@ TEST(RendererInstances, QuadHasItsMatrixAndDefaultsAfterTheSprites) {
     for (int i = 0; i < 10; ++i)
         r.addSprite(instanceMatrix(0, 0, 0, 1, 1, 0), NON_DIAGETIC, 1, 2, {3, 1}, {1, 1, 1, 0.5f},
                     {1, 0, 0, 1});
-    r.addQuad(10, 20, 3, 40, 20, float(M_PI / 2), 0.1f, 0.2f, 0.3f, 0.4f, 7);
+    r.addQuad(10, 20, 3, 40, 20, kPi / 2, 0.1f, 0.2f, 0.3f, 0.4f, 7);
     EXPECT_EQ(r.spriteCount, 10);
     EXPECT_EQ(r.quadCount, 1);
     ASSERT_EQ(r.modelMatrices.size(), 11u);

@@ -68,6 +68,47 @@ class IncludeCheck(unittest.TestCase):
                 self.assertEqual(output.splitlines(), ["include circle: " + c for c in circles] +
                                  ["check_includes: %d include circle(s)" % len(circles)])
 
+    def test_an_include_that_climbs_out_or_names_a_source_folder_in_angle_brackets_is_named(self):
+        cases = [
+            ("ecs/init.cpp", '#include "../app/engine.h"\n',
+             'ecs/init.cpp:1: "../app/engine.h" climbs out of its folder; include from the source root'),
+            ("game/x/deep.cpp", '\n#include "../player.h"\n',
+             'game/x/deep.cpp:2: "../player.h" climbs out of its folder; include from the source root'),
+            ("render/draw.cpp", '#include "render/../audio/sound.h"\n',
+             'render/draw.cpp:1: "render/../audio/sound.h" climbs out of its folder; include from the source root'),
+            ("app/engine.cpp", '#include <editor/editor.h>\n',
+             "app/engine.cpp:1: <editor/editor.h> names a source folder in angle brackets; use quotes"),
+            ("platform/heap.cpp", '#  include <app/engine.h>\n',
+             "platform/heap.cpp:1: <app/engine.h> names a source folder in angle brackets; use quotes"),
+            ("ecs/ecs.cpp", '#include <tools/x.h>\n',
+             "ecs/ecs.cpp:1: <tools/x.h> names a source folder in angle brackets; use quotes"),
+        ]
+        for path, text, message in cases:
+            with self.subTest(path=path, text=text):
+                tree = dict(ALLOWED)
+                tree[path] = text
+                if "tools/" in text:
+                    tree["tools/x.h"] = ""
+                code, output = run_check(tree)
+                self.assertEqual(code, 1)
+                self.assertIn(message, output.splitlines())
+                self.assertIn("check_includes: 1 misformed include(s)", output.splitlines())
+
+    def test_system_headers_in_angle_brackets_and_files_beside_the_source_pass(self):
+        tree = dict(ALLOWED)
+        tree["render/gl.cpp"] = '#include <GLFW/glfw3.h>\n#include <glm/glm.hpp>\n#include <vector>\n#include "gl.h"\n'
+        self.assertEqual(run_check(tree), (0, ""))
+
+    def test_a_folder_without_a_place_in_the_order_is_named(self):
+        for folder in ["network", "tools"]:
+            with self.subTest(folder=folder):
+                tree = dict(ALLOWED)
+                tree[folder + "/socket.cpp"] = '#include "app/engine.h"\n'
+                code, output = run_check(tree)
+                self.assertEqual(code, 1)
+                self.assertEqual(output.splitlines(), [folder + ": folder not in the include order",
+                                                       "check_includes: 1 folder(s) not in the include order"])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,5 +1,5 @@
 // The one window record.
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // The key, mouse-button and gamepad-button tables, the GLFW callbacks that feed
 // them and the per-step roll-over, merge and clear the frame loop drives.
-#include "input/key_state.h"
+#include "input/key_presses.h"
 
 #include <GLFW/glfw3.h>
 
 #include "input/gamepad_source.h"
 #include "input/input_hooks.h"
 #include "input/player_slots.h"
-#include "platform/window_state.h"
+#include "platform/window_record.h"
 
 namespace {
 template <typename F>
