@@ -26,22 +26,9 @@ BIN="$ROOT/build/release/TarrowBrimble"
 cd "$ROOT"
 export ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true
 
-press() {
-  for k in "$@"; do
-    xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.6
-  done
-}
+. "$ROOT/tools/drive_keys.sh"
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 shot() { import -window root "$OUT/$1.png" && echo "$OUT/$1.png"; }
-
-wait_log() {
-  for _ in $(seq 1 "$2"); do
-    grep -q -E "$1" "$LOG" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 1
-  done
-  return 1
-}
 
 # One run of the game per level: key presses from the highlighted ZeroHourTower card.
 n=0

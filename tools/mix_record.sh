@@ -43,24 +43,7 @@ printf '[general]\nsample-type = float32\nfrequency = 48000\nchannels = stereo\n
 export ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave
 export LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true
 
-press() {
-  for k in "$@"; do
-    xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.6
-  done
-}
-debug_key() {
-  xdotool keydown ctrl shift; sleep 0.1
-  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"
-  sleep 0.1; xdotool keyup ctrl shift
-}
-wait_log() {
-  for _ in $(seq 1 "$2"); do
-    grep -q -E "$1" "$LOG" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 1
-  done
-  return 1
-}
+. "$ROOT/tools/drive_keys.sh"
 
 LOG="$work/game.log"
 started=$(date +%s.%N)

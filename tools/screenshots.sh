@@ -37,26 +37,8 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 grab() { import -window root "$OUT/$1.png"; echo "shot $OUT/$1.png"; }
-press() {
-  for k in "$@"; do
-    xdotool keydown "$k"; sleep 0.2; xdotool keyup "$k"; sleep 0.8
-  done
-}
-# Ctrl+Shift with a key: the debug keys.
-debug_key() {
-  xdotool keydown ctrl shift; sleep 0.1
-  xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"
-  sleep 0.1; xdotool keyup ctrl shift; sleep 0.5
-}
-wait_log() {
-  local pattern="$1" end=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$end" ]; do
-    grep -q -E "$pattern" "$LOG" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  echo "screenshots: gave up waiting for \"$pattern\"" >&2
-  return 1
-}
+PRESS_HOLD=0.2 PRESS_GAP=0.8
+. tools/drive_keys.sh
 # Black pixels (every channel below 8 of 255) on the outermost rows and columns.
 black_edges() {
   local total=0 n crop
@@ -115,7 +97,7 @@ done
 xdotool keyup a
 sleep 1.5
 grab side-by-side
-debug_key 1          # Player 1 is eliminated: a lethal hit with its effects
+debug_key 1; sleep 0.5  # Player 1 is eliminated: a lethal hit with its effects
 for k in 1 2 3 4 5 6; do grab "hit-shake-$k"; done
 sleep 3
 press Escape
@@ -123,7 +105,7 @@ sleep 2
 grab pause
 press Escape
 sleep 2
-debug_key f          # the end screen
+debug_key f; sleep 0.5  # the end screen
 sleep 5
 grab end-screen
 for f in "$OUT"/*.png; do echo "edges $(basename "$f"): $(black_edges "$f")"; done
