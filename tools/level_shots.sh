@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the level select and of every level at 1280x720, taken from
+# Screenshots of the level select and of every level at 1280x720 (or the
+# screen size TB_SCREEN gives, such as 1920x1080), taken from
 # the Release game as a player sees it: the game runs under an X server of its
 # own (tools/own_display.sh) and is driven with xdotool. For each level:
 #   NN-select-<level>.png   the level select with that level highlighted
@@ -19,7 +20,7 @@ OUT=$(realpath -m "${1:-/tmp/tb_level_shots}")
 if [ -z "${TB_SHOTS_INNER:-}" ]; then
   mkdir -p "$OUT"
   rm -f "$OUT"/*.png
-  TB_SHOTS_INNER=1 exec "$ROOT/tools/own_display.sh" 1280x720x24 "$0" "$OUT"
+  TB_SHOTS_INNER=1 exec "$ROOT/tools/own_display.sh" "${TB_SCREEN:-1280x720}x24" "$0" "$OUT"
 fi
 BIN="$ROOT/build/release/TarrowBrimble"
 [ -x "$BIN" ] || { echo "level_shots: build the Release game first" >&2; exit 1; }

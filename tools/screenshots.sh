@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures a player sees of the screen effects, the HUD, the
-# health labels and every title drawn as text, at 1280x720: starts the game
+# health labels and every title drawn as text, at 1280x720 (or the screen
+# size TB_SCREEN gives, such as 1920x1080): starts the game
 # (default build/release/TarrowBrimble) under an X server of its own and plays
 # it with xdotool as a player would, with the debug keys (Ctrl+Shift) for the
 # end screen and an elimination.
@@ -23,9 +24,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${1:-/tmp/tb_shots}"
 BIN="${2:-$PWD/build/release/TarrowBrimble}"
+SCREEN="${TB_SCREEN:-1280x720}"
+W=${SCREEN%x*} H=${SCREEN#*x}
 if [ -z "${TB_SCREENSHOTS_DISPLAY:-}" ]; then
   export TB_SCREENSHOTS_DISPLAY=1
-  exec tools/own_display.sh 1280x720x24 "$0" "$OUT" "$BIN"
+  exec tools/own_display.sh "${SCREEN}x24" "$0" "$OUT" "$BIN"
 fi
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
@@ -42,7 +45,7 @@ PRESS_HOLD=0.2 PRESS_GAP=0.8
 # Black pixels (every channel below 8 of 255) on the outermost rows and columns.
 black_edges() {
   local total=0 n crop
-  for crop in 1280x1+0+0 1280x1+0+719 1x720+0+0 1x720+1279+0; do
+  for crop in "${W}x1+0+0" "${W}x1+0+$((H - 1))" "1x${H}+0+0" "1x${H}+$((W - 1))+0"; do
     n=$(convert "$1" -crop "$crop" +repage -fx 'r<0.03 && g<0.03 && b<0.03' \
       -format '%[fx:int(mean*w*h+0.5)]' info:)
     total=$((total + n))
