@@ -8,6 +8,7 @@
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
 #include "game/player_controller.h"
+#include "game/script_lookup.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
@@ -93,6 +94,7 @@ void CameraController::onUpdate(float dt) {
     if (ecs.GetEntitiesWith<PlayerController>().empty()) {
         camera->position = home;
         camera->zoom = std::max(defaultZoom, 0.0f);
+        placeParallaxLayers();
         renderer.setCamera(*camera);
         return;
     }
@@ -100,8 +102,28 @@ void CameraController::onUpdate(float dt) {
         followFocus(dt);
     else
         followPlayers();
+    placeParallaxLayers();
     renderer.setCamera(*camera);
     drawCameraDebug();
+}
+
+// Only the first game camera moves the layers, as each layer follows it.
+void CameraController::placeParallaxLayers() const {
+    const std::vector<unsigned> cameras = ecs.GetEntitiesWithScript<CameraController>();
+    if (cameras.empty() || cameras.front() != entity) return;
+    for (unsigned id : ecs.GetEntitiesWithScript<ParallaxScript>())
+        if (auto* layer = scriptOf<ParallaxScript>(id, "ParallaxScript")) layer->place(camera->position);
+}
+
+void ParallaxScript::onUpdate(float) {
+    const std::vector<unsigned> cameras = ecs.GetEntitiesWithScript<CameraController>();
+    if (cameras.empty()) return;
+    const auto* controller = scriptOf<CameraController>(cameras.front(), "CameraController");
+    if (controller && controller->camera) place(controller->camera->position);
+}
+
+void ParallaxScript::place(const Vector2D& c) {
+    if (Transform* t = ecs.GetComponent<Transform>(entity)) t->position = Vector2D{x - parallax * c.x, y - parallax * c.y};
 }
 
 // The physics steps keep their node boxes while quadtree drawing is on; the

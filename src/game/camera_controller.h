@@ -52,6 +52,21 @@ private:
     void fadeIn(float dt);
     void followFocus(float dt);
     void followPlayers();
+    void placeParallaxLayers() const;
+};
+
+// A level layer that moves against the first game camera by `parallax` of the
+// camera's movement. The camera places every layer right after it moves, so a
+// layer updated before the camera in a frame never shows last frame's view
+// (a fast camera move then bared the screen's edge past the sky).
+class ParallaxScript : public ScriptableEntity {
+public:
+    float x = 0.0f;            // layer position with the camera at the origin
+    float y = 0.0f;
+    float parallax = 0.0f;     // fraction of the camera movement moved against
+
+    void onUpdate(float dt) override;
+    void place(const Vector2D& cameraPosition);
 };
 
 class MenuCameraController : public ScriptableEntity {

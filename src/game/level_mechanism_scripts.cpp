@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "game/camera_controller.h"
 #include "game/movement_zone_component.h"
 #include "game/player_controller.h"
 #include "game/script_lookup.h"
@@ -178,13 +177,3 @@ void SpringScript::onCollision(unsigned other) {
     body->velocity = Vector2D{force * std::cos(angle), force * std::sin(angle)};
 }
 
-void ParallaxScript::onUpdate(float) {
-    Transform* t = ecs.GetComponent<Transform>(entity);
-    if (!t) return;
-    const std::vector<unsigned> cameras = ecs.GetEntitiesWithScript<CameraController>();
-    if (cameras.empty()) return;
-    const auto* controller = scriptOf<CameraController>(cameras.front(), "CameraController");
-    if (!controller || !controller->camera) return;
-    const Vector2D c = controller->camera->position;
-    t->position = Vector2D{x - parallax * c.x, y - parallax * c.y};
-}

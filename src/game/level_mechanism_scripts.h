@@ -1,6 +1,7 @@
 // The moving parts of the levels: loose boxes pulled back to their start,
 // see-saws pinned in place and limited to 30 degrees, pinwheels linked to a
-// partner blade, rotating boxes, movement zones, springs and parallax layers.
+// partner blade, rotating boxes, movement zones and springs (the parallax
+// layers move with the camera, in camera_controller.h).
 // A start point of (-999, -999) means "not taken yet".
 #pragma once
 
@@ -64,11 +65,3 @@ public:
     void onCollision(unsigned other) override;
 };
 
-class ParallaxScript : public ScriptableEntity {
-public:
-    float x = 0.0f;            // layer position with the camera at the origin
-    float y = 0.0f;
-    float parallax = 0.0f;     // fraction of the camera movement moved against
-
-    void onUpdate(float dt) override;
-};

@@ -314,6 +314,35 @@ TEST_F(MechanismTest, ParallaxLayerMovesAgainstTheGameCamera) {
     EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(layer)->position.y, 60.0f + 0.8f * 2550.0f);
 }
 
+TEST_F(MechanismTest, ParallaxLayersShowTheViewTheCameraMovedToInTheSameFrame) {
+    // Whichever of the two updates first, the layer ends the frame placed
+    // against where the camera went in it.
+    for (const bool layerFirst : {true, false}) {
+        SCOPED_TRACE(layerFirst ? "layer made first" : "camera made first");
+        // The scripts run in the order their entities joined the archetype.
+        const unsigned layer = placed("sky", {0.0f, 0.0f}, {100.0f, 100.0f});
+        const unsigned cameraEntity = placed("GameCamera", {0.0f, 0.0f}, {1280.0f, 720.0f});
+        if (layerFirst) ecs.addScript(layer, "ParallaxScript");
+        ecs.addScript(cameraEntity, "CameraController");
+        if (!layerFirst) ecs.addScript(layer, "ParallaxScript");
+        auto* parallax = scriptOn<ParallaxScript>(layer, "ParallaxScript");
+        parallax->x = 352.0f;
+        parallax->parallax = -0.8f;
+        frames(1);  // both start
+        auto* controller = scriptOn<CameraController>(cameraEntity, "CameraController");
+        ASSERT_NE(controller->camera, nullptr);
+        controller->camera->position = Vector2D{0.0f, 0.0f};
+        frames(1);  // no player: the camera goes back to its home view
+        const Vector2D home = controller->home;
+        ASSERT_FLOAT_EQ(controller->camera->position.x, home.x);
+        EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(layer)->position.x, 352.0f + 0.8f * home.x);
+        EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(layer)->position.y, 0.8f * home.y);
+        ecs.destroyQueue.push_back(layer);
+        ecs.destroyQueue.push_back(cameraEntity);
+        frames(1);
+    }
+}
+
 TEST(MechanismAngles, WrapIntoMinusPiToPi) {
     const struct {
         float in, out;
