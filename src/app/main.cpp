@@ -1,7 +1,8 @@
 // Program entry: opens the window, runs the engine's frames until the window is
 // asked to close, shuts the engine down and ends the process with code 0.
 // When the working folder holds no bin/content, or the start scene could not
-// be loaded, it ends at once with code 1.
+// be loaded, it ends at once with code 1. A write past the file-size limit
+// fails as on a full disk instead of ending the process.
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
@@ -11,11 +12,14 @@
 #include "app/engine.h"
 #include "app/window.h"
 #include "assets/texture_batch_decode.h"
+#include "platform/file_size_signal.h"
 #include "platform/heap_retention.h"
 #include "render/opengl_renderer.h"
 #include "render/text_renderer.h"
 
 int main() {
+    // A save past the file-size limit is refused with the reason, not the end of the game.
+    ignoreFileSizeSignal();
     const std::string missingContent = missingContentFolderLine();
     if (!missingContent.empty()) {
         std::fprintf(stderr, "%s\n", missingContent.c_str());

@@ -85,8 +85,9 @@ bool writeOptionsFile(const std::string& path, const OptionValues& values) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     // Replaced whole: a failed write leaves the old settings, never half a file.
-    if (!commitTextFile(path, formatOptions(values))) {
-        std::fprintf(stderr, "Could not write the options file '%s'\n", path.c_str());
+    std::string reason;
+    if (!commitTextFile(path, formatOptions(values), &reason)) {
+        std::fprintf(stderr, "Could not write the options file '%s': %s\n", path.c_str(), reason.c_str());
         return false;
     }
     return true;

@@ -3,8 +3,10 @@
 
 #include "platform/content_file.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -48,16 +50,38 @@ bool parseJson(rapidjson::Document& document, const std::string& text, const std
 
 namespace {
 
-bool writeAll(int fd, const std::string& text) {
+// The tag in the name of every temporary file the writer makes: the file's
+// own name, hidden behind a dot, then the tag and six letters or digits
+// (".prefab.json.tb-saving-Ab3xYz"). No backup a person names carries it, so
+// only the writer's leftovers are ever removed.
+constexpr char kTemporaryTag[] = ".tb-saving-";
+constexpr size_t kTemporaryTagLength = sizeof(kTemporaryTag) - 1;
+constexpr size_t kTemporaryRandom = 6;  // the "XXXXXX" mkstemp fills in
+
+// Links followed from the saved name to the file it names, as the system
+// follows them when it opens a path.
+constexpr int kLinkHopLimit = 40;
+
+// The longest file name whose temporary name needs no cutting.
+constexpr size_t longestWholeName() { return NAME_MAX - 1 - kTemporaryTagLength - kTemporaryRandom; }
+
+// The system's text for an error number, e.g. "File too large".
+std::string systemReason(int error) { return std::strerror(error); }
+
+// Writes all of `text`: 0, or the error of the write the system refused
+// (ENOSPC on a full disk, EFBIG past the file-size limit).
+int writeAll(int fd, const std::string& text) {
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written <= 0) return false;
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
         data += written;
         left -= static_cast<size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 // The permissions the new file gets: those of the file it replaces, or the
@@ -70,26 +94,27 @@ mode_t targetMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// The mkstemp pattern of the temporary file beside `path`: the file name with
-// ".XXXXXX" appended, the name cut short where that would pass the longest file
-// name the system allows, so every file name that can be saved has one.
-std::string temporaryPattern(const std::string& path) {
-    const std::string suffix = ".XXXXXX";
+// The folder part of `path` with its slash ("" for a bare name) and the name.
+std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t longest = NAME_MAX - suffix.size();
-    std::string name = path.substr(nameStart);
-    if (name.size() > longest) name.resize(longest);
-    return path.substr(0, nameStart) + name + suffix;
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
+
+// The mkstemp pattern of the temporary file beside `path`, the file name cut
+// short where the pattern would pass the longest file name the system allows,
+// so every file name that can be saved has one.
+std::string temporaryPattern(const std::string& path) {
+    std::string name = nameOf(path);
+    if (name.size() > longestWholeName()) name.resize(longestWholeName());
+    return folderOf(path) + "." + name + kTemporaryTag + std::string(kTemporaryRandom, 'X');
 }
 
-// Whether `name` is `base` followed by a dot and six letters or digits: the
-// name of a temporary file the pattern of temporaryPattern gives.
+// Whether `name` is a temporary name of the file `base` (see kTemporaryTag).
 bool isTemporaryName(const std::string& name, const std::string& base) {
-    const size_t suffixLength = 7;  // ".XXXXXX" once mkstemp filled it in
-    if (name.size() != base.size() + suffixLength || name.compare(0, base.size(), base) != 0) return false;
-    if (name[base.size()] != '.') return false;
-    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+    const std::string start = "." + base + kTemporaryTag;
+    if (name.size() != start.size() + kTemporaryRandom || name.compare(0, start.size(), start) != 0) return false;
+    for (size_t i = start.size(); i < name.size(); ++i) {
         const char c = name[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
@@ -102,13 +127,13 @@ bool isTemporaryName(const std::string& name, const std::string& base) {
 // pattern with other long names, so its leftovers are not touched.
 void removeStaleTemporaries(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    const std::string base = target.filename().string();
-    if (base.empty() || base.size() > NAME_MAX - 7) return;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = nameOf(path);
+    if (base.empty() || base.size() > longestWholeName()) return;
+    const std::string folder = folderOf(path);
     std::error_code error;
     std::vector<fs::path> stale;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         if (!isTemporaryName(entry->path().filename().string(), base)) continue;
         std::error_code kind;
         if (entry->symlink_status(kind).type() == fs::file_type::regular) stale.push_back(entry->path());
@@ -116,27 +141,76 @@ void removeStaleTemporaries(const std::string& path) {
     for (const fs::path& file : stale) fs::remove(file, error);
 }
 
-} // namespace
-
-bool commitJsonText(const std::string& path, const std::string& text) {
-    rapidjson::Document check;
-    if (!parseJson(check, text)) return false;
-    return commitTextFile(path, text);
+// The file a write of `path` replaces: `path` itself, or, when it is a
+// symbolic link, the file at the end of its chain of links (relative links
+// read from the link's own folder), which need not exist yet. False with
+// `error` set for a chain that does not end (ELOOP).
+bool finalTarget(const std::string& path, std::string& target, int& error) {
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (hops == kLinkHopLimit) {
+            error = ELOOP;
+            return false;
+        }
+        std::string next(static_cast<size_t>(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(target.c_str(), next.data(), next.size());
+        if (length < 0 || static_cast<size_t>(length) >= next.size()) {
+            error = length < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        next.resize(static_cast<size_t>(length));
+        target = !next.empty() && next.front() == '/' ? next : folderOf(target) + next;
+    }
 }
 
-bool commitTextFile(const std::string& path, const std::string& text) {
-    // A target that exists but may not be written stays as it is.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
+// Why the file at `target` may not be replaced, or "": a file that exists
+// must be a regular file (never a folder, or a device reached through a
+// link) that may be written.
+std::string replaceRefusal(const std::string& target) {
+    struct stat info;
+    if (::stat(target.c_str(), &info) != 0) return errno == ENOENT ? "" : systemReason(errno);
+    if (S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    return ::access(target.c_str(), W_OK) == 0 ? "" : systemReason(errno);
+}
 
-    removeStaleTemporaries(path);
-    std::string temp = temporaryPattern(path);
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, targetMode(path)) == 0;
-    ok = writeAll(fd, text) && ok;
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+// Writes `text` to a new temporary file beside `target` and renames it over
+// `target`: "", or the system's reason for the first step it refused.
+std::string writeAndRename(const std::string& target, const std::string& text) {
+    std::string temp = temporaryPattern(target);
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return systemReason(errno);
+    int error = ::fchmod(fd, targetMode(target)) == 0 ? 0 : errno;
+    if (!error) error = writeAll(fd, text);
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (!error) return "";
     std::remove(temp.c_str());
-    return false;
+    return systemReason(error);
+}
+
+} // namespace
+
+bool commitJsonText(const std::string& path, const std::string& text, std::string* problem) {
+    rapidjson::Document check;
+    if (!parseJson(check, text)) {
+        if (problem) *problem = "the text is not JSON";
+        return false;
+    }
+    return commitTextFile(path, text, problem);
+}
+
+bool commitTextFile(const std::string& path, const std::string& text, std::string* problem) {
+    std::string target;
+    int linkError = 0;
+    std::string reason = finalTarget(path, target, linkError) ? replaceRefusal(target) : systemReason(linkError);
+    if (reason.empty()) {
+        removeStaleTemporaries(target);
+        reason = writeAndRename(target, text);
+    }
+    if (problem) *problem = reason;
+    return reason.empty();
 }

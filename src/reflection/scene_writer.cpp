@@ -362,8 +362,9 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
         const std::string problem = mergeWithFile(path, text, options.replaced, fileText);
         if (!problem.empty()) return refusedSave(problem);
     }
+    std::string reason;
+    if (!commitJsonText(path, fileText, &reason)) return refusedSave("Could not write " + path + ": " + reason);
     SaveOutcome outcome;
-    if (!commitJsonText(path, fileText)) outcome.problem = "Could not write " + path;
-    else outcome.text = text;
+    outcome.text = text;
     return outcome;
 }

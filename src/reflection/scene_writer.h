@@ -55,7 +55,8 @@ struct SaveOutcome {
 // saveEntities with every choice and the reason of a failure, which names the
 // file and, for a number the file cannot hold, the entity and the field. Every
 // refusal is also printed on standard error; a file that could not be written
-// is reported as "Could not write <path>" here only. A merge that would put no
+// is reported as "Could not write <path>: " and the system's reason ("File
+// too large", "No space left on device"). A merge that would put no
 // entity into the file, or that meets a file it cannot read (anything but a
 // missing file) or that holds no JSON object, writes nothing. The old file
 // then stays exactly as it was.

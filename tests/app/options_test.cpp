@@ -158,8 +158,11 @@ TEST(OptionsFile, UnwritablePathReportsFailure) {
     ScratchFolder dir;
     dir.write("blocker", "");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(writeOptionsFile((dir.path / "blocker" / "options.txt").string(), OptionValues{}));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("options file"), std::string::npos);
+    const std::string path = (dir.path / "blocker" / "options.txt").string();
+    EXPECT_FALSE(writeOptionsFile(path, OptionValues{}));
+    // The line names the file and gives the system's reason.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not write the options file '" + path + "': Not a directory\n");
 }
 
 }  // namespace

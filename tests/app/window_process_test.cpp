@@ -1,4 +1,5 @@
-// The real game binary in a real window: it opens full screen, closes with
+// The real game binary in a real window: it opens full screen (ignoring the
+// file-size limit's signal), closes with
 // exit code 0 on Alt+F4 (held or tapped at once) with its sound device closed, F11 gives the 1600x900 window, and without a display
 // it reports the GLFW error and exits non-zero. On a 4:3 screen its first
 // picture is letterboxed to 16:9. Each case runs on an X server
@@ -8,6 +9,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -47,6 +49,12 @@ RowRange rowRanges(const std::string& file, int& width, int& height) {
     return rows;
 }
 
+// Whether the SigIgn mask of /proc (hexadecimal) holds the signal.
+bool signalIgnored(const std::string& mask, int signal) {
+    if (mask.empty()) return false;
+    return (std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1u;
+}
+
 TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     std::string shot = "/tmp/tb_window_test_" + std::to_string(::getpid()) + ".png";
@@ -66,6 +74,9 @@ TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
     EXPECT_EQ(r["audio_errors"], "0") << "every sound of the batch loads";
     EXPECT_EQ(r["alc_cleanup"], "0") << "the sound device is closed at exit";
     EXPECT_EQ(r.count("exited"), 0u);
+    // A write past the file-size limit fails with the reason instead of the
+    // limit's signal ending the game.
+    EXPECT_TRUE(signalIgnored(r["ignored_signals"], SIGXFSZ)) << r["ignored_signals"];
     std::remove(shot.c_str());
 }
 

@@ -61,6 +61,8 @@ for _ in $(seq 1 150); do
   sleep 0.2
 done
 echo "window=$wid"
+# The signals the game ignores: /proc's SigIgn mask, in hexadecimal.
+echo "ignored_signals=$(awk '/^SigIgn:/ {print $2}' "/proc/$pid/status" 2>/dev/null)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "geometry=${WIDTH}x${HEIGHT}"
 echo "origin=${X},${Y}"

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -149,7 +150,7 @@ TEST_F(FileMenuTest, AFileThatCannotBeWrittenIsReportedNotCalledSaved) {
     ecs.createEntity("thing");
     fileButton("Save", "Overwrite");
     EXPECT_FALSE(fs::exists("bin/content/missing"));
-    EXPECT_EQ(editor->fileMenuNotice(), "Could not write bin/content/missing/level.json");
+    EXPECT_EQ(editor->fileMenuNotice(), "Could not write bin/content/missing/level.json: No such file or directory");
 }
 
 TEST_F(FileMenuTest, ExistingNameClosedWithoutOverwriteWritesNothing) {
@@ -199,13 +200,14 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
     fs::permissions("bin/content/locked", fs::perms::owner_read | fs::perms::owner_exec);
     const bool lockHolds = !std::ofstream("bin/content/locked/probe").is_open();  // not when run as root
     ecs.createEntity("thing");
-    std::vector<std::string> targets = {"missing/level.json", "folder.json"};
-    if (lockHolds) targets.push_back("locked/level.json");
-    for (const std::string& target : targets) {
+    std::vector<std::pair<std::string, std::string>> targets = {{"missing/level.json", "No such file or directory"},
+                                                                {"folder.json", "Is a directory"}};
+    if (lockHolds) targets.emplace_back("locked/level.json", "Permission denied");
+    for (const auto& [target, reason] : targets) {
         editor->sceneFile = target;
         CoutCapture out;
         quickSaveKeys();
-        const std::string message = "Could not write bin/content/" + target;
+        const std::string message = "Could not write bin/content/" + target + ": " + reason;
         EXPECT_EQ(editor->statusLine(), message);
         EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
     }
@@ -213,6 +215,33 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
     EXPECT_FALSE(fs::exists("bin/content/missing"));
     EXPECT_EQ(readFile("bin/content/locked/level.json"), "{}");
     fs::permissions("bin/content/locked", fs::perms::owner_all);
+}
+
+// Backups a designer keeps beside a scene (".backup", ".before", ".orig01")
+// survive every save of it: Ctrl+S, Save, Save Everything and Save as.
+TEST_F(FileMenuTest, EverySaveKeepsTheDesignersBackupsBesideTheScene) {
+    const std::vector<std::string> backups = {".backup", ".before", ".orig01"};
+    for (const std::string& suffix : backups) writeFile("bin/content/ZeroHourTower.json" + suffix, "mine" + suffix);
+    writeFile("bin/content/ZeroHourTower.json", "{}");
+    editor->sceneFile = "ZeroHourTower.json";
+    ecs.createEntity("thing");
+    const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+        {"Ctrl+S", [this] { quickSaveKeys(); }},
+        {"Save", [this] { fileButton("Save", "Overwrite"); }},
+        {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
+        {"Save as", [this] {
+             saveAs("ZeroHourTower");
+             ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+         }},
+    };
+    for (const auto& [what, save] : saves) {
+        writeFile("bin/content/ZeroHourTower.json", "{}");
+        save();
+        closePopups();
+        EXPECT_NE(readFile("bin/content/ZeroHourTower.json").find("\"thing\""), std::string::npos) << what;
+        for (const std::string& suffix : backups)
+            EXPECT_EQ(readFile("bin/content/ZeroHourTower.json" + suffix), "mine" + suffix) << what << " " << suffix;
+    }
 }
 
 TEST_F(FileMenuTest, CtrlSDuringAStartedMatchIsRefusedAndSaysHowToEditTheLevel) {

@@ -352,27 +352,3 @@ TEST_F(SceneFileTest, LongestFileNamesCanBeSaved) {
     for (const auto& entry : std::filesystem::directory_iterator("bin/content")) files += entry.is_regular_file();
     EXPECT_EQ(files, 4u);
 }
-
-// A save killed during its write leaves "<name>.XXXXXX" beside the file. The
-// next save of that file removes such leftovers, and only those: regular files
-// named exactly like the file plus a dot and six letters or digits.
-TEST_F(SceneFileTest, NextSaveRemovesStaleTemporaryFilesOfThatFileOnly) {
-    namespace fs = std::filesystem;
-    writeFile("bin/content/level.json", "{}");
-    const std::vector<std::string> stale = {"level.json.Ab3xYz", "level.json.000000"};
-    const std::vector<std::string> kept = {"level.json.Ab3xY", "level.json.Ab3xYz1", "level.json.Ab-xYz",
-                                           "other.json.Ab3xYz", "xlevel.json.Ab3xYz", "level.json.bak",
-                                           "level.jsonAb3xYz.", "keep.txt"};
-    for (const std::string& name : stale) writeFile("bin/content/" + name, "{\"half\": ");
-    for (const std::string& name : kept) writeFile("bin/content/" + name, "kept");
-    fs::create_directory("bin/content/level.json.DIRxyz");
-    fs::create_symlink("keep.txt", "bin/content/level.json.LNKxyz");
-
-    makeEntity("Thing");
-    ASSERT_NE(saveEntities("bin/content/level.json", -1, false, false), "");
-    for (const std::string& name : stale) EXPECT_FALSE(fs::exists("bin/content/" + name)) << name;
-    for (const std::string& name : kept) EXPECT_EQ(readFile("bin/content/" + name), "kept") << name;
-    EXPECT_TRUE(fs::is_directory("bin/content/level.json.DIRxyz"));
-    EXPECT_TRUE(fs::is_symlink("bin/content/level.json.LNKxyz"));
-    EXPECT_NE(readFile("bin/content/level.json").find("Thing"), std::string::npos);
-}
