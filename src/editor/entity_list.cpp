@@ -143,12 +143,12 @@ void Editor::drawEntityButtons() {
 
 void Editor::saveAsPrefab(int entity) {
     if (entity == -1) return;
-    const BaseInfo* info = ecs.GetComponent<BaseInfo>((unsigned)entity);
-    if (!info) return;
-    if (prefabExists(info->name)) {
+    if (!ecs.GetComponent<BaseInfo>((unsigned)entity)) return;
+    if (prefabExistsFor((unsigned)entity)) {
         // Nothing is written before the designer chose to overwrite: without
         // the question one slip of the mouse replaced a prefab that every
-        // spawner of its name clones.
+        // spawner of its name clones. A group asks when any of its members'
+        // names is taken, so no save adds a second member of a name.
         std::cout << "YESY";
         confirmPrefabOverwrite = true;
         pendingPrefabEntity = entity;
@@ -177,7 +177,7 @@ void Editor::drawPrefabOverwriteModal() {
     ImGui::Checkbox("Don't ask me next time", &dontAskPrefabOverwrite);
     ImGui::PopStyleVar();
     if (ImGui::Button("OK", ImVec2(120.0f, 0.0f))) {
-        // The new definition takes the old one's place in a single write.
+        // The new definitions take the old ones' places in a single write.
         const int entity = pendingPrefabEntity;
         if (entity != -1 && ecs.GetComponent<BaseInfo>((unsigned)entity)) writePrefab(entity, true);
         ImGui::CloseCurrentPopup();

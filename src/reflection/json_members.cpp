@@ -3,10 +3,20 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kNoJsonEnd = std::string::npos;
 const char* const kMemberSeparator = ",\n    ";
+
+// The UTF-8 byte-order mark some editors put at the start of a file.
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kByteOrderMarkLength = 3;
+
+bool startsWithByteOrderMark(const std::string& text) {
+    return text.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0;
+}
 
 bool isJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -71,20 +81,29 @@ bool readJsonMember(const std::string& text, size_t at, JsonMemberSpan& member) 
     return member.end != kNoJsonEnd;
 }
 
-std::string joinedMemberTexts(const std::string& text, const std::vector<JsonMemberSpan>& members) {
-    std::string joined;
-    for (const JsonMemberSpan& member : members) {
-        if (!joined.empty()) joined += kMemberSeparator;
-        joined.append(text, member.begin, member.end - member.begin);
+constexpr int kAppended = -1;
+
+// For each added member, the index of the file member it replaces: the first
+// of its name that no earlier added member took, or kAppended.
+std::vector<int> namesakePlaces(const std::vector<JsonMemberSpan>& fileMembers,
+                                const std::vector<JsonMemberSpan>& addedMembers) {
+    std::vector<int> places;
+    for (const JsonMemberSpan& member : addedMembers) {
+        int place = kAppended;
+        for (size_t i = 0; i < fileMembers.size() && place == kAppended; ++i) {
+            const bool taken = std::find(places.begin(), places.end(), static_cast<int>(i)) != places.end();
+            if (!taken && fileMembers[i].name == member.name) place = static_cast<int>(i);
+        }
+        places.push_back(place);
     }
-    return joined;
+    return places;
 }
 
 } // namespace
 
 bool listJsonMembers(const std::string& text, std::vector<JsonMemberSpan>& members) {
     members.clear();
-    size_t at = skipBlanks(text, 0);
+    size_t at = skipBlanks(text, startsWithByteOrderMark(text) ? kByteOrderMarkLength : 0);
     if (at >= text.size() || text[at] != '{') return false;
     at = skipBlanks(text, at + 1);
     if (at < text.size() && text[at] == '}') return true;
@@ -100,8 +119,7 @@ bool listJsonMembers(const std::string& text, std::vector<JsonMemberSpan>& membe
     }
 }
 
-bool spliceJsonMembers(const std::string& file, const std::string& added,
-                       const std::optional<std::string>& replaced, std::string& result) {
+bool spliceJsonMembers(const std::string& file, const std::string& added, JsonSplice how, std::string& result) {
     std::vector<JsonMemberSpan> fileMembers;
     std::vector<JsonMemberSpan> addedMembers;
     if (!listJsonMembers(file, fileMembers) || !listJsonMembers(added, addedMembers)) return false;
@@ -110,18 +128,29 @@ bool spliceJsonMembers(const std::string& file, const std::string& added,
         return true;
     }
     if (fileMembers.empty()) {
-        result = added;
+        result = (startsWithByteOrderMark(file) ? kByteOrderMark : "") + added;
         return true;
     }
-    const std::string inserted = joinedMemberTexts(added, addedMembers);
-    if (replaced) {
-        for (const JsonMemberSpan& member : fileMembers) {
-            if (member.name != *replaced) continue;
-            result = file.substr(0, member.begin) + inserted + file.substr(member.end);
-            return true;
-        }
+    const std::vector<int> places = how == JsonSplice::ReplaceNamesakes
+                                        ? namesakePlaces(fileMembers, addedMembers)
+                                        : std::vector<int>(addedMembers.size(), kAppended);
+    result.clear();
+    size_t copied = 0;
+    for (size_t i = 0; i < fileMembers.size(); ++i) {
+        const auto replacing = std::find(places.begin(), places.end(), static_cast<int>(i));
+        if (replacing == places.end()) continue;
+        result.append(file, copied, fileMembers[i].begin - copied);
+        const JsonMemberSpan& member = addedMembers[static_cast<size_t>(replacing - places.begin())];
+        result.append(added, member.begin, member.end - member.begin);
+        copied = fileMembers[i].end;
     }
     const size_t after = fileMembers.back().end;
-    result = file.substr(0, after) + kMemberSeparator + inserted + file.substr(after);
+    result.append(file, copied, after - copied);
+    for (size_t i = 0; i < addedMembers.size(); ++i) {
+        if (places[i] != kAppended) continue;
+        result += kMemberSeparator;
+        result.append(added, addedMembers[i].begin, addedMembers[i].end - addedMembers[i].begin);
+    }
+    result.append(file, after, std::string::npos);
     return true;
 }

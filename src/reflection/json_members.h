@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,22 @@ struct JsonMemberSpan {
 };
 
 // The members of the JSON object text, in order. False when the text does not
-// hold a JSON object at its start (after blanks); a text that parses as an
-// object always gives true.
+// hold a JSON object at its start (after a UTF-8 byte-order mark and blanks);
+// a text that parses as an object always gives true.
 bool listJsonMembers(const std::string& text, std::vector<JsonMemberSpan>& members);
 
-// `file` with the members of `added` (both JSON object texts) put in: in place
-// of the first member named `replaced` when there is one, else after the last
-// member (an object without members becomes `added` as it stands), in
-// `result`. False when either text does not hold an object. `added` without
-// members leaves `file` as it is: nothing is taken out without something put
-// in its place.
-bool spliceJsonMembers(const std::string& file, const std::string& added,
-                       const std::optional<std::string>& replaced, std::string& result);
+// Where spliceJsonMembers puts each added member.
+enum class JsonSplice {
+    Append,            // after the file's last member
+    ReplaceNamesakes,  // in place of the file's first member of its own name
+                       // (of two added namesakes, the second takes the
+                       // second's place); after the last member when none
+};
+
+// `file` with the members of `added` (both JSON object texts) put in as `how`
+// says, in `result`; appended members keep their order. An object without
+// members becomes `added` as it stands (behind the file's byte-order mark,
+// when it has one). False when either text does not hold an object. `added`
+// without members leaves `file` as it is: nothing is taken out without
+// something put in its place.
+bool spliceJsonMembers(const std::string& file, const std::string& added, JsonSplice how, std::string& result);

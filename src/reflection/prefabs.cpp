@@ -82,15 +82,33 @@ bool prefabExists(const std::string& name) {
            document.MemberEnd();
 }
 
-SaveOutcome savePrefab(unsigned entity, bool replace) {
-    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
-    assert(info && "savePrefab needs an entity with a BaseInfo");
+namespace {
+
+SaveOptions prefabSaveOptions(bool replace) {
     SaveOptions options;
     options.merge = true;
     options.includeSpawned = true;
     options.writeUnspawned = true;
-    if (replace && info) options.replaced = info->name;
-    return saveEntitiesTo(kPrefabFile, static_cast<int>(entity), options);
+    options.replaceNamesakes = replace;
+    return options;
+}
+
+} // namespace
+
+bool prefabExistsFor(unsigned entity) {
+    rapidjson::Document document;
+    if (!readPrefabObject(document, "")) return false;
+    for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
+        const std::string& name = ecs.GetComponent<BaseInfo>(id)->name;
+        const rapidjson::Value key(rapidjson::StringRef(name.c_str(), name.size()));
+        if (document.FindMember(key) != document.MemberEnd()) return true;
+    }
+    return false;
+}
+
+SaveOutcome savePrefab(unsigned entity, bool replace) {
+    assert(ecs.GetComponent<BaseInfo>(entity) && "savePrefab needs an entity with a BaseInfo");
+    return saveEntitiesTo(kPrefabFile, static_cast<int>(entity), prefabSaveOptions(replace));
 }
 
 bool deletePrefab(unsigned entity) {

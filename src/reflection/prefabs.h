@@ -21,12 +21,18 @@ inline constexpr const char* kPrefabFile = "bin/content/prefab.json";
 bool loadPrefabs(EditorRecord* editor);
 // The prefab file holds a JSON object with a member of that name.
 bool prefabExists(const std::string& name);
+// The prefab file holds a member named like one of the entities savePrefab of
+// `entity` writes (the entity, or each member of its group).
+bool prefabExistsFor(unsigned entity);
 // Writes the entity (its group) into the prefab file as it stands, spawned or
-// not; the written copy is never marked spawned. With `replace`, the new
-// members take the place of the first member named like the entity, in the
-// same write, so the file holds the old definition until it holds the new
-// one; otherwise they are appended. A failure (see saveEntitiesTo) leaves the
-// file as it was and says why. Precondition: the entity has a BaseInfo.
+// not; the written copy is never marked spawned. With `replace`, each new
+// member takes the place of the first member of its own name, in the same
+// write, so the file holds the old definitions until it holds the new ones
+// and each name is there as often as before (a player saved over its name
+// replaces the player and its fist); members without a namesake, and all of
+// them without `replace`, are appended. A failure (see saveEntitiesTo)
+// leaves the file as it was and says why. Precondition: the entity has a
+// BaseInfo.
 SaveOutcome savePrefab(unsigned entity, bool replace);
 // Removes the first member named like the entity's BaseInfo name from the
 // prefab file; the last member takes its place. Always true.

@@ -209,13 +209,11 @@ rttr::instance scriptOf(unsigned entity, const std::string& name) {
 
 // The selected entities as the writer's text; `count` tells how many.
 std::string renderEntities(int entity, const SaveOptions& options, size_t& count) {
-    const bool wholeScene = entity == -1;
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
     count = 0;
     writer.StartObject();
-    for (unsigned id : selectEntities(entity, options.includeSpawned)) {
-        if (!isWritable(id, wholeScene)) continue;
+    for (unsigned id : entitiesToWrite(entity, options)) {
         BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         trail.entity = info->name;
         writeKey(trail.entity, writer);
@@ -247,8 +245,8 @@ SaveOutcome refusedSave(const std::string& problem) {
 // The file's text with the members of `text` put in (see SaveOptions). Only a
 // missing file counts as none yet; a file that cannot be read or holds no JSON
 // object gives the reason instead, and must then stay untouched.
-std::string mergeWithFile(const std::string& path, const std::string& text,
-                          const std::optional<std::string>& replaced, std::string& merged) {
+std::string mergeWithFile(const std::string& path, const std::string& text, JsonSplice how,
+                          std::string& merged) {
     std::string existing;
     const FileProblem problem = readContentFile(path, kJsonFileLimit, existing);
     if (problem.kind == FileProblem::CannotOpen && problem.error == ENOENT) {
@@ -262,12 +260,19 @@ std::string mergeWithFile(const std::string& path, const std::string& text,
     }
     rapidjson::Document file;
     if (!parseJson(file, existing, path) || !file.IsObject() ||
-        !spliceJsonMembers(existing, text, replaced, merged))
+        !spliceJsonMembers(existing, text, how, merged))
         return "Not saved: " + path + " does not hold a JSON object";
     return "";
 }
 
 } // namespace
+
+std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
+    std::vector<unsigned> written;
+    for (unsigned id : selectEntities(entity, options.includeSpawned))
+        if (isWritable(id, entity == -1)) written.push_back(id);
+    return written;
+}
 
 bool isAtomicType(const rttr::property& property) {
     const rttr::type type = property.get_type();
@@ -359,7 +364,8 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
 
     std::string fileText = text;
     if (options.merge) {
-        const std::string problem = mergeWithFile(path, text, options.replaced, fileText);
+        const JsonSplice how = options.replaceNamesakes ? JsonSplice::ReplaceNamesakes : JsonSplice::Append;
+        const std::string problem = mergeWithFile(path, text, how, fileText);
         if (!problem.empty()) return refusedSave(problem);
     }
     std::string reason;

@@ -21,8 +21,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rttr/type>
 
-#include <optional>
 #include <string>
+#include <vector>
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
@@ -40,9 +40,10 @@ struct SaveOptions {
     bool merge = false;           // put them into the object already in the file
     bool includeSpawned = false;  // keep entities whose BaseInfo "spawned" is set
     bool writeUnspawned = false;  // write every "spawned" as false, changing no entity
-    // Merge: the new members take the place of the file's first member of this
-    // name (appended when there is none).
-    std::optional<std::string> replaced;
+    // Merge: each new member takes the place of the file's first member of its
+    // own name (appended when there is none), so a group saved over its names
+    // leaves each name as often in the file as it was.
+    bool replaceNamesakes = false;
 };
 
 // What a save wrote, or why it wrote nothing.
@@ -61,6 +62,9 @@ struct SaveOutcome {
 // missing file) or that holds no JSON object, writes nothing. The old file
 // then stays exactly as it was.
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options);
+
+// The entities a save of `entity` (-1: the whole scene) writes, in order.
+std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options);
 
 // One entity object.
 void writeEntity(unsigned entity, JsonWriter& writer);

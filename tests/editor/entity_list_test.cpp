@@ -305,6 +305,73 @@ TEST_F(ShippedPrefabSaveTest, SpawnedEntityUnderANewNameIsAppended) {
     EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
 }
 
+// In a match each player is a group: the player and its fist. Saving the
+// group over its name (right-click "Player1" > Save as Prefab > OK) puts
+// each member in the place of its old definition, on every repeat: the
+// member names and count stay as they were, every other member byte for
+// byte, and the designer's backups beside the file are kept.
+TEST_F(ShippedPrefabSaveTest, PlayerGroupSavedOverItsNameReplacesPlayerAndFistInPlace) {
+    const auto oldMembers = writerFormMembers(readFile("bin/content/prefab.json"));
+    const std::vector<std::string> backups = {".before", ".orig01", ".backup"};
+    for (const std::string& suffix : backups) writeFile("bin/content/prefab.json" + suffix, "mine" + suffix);
+    const unsigned player = spawnedBox("Player1", 300.0f);
+    const unsigned fist = spawnedBox("Player1 fist", 340.0f);
+    ecs.groupEntities(fist, player);
+    frame();
+    for (const float x : {300.0f, 310.0f}) {
+        ecs.GetComponent<Transform>(player)->position.x = x;
+        closePopups();
+        saveFromRowPopup(player, "Player1");
+        ASSERT_TRUE(editor->confirmPrefabOverwrite);
+        pressOk();
+        EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
+        const auto newMembers = writerFormMembers(readFile("bin/content/prefab.json"));
+        ASSERT_EQ(newMembers.size(), oldMembers.size()) << "saved at x " << x;
+        for (size_t i = 0; i < oldMembers.size(); ++i) {
+            const std::string& name = oldMembers[i].first;
+            EXPECT_EQ(newMembers[i].first, name);
+            if (name == "Player1" || name == "Player1 fist") {
+                const std::string at = name == "Player1" ? std::to_string((int)x) : "340";
+                EXPECT_NE(newMembers[i].second.find("\"x\": " + at + ".0"), std::string::npos) << newMembers[i].second;
+            } else {
+                EXPECT_EQ(newMembers[i].second, oldMembers[i].second) << name;
+            }
+        }
+    }
+    for (const std::string& suffix : backups) EXPECT_EQ(readFile("bin/content/prefab.json" + suffix), "mine" + suffix);
+}
+
+// The prefab file as a link to the designer's own copy: the save writes the
+// copy and keeps the link, and says "Saved" only then.
+TEST_F(ShippedPrefabSaveTest, PrefabFileThatIsALinkIsSavedThroughIt) {
+    std::filesystem::create_directories("designer");
+    std::filesystem::rename("bin/content/prefab.json", "designer/prefab.json");
+    std::filesystem::create_symlink("../../designer/prefab.json", "bin/content/prefab.json");
+    const unsigned crown = spawnedBox("Crown", 77.0f);
+    saveFromRowPopup(crown, "Crown");
+    EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
+    ASSERT_TRUE(std::filesystem::is_symlink("bin/content/prefab.json"));
+    EXPECT_EQ(std::filesystem::read_symlink("bin/content/prefab.json"), "../../designer/prefab.json");
+    const auto members = writerFormMembers(readFile("designer/prefab.json"));
+    ASSERT_FALSE(members.empty());
+    EXPECT_EQ(members.back().first, "Crown");
+}
+
+// A prefab file that an editor gave a UTF-8 byte-order mark takes the save
+// over a name and keeps the mark.
+TEST_F(ShippedPrefabSaveTest, PrefabFileWithAByteOrderMarkTakesTheSave) {
+    const std::string marked = "\xEF\xBB\xBF" + readFile("bin/content/prefab.json");
+    writeFile("bin/content/prefab.json", marked);
+    const unsigned box = spawnedBox("Box", 99.0f);
+    saveFromRowPopup(box, "Box");
+    pressOk();
+    EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
+    const std::string after = readFile("bin/content/prefab.json");
+    EXPECT_EQ(after.compare(0, 3, "\xEF\xBB\xBF"), 0) << "the mark was dropped";
+    EXPECT_EQ(writerFormMembers(after).size(), writerFormMembers(marked).size());
+    EXPECT_NE(after.find("\"x\": 99.0"), std::string::npos);
+}
+
 // A prefab file the reader refuses is never written over: the save reports
 // why, and the file stays as it was.
 TEST_F(ShippedPrefabSaveTest, PrefabFileThatCannotBeReadIsKeptAndTheSaveSaysWhy) {

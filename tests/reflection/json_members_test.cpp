@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,15 @@ TEST(JsonMembers, ListsNamesAndRangesOfTopLevelMembersOnly) {
     }
     EXPECT_TRUE(listJsonMembers("{}", members));
     EXPECT_TRUE(members.empty());
-    for (const char* notObject : {"", "[1]", "\"a\"", "{\"a\" 1}", "{\"a\": 1", "{\"a\": {\"b\": 1}"})
+    // A UTF-8 byte-order mark before the object, as some editors write it.
+    const std::string marked = "\xEF\xBB\xBF {\"a\": 1}";
+    ASSERT_TRUE(listJsonMembers(marked, members));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(marked.substr(members[0].begin, members[0].end - members[0].begin), "\"a\": 1");
+    EXPECT_TRUE(listJsonMembers("\xEF\xBB\xBF{}", members));
+    EXPECT_TRUE(members.empty());
+    for (const char* notObject : {"", "[1]", "\"a\"", "{\"a\" 1}", "{\"a\": 1", "{\"a\": {\"b\": 1}", "\xEF\xBB\xBF",
+                                  "\xEF\xBB{}", " \xEF\xBB\xBF{}"})
         EXPECT_FALSE(listJsonMembers(notObject, members)) << notObject;
 }
 
@@ -34,34 +41,47 @@ TEST(JsonMembers, SplicesMembersInAndKeepsEverythingElse) {
         const char* what;
         std::string file;
         std::string added;
-        std::optional<std::string> replaced;
+        JsonSplice how;
         std::string expected;
     };
+    const JsonSplice append = JsonSplice::Append;
+    const JsonSplice replace = JsonSplice::ReplaceNamesakes;
     const std::string writerFile = "{\n    \"A\": {\n        \"n\": 1\n    }\n}";
+    const std::string mark = "\xEF\xBB\xBF";
     const Case cases[] = {
-        {"appended after the writer's last member", writerFile, "{\n    \"B\": {}\n}", std::nullopt,
+        {"appended after the writer's last member", writerFile, "{\n    \"B\": {}\n}", append,
          "{\n    \"A\": {\n        \"n\": 1\n    },\n    \"B\": {}\n}"},
+        {"appended beside a namesake (the plain merge)", R"({"A": 1})", "{\n    \"A\": 2\n}", append,
+         "{\"A\": 1,\n    \"A\": 2}"},
         {"the first of two namesakes replaced in place; numbers and spacing kept as written",
-         R"({"A": 1, "B": 0.1000000000000000055511151231257827,  "A": 2})", "{\n    \"A\": {}\n}", "A",
+         R"({"A": 1, "B": 0.1000000000000000055511151231257827,  "A": 2})", "{\n    \"A\": {}\n}", replace,
          R"({"A": {}, "B": 0.1000000000000000055511151231257827,  "A": 2})"},
-        {"a name that is not there is appended", R"({"B":1e2}  )", "{\n    \"A\": 3\n}", "A",
+        {"a name that is not there is appended", R"({"B":1e2}  )", "{\n    \"A\": 3\n}", replace,
          "{\"B\":1e2,\n    \"A\": 3}  "},
         {"an escaped name is matched by what it reads as", R"({"x\"}": "[{", "\u0041": {"k": [{"z": "}"}]}})",
-         "{\n    \"A\": 9\n}", "A", R"({"x\"}": "[{", "A": 9})"},
-        {"every added member takes the replaced one's place, in order", R"({"A": 1, "B": 2})",
-         "{\n    \"A\": 3,\n    \"C\": 4\n}", "A", "{\"A\": 3,\n    \"C\": 4, \"B\": 2}"},
-        {"an object without members becomes the added text", " { }\n", "{\n    \"A\": 3\n}", std::nullopt,
+         "{\n    \"A\": 9\n}", replace, R"({"x\"}": "[{", "A": 9})"},
+        {"each added member replaces its own namesake; one without is appended", R"({"A": 1, "B": 2})",
+         "{\n    \"A\": 3,\n    \"C\": 4\n}", replace, "{\"A\": 3, \"B\": 2,\n    \"C\": 4}"},
+        {"a group over its names: every member in its own place", R"({"P fist": 2, "X": 3, "P": 1})",
+         "{\n    \"P\": 4,\n    \"P fist\": 5\n}", replace, R"({"P fist": 5, "X": 3, "P": 4})"},
+        {"added namesakes take the file's namesakes in order; the one left over is appended",
+         R"({"A": 1, "B": 2, "A": 3})", "{\n    \"A\": 7,\n    \"A\": 8,\n    \"A\": 9\n}", replace,
+         "{\"A\": 7, \"B\": 2, \"A\": 8,\n    \"A\": 9}"},
+        {"an object without members becomes the added text", " { }\n", "{\n    \"A\": 3\n}", append,
          "{\n    \"A\": 3\n}"},
-        {"nothing added takes nothing out", R"({"A": 1})", "{}", "A", R"({"A": 1})"},
+        {"a byte-order mark is kept", mark + R"({"A": 1})", "{\n    \"A\": 2\n}", replace, mark + R"({"A": 2})"},
+        {"a byte-order mark is kept before the added text", mark + "{}", "{\n    \"A\": 2\n}", append,
+         mark + "{\n    \"A\": 2\n}"},
+        {"nothing added takes nothing out", R"({"A": 1})", "{}", replace, R"({"A": 1})"},
     };
     for (const Case& c : cases) {
         std::string result;
-        ASSERT_TRUE(spliceJsonMembers(c.file, c.added, c.replaced, result)) << c.what;
+        ASSERT_TRUE(spliceJsonMembers(c.file, c.added, c.how, result)) << c.what;
         EXPECT_EQ(result, c.expected) << c.what;
     }
     std::string result = "untouched";
-    EXPECT_FALSE(spliceJsonMembers("[1]", "{\"A\": 1}", std::nullopt, result));
-    EXPECT_FALSE(spliceJsonMembers("{}", "[1]", std::nullopt, result));
+    EXPECT_FALSE(spliceJsonMembers("[1]", "{\"A\": 1}", append, result));
+    EXPECT_FALSE(spliceJsonMembers("{}", "[1]", append, result));
     EXPECT_EQ(result, "untouched");
 }
 

@@ -6,6 +6,7 @@
 #include "ecs/transform.h"
 #include "physics/rigid_body.h"
 #include "reflection/json_file.h"
+#include "reflection/json_members.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
 
@@ -302,4 +303,86 @@ TEST_F(SceneFileTest, PrefabSaveThatCannotAddAnEntityChangesNothing) {
     std::remove(kPrefabFile);
     ASSERT_TRUE(savePrefab(spawned, true).written());
     EXPECT_TRUE(prefabExists("Box"));
+}
+
+namespace {
+
+// The member names of the prefab file's text, in order.
+std::vector<std::string> prefabMemberNames(const std::string& text) {
+    std::vector<JsonMemberSpan> members;
+    EXPECT_TRUE(listJsonMembers(text, members)) << text;
+    std::vector<std::string> names;
+    for (const JsonMemberSpan& member : members) names.push_back(member.name);
+    return names;
+}
+
+} // namespace
+
+// A player and its fist are one group. Saved over their names, each member
+// takes the place of its own old member, from whichever member the save
+// starts and however often: every name stays as often in the file as it
+// was, and every other member stays byte for byte.
+TEST_F(SceneFileTest, GroupSavedOverItsNamesReplacesEachMemberInItsPlace) {
+    writeFile(kPrefabFile, "{\n    \"Player1 fist\": {\"old\": 2},\n    \"Box\": {\"keep\": 1.50},\n"
+                           "    \"Player1\": {\"old\": 1},\n    \"Crown\": {}\n}");
+    const unsigned player = makeEntity("Player1");
+    const unsigned fist = makeEntity("Player1 fist");
+    ecs.AddComponent<Transform>(player);
+    ecs.AddComponent<Transform>(fist);
+    ecs.groupEntities(fist, player);  // dropped on the player, which heads the group
+    ASSERT_TRUE(prefabExistsFor(player));
+    const std::vector<std::string> names = {"Player1 fist", "Box", "Player1", "Crown"};
+    for (const unsigned from : {player, player, fist}) {
+        ecs.GetComponent<Transform>(player)->position.x += 1.0f;
+        const SaveOutcome outcome = savePrefab(from, true);
+        ASSERT_TRUE(outcome.written()) << outcome.problem;
+        const std::string text = readFile(kPrefabFile);
+        EXPECT_EQ(prefabMemberNames(text), names) << text;
+        EXPECT_NE(text.find("\"Box\": {\"keep\": 1.50},\n    \"Player1\": {\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\"old\""), std::string::npos) << "an old member is left\n" << text;
+        rapidjson::Document file;
+        ASSERT_TRUE(parseJson(file, text) && file.IsObject());
+        EXPECT_EQ(file["Player1"]["Component: Transform"]["position"]["x"].GetDouble(),
+                  ecs.GetComponent<Transform>(player)->position.x);
+    }
+}
+
+// Whether Save as Prefab asks: any name the save writes that the file holds
+// (the group's head or any other member) counts.
+TEST_F(SceneFileTest, PrefabExistsForLooksAtEveryMemberOfTheGroup) {
+    writeFile(kPrefabFile, "{\"Player1 fist\": {}}");
+    const unsigned renamed = makeEntity("Player5");
+    const unsigned fist = makeEntity("Player1 fist");
+    const unsigned alone = makeEntity("Spring");
+    EXPECT_FALSE(prefabExistsFor(renamed));
+    ecs.groupEntities(fist, renamed);
+    EXPECT_TRUE(prefabExistsFor(renamed));
+    EXPECT_FALSE(prefabExistsFor(alone));
+    writeFile(kPrefabFile, "[\"Spring\"]");
+    EXPECT_FALSE(prefabExistsFor(alone));
+}
+
+// Some editors put a UTF-8 byte-order mark at the start of a file. The
+// prefab file still takes every save, and keeps the mark.
+TEST_F(SceneFileTest, PrefabFileWithAByteOrderMarkTakesSavesAndKeepsTheMark) {
+    const std::string mark = "\xEF\xBB\xBF";
+    writeFile(kPrefabFile, mark + "{\n    \"Box\": {},\n    \"Crown\": {}\n}");
+    const unsigned box = makeEntity("Box");
+    ecs.AddComponent<Transform>(box)->position.x = 4.0f;
+    ASSERT_TRUE(prefabExists("Box"));
+    const SaveOutcome over = savePrefab(box, true);
+    ASSERT_TRUE(over.written()) << over.problem;
+    const SaveOutcome added = savePrefab(makeEntity("Spring"), false);
+    ASSERT_TRUE(added.written()) << added.problem;
+    const std::string text = readFile(kPrefabFile);
+    EXPECT_EQ(text.compare(0, mark.size(), mark), 0) << "the mark was dropped";
+    EXPECT_EQ(prefabMemberNames(text), (std::vector<std::string>{"Box", "Crown", "Spring"}));
+    EXPECT_NE(text.find("\"x\": 4.0"), std::string::npos) << text;
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    EXPECT_EQ(ecs.prefabEntities.size(), 3u);
+
+    writeFile(kPrefabFile, mark + "{}");
+    ASSERT_TRUE(savePrefab(box, false).written());
+    EXPECT_EQ(readFile(kPrefabFile).compare(0, mark.size() + 1, mark + "{"), 0);
+    EXPECT_EQ(prefabMemberNames(readFile(kPrefabFile)), (std::vector<std::string>{"Box"}));
 }
