@@ -39,7 +39,8 @@ status=0
 # dropping a test's connection that is still being set up at that moment.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600 || status=$?
-# Every skipped test with its reason; one skipped for want of what this script
-# provides (the display, the game binary, the sound device) fails the run.
+# Every skipped test with its reason, and the failed ones; one skipped for want
+# of what this script provides (the display, the game binary, the sound device,
+# the C library's allocator) fails the run.
 python3 tools/skipped_tests.py "$RESULTS" || status=1
 exit "$status"
