@@ -12,12 +12,8 @@ python3 tools/check_includes.py
 # reset (names each stray or unreset variable and each reset not called).
 python3 tools/check_state.py
 JOBS="$(nproc)"
-# A new build folder uses Ninja, which schedules the build better than make;
-# an existing one keeps the generator it was made with.
-generator() {
-  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo "-GNinja"; fi
-}
-cmake -S . -B build/asan $(generator build/asan) -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+# A new build folder uses Ninja; an existing one keeps its generator.
+cmake -S . -B build/asan $(tools/build_generator.sh build/asan) -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 # The window tests start the sanitized game from the same build (ctest gives
 # each test TB_BUILD_DIR); ./run.sh builds the Release game.
