@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
+# A new build folder uses Ninja, as ./test.sh's does; an existing one keeps
+# its generator.
+cmake -S . -B build/release $(tools/build_generator.sh build/release) -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target TarrowBrimble
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display: starting the game under Xvfb"

@@ -12,12 +12,8 @@ python3 tools/check_includes.py
 # reset (names each stray or unreset variable and each reset not called).
 python3 tools/check_state.py
 JOBS="$(nproc)"
-# A new build folder uses Ninja, which schedules the build better than make;
-# an existing one keeps the generator it was made with.
-generator() {
-  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo "-GNinja"; fi
-}
-cmake -S . -B build/asan $(generator build/asan) -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+# A new build folder uses Ninja; an existing one keeps its generator.
+cmake -S . -B build/asan $(tools/build_generator.sh build/asan) -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 # The window tests start the sanitized game from the same build (ctest gives
 # each test TB_BUILD_DIR); ./run.sh builds the Release game.
@@ -39,7 +35,8 @@ status=0
 # dropping a test's connection that is still being set up at that moment.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600 || status=$?
-# Every skipped test with its reason; one skipped for want of what this script
-# provides (the display, the game binary, the sound device) fails the run.
+# Every skipped test with its reason, and the failed ones; one skipped for want
+# of what this script provides (the display, the game binary, the sound device,
+# the C library's allocator) fails the run.
 python3 tools/skipped_tests.py "$RESULTS" || status=1
 exit "$status"

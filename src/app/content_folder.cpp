@@ -1,18 +1,60 @@
-// Looking for bin/content before anything is loaded.
+// Looking at bin/content before anything is loaded: the folder is there, can
+// be listed, and holds a start scene that opens for reading.
 #include "app/content_folder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
-std::string missingContentFolderLine() {
-    namespace fs = std::filesystem;
-    const fs::path content = fs::path("bin") / "content";
+#include "game/scene_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether `path` is not there as a file of the `wanted` type. An error other
+// than its absence (a folder above it that cannot be searched) is left in
+// `error` and answers false: what is there cannot be told.
+bool absent(const fs::path& path, fs::file_type wanted, std::error_code& error) {
+    const fs::file_status found = fs::status(path, error);
+    return found.type() == fs::file_type::not_found || (!error && found.type() != wanted);
+}
+
+// Whether `folder` opens for listing; `error` says why not.
+bool lists(const fs::path& folder, std::error_code& error) {
+    const fs::directory_iterator listing(folder, error);
+    return !error;
+}
+
+// What keeps the folder from serving, as the rest of the line after its
+// quoted path; empty when nothing does.
+std::string contentProblem(const fs::path& content) {
     std::error_code error;
-    if (fs::is_directory(content, error)) return "";
+    if (absent(content, fs::file_type::directory, error))
+        return " is missing; start the game from the folder that holds bin/";
+    if (error || !lists(content, error)) return " cannot be listed (" + error.message() + ")";
+    const std::string scene = SceneManager::startSceneFile;
+    // In a folder that lists but cannot be searched the scene's status cannot
+    // be told: opening it then names why it cannot be read.
+    if (absent(content / scene, fs::file_type::regular, error))
+        return " lacks the start scene \"" + scene + "\"";
+    std::ifstream opened(content / scene);
+    if (!opened) return " holds the start scene \"" + scene + "\" but cannot read it (" + std::strerror(errno) + ")";
+    return "";
+}
+
+}  // namespace
+
+std::string contentFolderProblemLine() {
+    const fs::path content = fs::path("bin") / "content";
+    const std::string problem = contentProblem(content);
+    if (problem.empty()) return "";
     // A working folder removed meanwhile has no full path: the relative one
     // is named instead.
+    std::error_code error;
     fs::path looked = fs::absolute(content, error);
     if (error) looked = content;
-    return "The game's content folder \"" + looked.string() +
-           "\" is missing; start the game from the folder that holds bin/";
+    return "The game's content folder \"" + looked.string() + "\"" + problem;
 }

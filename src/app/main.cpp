@@ -1,8 +1,9 @@
 // Program entry: opens the window, runs the engine's frames until the window is
 // asked to close, shuts the engine down and ends the process with code 0.
-// When the working folder holds no bin/content, or the start scene could not
-// be loaded, it ends at once with code 1. A write past the file-size limit
-// fails as on a full disk instead of ending the process.
+// When the working folder's bin/content is missing, cannot be listed or lacks
+// the start scene, or the start scene could not be loaded, it ends at once
+// with code 1. A write past the file-size limit fails as on a full disk
+// instead of ending the process.
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
@@ -20,9 +21,9 @@
 int main() {
     // A save past the file-size limit is refused with the reason, not the end of the game.
     ignoreFileSizeSignal();
-    const std::string missingContent = missingContentFolderLine();
-    if (!missingContent.empty()) {
-        std::fprintf(stderr, "%s\n", missingContent.c_str());
+    const std::string contentProblem = contentFolderProblemLine();
+    if (!contentProblem.empty()) {
+        std::fprintf(stderr, "%s\n", contentProblem.c_str());
         return 1;
     }
     const bool hugePageHeap = retainFreedHeapMemory() && growHeapOnHugePages(hugePageHeapBytes);

@@ -1,10 +1,16 @@
-// The game started from a folder without bin/content: one line naming the
-// folder it looked in by its full path and where to start from, exit code 1,
-// and nothing loaded before (no other line).
+// The game started with a content folder that cannot serve: missing (started
+// from another folder), empty, without the start scene, or not readable by
+// the user. Each gives one line naming the folder it looked in by its full
+// path and what is missing, exit code 1, and nothing loaded before (no other
+// line).
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/process_helpers.h"
 #include "support/temp_folder.h"
@@ -12,6 +18,30 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the game printed when started in `folder` (its exit code, how many
+// lines, the first one). `prefix` is put before the command (a wrapper that
+// runs it with fewer rights).
+std::map<std::string, std::string> startIn(const fs::path& folder, const std::string& prefix = "") {
+    const std::string out = folder.string() + ".out";
+    return runAndCollect("cd '" + folder.string() + "' && " + prefix + "'" + gameBinaryPath() + "' >'" + out +
+                         "' 2>&1; echo code=$?; echo lines=$(wc -l <'" + out + "'); echo line=$(head -n 1 '" + out +
+                         "')");
+}
+
+std::string lineFor(const fs::path& folder, const std::string& problem) {
+    return "The game's content folder \"" + (folder / "bin" / "content").string() + "\"" + problem;
+}
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A case of a content folder that cannot serve: what the folder holds and
+// the rest of the line after its quoted path.
+struct ContentCase {
+    const char* name;
+    std::function<void(const fs::path& content)> make;
+    std::string problem;
+};
 
 TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
@@ -26,14 +56,98 @@ TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLineAndExitCodeOne) 
     for (const char* name : {"empty", "bin_only", "file"}) {
         SCOPED_TRACE(name);
         const fs::path folder = root / name;
-        const std::string out = (root / (std::string(name) + ".out")).string();
-        auto r = runAndCollect("cd '" + folder.string() + "' && '" + gameBinaryPath() + "' >'" + out +
-                               "' 2>&1; echo code=$?; echo lines=$(wc -l <'" + out + "'); echo line=$(head -n 1 '" +
-                               out + "')");
+        auto r = startIn(folder);
         EXPECT_EQ(r["code"], "1");
         EXPECT_EQ(r["lines"], "1");
-        EXPECT_EQ(r["line"], "The game's content folder \"" + (folder / "bin" / "content").string() +
-                                 "\" is missing; start the game from the folder that holds bin/");
+        EXPECT_EQ(r["line"], lineFor(folder, " is missing; start the game from the folder that holds bin/"));
+    }
+}
+
+// A content folder that is there but empty, or holds the game's other files
+// and no start scene, is told before anything else is tried.
+TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_nostart_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = fs::canonical(temp.path);
+    const std::string lacks = " lacks the start scene \"SplashScreen.json\"";
+    const ContentCase cases[] = {
+        {"empty", [](const fs::path&) {}, lacks},
+        {"other_files",
+         [](const fs::path& content) {
+             writeFile(content / "men2.json", "{}");
+             writeFile(content / "prefab.json", "{}");
+             fs::create_directories(content / "shaders");
+         },
+         lacks},
+        {"scene_is_a_folder", [](const fs::path& content) { fs::create_directories(content / "SplashScreen.json"); },
+         lacks},
+    };
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        fs::create_directories(folder / "bin" / "content");
+        c.make(folder / "bin" / "content");
+        auto r = startIn(folder);
+        EXPECT_EQ(r["code"], "1");
+        EXPECT_EQ(r["lines"], "1");
+        EXPECT_EQ(r["line"], lineFor(folder, c.problem));
+    }
+}
+
+// Sets `prefix` to what runs a command without the rights to read a file
+// whose permissions forbid it: nothing as a user other than root; as root, a
+// wrapper that drops the capabilities passing over file permissions. False
+// when such a file is still read under it.
+bool unreadableToCommands(const fs::path& root, std::string& prefix) {
+    prefix = geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "";
+    const fs::path probe = root / "probe";
+    writeFile(probe, "x");
+    fs::permissions(probe, fs::perms::none);
+    auto r = runAndCollect(prefix + "cat '" + probe.string() + "' >/dev/null 2>&1; echo read=$?");
+    fs::remove(probe);
+    return r["read"] != "0";
+}
+
+// A content folder the user may not list, may list but not enter, or whose
+// start scene the user may not read. As root the game runs without the
+// capabilities that would let it read them all the same.
+TEST(ContentFolder, AContentFolderTheUserCannotReadGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_unreadable_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = fs::canonical(temp.path);
+    std::string prefix;
+    if (!unreadableToCommands(root, prefix))
+        GTEST_SKIP() << "a file without read permission is read all the same here (as root: dropping the "
+                        "file-access capabilities with setpriv failed)";
+    const std::string unreadableScene = " holds the start scene \"SplashScreen.json\" but cannot read it (Permission denied)";
+    const ContentCase cases[] = {
+        {"not_listable", [](const fs::path& content) { fs::permissions(content, fs::perms::none); },
+         " cannot be listed (Permission denied)"},
+        {"not_searchable",
+         [](const fs::path& content) {
+             fs::permissions(content, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         unreadableScene},
+        {"scene_not_readable",
+         [](const fs::path& content) { fs::permissions(content / "SplashScreen.json", fs::perms::none); },
+         unreadableScene},
+    };
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        const fs::path content = folder / "bin" / "content";
+        fs::create_directories(content);
+        writeFile(content / "SplashScreen.json", "{}");
+        c.make(content);
+        auto r = startIn(folder, prefix);
+        // Put back so that the folder can be removed by any user.
+        fs::permissions(content, fs::perms::owner_all);
+        fs::permissions(content / "SplashScreen.json", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(r["code"], "1");
+        EXPECT_EQ(r["lines"], "1");
+        EXPECT_EQ(r["line"], lineFor(folder, c.problem));
     }
 }
 

@@ -3,6 +3,8 @@
 # (MODE: missing, halved or random) on the X display this script was started
 # on, and waits up to 120 s for it to end. Prints "key=value" lines: the exit
 # code (or ended=no), the lines naming the start scene, the sanitizer reports.
+# A missing start scene is told before anything is loaded, by the content
+# folder's check.
 set -u
 BIN="$1"
 MODE="$2"
@@ -28,6 +30,7 @@ LOG="$WORK/game.log"
 code=$?
 if [ "$code" -eq 137 ]; then echo "ended=no"; else echo "exit=$code"; fi
 echo "ends_line=$(grep -c '^The start scene "bin/content/SplashScreen.json" could not be loaded; the game ends$' "$LOG")"
+echo "lacks_line=$(grep -c '^The game'"'"'s content folder ".*/bin/content" lacks the start scene "SplashScreen.json"$' "$LOG")"
 echo "open_line=$(grep -c '^Failed to open file "bin/content/SplashScreen.json": No such file or directory$' "$LOG")"
 echo "format_line=$(grep -c '^Invalid file format: Expected a JSON object in "bin/content/SplashScreen.json"$' "$LOG")"
 echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"

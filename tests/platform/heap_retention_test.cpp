@@ -3,7 +3,8 @@
 // of their own that is faulted in on every allocation and unmapped on free.
 // The sanitizers replace the C library's allocator and refuse its options, so
 // these tests build as a program of their own without them (test_heap_retention,
-// heap_retention_main.cpp); an allocator that refuses still skips them.
+// heap_retention_main.cpp). An allocator that refuses still skips them, and
+// ./test.sh's list of skipped tests then fails the run.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
