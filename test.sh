@@ -35,6 +35,10 @@ status=0
 # dropping a test's connection that is still being set up at that moment.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600 || status=$?
+# Picture decoding under valgrind's memcheck, which sees pixels made from
+# memory nobody wrote (the sanitizers cannot): the decoding's tests and every
+# kept picture input, in a program built without the sanitizers.
+valgrind --quiet --error-exitcode=1 --track-origins=yes build/asan/image_memcheck --gtest_brief=1 || status=1
 # Every skipped test with its reason, and the failed ones; one skipped for want
 # of what this script provides (the display, the game binary, the sound device,
 # the C library's allocator) fails the run.

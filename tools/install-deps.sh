@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build lld pkg-config ccache
   libglfw3-dev libglew-dev libimgui-dev librttr-dev rapidjson-dev libfreetype-dev
   libstb-dev libglm-dev libopenal-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  xvfb xauth xdotool x11-utils imagemagick vorbis-tools python3
+  xvfb xauth xdotool x11-utils imagemagick vorbis-tools python3 valgrind
   fonts-unifont fonts-quicksand fonts-opendyslexic
 )
 if [ "${1:-}" = "fuzz" ]; then PACKAGES+=(clang-14 libclang-rt-14-dev); fi

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/asset.h"
+#include "assets/image_decode.h"
 
 // How an image is cut into layers.
 struct SheetLayout {
@@ -36,30 +37,6 @@ void cellOrigin(const SheetLayout& layout, int height, int layer, int& skipPixel
 // Whether the texture of that layout fits a driver whose largest texture side
 // is `maxSize` pixels.
 bool textureFitsLimit(const SheetLayout& layout, int maxSize);
-
-// The most pixels an image file may declare (4096 x 2048; a 3840 x 2160
-// picture fits): twenty-five times the largest picture of the game, and small
-// enough that decoding one stays within a quarter of a gigabyte and a second
-// or so, whatever its header claims.
-constexpr long long kMaxImagePixels = 1LL << 23;
-
-// A picture decoded (flipped so row 0 is the bottom), or why it was not: the
-// problems found on the way, in order, for the loader to note. No GL and no
-// report is touched, so any thread may decode.
-struct DecodedImage {
-    struct Free {
-        void operator()(unsigned char* pixels) const;
-    };
-    std::vector<std::string> problems;
-    std::unique_ptr<unsigned char, Free> pixels;  // null when not decoded
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-};
-
-// Reads and decodes the picture at `path` with every check of `loadImage`
-// before the upload. Safe on any thread.
-DecodedImage decodeImage(const std::string& path);
 
 class TextureSource : public Asset {
 public:

@@ -27,6 +27,7 @@
 #include "reflection/scene_writer.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
+#include "support/picture_files.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -274,12 +275,16 @@ void optionsFile(const uint8_t* data, size_t size) {
 
 // An image through the texture loader's decoding (no GL) and its sheet
 // splitting: the first two bytes are the columns and rows, the rest the file.
-// Every layer's region must lie inside the decoded pixels.
+// Its PNG checksums are made to match unless the second byte's top bit is set:
+// a change the fuzzer makes would otherwise hardly ever get past them to the
+// decoder. Every layer's region must lie inside the decoded pixels.
 void image(const uint8_t* data, size_t size) {
     if (size < 2) return;
     InWorkspace here;
     const int columns = data[0] % 10, rows = data[1] % 10;
-    writeBytes("image.bin", data + 2, size - 2);
+    std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
+    if ((data[1] & 0x80) == 0) support::mendPngChecksums(file);
+    support::writeFile("image.bin", file);
     TextureSource texture(nullptr, columns, rows);
     texture.loadImage("image.bin");
     const int w = texture.width, h = texture.height;  // the decoded size (1 by 1 when nothing decoded)

@@ -304,7 +304,7 @@ TEST(TexturePixelLimit, APngWhoseDataOverrunsTheFileIsRefusedBeforeDecoding) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(damaged.loadImage(path));
     const std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find("\"" + path + "\" is damaged: its image data claims 2046849502 bytes"), std::string::npos)
+    EXPECT_NE(out.find("\"" + path + "\" is damaged: its chunk \"IDAT\" claims 2046849502 bytes"), std::string::npos)
         << out;
     EXPECT_EQ(damaged.width, 1);
     removeTestImages();
@@ -399,6 +399,7 @@ TEST(TextureDecoding, OtherFormatsAndAbsurdHeadersAreNotLoadedWithTheFilesName) 
         EXPECT_FALSE(image.pixels);
         ASSERT_EQ(image.problems.size(), 1u);
         EXPECT_NE(image.problems[0].find("\"" + path + "\" not loaded"), std::string::npos) << image.problems[0];
+        EXPECT_EQ(image.problems[0].find("()"), std::string::npos) << image.problems[0];
         std::filesystem::remove(path);
     }
     EXPECT_EQ(imageFuzzInput("tests/fuzz/regressions/image/hdr_rle_cut_short_1_by_16.bin").size(), 50u);
@@ -406,8 +407,8 @@ TEST(TextureDecoding, OtherFormatsAndAbsurdHeadersAreNotLoadedWithTheFilesName) 
 }
 
 // A PNG or BMP picture cut short anywhere is refused with a message naming
-// it, or (cut only in what follows the pixels) decodes to the whole picture:
-// never to a picture whose missing part was filled in.
+// it and the reason, never decoded to a picture whose missing part was
+// filled in.
 TEST(TextureDecoding, APictureCutShortIsRefusedNeverFilledIn) {
     const std::vector<unsigned char> pixels = gradient(7, 5, 3);
     // Bitmap rows of 21 bytes padded to 24, bottom row first or (a negative
@@ -435,14 +436,16 @@ TEST(TextureDecoding, APictureCutShortIsRefusedNeverFilledIn) {
                 ++refused;
                 ASSERT_FALSE(image.problems.empty()) << length;
                 EXPECT_NE(image.problems[0].find("\"" + path + "\""), std::string::npos) << image.problems[0];
+                // Every refusal gives its reason.
+                EXPECT_EQ(image.problems[0].find("()"), std::string::npos) << length << ": " << image.problems[0];
                 continue;
             }
             ASSERT_EQ(image.width * image.height * image.channels, 7 * 5 * 3) << length;
             EXPECT_EQ(std::vector<unsigned char>(image.pixels.get(), image.pixels.get() + 7 * 5 * 3), expected)
                 << "cut to " << length << " of " << bytes.size() << " bytes";
         }
-        // Only a PNG cut in its end marker's checksum, after every pixel, still decodes.
-        EXPECT_GE(refused, static_cast<int>(bytes.size()) - 1 - 4);
+        // Every cut is refused, a PNG's in its end marker too (after every pixel).
+        EXPECT_EQ(refused, static_cast<int>(bytes.size()) - 1);
         std::filesystem::remove(path);
     }
     std::filesystem::remove(files[1]);

@@ -1,0 +1,137 @@
+// Reading and decoding texture pictures; see image_decode.h.
+#include "assets/image_decode.h"
+
+#include <stb_image.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/bmp_file.h"
+#include "assets/png_chunks.h"
+#include "platform/content_file.h"
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+std::string notLoaded(const std::string& path, const std::string& why) {
+    return "image \"" + path + "\" not loaded: " + why;
+}
+
+// Notes a refusal of the format checks ("is damaged: ...") with the file's
+// name; false when there is one.
+bool passes(const std::string& path, const std::string& refusal, Problems& problems) {
+    if (refusal.empty()) return true;
+    problems.push_back("image \"" + path + "\" " + refusal + "; not loaded");
+    return false;
+}
+
+// The whole file, read once: the decoder then works from memory. Read from
+// the file, a truncated image made it call the system once per missing byte,
+// seconds for a few hundred bytes declaring a large picture. Only a regular
+// file of at most kImageFileLimit bytes is read (far below what the decoder
+// can address); anything else is noted and gives false.
+bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, Problems& problems) {
+    const FileProblem problem = readContentFile(path, kImageFileLimit, bytes);
+    if (problem || bytes.empty()) {
+        if (!path.empty()) problems.push_back(notLoaded(path, problem ? problem.text() : "the file is empty"));
+        return false;
+    }
+    return true;
+}
+
+// Refuses, before decoding, an image whose header declares more pixels than
+// kMaxImagePixels: a few bytes of header could otherwise make the decoder
+// claim gigabytes. A header the decoder cannot read is left to the decoding.
+bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
+    int w = 0, h = 0;
+    long long pixels = 0;
+    if (!declaredPixels(bytes, w, h, pixels) || pixels <= kMaxImagePixels) return true;
+    problems.push_back("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(std::llabs(h)) +
+                       " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
+    return false;
+}
+
+// The decoder's reason for not decoding, never empty. It keeps one per
+// thread, left from an earlier call when it decoded a picture of no pixels.
+std::string decoderReason(bool noPixels) {
+    if (noPixels) return "no pixels";
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? reason : "no reason given";
+}
+
+// Colours a palette picture of `pixels` pixels that the decoder made of its
+// indices (one channel); false, the pixels dropped and the problem noted,
+// when an index lies past the palette.
+bool colourPalette(const std::string& path, const PngPalette& palette, size_t pixels, DecodedImage& image) {
+    assert(image.channels == 1);
+    std::unique_ptr<unsigned char, DecodedImage::Free> coloured(
+        static_cast<unsigned char*>(std::malloc(pixels * size_t(palette.channels()))));
+    const std::string refusal = coloured ? colourPngPalette(palette, image.pixels.get(), pixels, coloured.get())
+                                         : "is too large to colour: out of memory";
+    image.pixels = std::move(coloured);
+    image.channels = palette.channels();
+    if (passes(path, refusal, image.problems)) return true;
+    image.pixels.reset();
+    image.channels = 0;
+    return false;
+}
+
+// Swaps row r with row rows - 1 - r, so row 0 becomes the bottom row.
+void flipRows(unsigned char* pixels, size_t rowBytes, int rows) {
+    std::vector<unsigned char> row(rowBytes);
+    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        unsigned char* a = pixels + size_t(top) * rowBytes;
+        unsigned char* b = pixels + size_t(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+}
+
+}  // namespace
+
+// The decoder allocates with malloc (its default), as the palette colouring
+// does.
+void DecodedImage::Free::operator()(unsigned char* pixels) const { std::free(pixels); }
+
+bool declaredPixels(const std::vector<unsigned char>& bytes, int& width, int& height, long long& pixels) {
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
+        width <= 0)
+        return false;
+    pixels = static_cast<long long>(width) * std::llabs(height);
+    return true;
+}
+
+DecodedImage decodeImage(const std::string& path) {
+    DecodedImage image;
+    std::vector<unsigned char> bytes;
+    PngPalette palette;
+    if (!readImageFile(path, bytes, image.problems) || !withinPixelLimit(path, bytes, image.problems) ||
+        !passes(path, preparePng(bytes, palette), image.problems) ||
+        !passes(path, bmpRefusal(bytes), image.problems))
+        return image;
+    // Decoded top row first and turned upside down here: the decoder's own
+    // flip is a switch shared by everything on the thread (a setting for one
+    // thread outlives the call and overrides the program-wide one), and
+    // pictures are decoded on several threads.
+    stbi_set_flip_vertically_on_load_thread(0);
+    int w = 0, h = 0, channels = 0;
+    image.pixels.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0));
+    // A header declaring no rows or no columns can still decode to a
+    // picture of no pixels; it fails like an image that does not decode.
+    const bool noPixels = image.pixels && (w <= 0 || h <= 0);
+    if (noPixels) image.pixels.reset();
+    if (!image.pixels) {
+        image.problems.push_back(notLoaded(path, "not a picture the decoder reads (" + decoderReason(noPixels) + ")"));
+        return image;
+    }
+    image.channels = channels;
+    if (!palette.rgba.empty() && !colourPalette(path, palette, size_t(w) * size_t(h), image)) return image;
+    image.width = w;
+    image.height = h;
+    flipRows(image.pixels.get(), size_t(w) * size_t(image.channels), h);
+    return image;
+}
