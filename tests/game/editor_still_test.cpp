@@ -395,4 +395,138 @@ TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit)
     EXPECT_TRUE(saved == original) << "more than the platform's x changed";
 }
 
+// ---- A Load over a game played in this run ----------------------------------
+
+// The shipped level damaged the ways a hand edit or a full disk leaves it.
+struct LevelDamage {
+    const char* name;
+    std::string (*damage)(const std::string& level);
+    const char* why;  // what the status line says after the file's name
+};
+
+std::string withoutFirstMemberComma(const std::string& level) {
+    std::string text = level;
+    text.erase(text.find("},\n") + 1, 1);
+    return text;
+}
+std::string cutAt30000(const std::string& level) { return level.substr(0, 30000); }
+
+const LevelDamage kLevelDamages[] = {
+    {"OneCommaRemoved", withoutFirstMemberComma, "Missing a comma or '}' after an object member at offset "},
+    {"CutAt30000Bytes", cutAt30000, "at offset 30000"},
+};
+
+void PrintTo(const LevelDamage& damage, std::ostream* os) { *os << damage.name; }
+
+// Everything a failed Load must leave as it was.
+struct EditorScene {
+    std::vector<unsigned> entities;
+    GameState game;
+    std::string sceneFile;
+    std::string pending;
+    std::string currentScene;
+    size_t undoSteps = 0;
+
+    bool operator==(const EditorScene& other) const {
+        return entities == other.entities && game == other.game && sceneFile == other.sceneFile &&
+               pending == other.pending && currentScene == other.currentScene && undoSteps == other.undoSteps;
+    }
+};
+
+class LoadOverAGame : public EditorStillTest {
+protected:
+    EditorScene scene() const {
+        return {ecs.getAllEntities(), state(), editor->sceneFile, editor->pendingScene(),
+                getSceneManager()->currentScene, editor->undoHistory.size()};
+    }
+};
+
+// A file that cannot be read (gone since the menu listed it, or a folder
+// named like a scene) changes nothing and the status line says why.
+TEST_F(LoadOverAGame, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
+    useOwnContent();
+    std::filesystem::create_directories("bin/content/folder.json");
+    editorVisible = true;
+    const struct {
+        const char* file;
+        const char* status;
+    } cases[] = {{"gone.json", "Could not load gone.json: No such file or directory"},
+                 {"folder.json", "Could not load folder.json: not a regular file"}};
+    for (const auto& c : cases) {
+        const EditorScene before = scene();
+        EXPECT_FALSE(editor->loadSceneFile(c.file)) << c.file;
+        EXPECT_TRUE(scene() == before) << c.file;
+        EXPECT_EQ(editor->statusLine(), c.status);
+    }
+}
+
+class FailedLoad : public LoadOverAGame, public ::testing::WithParamInterface<LevelDamage> {
+protected:
+    void SetUp() override {
+        LoadOverAGame::SetUp();
+        shipped = support::readFile("bin/content/ZeroHourTower.json");
+        const std::string prefabs = support::readFile("bin/content/prefab.json");
+        ASSERT_FALSE(shipped.empty());
+        useOwnContent();
+        writeContentFile("ZeroHourTower.json", shipped);
+        writeContentFile("prefab.json", prefabs);
+        damaged = GetParam().damage(shipped);
+        writeContentFile("broken.json", damaged);
+    }
+    // Load of the damaged file: nothing changes, the status line says why.
+    void loadFails() {
+        const EditorScene before = scene();
+        EXPECT_FALSE(editor->loadSceneFile("broken.json"));
+        EXPECT_TRUE(scene() == before) << "the failed Load changed the store or what hiding runs";
+        const std::string& status = editor->statusLine();
+        EXPECT_EQ(status.rfind("Could not load broken.json: ", 0), 0u) << status;
+        EXPECT_NE(status.find(GetParam().why), std::string::npos) << status;
+    }
+    std::string shipped;
+    std::string damaged;
+};
+
+// Over a level loaded and not started yet: Ctrl+S writes the level Load put
+// there (unchanged), never the file that did not load, and hiding starts it.
+TEST_P(FailedLoad, OverALoadedLevelCtrlSKeepsBothFilesAndHidingStartsTheLevel) {
+    editorVisible = true;
+    editor->loadSceneFile("ZeroHourTower.json");
+    editor->pushUndo(UndoCommand{});
+    runFrames(2, kEditorFrame);
+    loadFails();
+    editor->quickSave();
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/ZeroHourTower.json");
+    EXPECT_TRUE(support::readFile("bin/content/broken.json") == damaged) << "the file that did not load changed";
+    EXPECT_TRUE(support::readFile("bin/content/ZeroHourTower.json") == shipped);
+
+    editorVisible = false;
+    runFrames(2, kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Game");
+    EXPECT_EQ(getSceneManager()->levelName, "ZeroHourTower");
+    EXPECT_EQ(players().size(), 2u);
+}
+
+// Over a match from the level select: the match goes on where it was.
+TEST_P(FailedLoad, OverARunningMatchHidingResumesIt) {
+    startFromLevelSelect("ZeroHourTower");
+    runFrames(60, kEditorFrame);
+    const std::vector<unsigned> playing = players();
+    ASSERT_EQ(playing.size(), 2u);
+    editorVisible = true;
+    loadFails();
+    editor->quickSave();  // refused: a started match
+    EXPECT_TRUE(support::readFile("bin/content/broken.json") == damaged);
+    EXPECT_TRUE(support::readFile("bin/content/ZeroHourTower.json") == shipped);
+
+    const GameState before = state();
+    editorVisible = false;
+    runFrames(30, kEditorFrame);
+    EXPECT_EQ(players(), playing);
+    EXPECT_EQ(getSceneManager()->currentScene, "Game");
+    EXPECT_GT(state().roundTimer, before.roundTimer) << "the round does not go on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, FailedLoad, ::testing::ValuesIn(kLevelDamages),
+                         [](const ::testing::TestParamInfo<LevelDamage>& info) { return info.param.name; });
+
 }  // namespace
