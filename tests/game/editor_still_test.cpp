@@ -25,6 +25,7 @@
 #include "game/spawner_scripts.h"
 #include "game/test_world.h"
 #include "physics/rigid_body.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
@@ -528,5 +529,119 @@ TEST_P(FailedLoad, OverARunningMatchHidingResumesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, FailedLoad, ::testing::ValuesIn(kLevelDamages),
                          [](const ::testing::TestParamInfo<LevelDamage>& info) { return info.param.name; });
+
+// ---- A level loaded after a played round starts a new match -----------------
+
+// What the round manager shows and holds from the hide on.
+struct NewMatchSeen {
+    std::vector<std::string> texts;  // the centre text, each change once
+    int framesToFight = -1;
+    bool moved = false;
+};
+
+class LoadAfterARound : public EditorStillTest {
+protected:
+    RoundManager* rounds() {
+        const std::vector<unsigned> found = ecs.GetEntitiesWithScript<RoundManager>();
+        return found.empty() ? nullptr : script<RoundManager>(found.front(), "RoundManager");
+    }
+    // A match from the level select in which Player 2 wins the first round,
+    // left in the fight of the second.
+    void playARoundPlayer2Wins() {
+        startFromLevelSelect("ZeroHourTower");
+        runUntilFight();
+        getSceneManager()->eliminatePlayer((int)entityNamed("Player1"));
+        const unsigned p2 = entityNamed("Player2");
+        for (int i = 0; i < 4 * 60 && ecs.isLive(p2); ++i) runFrame(kEditorFrame);
+        ASSERT_FALSE(ecs.isLive(p2)) << "the round did not end";
+        runUntilFight();
+        ASSERT_EQ(rounds()->records[1].wins, 1);
+        ASSERT_EQ(rounds()->leaderName, "Player2");
+        runFrames(120, kEditorFrame);  // well into the fight
+    }
+    int runUntilFight() {
+        int frames = 0;
+        for (; frames < 10 * 60 && !getWindow().fightStarted; ++frames) runFrame(kEditorFrame);
+        return frames;
+    }
+    // Hides the editor over the loaded level and plays to "FIGHT!", then
+    // holds D (move right) for half a second.
+    NewMatchSeen hideAndPlay() {
+        NewMatchSeen seen;
+        editorVisible = false;
+        const unsigned round = ecs.GetEntitiesWithScript<RoundManager>().front();
+        // The last match left "fight" on: the first hidden frame starts the round.
+        for (int frames = 1; frames <= 10 * 60; ++frames) {
+            runFrame(kEditorFrame);
+            const TextComponent* text = ecs.GetComponent<TextComponent>(round);
+            if (text && (seen.texts.empty() || seen.texts.back() != text->text)) seen.texts.push_back(text->text);
+            if (!getWindow().fightStarted) continue;
+            seen.framesToFight = frames;
+            break;
+        }
+        std::map<unsigned, float> xs;
+        for (unsigned id : players()) xs[id] = ecs.GetComponent<Transform>(id)->position.x;
+        holdKey(GLFW_KEY_D);
+        runFrames(30, kEditorFrame);
+        releaseKey(GLFW_KEY_D);
+        for (const auto& [id, x] : xs)
+            seen.moved = seen.moved || (ecs.isLive(id) && ecs.GetComponent<Transform>(id)->position.x > x + 10.0f);
+        return seen;
+    }
+    void expectANewMatch(const NewMatchSeen& seen) {
+        RoundManager* round = rounds();
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(round->currentRound, 0);
+        for (const PlayerRoundRecord& record : round->records) {
+            EXPECT_EQ(record.wins, 0);
+            EXPECT_EQ(record.kills, 0);
+        }
+        EXPECT_TRUE(round->leaderName.empty()) << round->leaderName;
+        for (const char* card : {"asdfPlayerCard", "asdfPlayerCard2"}) {
+            const unsigned id = entityNamed(card);
+            ASSERT_NE(id, NO_ENTITY) << card;
+            EXPECT_EQ(ecs.GetComponent<TextComponent>(id)->text, "0/3") << card;
+        }
+        const std::vector<std::string> intro = {"First to win 3 rounds wins!", "3", "2", "1", "FIGHT!"};
+        EXPECT_EQ(seen.texts, intro);
+        EXPECT_GT(seen.framesToFight, 0) << "\"FIGHT!\" never came";
+        EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2);
+        EXPECT_TRUE(seen.moved) << "no player moved on D after \"FIGHT!\"";
+    }
+};
+
+struct LoadCase {
+    const char* name;
+    const char* file;       // the file loaded after the round
+    bool endTheMatchFirst;  // the end screen was reached before the Load
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadAfterARoundCases : public LoadAfterARound, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadAfterARoundCases, HidingStartsANewMatchThatReachesFight) {
+    const LoadCase& c = GetParam();
+    const std::string level = support::readFile("bin/content/ZeroHourTower.json");
+    const std::string prefabs = support::readFile("bin/content/prefab.json");
+    ASSERT_NO_FATAL_FAILURE(playARoundPlayer2Wins());
+    if (c.endTheMatchFirst) {
+        switchScene("Endgame");
+        runFrames(30, kEditorFrame);
+    }
+    useOwnContent();
+    writeContentFile(c.file, level);
+    writeContentFile("prefab.json", prefabs);
+    editorVisible = true;
+    editor->loadSceneFile(c.file);
+    runFrames(2, kEditorFrame);
+    expectANewMatch(hideAndPlay());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadAfterARoundCases,
+                         ::testing::Values(LoadCase{"TheLevelMidMatch", "ZeroHourTower.json", false},
+                                           LoadCase{"ACopyMidMatch", "MyTower.json", false},
+                                           LoadCase{"TheLevelAfterTheEndScreen", "ZeroHourTower.json", true}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 }  // namespace
