@@ -120,6 +120,20 @@ protected:
         editorVisible = false;
         runFrames(2, kEditorFrame);
     }
+    // Where the picture shows a world point, in virtual-screen units from
+    // its centre (y up).
+    static Vector2D onView(Vector2D at) {
+        const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
+        return {view[0] * at.x + view[1] * at.y + view[3], view[4] * at.x + view[5] * at.y + view[7]};
+    }
+    // A "Select On Click" click where the picture shows the world point.
+    void pickAt(Vector2D at) {
+        const Vector2D shown = onView(at);
+        moveMouse(shown.x + 640.0f, 360.0f - shown.y);
+        mouseButtonStates[0].pressed = true;
+        editor->pickEntityUnderMouse();
+        mouseButtonStates[0].pressed = false;
+    }
     void startFromLevelSelect(const std::string& level) {
         SceneManager& scenes = *getSceneManager();
         scenes.requestLevel(level);
@@ -256,15 +270,9 @@ TEST_F(EditorStillTest, AfterLoadAClickOnAPlatformSelectsIt) {
     const unsigned platform = entityNamed("TowerF1W");
     ASSERT_NE(platform, NO_ENTITY);
     const Vector2D at = ecs.GetComponent<Transform>(platform)->position;
-    const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
-    const float onViewX = view[0] * at.x + view[1] * at.y + view[3];
-    const float onViewY = view[4] * at.x + view[5] * at.y + view[7];
-    ASSERT_LT(std::fabs(onViewX), 640.0f) << "the platform is not in the picture";
-    ASSERT_LT(std::fabs(onViewY), 360.0f) << "the platform is not in the picture";
-    moveMouse(onViewX + 640.0f, 360.0f - onViewY);
-    mouseButtonStates[0].pressed = true;
-    editor->pickEntityUnderMouse();
-    mouseButtonStates[0].pressed = false;
+    ASSERT_LT(std::fabs(onView(at).x), 640.0f) << "the platform is not in the picture";
+    ASSERT_LT(std::fabs(onView(at).y), 360.0f) << "the platform is not in the picture";
+    pickAt(at);
     EXPECT_EQ(editor->selectedEntity, (int)platform);
 }
 
@@ -394,6 +402,36 @@ TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit)
     EXPECT_EQ(moved["x"].GetDouble(), was["x"].GetDouble() + 64.0);
     moved["x"] = was["x"].GetDouble();
     EXPECT_TRUE(saved == original) << "more than the platform's x changed";
+}
+
+// The main menu, running and as Load puts it: a click on a button's text,
+// where the text is drawn, selects that button over the full-screen picture
+// behind it.
+TEST_F(EditorStillTest, AClickOnAMenuTextSelectsThatText) {
+    auto clickOnText = [this](unsigned entity) {
+        const Transform* t = ecs.GetComponent<Transform>(entity);
+        const TextComponent* text = ecs.GetComponent<TextComponent>(entity);
+        pickAt({t->position.x + text->positionOffset.x, t->position.y + text->positionOffset.y});
+    };
+    const char* const buttons[] = {"Game", "Controls", "Options", "Credits", "Quit"};
+    switchScene("Menu");
+    runFrames(120, kEditorFrame);  // the buttons slide into their places
+    editorVisible = true;
+    editor->selectOnClick = true;
+    for (const char* name : buttons) {
+        const unsigned button = entityNamed(name);
+        ASSERT_NE(button, NO_ENTITY) << name;
+        clickOnText(button);
+        EXPECT_EQ(editor->selectedEntity, (int)button) << name;
+    }
+
+    editor->loadSceneFile("men2.json");  // the buttons lie on one another, Game first
+    runFrames(2, kEditorFrame);
+    editor->selectedEntity = -1;
+    const unsigned game = entityNamed("Game");
+    ASSERT_NE(game, NO_ENTITY);
+    clickOnText(game);
+    EXPECT_EQ(editor->selectedEntity, (int)game);
 }
 
 // ---- A Load over a game played in this run ----------------------------------
