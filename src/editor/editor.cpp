@@ -58,12 +58,16 @@ bool chordFires(bool& latch, int key, bool modifiersHeld) {
 // Clicks this close (world units) count as clicks on the same spot.
 constexpr float kSameSpot = 2.0f;
 
-// How far in front an entity is drawn: its sprite's depth (smaller is nearer),
-// world-space sprites only; entities drawn otherwise or not at all come after.
+// How far in front an entity is drawn (smaller is nearer): the nearer of its
+// sprite and its text, each only when drawn in the world; entities drawn
+// otherwise or not at all come after.
 float drawDepth(unsigned id, const BaseInfo& info) {
+    float depth = kBehindEverything;
     const Texture* texture = ecs.GetComponent<Texture>(id);
-    if (!texture || (texture->flags & NON_DIAGETIC)) return kBehindEverything;
-    return spriteDepth(texture->layer, info.tag);
+    if (texture && !(texture->flags & NON_DIAGETIC)) depth = spriteDepth(texture->layer, info.tag);
+    const TextComponent* text = ecs.GetComponent<TextComponent>(id);
+    if (text && text->diagetic && !text->text.empty()) depth = std::min(depth, kTextDepth);
+    return depth;
 }
 
 // Active entities whose rectangle strictly holds the point, topmost drawn

@@ -84,7 +84,9 @@ public:
     void drawFileMenu();
     // Load: the scene file `name` of the content folder replaces the scene,
     // as the file holds it, and waits for the game to run again to start.
-    void loadSceneFile(const std::string& name);
+    // False, with nothing changed and the reason in the status line, when
+    // the file cannot be read or holds no JSON object.
+    bool loadSceneFile(const std::string& name);
     // Runs every frame the editor is hidden, before the game's start pass:
     // the store stops holding a file as Load put it, and the scene Load put
     // there starts as what it is (startLoadedScene).

@@ -13,7 +13,8 @@
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
 // scene with player spawners as a level, any other as the scene manager's
-// current scene.
+// current scene. A file that cannot be read or parsed changes nothing: the
+// store, the scene's file and what hiding starts stay as they were.
 #include "editor/editor.h"
 
 #include <imgui.h>
@@ -147,13 +148,22 @@ void Editor::drawSaveAsPopup() {
     if (!fileMenuMessage.empty()) ImGui::TextWrapped("%s", fileMenuMessage.c_str());
 }
 
-void Editor::loadSceneFile(const std::string& name) {
+bool Editor::loadSceneFile(const std::string& name) {
+    // Read whole before anything changes: a file that does not load leaves
+    // the scene, its file name and what hiding starts as they were, so no
+    // save can write the emptied store over it.
+    rapidjson::Document document;
+    std::string why;
+    if (!parseSceneFile(scenePath(name), document, &why)) {
+        setStatus("Could not load " + name + ": " + why);
+        return false;
+    }
     undoHistory.clear();
     unloadScene();
     ecs.flushDestroyQueue();
     selectedEntity = -1;
     if (!skipPrefabReload) loadPrefabs(this);
-    const bool loaded = loadScene(name, this);
+    addSceneEntities(document);
     sceneFile = name;
     // The game stands still while the editor is shown, so the store keeps
     // the file as it is until the editor is hidden and the scene starts. A
@@ -162,7 +172,8 @@ void Editor::loadSceneFile(const std::string& name) {
     sceneToStart = name;
     getSceneManager()->requestedScene.clear();
     showAuthoredView();
-    setStatus((loaded ? "Loaded " : "Could not load ") + name);
+    setStatus("Loaded " + name);
+    return true;
 }
 
 void Editor::updateWhileHidden() {

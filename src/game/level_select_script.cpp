@@ -150,17 +150,5 @@ void LevelSelectScript::chooseLevel() {
             textColours.push_back({id, {text->color, text->strokeColor}});
     levelName = kSelectableLevels[selected];
     playUISound("UISelect");
-    RoundManager* rounds = findRoundManager();
-    if (!rounds) return;
-    // A fresh match: nothing of the last one is carried over but the match wins.
-    for (PlayerRoundRecord& record : rounds->records) {
-        record.wins = 0;
-        record.kills = 0;
-    }
-    rounds->roundTimer = 0.0f;
-    rounds->currentRound = 0;
-    rounds->endTimer = 0.0f;
-    rounds->tie = false;
-    rounds->lastAlive = kNone;
-    rounds->lastAliveName.clear();
+    if (RoundManager* rounds = findRoundManager()) rounds->resetMatch();
 }

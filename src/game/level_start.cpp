@@ -12,6 +12,7 @@
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/round_manager.h"
+#include "game/script_lookup.h"
 #include "game/spawner_scripts.h"
 #include "input/gamepad_source.h"
 #include "input/key_presses.h"
@@ -71,11 +72,10 @@ int connectedGamepads() {
     return count;
 }
 
+RoundManager* roundManager() { return firstScriptOf<RoundManager>("RoundManager"); }
+
 void startRound(int players) {
-    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
-    if (rounds.empty()) return;
-    auto* scripts = ecs.GetComponent<NativeScriptComponent>(rounds.front());
-    auto* round = scripts ? dynamic_cast<RoundManager*>(scripts->getScript("RoundManager")) : nullptr;
+    RoundManager* round = roundManager();
     if (!round) return;
     round->playerCount = players;
     round->startRound();
@@ -124,6 +124,10 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
     const char* level = levelOfFile(file);
     scenes.levelName = level ? level : file;
     if (level) switchMusic(findLevel(level)->music, scenes.menuMusicChannel, 0.5f);
+    // A loaded level is a new match, whatever the round manager kept of the
+    // last one (a finished round's clock would skip the intro that frees
+    // the players).
+    if (RoundManager* round = roundManager()) round->resetMatch();
     beginMatch(scenes, seed);
     scenes.enterScene("Game");
 }

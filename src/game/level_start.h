@@ -26,14 +26,14 @@ const char* levelOfFile(const std::string& file);
 
 // Starts a scene file already in the store (put there by the editor's Load)
 // as what it is. A scene holding player spawners starts as a level does from
-// the level select, after the load: spawn points shuffled, players counted,
-// absent players' spawners removed, the round started, a level's theme
-// played, and the scene manager's record of the switch (current scene
-// "Game"). Its level name is the table's for a level file, else the file
-// itself, so the next round loads that file again (a copy saved under a name
-// of its own; its music is left as it plays). Any other scene becomes the
-// scene manager's current scene under its name (sceneOfFile). Either way the
-// stashes go: the Load destroyed what they held.
+// the level select, after the load: a new match in the round manager, spawn
+// points shuffled, players counted, absent players' spawners removed, the
+// round started, a level's theme played, and the scene manager's record of
+// the switch (current scene "Game"). Its level name is the table's for a
+// level file, else the file itself, so the next round loads that file again
+// (a copy saved under a name of its own; its music is left as it plays). Any
+// other scene becomes the scene manager's current scene under its name
+// (sceneOfFile). Either way the stashes go: the Load destroyed what they held.
 void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed = 0);
 
 // Runs the level start on the scene manager. `seed` drives the shuffle of the

@@ -49,6 +49,21 @@ const float* cardLayout(int players) {
 }
 }  // namespace
 
+void RoundManager::resetMatch() {
+    for (PlayerRoundRecord& record : records) {
+        record.wins = 0;
+        record.kills = 0;
+    }
+    currentRound = 0;
+    roundTimer = 0.0f;
+    endTimer = 0.0f;
+    tie = false;
+    lastAlive = 0xFFFFFFFFu;
+    lastAliveName.clear();
+    leaderName.clear();
+    leaderWins = 0;
+}
+
 void RoundManager::startRound() {
     // The new round's players step before this script's first update: hold
     // them until "FIGHT!" from their first step on.

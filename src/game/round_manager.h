@@ -40,6 +40,11 @@ public:
     std::vector<unsigned> playerCards;
     int erasedLetters = 0;             // letters of "FIGHT!" erased this round; never decreases
 
+    // A new match: every record's round wins and knock-outs, the round
+    // number, the round and end clocks, the last survivor and the leader start
+    // over; the matches won stay. Called by whatever starts a match (the level
+    // select, a level started from the editor's Load) before its first round.
+    void resetMatch();
     // Lays out a new round for `playerCount` players; called by the scene
     // manager once per level start.
     void startRound();

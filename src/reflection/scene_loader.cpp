@@ -10,6 +10,8 @@
 #include "platform/content_file.h"
 #include "render/opengl_renderer.h"
 
+#include <rapidjson/error/en.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -152,15 +154,35 @@ bool expectObject(const rapidjson::Value& value, const std::string& what) {
     return false;
 }
 
-bool parseSceneFile(const std::string& path, rapidjson::Document& document) {
+std::string scenePath(const std::string& name) {
+    return name.rfind(kContentFolder, 0) == 0 ? name : kContentFolder + name;
+}
+
+namespace {
+
+// A parse failure in a few words: RapidJSON's message (without its closing
+// full stop) and the byte offset where the parser stopped.
+std::string parseFailure(const rapidjson::Document& document) {
+    if (!document.HasParseError()) return "nested deeper than " + std::to_string(kJsonDepthLimit) + " levels";
+    std::string message = rapidjson::GetParseError_En(document.GetParseError());
+    if (!message.empty() && message.back() == '.') message.pop_back();
+    return message + " at offset " + std::to_string(document.GetErrorOffset());
+}
+
+}  // namespace
+
+bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why) {
     std::string text;
     const FileProblem problem = readContentFile(path, kJsonFileLimit, text);
     if (problem) {
         std::fprintf(stderr, "Failed to open file \"%s\": %s\n", path.c_str(), problem.text().c_str());
+        if (why) *why = problem.text();
         return false;
     }
-    if (!parseJson(document, text, path) || !document.IsObject()) {
+    const bool parsed = parseJson(document, text, path);
+    if (!parsed || !document.IsObject()) {
         std::cout << "Invalid file format: Expected a JSON object in \"" << path << "\"" << std::endl;
+        if (why) *why = parsed ? "the file holds no JSON object" : parseFailure(document);
         return false;
     }
     return true;
@@ -201,12 +223,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json,
     }
 }
 
-bool loadScene(std::string path, EditorRecord* editor) {
-    if (editor) editor->sceneFile = path;
-    if (path.rfind(kContentFolder, 0) != 0) path = kContentFolder + path;
-
-    rapidjson::Document document;
-    if (!parseSceneFile(path, document)) return false;
+void addSceneEntities(const rapidjson::Document& document) {
     const std::vector<PersistentName> persistent = collectPersistentNames();
     for (const auto& member : document.GetObject()) {
         const std::string name = memberName(member.name);
@@ -222,5 +239,12 @@ bool loadScene(std::string path, EditorRecord* editor) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         if (info && info->group != -1) ecs.groups[info->group].push_back(id);
     }
+}
+
+bool loadScene(std::string path, EditorRecord* editor) {
+    if (editor) editor->sceneFile = path;
+    rapidjson::Document document;
+    if (!parseSceneFile(scenePath(path), document)) return false;
+    addSceneEntities(document);
     return true;
 }

@@ -26,6 +26,14 @@ inline constexpr const char* kContentFolder = "bin/content/";
 // `path` as given, before anything else; a null editor records nothing. False when
 // the file cannot be opened or does not hold a JSON object (nothing added).
 bool loadScene(std::string path, EditorRecord* editor);
+// The path of a scene file name: the content folder put in front unless the
+// name starts with it.
+std::string scenePath(const std::string& name);
+// The entities of a parsed scene document (parseSceneFile) added to the
+// store: what loadScene does once the file is read. A caller that must not
+// touch the store for a file that does not load (the editor's Load) parses
+// first, then adds.
+void addSceneEntities(const rapidjson::Document& document);
 
 // Sets every registered property of the instance's object that the JSON
 // object names; properties it does not name keep their values.
@@ -40,8 +48,10 @@ rttr::variant extractBasicValue(const rapidjson::Value& value);
 // Opens and parses a scene-format file, printing the loader's diagnostics
 // with the file's path ("Failed to open file" with the reason, on standard
 // error; "Invalid file format: Expected a JSON object"). Only a regular file
-// of at most kJsonFileLimit bytes is read.
-bool parseSceneFile(const std::string& path, rapidjson::Document& document);
+// of at most kJsonFileLimit bytes is read. When it fails, `why` (if given)
+// says why in a few words: the read error, the parse error with its byte
+// offset, or that the text holds no JSON object.
+bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why = nullptr);
 
 struct PersistentName {
     std::string name;

@@ -19,10 +19,16 @@ struct Animation;
 struct TextComponent;
 class OpenGLRenderer;
 
-// A sprite on this layer lies in front of the queued text (fills at depth
-// -0.9, outlines at -0.8, see the text program): a full-screen cover on it
-// hides the text together with the rest of the picture.
+// Depths of the queued text, which the text program is given: fills at
+// kTextDepth, in front of every sprite on a layer above -90, and outlines
+// just behind them, so a fill is never covered by an outline.
+constexpr float kTextDepth = -0.9f;
+constexpr float kTextOutlineDepth = -0.8f;
+
+// A sprite on this layer lies in front of the queued text: a full-screen
+// cover on it hides the text together with the rest of the picture.
 constexpr int32_t kTextCoverLayer = -95;
+static_assert(kTextCoverLayer * 0.01f < kTextDepth, "the text cover lies in front of the text");
 
 // Depth of a sprite: layer * 0.01 when the layer is not 0, else by kind.
 float spriteDepth(int32_t layer, ENTITYTYPE tag);

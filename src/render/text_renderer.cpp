@@ -21,6 +21,7 @@
 #include "platform/content_file.h"
 #include "render/opengl_renderer.h"
 #include "render/render_state.h"
+#include "render/render_systems.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void GlyphBuffer::draw(unsigned int program, const std::vector<GlyphQuad>& quads
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
     }
     const GLint colorLocation = glGetUniformLocation(program, "textColor");
-    const GLint outlineLocation = glGetUniformLocation(program, "outlinePass");
+    const GLint depthLocation = glGetUniformLocation(program, "depth");
     const GLint diageticLocation = glGetUniformLocation(program, "diagetic");
     glActiveTexture(GL_TEXTURE0);
     for (const GlyphRun& run : runs) {
@@ -138,7 +139,7 @@ void GlyphBuffer::draw(unsigned int program, const std::vector<GlyphQuad>& quads
             const glm::vec4& c = q.outline ? run.strokeColor : run.color;
             glBindTexture(GL_TEXTURE_2D, q.texture);
             glUniform4f(colorLocation, c.r, c.g, c.b, c.a);
-            glUniform1i(outlineLocation, q.outline ? 1 : 0);
+            glUniform1f(depthLocation, q.outline ? kTextOutlineDepth : kTextDepth);
             glDrawArrays(GL_TRIANGLES, GLint(k * 6), 6);
         }
     }

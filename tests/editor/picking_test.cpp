@@ -6,10 +6,14 @@
 
 #include <GLFW/glfw3.h>
 
+#include <iterator>
+#include <map>
+
 #include "editor/gizmo.h"
 #include "input/input_hooks.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
+#include "render/render_systems.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -148,6 +152,50 @@ TEST_F(PickingTest, TheTopmostDrawnEntityIsPickedFirstAndClicksCycleDownward) {
     EXPECT_EQ(editor->selectedEntity, (int)far);
     clickWorld(2000.0f, 1.0f);  // another spot starts from the top again
     EXPECT_EQ(editor->selectedEntity, (int)far);
+}
+
+// Text is drawn in front of every sprite but a cover on the text cover layer:
+// a caption over a full-screen picture is picked before the picture, a card
+// with a caption ranks with the text, and text that is not drawn in the world
+// (screen text, an empty line) comes last with the entities drawn nowhere.
+TEST_F(PickingTest, TextRanksWhereItIsDrawn) {
+    struct Case {
+        const char* name;
+        ENTITYTYPE tag;
+        bool texture;
+        int32_t layer;
+        const char* text;  // null: no TextComponent
+        bool diagetic;
+    };
+    const Case cases[] = {
+        {"Background", BACKGROUND, true, 90, nullptr, true},
+        {"screen text", UI, false, 0, "W/S or stick: choose", false},
+        {"PLAY", UI, false, 0, "PLAY", true},
+        {"empty text", UI, false, 0, "", true},
+        {"card with caption", UI, true, 0, "Zero Hour Tower", true},
+        {"fade cover", UI, true, kTextCoverLayer, nullptr, true},
+        {"Title", DEFAULT, true, 40, nullptr, true},
+    };
+    std::map<std::string, int> ids;
+    for (const Case& c : cases) {
+        const unsigned e = makeEntity(c.name, {0.0f, 0.0f}, {400.0f, 80.0f});
+        ecs.GetComponent<BaseInfo>(e)->tag = c.tag;
+        if (c.texture) ecs.AddComponent<Texture>(e, 1u)->layer = c.layer;
+        if (c.text) {
+            TextComponent* text = ecs.AddComponent<TextComponent>(e);
+            text->text = c.text;
+            text->diagetic = c.diagetic;
+        }
+        ids[c.name] = (int)e;
+    }
+    std::vector<int> picked;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        clickWorld(0.0f, -20.0f);
+        picked.push_back(editor->selectedEntity);
+    }
+    const std::vector<int> expected = {ids["fade cover"], ids["PLAY"], ids["card with caption"], ids["Title"],
+                                       ids["Background"], ids["screen text"], ids["empty text"]};
+    EXPECT_EQ(picked, expected);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/spawner_scripts.h"
 #include "game/test_world.h"
 #include "physics/rigid_body.h"
+#include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
@@ -118,6 +119,20 @@ protected:
         runFrames(2, kEditorFrame);
         editorVisible = false;
         runFrames(2, kEditorFrame);
+    }
+    // Where the picture shows a world point, in virtual-screen units from
+    // its centre (y up).
+    static Vector2D onView(Vector2D at) {
+        const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
+        return {view[0] * at.x + view[1] * at.y + view[3], view[4] * at.x + view[5] * at.y + view[7]};
+    }
+    // A "Select On Click" click where the picture shows the world point.
+    void pickAt(Vector2D at) {
+        const Vector2D shown = onView(at);
+        moveMouse(shown.x + 640.0f, 360.0f - shown.y);
+        mouseButtonStates[0].pressed = true;
+        editor->pickEntityUnderMouse();
+        mouseButtonStates[0].pressed = false;
     }
     void startFromLevelSelect(const std::string& level) {
         SceneManager& scenes = *getSceneManager();
@@ -255,15 +270,9 @@ TEST_F(EditorStillTest, AfterLoadAClickOnAPlatformSelectsIt) {
     const unsigned platform = entityNamed("TowerF1W");
     ASSERT_NE(platform, NO_ENTITY);
     const Vector2D at = ecs.GetComponent<Transform>(platform)->position;
-    const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
-    const float onViewX = view[0] * at.x + view[1] * at.y + view[3];
-    const float onViewY = view[4] * at.x + view[5] * at.y + view[7];
-    ASSERT_LT(std::fabs(onViewX), 640.0f) << "the platform is not in the picture";
-    ASSERT_LT(std::fabs(onViewY), 360.0f) << "the platform is not in the picture";
-    moveMouse(onViewX + 640.0f, 360.0f - onViewY);
-    mouseButtonStates[0].pressed = true;
-    editor->pickEntityUnderMouse();
-    mouseButtonStates[0].pressed = false;
+    ASSERT_LT(std::fabs(onView(at).x), 640.0f) << "the platform is not in the picture";
+    ASSERT_LT(std::fabs(onView(at).y), 360.0f) << "the platform is not in the picture";
+    pickAt(at);
     EXPECT_EQ(editor->selectedEntity, (int)platform);
 }
 
@@ -394,5 +403,283 @@ TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit)
     moved["x"] = was["x"].GetDouble();
     EXPECT_TRUE(saved == original) << "more than the platform's x changed";
 }
+
+// The main menu, running and as Load puts it: a click on a button's text,
+// where the text is drawn, selects that button over the full-screen picture
+// behind it.
+TEST_F(EditorStillTest, AClickOnAMenuTextSelectsThatText) {
+    auto clickOnText = [this](unsigned entity) {
+        const Transform* t = ecs.GetComponent<Transform>(entity);
+        const TextComponent* text = ecs.GetComponent<TextComponent>(entity);
+        pickAt({t->position.x + text->positionOffset.x, t->position.y + text->positionOffset.y});
+    };
+    const char* const buttons[] = {"Game", "Controls", "Options", "Credits", "Quit"};
+    switchScene("Menu");
+    runFrames(120, kEditorFrame);  // the buttons slide into their places
+    editorVisible = true;
+    editor->selectOnClick = true;
+    for (const char* name : buttons) {
+        const unsigned button = entityNamed(name);
+        ASSERT_NE(button, NO_ENTITY) << name;
+        clickOnText(button);
+        EXPECT_EQ(editor->selectedEntity, (int)button) << name;
+    }
+
+    editor->loadSceneFile("men2.json");  // the buttons lie on one another, Game first
+    runFrames(2, kEditorFrame);
+    editor->selectedEntity = -1;
+    const unsigned game = entityNamed("Game");
+    ASSERT_NE(game, NO_ENTITY);
+    clickOnText(game);
+    EXPECT_EQ(editor->selectedEntity, (int)game);
+}
+
+// ---- A Load over a game played in this run ----------------------------------
+
+// The shipped level damaged the ways a hand edit or a full disk leaves it.
+struct LevelDamage {
+    const char* name;
+    std::string (*damage)(const std::string& level);
+    const char* why;  // what the status line says after the file's name
+};
+
+std::string withoutFirstMemberComma(const std::string& level) {
+    std::string text = level;
+    text.erase(text.find("},\n") + 1, 1);
+    return text;
+}
+std::string cutAt30000(const std::string& level) { return level.substr(0, 30000); }
+
+const LevelDamage kLevelDamages[] = {
+    {"OneCommaRemoved", withoutFirstMemberComma, "Missing a comma or '}' after an object member at offset "},
+    {"CutAt30000Bytes", cutAt30000, "at offset 30000"},
+};
+
+void PrintTo(const LevelDamage& damage, std::ostream* os) { *os << damage.name; }
+
+// Everything a failed Load must leave as it was.
+struct EditorScene {
+    std::vector<unsigned> entities;
+    GameState game;
+    std::string sceneFile;
+    std::string pending;
+    std::string currentScene;
+    size_t undoSteps = 0;
+
+    bool operator==(const EditorScene& other) const {
+        return entities == other.entities && game == other.game && sceneFile == other.sceneFile &&
+               pending == other.pending && currentScene == other.currentScene && undoSteps == other.undoSteps;
+    }
+};
+
+class LoadOverAGame : public EditorStillTest {
+protected:
+    EditorScene scene() const {
+        return {ecs.getAllEntities(), state(), editor->sceneFile, editor->pendingScene(),
+                getSceneManager()->currentScene, editor->undoHistory.size()};
+    }
+};
+
+// A file that cannot be read (gone since the menu listed it, or a folder
+// named like a scene) changes nothing and the status line says why.
+TEST_F(LoadOverAGame, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
+    useOwnContent();
+    std::filesystem::create_directories("bin/content/folder.json");
+    editorVisible = true;
+    const struct {
+        const char* file;
+        const char* status;
+    } cases[] = {{"gone.json", "Could not load gone.json: No such file or directory"},
+                 {"folder.json", "Could not load folder.json: not a regular file"}};
+    for (const auto& c : cases) {
+        const EditorScene before = scene();
+        EXPECT_FALSE(editor->loadSceneFile(c.file)) << c.file;
+        EXPECT_TRUE(scene() == before) << c.file;
+        EXPECT_EQ(editor->statusLine(), c.status);
+    }
+}
+
+class FailedLoad : public LoadOverAGame, public ::testing::WithParamInterface<LevelDamage> {
+protected:
+    void SetUp() override {
+        LoadOverAGame::SetUp();
+        shipped = support::readFile("bin/content/ZeroHourTower.json");
+        const std::string prefabs = support::readFile("bin/content/prefab.json");
+        ASSERT_FALSE(shipped.empty());
+        useOwnContent();
+        writeContentFile("ZeroHourTower.json", shipped);
+        writeContentFile("prefab.json", prefabs);
+        damaged = GetParam().damage(shipped);
+        writeContentFile("broken.json", damaged);
+    }
+    // Load of the damaged file: nothing changes, the status line says why.
+    void loadFails() {
+        const EditorScene before = scene();
+        EXPECT_FALSE(editor->loadSceneFile("broken.json"));
+        EXPECT_TRUE(scene() == before) << "the failed Load changed the store or what hiding runs";
+        const std::string& status = editor->statusLine();
+        EXPECT_EQ(status.rfind("Could not load broken.json: ", 0), 0u) << status;
+        EXPECT_NE(status.find(GetParam().why), std::string::npos) << status;
+    }
+    std::string shipped;
+    std::string damaged;
+};
+
+// Over a level loaded and not started yet: Ctrl+S writes the level Load put
+// there (unchanged), never the file that did not load, and hiding starts it.
+TEST_P(FailedLoad, OverALoadedLevelCtrlSKeepsBothFilesAndHidingStartsTheLevel) {
+    editorVisible = true;
+    editor->loadSceneFile("ZeroHourTower.json");
+    editor->pushUndo(UndoCommand{});
+    runFrames(2, kEditorFrame);
+    loadFails();
+    editor->quickSave();
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/ZeroHourTower.json");
+    EXPECT_TRUE(support::readFile("bin/content/broken.json") == damaged) << "the file that did not load changed";
+    EXPECT_TRUE(support::readFile("bin/content/ZeroHourTower.json") == shipped);
+
+    editorVisible = false;
+    runFrames(2, kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Game");
+    EXPECT_EQ(getSceneManager()->levelName, "ZeroHourTower");
+    EXPECT_EQ(players().size(), 2u);
+}
+
+// Over a match from the level select: the match goes on where it was.
+TEST_P(FailedLoad, OverARunningMatchHidingResumesIt) {
+    startFromLevelSelect("ZeroHourTower");
+    runFrames(60, kEditorFrame);
+    const std::vector<unsigned> playing = players();
+    ASSERT_EQ(playing.size(), 2u);
+    editorVisible = true;
+    loadFails();
+    editor->quickSave();  // refused: a started match
+    EXPECT_TRUE(support::readFile("bin/content/broken.json") == damaged);
+    EXPECT_TRUE(support::readFile("bin/content/ZeroHourTower.json") == shipped);
+
+    const GameState before = state();
+    editorVisible = false;
+    runFrames(30, kEditorFrame);
+    EXPECT_EQ(players(), playing);
+    EXPECT_EQ(getSceneManager()->currentScene, "Game");
+    EXPECT_GT(state().roundTimer, before.roundTimer) << "the round does not go on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, FailedLoad, ::testing::ValuesIn(kLevelDamages),
+                         [](const ::testing::TestParamInfo<LevelDamage>& info) { return info.param.name; });
+
+// ---- A level loaded after a played round starts a new match -----------------
+
+// What the round manager shows and holds from the hide on.
+struct NewMatchSeen {
+    std::vector<std::string> texts;  // the centre text, each change once
+    int framesToFight = -1;
+    bool moved = false;
+};
+
+class LoadAfterARound : public EditorStillTest {
+protected:
+    RoundManager* rounds() {
+        const std::vector<unsigned> found = ecs.GetEntitiesWithScript<RoundManager>();
+        return found.empty() ? nullptr : script<RoundManager>(found.front(), "RoundManager");
+    }
+    // A match from the level select in which Player 2 wins the first round,
+    // left in the fight of the second.
+    void playARoundPlayer2Wins() {
+        startFromLevelSelect("ZeroHourTower");
+        runUntilFight();
+        getSceneManager()->eliminatePlayer((int)entityNamed("Player1"));
+        const unsigned p2 = entityNamed("Player2");
+        for (int i = 0; i < 4 * 60 && ecs.isLive(p2); ++i) runFrame(kEditorFrame);
+        ASSERT_FALSE(ecs.isLive(p2)) << "the round did not end";
+        runUntilFight();
+        ASSERT_EQ(rounds()->records[1].wins, 1);
+        ASSERT_EQ(rounds()->leaderName, "Player2");
+        runFrames(120, kEditorFrame);  // well into the fight
+    }
+    int runUntilFight() {
+        int frames = 0;
+        for (; frames < 10 * 60 && !getWindow().fightStarted; ++frames) runFrame(kEditorFrame);
+        return frames;
+    }
+    // Hides the editor over the loaded level and plays to "FIGHT!", then
+    // holds D (move right) for half a second.
+    NewMatchSeen hideAndPlay() {
+        NewMatchSeen seen;
+        editorVisible = false;
+        const unsigned round = ecs.GetEntitiesWithScript<RoundManager>().front();
+        // The last match left "fight" on: the first hidden frame starts the round.
+        for (int frames = 1; frames <= 10 * 60; ++frames) {
+            runFrame(kEditorFrame);
+            const TextComponent* text = ecs.GetComponent<TextComponent>(round);
+            if (text && (seen.texts.empty() || seen.texts.back() != text->text)) seen.texts.push_back(text->text);
+            if (!getWindow().fightStarted) continue;
+            seen.framesToFight = frames;
+            break;
+        }
+        std::map<unsigned, float> xs;
+        for (unsigned id : players()) xs[id] = ecs.GetComponent<Transform>(id)->position.x;
+        holdKey(GLFW_KEY_D);
+        runFrames(30, kEditorFrame);
+        releaseKey(GLFW_KEY_D);
+        for (const auto& [id, x] : xs)
+            seen.moved = seen.moved || (ecs.isLive(id) && ecs.GetComponent<Transform>(id)->position.x > x + 10.0f);
+        return seen;
+    }
+    void expectANewMatch(const NewMatchSeen& seen) {
+        RoundManager* round = rounds();
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(round->currentRound, 0);
+        for (const PlayerRoundRecord& record : round->records) {
+            EXPECT_EQ(record.wins, 0);
+            EXPECT_EQ(record.kills, 0);
+        }
+        EXPECT_TRUE(round->leaderName.empty()) << round->leaderName;
+        for (const char* card : {"asdfPlayerCard", "asdfPlayerCard2"}) {
+            const unsigned id = entityNamed(card);
+            ASSERT_NE(id, NO_ENTITY) << card;
+            EXPECT_EQ(ecs.GetComponent<TextComponent>(id)->text, "0/3") << card;
+        }
+        const std::vector<std::string> intro = {"First to win 3 rounds wins!", "3", "2", "1", "FIGHT!"};
+        EXPECT_EQ(seen.texts, intro);
+        EXPECT_GT(seen.framesToFight, 0) << "\"FIGHT!\" never came";
+        EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2);
+        EXPECT_TRUE(seen.moved) << "no player moved on D after \"FIGHT!\"";
+    }
+};
+
+struct LoadCase {
+    const char* name;
+    const char* file;       // the file loaded after the round
+    bool endTheMatchFirst;  // the end screen was reached before the Load
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadAfterARoundCases : public LoadAfterARound, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadAfterARoundCases, HidingStartsANewMatchThatReachesFight) {
+    const LoadCase& c = GetParam();
+    const std::string level = support::readFile("bin/content/ZeroHourTower.json");
+    const std::string prefabs = support::readFile("bin/content/prefab.json");
+    ASSERT_NO_FATAL_FAILURE(playARoundPlayer2Wins());
+    if (c.endTheMatchFirst) {
+        switchScene("Endgame");
+        runFrames(30, kEditorFrame);
+    }
+    useOwnContent();
+    writeContentFile(c.file, level);
+    writeContentFile("prefab.json", prefabs);
+    editorVisible = true;
+    editor->loadSceneFile(c.file);
+    runFrames(2, kEditorFrame);
+    expectANewMatch(hideAndPlay());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadAfterARoundCases,
+                         ::testing::Values(LoadCase{"TheLevelMidMatch", "ZeroHourTower.json", false},
+                                           LoadCase{"ACopyMidMatch", "MyTower.json", false},
+                                           LoadCase{"TheLevelAfterTheEndScreen", "ZeroHourTower.json", true}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -58,6 +58,36 @@ TEST_F(SceneFileTest, FileWithoutObjectAddsNothing) {
     }
 }
 
+// What a file that is no scene is said to be, for the editor's status line.
+TEST_F(SceneFileTest, AFileThatIsNoSceneSaysWhy) {
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"[1, 2]", "the file holds no JSON object"},
+        {"", "The document is empty at offset 0"},
+        {"{\"a\": {\"b\": 1} \"c\": 2}", "Missing a comma or '}' after an object member at offset 15"},
+        {std::string(300, '[') + std::string(300, ']'), "nested deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        writeFile("bin/content/bad.json", c.text);
+        rapidjson::Document document;
+        std::string why;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(parseSceneFile("bin/content/bad.json", document, &why));
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(why, c.why) << c.text.substr(0, 20);
+    }
+    std::string why;
+    rapidjson::Document document;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(parseSceneFile("bin/content/gone.json", document, &why));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(why, "No such file or directory");
+}
+
 TEST_F(SceneFileTest, PersistentNamesAreNotMadeTwice) {
     const unsigned keeper = makeEntity("RoundManager");
     ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
