@@ -156,6 +156,7 @@ TEST(GameWindow, F11BackToFullScreenFillsALargerScreenFromTheFirstFrame) {
     EXPECT_EQ(r["after_f11"], "1600x900");
     EXPECT_EQ(r["windowed_drawn"], "1") << "the window showed no picture";
     EXPECT_EQ(r["after_f11_back"], "3840x2160");
+    EXPECT_EQ(r["focus_taken"], "1") << "the frame after the switch was not held back";
     EXPECT_EQ(r["drawn_after_switch"], "1") << "no frame reached the screen's bottom-left corner after the switch";
     ASSERT_EQ(r["back_shot"], shot);
     const LitBox box = litBox(shot);

@@ -84,16 +84,22 @@ if [ -n "$bright" ]; then
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
 fi
 xdotool mousemove 50 50
-if [ "$MODE" = "f11" ]; then
+# F11 from full screen: waits for the 1600x900 window (the switch happens in
+# the game's next frame; a loaded machine takes longer), prints its size and
+# puts the pointer on it (without a window manager the focus follows the
+# pointer). Leaves the window's geometry in WIDTH, HEIGHT, X and Y.
+f11_to_window() {
   xdotool key F11
-  # The switch happens in the game's next frame; a loaded machine takes longer.
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "${WIDTH}x${HEIGHT}" = "1600x900" ] && break
     sleep 0.1
   done
   echo "after_f11=${WIDTH}x${HEIGHT}"
   xdotool mousemove --window "$wid" 20 20
+}
+if [ "$MODE" = "f11" ]; then
+  f11_to_window
 fi
 if [ "$MODE" = "f11back" ]; then
   # F11 out to the window and back to full screen, then the first frame drawn
@@ -128,15 +134,7 @@ if [ "$MODE" = "f11back" ]; then
   xdotool key space
   wait_corners 90 "$WIDTH" "$HEIGHT" 0 0 && echo "menu=1"
   sink=$(xdotool search --name '^tb_focus_sink$' 2>/dev/null | head -1)
-  xdotool key F11
-  for _ in $(seq 1 300); do
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    [ "${WIDTH}x${HEIGHT}" = "1600x900" ] && break
-    sleep 0.1
-  done
-  echo "after_f11=${WIDTH}x${HEIGHT}"
-  # Without a window manager the focus follows the pointer: keep it on the window.
-  xdotool mousemove --window "$wid" 20 20
+  f11_to_window
   wait_corners 90 "$WIDTH" "$HEIGHT" "$X" "$Y" && echo "windowed_drawn=1"
   xdotool key F11
   # As soon as the window has switched (inside the game's frame, before it
@@ -147,7 +145,7 @@ if [ "$MODE" = "f11back" ]; then
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "${WIDTH}x${HEIGHT}" = "$FULL" ] && break
   done
-  [ -n "$sink" ] && xdotool windowfocus "$sink"
+  [ -n "$sink" ] && xdotool windowfocus "$sink" && echo "focus_taken=1"
   echo "after_f11_back=${WIDTH}x${HEIGHT}"
   # The switching frame is on the screen once the corner that lies outside the
   # window it left (the screen's bottom-left) is lit: its picture fills the
