@@ -57,6 +57,14 @@ void framebufferSizeCallback(GLFWwindow*, int width, int height) {
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
+// The letterbox for the window's framebuffer as it is now, as its size event
+// would set it.
+static void letterboxFramebuffer(GLFWwindow* glfwWindow) {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(glfwWindow, &w, &h);
+    framebufferSizeCallback(glfwWindow, w, h);
+}
+
 void windowFocusCallback(GLFWwindow*, int focused) {
     getWindow().focused = focused != 0;
     onWindowFocusChanged(getWindow().focused);
@@ -102,9 +110,7 @@ bool createWindow(Window& window) {
     }
     // A full-screen window made at the screen's size gets no size event, so
     // the first frame is letterboxed here, not by the callback.
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(glfwWindow, &w, &h);
-    framebufferSizeCallback(glfwWindow, w, h);
+    letterboxFramebuffer(glfwWindow);
     glfwSetFramebufferSizeCallback(glfwWindow, framebufferSizeCallback);
     glfwSetWindowFocusCallback(glfwWindow, windowFocusCallback);
     return true;
@@ -134,4 +140,8 @@ void toggleFullscreen(Window& window) {
         glfwSetWindowMonitor(glfwWindow, monitor, 0, 0, mode->width, mode->height,
                              mode->refreshRate);
     }
+    // The switch's size event comes with the next frame's event poll: letting
+    // it set the letterbox drew this frame with the old size's viewport, a
+    // 1600x900 picture on black on a larger screen for as long as a frame takes.
+    letterboxFramebuffer(glfwWindow);
 }

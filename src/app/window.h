@@ -27,7 +27,8 @@ struct Viewport {
 bool createWindow(Window& window);
 // Destroys the window, terminates GLFW and ends the process with `code`.
 [[noreturn]] void destroyWindow(Window& window, int code = 0);
-// F11: full screen on the primary monitor <-> the windowed rectangle.
+// F11: full screen on the primary monitor <-> the windowed rectangle, with
+// the letterbox set for the new size at once, for the frame that switched.
 void toggleFullscreen(Window& window);
 
 // `windowedRect`, the rectangle in use, is declared with the application's

@@ -1,9 +1,10 @@
 // The real game binary in a real window: it opens full screen (ignoring the
-// file-size limit's signal), closes with
-// exit code 0 on Alt+F4 (held or tapped at once) with its sound device closed, F11 gives the 1600x900 window, and without a display
-// it reports the GLFW error and exits non-zero. On a 4:3 screen its first
-// picture is letterboxed to 16:9. Each case runs on an X server
-// of its own so the cases cannot steal each other's keys.
+// file-size limit's signal), closes with exit code 0 on Alt+F4 (held or tapped
+// at once) with its sound device closed, F11 gives the 1600x900 window, and
+// without a display it reports the GLFW error and exits non-zero. On a 4:3 screen its first
+// picture is letterboxed to 16:9, and on a screen larger than the window the
+// first frame after F11 back to full screen fills it. Each case runs on an X
+// server of its own so the cases cannot steal each other's keys.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -53,6 +54,33 @@ RowRange rowRanges(const std::string& file, int& width, int& height) {
 bool signalIgnored(const std::string& mask, int signal) {
     if (mask.empty()) return false;
     return (std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1u;
+}
+
+// The smallest rectangle holding every lit pixel of a screenshot (any channel
+// above 0), in pixels from the top-left corner; right and bottom inclusive.
+// All -1 when the picture cannot be read or nothing is lit.
+struct LitBox {
+    int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+LitBox litBox(const std::string& file) {
+    LitBox box;
+    int width = 0, height = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return box;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + 3 * (size_t(width) * size_t(y) + size_t(x));
+            if (std::max({p[0], p[1], p[2]}) == 0) continue;
+            if (box.left < 0 || x < box.left) box.left = x;
+            if (box.top < 0) box.top = y;
+            box.right = std::max(box.right, x);
+            box.bottom = y;
+        }
+    }
+    stbi_image_free(pixels);
+    return box;
 }
 
 TEST(GameWindow, OpensFullScreenAndClosesOnAltF4WithExitCodeZero) {
@@ -121,6 +149,35 @@ TEST(GameWindow, F11LeavesFullScreenForTheWindowedRectangle) {
     ASSERT_NE(r["window"], "none");
     EXPECT_EQ(r["after_f11"], "1600x900");
     EXPECT_EQ(r["exit"], "0");
+}
+
+// A 3840x2160 screen, larger than the 1600x900 window: F11 out to the window
+// and back, then the first frame drawn after the switch back, which the
+// session keeps on the screen by taking the focus away as the window
+// switches. The picture (a menu, lit to its edges) fills the screen. Drawn
+// with the window's viewport, that frame showed a 1600x900 picture in the
+// bottom-left corner, black elsewhere, until the next frame.
+TEST(GameWindow, F11BackToFullScreenFillsALargerScreenFromTheFirstFrame) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    std::string shot = "/tmp/tb_window_f11back_" + std::to_string(::getpid()) + ".png";
+    auto r = runAndCollect(session("f11back", shot, "3840x2160x24"));
+    ASSERT_NE(r["window"], "none");
+    EXPECT_EQ(r["geometry"], "3840x2160");
+    EXPECT_EQ(r["menu"], "1") << "no picture lit to the screen's corners before the switches";
+    EXPECT_EQ(r["after_f11"], "1600x900");
+    EXPECT_EQ(r["windowed_drawn"], "1") << "the window showed no picture";
+    EXPECT_EQ(r["after_f11_back"], "3840x2160");
+    EXPECT_EQ(r["focus_taken"], "1") << "the frame after the switch was not held back";
+    EXPECT_EQ(r["drawn_after_switch"], "1") << "no frame reached the screen's bottom-left corner after the switch";
+    ASSERT_EQ(r["back_shot"], shot);
+    const LitBox box = litBox(shot);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 3839);
+    EXPECT_EQ(box.bottom, 2159);
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+    std::remove(shot.c_str());
 }
 
 TEST(GameWindow, WithoutADisplayPrintsTheGlfwErrorAndExitsNonZero) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real game binary on the X display this script was started on:
 # waits for its window, takes a screenshot, optionally toggles full screen with
-# F11, then closes it with Alt+F4 (held, or tapped at once in "quick" mode). Prints "key=value" lines for the caller.
+# F11 (out, or out and back in "f11back" mode, with a screenshot of the first
+# frame after), then closes it with Alt+F4 (held, or tapped at once in "quick"
+# mode). Prints "key=value" lines for the caller.
 set -u
 BIN="$1"
 MODE="${2:-plain}"
@@ -84,16 +86,77 @@ if [ -n "$bright" ]; then
   echo "mean=$(convert "$SHOT" -colorspace Gray -format '%[fx:mean]' info:)"
 fi
 xdotool mousemove 50 50
-if [ "$MODE" = "f11" ]; then
+# F11 from full screen: waits for the 1600x900 window (the switch happens in
+# the game's next frame; a loaded machine takes longer), prints its size and
+# puts the pointer on it (without a window manager the focus follows the
+# pointer). Leaves the window's geometry in WIDTH, HEIGHT, X and Y.
+f11_to_window() {
   xdotool key F11
-  # The switch happens in the game's next frame; a loaded machine takes longer.
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "${WIDTH}x${HEIGHT}" = "1600x900" ] && break
     sleep 0.1
   done
   echo "after_f11=${WIDTH}x${HEIGHT}"
   xdotool mousemove --window "$wid" 20 20
+}
+if [ "$MODE" = "f11" ]; then
+  f11_to_window
+fi
+if [ "$MODE" = "f11back" ]; then
+  # F11 out to the window and back to full screen, then the first frame drawn
+  # after the switch back. Space takes the game from the splash, whose last
+  # part is black, to the main menu (or from the menu to the level select):
+  # pictures lit to their edges, so one that fills the screen shows at every
+  # corner.
+  FULL="${WIDTH}x${HEIGHT}"
+  GRAB="$SHOT.grab.ppm"
+  # Whether the picture on the screen has a lit pixel in each corner of the
+  # rectangle W H X Y (a fresh grab).
+  corners_lit() {
+    local w=$1 h=$2 x=$3 y=$4 c crops=()
+    import -window root "$GRAB" 2>/dev/null || return 1
+    for c in "+$x+$y" "+$((x + w - 16))+$y" "+$x+$((y + h - 16))" "+$((x + w - 16))+$((y + h - 16))"; do
+      crops+=("(" -clone 0 -crop "16x16$c" +repage ")")
+    done
+    [ "$(convert "$GRAB" "${crops[@]}" -delete 0 -colorspace Gray -format '%[fx:maxima>0]' info:)" = 1111 ]
+  }
+  # Waits up to $1 seconds for corners_lit with the rest of the arguments.
+  wait_corners() {
+    local end=$((SECONDS + $1)); shift
+    until corners_lit "$@"; do
+      [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.2
+    done
+  }
+  # A window of another client, off the screen, to take the focus from the
+  # game (the root window would not: the pointer over the game gives it back).
+  xev -name tb_focus_sink -geometry "16x16+$((WIDTH + 100))+$((HEIGHT + 100))" >/dev/null 2>&1 &
+  sink_pid=$!
+  xdotool key space
+  wait_corners 90 "$WIDTH" "$HEIGHT" 0 0 && echo "menu=1"
+  sink=$(xdotool search --name '^tb_focus_sink$' 2>/dev/null | head -1)
+  f11_to_window
+  wait_corners 90 "$WIDTH" "$HEIGHT" "$X" "$Y" && echo "windowed_drawn=1"
+  xdotool key F11
+  # As soon as the window has switched (inside the game's frame, before it
+  # draws), the focus goes to the other window: the frame after it sees the
+  # focus gone and draws nothing, so the screen keeps the switching frame's
+  # picture until the focus comes back.
+  for _ in $(seq 1 6000); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "${WIDTH}x${HEIGHT}" = "$FULL" ] && break
+  done
+  [ -n "$sink" ] && xdotool windowfocus "$sink" && echo "focus_taken=1"
+  echo "after_f11_back=${WIDTH}x${HEIGHT}"
+  # The switching frame is on the screen once the corner that lies outside the
+  # window it left (the screen's bottom-left) is lit: its picture fills the
+  # screen, or lies in that corner.
+  wait_corners 90 16 16 0 $((HEIGHT - 16)) && echo "drawn_after_switch=1"
+  import -window root "$SHOT" && echo "back_shot=$SHOT"
+  rm -f "$GRAB"
+  xdotool windowfocus "$wid"
+  kill "$sink_pid" 2>/dev/null
 fi
 if [ "$MODE" = "editor" ]; then
   # Ctrl+Shift+J shows the editor, a second press hides it. Pixels: the main

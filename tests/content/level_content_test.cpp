@@ -1,8 +1,8 @@
 // The rules every shipped level file keeps, read straight from the JSON: the
 // camera, the HUD, the player spawners in slot order, the names the game looks
 // up, existing textures and prefabs, quiet emitters, solid static geometry,
-// the play box, spawners that stand on something and parallax layers cut to
-// what they show.
+// the play box, spawners that stand on something, ground and wall art filling
+// every view the camera can take and parallax layers cut to what they show.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -400,42 +400,48 @@ TEST_P(LevelContent, ParallaxLayersAreCutToWhatTheyShowAndKeepSquarePixels) {
     EXPECT_GE(layers, 2) << "a level has a far and a near layer at least";
 }
 
+// Past the inner faces of the side walls the nearest fixed art is the walls'
+// own art, from the lowest row the follow camera can show up to the walls'
+// top: no floor, grass or mist band shows over it, and it has no bottom edge
+// for the ground to show under. Otherwise the floor runs on under the wall to
+// the screen's edge and the wall ends part-way down the screen.
+TEST_P(LevelContent, WallArtIsInFrontPastTheWallsDownToTheLowestRowInView) {
+    const std::vector<Art> art = opaqueTileArt(level);
+    ASSERT_TRUE(level.HasMember("WallWest") && level.HasMember("WallEast"));
+    const Box west = boxOf("WallWest", level["WallWest"]);
+    const float top = west.y + west.h / 2;
+    constexpr int kNone = std::numeric_limits<int>::max();
+    for (const char* wall : {"WallWest", "WallEast"}) {
+        SCOPED_TRACE(wall);
+        const std::string face = (*component(level[wall], "Texture"))["textureID"].GetString();
+        const bool isWest = std::string(wall) == "WallWest";
+        int wrong = 0;
+        std::string first;
+        auto probe = [&](float x, float y) {
+            int nearest = kNone;
+            for (const Art& a : art)
+                if (a.box.contains(x, y)) nearest = std::min(nearest, a.layer);
+            // Sprites at the nearest layer hide each other, so every one of them must be the wall's art.
+            bool wallInFront = nearest != kNone;
+            for (const Art& a : art)
+                if (a.layer == nearest && a.box.contains(x, y)) wallInFront = wallInFront && a.texture == face;
+            if (!wallInFront && wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+        };
+        for (float y = kReachDown; y <= top; y += 50.0f) {
+            if (isWest)
+                for (float x = kReachWest; x < kWallWestFace; x += 50.0f) probe(x, y);
+            else
+                for (float x = kWallEastFace + 25.0f; x <= kReachEast; x += 50.0f) probe(x, y);
+        }
+        EXPECT_EQ(wrong, 0) << "first point where something else is in front: " << first;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelContent, ::testing::ValuesIn(kLevels),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
-
-// Past the inner faces of Misty Mountains' side walls the nearest fixed art is
-// the walls' own rock, from the lowest row the follow camera can show up to
-// the walls' top: no floor, grass or mist band shows over it and it has no
-// bottom edge for the dirt to show under.
-TEST(MistyMountains, WallRockIsInFrontPastTheWallsDownToTheLowestRowInView) {
-    rapidjson::Document level;
-    ASSERT_TRUE(parse("bin/content/MistyMountains.json", level));
-    const std::vector<Art> art = opaqueTileArt(level);
-    const Box west = boxOf("WallWest", level["WallWest"]);
-    const std::string rock = (*component(level["WallWest"], "Texture"))["textureID"].GetString();
-    const float top = west.y + west.h / 2;
-    int wrong = 0;
-    std::string first;
-    constexpr int kNone = std::numeric_limits<int>::max();
-    auto probe = [&](float x, float y) {
-        int nearest = kNone;
-        for (const Art& a : art)
-            if (a.box.contains(x, y)) nearest = std::min(nearest, a.layer);
-        // Sprites at the nearest layer hide each other, so every one of them must be the rock.
-        bool rockInFront = nearest != kNone;
-        for (const Art& a : art)
-            if (a.layer == nearest && a.box.contains(x, y)) rockInFront = rockInFront && a.texture == rock;
-        if (!rockInFront && wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
-    };
-    for (float y = kReachDown; y <= top; y += 50.0f) {
-        for (float x = kReachWest; x < kWallWestFace; x += 50.0f) probe(x, y);
-        for (float x = kWallEastFace + 25.0f; x <= kReachEast; x += 50.0f) probe(x, y);
-    }
-    EXPECT_EQ(wrong, 0) << "first point where something else is in front: " << first;
-}
 
 TEST(LevelGeometry, TopOfARotatedSolidFollowsItsSlope) {
     // A 1000-wide ramp turned by 0.1 rad: its top edge rises with x.
