@@ -217,12 +217,17 @@ std::string fontProblem(const std::vector<unsigned char>& bytes, float size, con
     return problem.empty() ? readerProblem(bytes, size, ranges) : problem;
 }
 
-// The font's bytes in memory of the GUI's allocator, which the atlas takes.
-ImFont* addFontFromBytes(ImFontAtlas& atlas, const std::vector<unsigned char>& bytes, float size,
-                         const ImWchar* ranges) {
+// Adds the font in `bytes`, copied into memory of the GUI's allocator, which
+// the atlas takes, under the name the GUI gives a font file ("<file name>,
+// <size>px").
+ImFont* addFontFromBytes(ImFontAtlas& atlas, const std::string& path, const std::vector<unsigned char>& bytes,
+                         float size, const ImWchar* ranges) {
+    ImFontConfig config;
+    std::snprintf(config.Name, sizeof config.Name, "%s, %.0fpx",
+                  std::filesystem::path(path).filename().string().c_str(), size);
     void* data = IM_ALLOC(bytes.size());
     std::memcpy(data, bytes.data(), bytes.size());
-    return atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, nullptr, ranges);
+    return atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, &config, ranges);
 }
 
 // Builds the atlas; whether every font in it got its glyphs.
@@ -253,7 +258,7 @@ bool addEditorFonts(ImFontAtlas& atlas, const std::string& path, float size) {
     const FileProblem unread = readContentFile(path, kFontFileLimit, bytes);
     std::string problem = unread ? unread.text() : fontProblem(bytes, size, ranges);
     if (problem.empty()) {
-        const bool added = addFontFromBytes(atlas, bytes, size, ranges) != nullptr;
+        const bool added = addFontFromBytes(atlas, path, bytes, size, ranges) != nullptr;
         atlas.AddFontDefault();
         if (added && buildsEveryFont(atlas)) return true;
         problem = "the GUI cannot make its glyphs from it";

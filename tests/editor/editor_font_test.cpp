@@ -207,6 +207,7 @@ TEST_F(EditorFontTest, ASoundFontIsUsedAndAMissingOneIsSkippedSilently) {
     EXPECT_EQ(useFont(kShippedFont, added), "");
     EXPECT_TRUE(added);
     EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 2);
+    EXPECT_STREQ(ImGui::GetFont()->ConfigData->Name, "Baloo-Regular.ttf, 18px");
 
     EXPECT_EQ(useFont("absent.ttf", added), "");
     EXPECT_FALSE(added);
