@@ -3,8 +3,10 @@
 # UndefinedBehaviorSanitizer) in build/fuzz and runs every target for SECONDS
 # each (default 60), as many at once as the machine has cores (FUZZ_JOBS sets
 # fewer). Each target starts from its seed corpus (tools/fuzz/corpus/<target>/,
-# never written to) and grows a working corpus in build/fuzz/corpus/<target>/.
-# Per input: at most 2 s (the image target 20 s, see timeout_of) and 512 MB.
+# and for the editor's font the shipped fonts in bin/content/fonts/; never
+# written to) and grows a working corpus in build/fuzz/corpus/<target>/.
+# Per input: at most 2 s (the image target 20 s, see timeout_of), 512 MB and
+# 64 KiB (the editor's font 128 KiB, see max_len_of).
 # Prints per target the runs, the coverage reached and every crash, hang or
 # leak with the path of its reproducer; exits non-zero when any target found
 # something.
@@ -17,7 +19,8 @@ shift || true
 tools/install-deps.sh fuzz
 BUILD="$PWD/build/fuzz"
 JOBS="${FUZZ_JOBS:-$(nproc)}"
-TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound)
+TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound
+  editor_font)
 if [ $# -gt 0 ]; then TARGETS=("$@"); fi
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_FUZZ=ON \
@@ -39,12 +42,31 @@ timeout_of() {
   esac
 }
 
+# Bytes one input may hold: the editor's font starts from whole fonts (the
+# editor's own is 94 KiB).
+max_len_of() {
+  case "$1" in
+    editor_font) echo 131072 ;;
+    *) echo 65536 ;;
+  esac
+}
+
+# The folders a target's seeds come from (the same as the shipped seeds of its
+# entry in tests/fuzz/fuzz_harness.cpp).
+seeds_of() {
+  if [ -d "tools/fuzz/corpus/$1" ]; then echo "$PWD/tools/fuzz/corpus/$1"; fi
+  case "$1" in
+    editor_font) echo "$PWD/bin/content/fonts" ;;
+  esac
+}
+
 run_target() {
   local t="$1"
-  local corpus="$BUILD/corpus/$t" artifacts="$BUILD/artifacts/$t"
+  local corpus="$BUILD/corpus/$t" artifacts="$BUILD/artifacts/$t" seeds
   mkdir -p "$corpus" "$artifacts"
-  "$BUILD/fuzz_$t" "$corpus" "$PWD/tools/fuzz/corpus/$t" -max_total_time="$SECONDS_EACH" -timeout="$(timeout_of "$t")" \
-    -rss_limit_mb=512 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
+  mapfile -t seeds < <(seeds_of "$t")
+  "$BUILD/fuzz_$t" "$corpus" "${seeds[@]}" -max_total_time="$SECONDS_EACH" -timeout="$(timeout_of "$t")" \
+    -rss_limit_mb=512 -malloc_limit_mb=512 -max_len="$(max_len_of "$t")" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
 }
 

@@ -1,9 +1,12 @@
 // Checking and adding the editor's font. The check reads the file once (a regular
 // file within the font size limit), walks the sfnt table directory, the
 // character maps and the glyph locations, then lets FreeType load and draw
-// every glyph of the GUI's default character range (Basic Latin and Latin-1)
-// from the same bytes, at the size and with the settings of the GUI's FreeType
-// font builder, which stops the program on a glyph it cannot load or draw.
+// every glyph of the glyph ranges the GUI is asked for from the same bytes, at
+// the size and with the settings of the GUI's FreeType font builder, which
+// stops the program on a glyph it cannot load or draw and writes a glyph of
+// more than 256 KiB of pixels past its buffer. Every glyph's outline box and
+// bitmap must stay within a few times the pixel size and within what that
+// buffer holds. The builder is then given exactly the bytes checked.
 #include "editor/editor_font.h"
 
 #include <imgui.h>
@@ -11,11 +14,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "platform/content_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -125,25 +131,69 @@ std::string glyphLocationProblem(const std::vector<unsigned char>& bytes, const 
     return "";
 }
 
+// The largest glyph side, in pixels, the GUI's FreeType builder is given at
+// `pixels`: a few times the size (no sound font's glyph reaches one and a
+// half times it), and never more than 256, since the builder holds the
+// glyph's pixels (4 bytes each) in a buffer of 256 KiB.
+constexpr int kGlyphSizeFactor = 4;
+constexpr int kBuilderGlyphSide = 256;
+
+FT_Pos largestGlyphSide(uint32_t pixels) {
+    return std::min<FT_Pos>(FT_Pos(pixels) * kGlyphSizeFactor, kBuilderGlyphSide);
+}
+
+// Whole pixels below a 26.6 fixed-point coordinate, and above it.
+FT_Pos floorPixel(FT_Pos at) { return at >= 0 ? at / 64 : -((63 - at) / 64); }
+FT_Pos ceilPixel(FT_Pos at) { return -floorPixel(-at); }
+
+std::string tooLarge(FT_ULong c, FT_Pos width, FT_Pos height, uint32_t pixels) {
+    char text[128];
+    std::snprintf(text, sizeof text, "the glyph of U+%04lX is far larger than its size (%ld x %ld pixels at %u)",
+                  static_cast<unsigned long>(c), static_cast<long>(width), static_cast<long>(height), pixels);
+    return text;
+}
+
+// Loads and draws the glyph of `c` as the builder does at `pixels`; its
+// outline box (measured before drawing, so a huge glyph is never drawn) and
+// its bitmap must be no larger than the largest glyph side.
+std::string characterProblem(FT_Face face, FT_ULong c, uint32_t pixels) {
+    const FT_UInt glyph = FT_Get_Char_Index(face, c);
+    if (glyph == 0) return "";
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL)) return "a glyph cannot be read";
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return "a glyph is not an outline";
+    const FT_Pos largest = largestGlyphSide(pixels);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    const FT_Pos width = ceilPixel(box.xMax) - floorPixel(box.xMin);
+    const FT_Pos height = ceilPixel(box.yMax) - floorPixel(box.yMin);
+    if (width > largest || height > largest) return tooLarge(c, width, height, pixels);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return "a glyph cannot be drawn";
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (FT_Pos(bitmap.width) > largest || FT_Pos(bitmap.rows) > largest)
+        return tooLarge(c, bitmap.width, bitmap.rows, pixels);
+    return "";
+}
+
 // FreeType loads and draws, as the GUI's FreeType font builder does at that
-// size, every glyph the GUI will take from the font.
-std::string glyphProblem(FT_Face face, float size) {
+// size, every glyph of `ranges` (pairs of first and last character, ended by
+// 0), the glyphs the GUI will take from the font.
+std::string glyphProblem(FT_Face face, float size, const ImWchar* ranges) {
+    const uint32_t pixels = static_cast<uint32_t>(size);  // whole pixels, as the builder asks
     FT_Size_RequestRec request = {};
     request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-    request.height = static_cast<FT_Long>(static_cast<uint32_t>(size)) * 64;  // whole pixels, as the builder asks
+    request.height = static_cast<FT_Long>(pixels) * 64;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE)) return "it maps no Unicode characters";
     if (FT_Request_Size(face, &request)) return "the font reader cannot size it";
-    for (FT_ULong c = 0x20; c <= 0xFF; ++c) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, c);
-        if (glyph == 0) continue;
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL)) return "a glyph cannot be read";
-        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return "a glyph is not an outline";
-        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return "a glyph cannot be drawn";
+    for (const ImWchar* range = ranges; range[0] != 0; range += 2) {
+        for (FT_ULong c = range[0]; c <= range[1]; ++c) {
+            std::string problem = characterProblem(face, c, pixels);
+            if (!problem.empty()) return problem;
+        }
     }
     return "";
 }
 
-std::string readerProblem(const std::vector<unsigned char>& bytes, float size) {
+std::string readerProblem(const std::vector<unsigned char>& bytes, float size, const ImWchar* ranges) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library)) return "the font reader could not start";
     FT_Face face = nullptr;
@@ -151,11 +201,33 @@ std::string readerProblem(const std::vector<unsigned char>& bytes, float size) {
     if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face)) {
         problem = "the font reader cannot open it";
     } else {
-        problem = glyphProblem(face, size);
+        problem = glyphProblem(face, size, ranges);
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
     return problem;
+}
+
+// What is wrong with the font in `bytes`; empty when the GUI may read it.
+std::string fontProblem(const std::vector<unsigned char>& bytes, float size, const ImWchar* ranges) {
+    Tables tables;
+    std::string problem = directoryProblem(bytes, tables);
+    if (problem.empty()) problem = characterMapProblem(bytes, tables.cmap);
+    if (problem.empty()) problem = glyphLocationProblem(bytes, tables);
+    return problem.empty() ? readerProblem(bytes, size, ranges) : problem;
+}
+
+// Adds the font in `bytes`, copied into memory of the GUI's allocator, which
+// the atlas takes, under the name the GUI gives a font file ("<file name>,
+// <size>px").
+ImFont* addFontFromBytes(ImFontAtlas& atlas, const std::string& path, const std::vector<unsigned char>& bytes,
+                         float size, const ImWchar* ranges) {
+    ImFontConfig config;
+    std::snprintf(config.Name, sizeof config.Name, "%s, %.0fpx",
+                  std::filesystem::path(path).filename().string().c_str(), size);
+    void* data = IM_ALLOC(bytes.size());
+    std::memcpy(data, bytes.data(), bytes.size());
+    return atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, &config, ranges);
 }
 
 // Builds the atlas; whether every font in it got its glyphs.
@@ -168,14 +240,10 @@ bool buildsEveryFont(ImFontAtlas& atlas) {
 
 }  // namespace
 
-std::string fontFileProblem(const std::string& path, float size) {
+std::string fontFileProblem(const std::string& path, float size, const ImWchar* ranges) {
     std::vector<unsigned char> bytes;
     if (const FileProblem problem = readContentFile(path, kFontFileLimit, bytes)) return problem.text();
-    Tables tables;
-    std::string problem = directoryProblem(bytes, tables);
-    if (problem.empty()) problem = characterMapProblem(bytes, tables.cmap);
-    if (problem.empty()) problem = glyphLocationProblem(bytes, tables);
-    return problem.empty() ? readerProblem(bytes, size) : problem;
+    return fontProblem(bytes, size, ranges);
 }
 
 bool addEditorFonts(ImFontAtlas& atlas, const std::string& path, float size) {
@@ -185,9 +253,12 @@ bool addEditorFonts(ImFontAtlas& atlas, const std::string& path, float size) {
         atlas.AddFontDefault();
         return false;
     }
-    std::string problem = fontFileProblem(path, size);
+    const ImWchar* ranges = atlas.GetGlyphRangesDefault();
+    std::vector<unsigned char> bytes;
+    const FileProblem unread = readContentFile(path, kFontFileLimit, bytes);
+    std::string problem = unread ? unread.text() : fontProblem(bytes, size, ranges);
     if (problem.empty()) {
-        const bool added = atlas.AddFontFromFileTTF(path.c_str(), size) != nullptr;
+        const bool added = addFontFromBytes(atlas, path, bytes, size, ranges) != nullptr;
         atlas.AddFontDefault();
         if (added && buildsEveryFont(atlas)) return true;
         problem = "the GUI cannot make its glyphs from it";

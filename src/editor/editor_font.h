@@ -5,20 +5,23 @@
 // GUI sees it: its table directory must lie inside the file, the tables the
 // reader needs must be there, its character maps and glyph locations must lie
 // inside their tables, and FreeType must read and draw every glyph the GUI
-// takes from it. A damaged file, or one the atlas still cannot be made from,
-// is reported with its path and left out (the atlas then holds the built-in
-// font alone); a missing one is left out without a word.
+// takes from it, none far larger than the font's size. A damaged file, or one
+// the atlas still cannot be made from, is reported with its path and left out
+// (the atlas then holds the built-in font alone); a missing one is left out
+// without a word.
 #pragma once
+
+#include <imgui.h>
 
 #include <string>
 
-struct ImFontAtlas;
-
-// What is wrong with the font file at `path` for use at `size` pixels; empty
-// when the GUI may read it.
-std::string fontFileProblem(const std::string& path, float size);
+// What is wrong with the font file at `path` for use at `size` pixels with the
+// glyphs of `ranges` (the GUI's pairs of first and last character, ended by
+// 0); empty when the GUI may read it.
+std::string fontFileProblem(const std::string& path, float size, const ImWchar* ranges);
 
 // Sets the atlas's builder to FreeType's and adds the font at `path` (size in
-// pixels) when it is sound, then the built-in font, and builds the atlas.
+// pixels, the GUI's default glyph ranges) when it is sound, then the built-in
+// font, and builds the atlas.
 // Returns whether the file's font was added.
 bool addEditorFonts(ImFontAtlas& atlas, const std::string& path, float size);

@@ -7,6 +7,7 @@
 
 #include <imgui_freetype.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -124,7 +125,7 @@ TEST_F(EditorFontTest, ADamagedFontIsReportedAndTheBuiltInFontIsUsed) {
         EXPECT_FALSE(added) << c.name;
         EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1) << c.name;
         EXPECT_NE(printed.find(std::string("'") + c.name + "'"), std::string::npos) << printed;
-        EXPECT_NE(fontFileProblem(c.name, 18.0f), "") << c.name;
+        EXPECT_NE(fontFileProblem(c.name, 18.0f, ImGui::GetIO().Fonts->GetGlyphRangesDefault()), "") << c.name;
     }
     EXPECT_EQ(std::string(headerPointingPastTheEnd()).size(), 124u);
 
@@ -157,11 +158,56 @@ TEST_F(EditorFontTest, CharacterMapsAndGlyphLocationsPastTheirTablesAreReported)
     }
 }
 
+// Glyphs FreeType reads and draws but far larger than the 18 pixels asked
+// for, each the shipped font with a few bytes changed. All passed the check;
+// the GUI's FreeType builder holds a glyph in a buffer of 256 KiB and wrote
+// the two larger ones past its end at start-up. Each is now reported, the
+// editor draws its frame in the built-in font, and the shipped font is used
+// again afterwards.
+TEST_F(EditorFontTest, AGlyphFarLargerThanItsSizeIsReported) {
+    const std::string shipped = readFile(kShippedFont);
+    struct Case { const char* name; size_t at; std::string was, becomes; const char* codepoint; };
+    const Case cases[] = {
+        // A point flag of "A" loses its short-x bit, so the coordinates after
+        // it are misread: 434 x 321 pixels, and the accented A's built on it.
+        {"flag_481.ttf", 481, "\x36", "\x20", "U+0041"},
+        // The same flag as 0xF1: 40 x 124 pixels.
+        {"flag_481_f1.ttf", 481, "\x36", "\xF1", "U+0041"},
+        // A hinting instruction of "A" changed: drawn hinted, as the builder
+        // draws it, 948 pixels high; unhinted it is as before.
+        {"hinting.ttf", 431, "\x4A", "\x4B", "U+0041"},
+        // The accent of A acute placed 32767 font units right of and above
+        // its letter: 472 x 485 pixels.
+        {"accent_far.ttf", 566, std::string("\x01\xF8\x00\x00", 4), "\x7F\xFF\x7F\xFF", "U+00C1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(shipped.compare(c.at, c.was.size(), c.was), 0) << c.name;  // the shipped font is the one known
+        writeFile(c.name, std::string(shipped).replace(c.at, c.was.size(), c.becomes));
+        bool added = true;
+        const std::string printed = useFont(c.name, added);
+        EXPECT_FALSE(added) << c.name;
+        ASSERT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1) << c.name;
+        EXPECT_STREQ(ImGui::GetFont()->ConfigData->Name, "ProggyClean.ttf, 13px") << c.name;
+        const std::string expected = std::string("Editor font '") + c.name + "' not loaded: the glyph of " +
+                                     c.codepoint + " is far larger than its size (";
+        EXPECT_EQ(printed.substr(0, expected.size()), expected) << printed;
+        const std::string tail = "; using the built-in font\n";
+        EXPECT_TRUE(printed.size() > tail.size() && printed.compare(printed.size() - tail.size(), tail.size(), tail) == 0)
+            << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+    bool added = false;
+    EXPECT_EQ(useFont(kShippedFont, added), "");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 2);
+}
+
 TEST_F(EditorFontTest, ASoundFontIsUsedAndAMissingOneIsSkippedSilently) {
     bool added = false;
     EXPECT_EQ(useFont(kShippedFont, added), "");
     EXPECT_TRUE(added);
     EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 2);
+    EXPECT_STREQ(ImGui::GetFont()->ConfigData->Name, "Baloo-Regular.ttf, 18px");
 
     EXPECT_EQ(useFont("absent.ttf", added), "");
     EXPECT_FALSE(added);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include <imgui.h>
+
 #include "game/options.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
@@ -20,6 +22,7 @@
 #include "ecs/ecs_state.h"
 #include "app/init_ecs.h"
 #include "editor/editor.h"
+#include "editor/editor_font.h"
 #include "game/register_scripts.h"
 #include "platform/sound_decoder.h"
 #include "reflection/prefabs.h"
@@ -316,6 +319,25 @@ void sound(const uint8_t* data, size_t size) {
     if (whole == SOUND_OK && pcm.frames() != counts[0]) fail("a stream and a whole decode differ in length");
 }
 
+// The editor's font: the bytes as the editor's font file, checked and, when
+// sound, made into the GUI's font atlas with the built-in font at the
+// editor's 18 pixels, as the editor's start-up does; then the atlas's pixels
+// as the GL back end takes them. A font the check lets in gives the atlas no
+// glyph far larger than its size.
+void editorFont(const uint8_t* data, size_t size) {
+    InWorkspace here;
+    writeBytes("font.ttf", data, size);
+    ImFontAtlas atlas;
+    const bool added = addEditorFonts(atlas, "font.ttf", 18.0f);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (!pixels || atlas.Fonts.Size != (added ? 2 : 1)) fail("the editor's font atlas is not the fonts added");
+    if (!added) return;
+    for (const ImFontGlyph& glyph : atlas.Fonts[0]->Glyphs)
+        if (glyph.X1 - glyph.X0 > 4 * 18 || glyph.Y1 - glyph.Y0 > 4 * 18) fail("a glyph in the atlas is far too large");
+}
+
 }  // namespace
 
 const std::vector<FuzzTarget>& fuzzTargets() {
@@ -323,7 +345,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"scene_file", sceneFile},       {"prefab_file", prefabFile},       {"texture_batch", textureBatch},
         {"sound_batch", soundBatch},     {"particle_batch", particleBatch}, {"asset_batch", assetBatch},
         {"tile_map", tileMap},           {"options_file", optionsFile},     {"image", image},
-        {"sound", sound},
+        {"sound", sound},                {"editor_font", editorFont, "bin/content/fonts"},
     };
     return targets;
 }

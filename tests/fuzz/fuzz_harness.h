@@ -23,6 +23,9 @@ using FuzzFunction = void (*)(const uint8_t* data, size_t size);
 struct FuzzTarget {
     const char* name;  // also the folder of its corpus and regression inputs
     FuzzFunction run;
+    // A folder of shipped files that seed it besides its corpus (relative to
+    // the source tree; tools/fuzz.sh names the same), or null.
+    const char* shippedSeeds = nullptr;
 };
 
 // Every target, in a fixed order.

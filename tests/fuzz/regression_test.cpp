@@ -1,5 +1,6 @@
 // Every kept fuzz input replayed through its target in the ordinary suite: the
-// seed corpus (tools/fuzz/corpus/<target>/), every input that once failed
+// seed corpus (tools/fuzz/corpus/<target>/, and the shipped files that seed a
+// target too, such as the fonts), every input that once failed
 // (tests/fuzz/regressions/<target>/), and the known faults too large to keep
 // as files, made here. A failure is a crash, a sanitizer report or a broken
 // invariant of the target (an abort).
@@ -18,10 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::path> inputsOf(const std::string& target) {
+std::vector<fs::path> inputsOf(const FuzzTarget& target) {
     std::vector<fs::path> files;
-    for (const char* folder : {"tools/fuzz/corpus/", "tests/fuzz/regressions/"}) {
-        const fs::path dir = fs::path(TB_SOURCE_DIR) / folder / target;
+    const fs::path source(TB_SOURCE_DIR);
+    std::vector<fs::path> folders = {source / "tools/fuzz/corpus" / target.name,
+                                     source / "tests/fuzz/regressions" / target.name};
+    if (target.shippedSeeds) folders.push_back(source / target.shippedSeeds);
+    for (const fs::path& dir : folders) {
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.is_regular_file()) files.push_back(entry.path());
@@ -36,7 +40,7 @@ void replay(FuzzFunction run, const std::string& bytes) {
 
 TEST(FuzzRegressions, EveryTargetHasSeedsAndEveryKeptInputRunsCleanly) {
     for (const FuzzTarget& target : fuzzTargets()) {
-        const std::vector<fs::path> files = inputsOf(target.name);
+        const std::vector<fs::path> files = inputsOf(target);
         EXPECT_FALSE(files.empty()) << target.name << " has no seed inputs";
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string());
