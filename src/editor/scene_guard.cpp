@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ecs/base_info.h"
-#include "reflection/json_file.h"
+#include "reflection/atomic_file.h"
 
 namespace {
 

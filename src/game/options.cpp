@@ -13,7 +13,7 @@
 #include "platform/content_file.h"
 #include "platform/window_record.h"
 #include "audio/audio_manager.h"
-#include "reflection/json_file.h"
+#include "reflection/atomic_file.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 

@@ -5,7 +5,7 @@
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
 #include "physics/rigid_body.h"
-#include "reflection/json_file.h"
+#include "reflection/atomic_file.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 

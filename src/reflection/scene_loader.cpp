@@ -4,8 +4,8 @@
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
+#include "reflection/atomic_file.h"
 #include "reflection/editor_record.h"
-#include "reflection/json_file.h"
 #include "reflection/metadata.h"
 #include "platform/content_file.h"
 #include "render/opengl_renderer.h"

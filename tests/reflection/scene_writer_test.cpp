@@ -15,7 +15,7 @@
 #include "logic/logic.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
-#include "reflection/json_file.h"
+#include "reflection/atomic_file.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 #include "render/particle_emitter.h"

@@ -1,7 +1,8 @@
-// Whole-file text access for the scene and prefab files, and the one way they
-// are written: `commitJsonText` checks that the text parses as JSON, writes it
-// to a temporary file beside the target and renames that over the target, so
-// a failed write leaves the old file exactly as it was and a reader never sees
+// The atomic file write, the one way the scene, prefab and options files are
+// written, with the whole-file reading and JSON parsing that go with it.
+// `commitJsonText` checks that the text parses as JSON, writes it to a
+// temporary file beside the target and renames that over the target, so a
+// failed write leaves the old file exactly as it was and a reader never sees
 // a half-written file. A write first removes the temporary files of the same
 // target that an earlier write, killed before its rename, left behind; they
 // carry a tag in their hidden names that no person's backup does, so nothing

@@ -1,5 +1,6 @@
-// Whole-file reading and the checked, atomic JSON file write.
-#include "reflection/json_file.h"
+// The atomic file write and the whole-file reading and JSON parsing beside
+// it; see atomic_file.h.
+#include "reflection/atomic_file.h"
 
 #include "platform/content_file.h"
 

@@ -8,7 +8,7 @@
 #include "ecs/transform.h"
 #include "game/options.h"
 #include "platform/file_size_signal.h"
-#include "reflection/json_file.h"
+#include "reflection/atomic_file.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
 
