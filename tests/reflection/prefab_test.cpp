@@ -281,7 +281,8 @@ TEST_F(SceneFileTest, PrefabSaveThatCannotAddAnEntityChangesNothing) {
     EXPECT_NE(persistent.problem.find("no entity to write"), std::string::npos) << persistent.problem;
     EXPECT_EQ(readFile(kPrefabFile), old);
 
-    // The spec's plain merge leaves spawned entities out: nothing to write.
+    // A merge that leaves spawned entities out (includeSpawned false) has
+    // nothing to write when the entity is spawned.
     const unsigned spawned = makeEntity("Box");
     ecs.GetComponent<BaseInfo>(spawned)->spawned = true;
     testing::internal::CaptureStderr();
