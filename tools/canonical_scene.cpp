@@ -30,6 +30,7 @@
 #include "app/init_ecs.h"
 #include "editor/editor.h"
 #include "game/register_scripts.h"
+#include "platform/content_path.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 #include "render/opengl_renderer.h"
@@ -49,8 +50,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kContent = "bin/content/";
 
 struct Options {
     fs::path root = fs::current_path();
@@ -108,7 +107,7 @@ bool canonicalise(const std::string& name, const fs::path& outFolder) {
     registerEcsComponents(ecs);
     registerGameScripts();
     auto& names = getRenderer().textureIDs;
-    const auto order = batchOrder(std::string(kContent) + "textures/texturebatch.json");
+    const auto order = batchOrder(contentPath("textures/texturebatch.json"));
     for (size_t i = 0; i < order.size(); ++i) names.emplace(order[i], static_cast<uint32_t>(i));
 
     Editor editor(nullptr, nullptr);
@@ -117,7 +116,7 @@ bool canonicalise(const std::string& name, const fs::path& outFolder) {
         return false;
     }
     const std::string text = renderStore();
-    const fs::path target = outFolder.empty() ? fs::path(kContent) / name : outFolder / name;
+    const fs::path target = outFolder.empty() ? fs::path(contentPath(name)) : outFolder / name;
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
@@ -154,12 +153,12 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     fs::current_path(options.root, error);
-    if (error || !fs::is_directory(kContent)) {
-        std::cerr << "canonical_scene: no " << kContent << " under " << options.root << std::endl;
+    if (error || !fs::is_directory(kContentFolder)) {
+        std::cerr << "canonical_scene: no " << kContentFolder << " under " << options.root << std::endl;
         return 2;
     }
     if (!options.out.empty()) fs::create_directories(options.out);
-    if (options.names.empty()) options.names = sceneFilesIn(kContent);
+    if (options.names.empty()) options.names = sceneFilesIn(kContentFolder);
     int failures = 0;
     for (const std::string& name : options.names) failures += runInChild(name, options.out);
     return failures;

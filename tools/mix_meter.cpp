@@ -46,6 +46,7 @@
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "audio/audio_manager.h"
+#include "platform/content_path.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -71,7 +72,7 @@ std::string readText(const fs::path& path) {
 std::map<std::string, float> prefabVolumes() {
     std::map<std::string, float> volumes;
     rapidjson::Document prefabs;
-    prefabs.Parse(readText("bin/content/prefab.json").c_str());
+    prefabs.Parse(readText(contentPath("prefab.json")).c_str());
     if (prefabs.HasParseError() || !prefabs.IsObject()) return volumes;
     for (const char* name : {"Player1", "Box", "Explody Box"}) {
         if (!prefabs.HasMember(name)) continue;
@@ -245,7 +246,7 @@ void play(const Scene& scene) {
     AudioManager manager(&library, SoundOutput::Device);
     audioManager = &manager;
     library.setDefaultMaker(ASSET_SOUND, makeDefaultSound);
-    library.loadBatch(ASSET_SOUND, "bin/content/audio/audiobatch.json");
+    library.loadBatch(ASSET_SOUND, contentPath("audio/audiobatch.json"));
     const Clock::time_point start = Clock::now();
     int musicChannel = -1;
     switchMusic(kMusic, musicChannel, kMusicVolume);
@@ -303,7 +304,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!fs::exists("bin/content/audio/audiobatch.json")) {
+    if (!fs::exists(contentPath("audio/audiobatch.json"))) {
         std::fprintf(stderr, "mix_meter: run it from the repository root\n");
         return 2;
     }

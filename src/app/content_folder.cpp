@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "game/scene_manager.h"
+#include "platform/content_path.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ std::string contentProblem(const fs::path& content) {
 }  // namespace
 
 std::string contentFolderProblemLine() {
-    const fs::path content = fs::path("bin") / "content";
+    const fs::path content = fs::path(kContentFolder).parent_path();  // without the closing slash
     const std::string problem = contentProblem(content);
     if (problem.empty()) return "";
     // A working folder removed meanwhile has no full path: the relative one

@@ -19,6 +19,7 @@
 #include "game/scene_manager.h"
 #include "input/key_presses.h"
 #include "physics/physics_world.h"
+#include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
@@ -47,8 +48,8 @@ EngineStartup realStartup() {
         wireInputHooks();
     };
     s.loadBatches = [](Engine& e) {
-        e.assetLibrary->loadBatch(ASSET_SOUND, "bin/content/audio/audiobatch.json");
-        e.assetLibrary->loadBatch(ASSET_PARTICLEPROPS, "bin/content/particles/particlebatch.json");
+        e.assetLibrary->loadBatch(ASSET_SOUND, contentPath("audio/audiobatch.json"));
+        e.assetLibrary->loadBatch(ASSET_PARTICLEPROPS, contentPath("particles/particlebatch.json"));
     };
     s.initEcs = [](Engine&) { initEcs(getRenderer()); };
     s.initEditor = [](Engine& e) { e.editor->init(getWindow().glfwWindow); };
@@ -61,8 +62,8 @@ EngineStartup realStartup() {
         scenes.requestScene(SceneManager::startSceneName);
         scenes.update();
         if (!scenes.startSceneLoaded) {
-            std::fprintf(stderr, "The start scene \"bin/content/%s\" could not be loaded; the game ends\n",
-                         SceneManager::startSceneFile);
+            std::fprintf(stderr, "The start scene \"%s\" could not be loaded; the game ends\n",
+                         contentPath(SceneManager::startSceneFile).c_str());
             e.startFailed = true;
         }
     };

@@ -4,6 +4,7 @@
 #include "assets/asset_library.h"
 #include "assets/content_report.h"
 #include "assets/json_read.h"
+#include "platform/content_path.h"
 #include "platform/sound_system.h"
 
 SoundSource::SoundSource(AssetLibrary* library, SoundSystem* system_, bool isStream_)
@@ -40,6 +41,6 @@ std::unique_ptr<Asset> SoundSource::create(const rapidjson::Value& object, Asset
 
 std::unique_ptr<Asset> makeDefaultSound(AssetLibrary& library) {
     auto asset = std::make_unique<SoundSource>(&library, library.soundSystem(), false);
-    asset->sound = asset->makeClip("./bin/content/audio/default.ogg");
+    asset->sound = asset->makeClip(contentPath("audio/default.ogg"));
     return asset;
 }

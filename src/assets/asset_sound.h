@@ -40,6 +40,6 @@ public:
     SoundSystem* system = nullptr;
 };
 
-// The default sound asset: "./bin/content/audio/default.ogg" as a sample,
+// The default sound asset: the content folder's audio/default.ogg as a sample,
 // made through the library's sound system.
 std::unique_ptr<Asset> makeDefaultSound(AssetLibrary& library);

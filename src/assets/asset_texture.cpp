@@ -14,6 +14,7 @@
 #include "assets/content_report.h"
 #include "assets/json_read.h"
 #include "assets/texture_batch_decode.h"
+#include "platform/content_path.h"
 
 SheetLayout sheetLayout(int width, int height, int columns, int rows, int maxLayers) {
     SheetLayout layout;
@@ -143,6 +144,6 @@ void TextureSource::upload(const unsigned char* pixels, int w, int h, unsigned i
 
 std::unique_ptr<Asset> makeDefaultTexture(AssetLibrary& library) {
     auto texture = std::make_unique<TextureSource>(&library, 1, 1);
-    texture->loadImage("./bin/content/textures/default.png");
+    texture->loadImage(contentPath("textures/default.png"));
     return texture;
 }

@@ -68,5 +68,5 @@ public:
     int32_t height = 1;
 };
 
-// The default texture asset: "./bin/content/textures/default.png", one cell.
+// The default texture asset: the content folder's textures/default.png, one cell.
 std::unique_ptr<Asset> makeDefaultTexture(AssetLibrary& library);

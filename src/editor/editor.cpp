@@ -33,6 +33,7 @@
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "input/key_presses.h"
+#include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-constexpr const char* kEditorFont = "./bin/content/fonts/Baloo-Regular.ttf";
+const std::string kEditorFont = contentPath("fonts/Baloo-Regular.ttf");
 constexpr float kBehindEverything = 1e30f;
 
 // The latch rule shared by every chord; true when the chord fires now.
@@ -185,7 +186,7 @@ void Editor::runCloneChord() {
 }
 
 void Editor::quickSave() {
-    const std::string path = kContentFolder + sceneFile;
+    const std::string path = contentPath(sceneFile);
     const std::string refusal = saveRefusal(path);
     if (!refusal.empty()) {
         std::cout << refusal << std::endl;

@@ -164,7 +164,7 @@ bool Editor::writePrefab(int entity, bool replace) {
         return false;
     }
     prefabsChanged = true;
-    setStatus("Saved prefab " + std::string(kPrefabFile));
+    setStatus("Saved prefab " + kPrefabFile);
     return true;
 }
 

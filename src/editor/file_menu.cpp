@@ -30,6 +30,7 @@
 #include "game/level_start.h"
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
+#include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
@@ -117,7 +118,7 @@ void Editor::drawSaveButton(const char* label, const char* popup, bool includeSp
     ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "%s", sceneFile.c_str());
     ImGui::SameLine();
     ImGui::Text(". Confirm?");
-    if (ImGui::Button("Overwrite")) saveSceneTo(kContentFolder + sceneFile, includeSpawned);
+    if (ImGui::Button("Overwrite")) saveSceneTo(contentPath(sceneFile), includeSpawned);
     if (!fileMenuMessage.empty()) ImGui::TextWrapped("%s", fileMenuMessage.c_str());
     ImGui::EndPopup();
 }
@@ -125,7 +126,7 @@ void Editor::drawSaveButton(const char* label, const char* popup, bool includeSp
 void Editor::drawSaveAsPopup() {
     ImGui::InputText("New File Name", &saveAsFileName);
     if (saveAsPendingOverwrite != saveAsFileName) saveAsPendingOverwrite.clear();
-    const std::string path = kContentFolder + saveAsFileName + ".json";
+    const std::string path = contentPath(saveAsFileName + ".json");
     if (ImGui::Button("Save")) {
         const std::string refusal = sceneNameRefusal(saveAsFileName);
         if (!refusal.empty()) {

@@ -11,13 +11,14 @@
 
 #include "game/save_folder.h"
 #include "platform/content_file.h"
+#include "platform/content_path.h"
 #include "platform/window_record.h"
 #include "audio/audio_manager.h"
 #include "reflection/atomic_file.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 
-std::string optionsFilePath() { return getSaveFolder() + "bin/content/options.txt"; }
+std::string optionsFilePath() { return getSaveFolder() + contentPath("options.txt"); }
 
 std::vector<int> readOptionNumbers(const std::string& path) {
     std::vector<int> numbers;

@@ -1,4 +1,4 @@
-// The options file: "bin/content/options.txt" under the save folder, holding
+// The options file: bin/content/options.txt under the save folder, holding
 // five integers separated by single blanks with no line end: dyslexia-friendly
 // font (0/1), controller vibration (0/1), screen shake (0/1), music volume
 // times 10 and effects volume times 10 (0..10). Reading keeps every setting

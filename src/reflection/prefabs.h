@@ -1,4 +1,4 @@
-// The prefab file "bin/content/prefab.json": entity templates in the scene
+// The prefab file bin/content/prefab.json: entity templates in the scene
 // format, one member per prefab named by the prefab's name. Loading turns each
 // member into an inactive template entity whose name ends in "PREFAB" and
 // whose rigid body is not simulated; gameplay and the editor find a template
@@ -7,13 +7,14 @@
 // writes the entity as it stands and replaces an old definition in one write.
 #pragma once
 
+#include "platform/content_path.h"
 #include "reflection/scene_writer.h"
 
 #include <string>
 
 class EditorRecord;
 
-inline constexpr const char* kPrefabFile = "bin/content/prefab.json";
+inline const std::string kPrefabFile = contentPath("prefab.json");
 
 // Replaces the template entities with those of the prefab file and lists them
 // in the store and in the editor. False (nothing changed) when the file cannot

@@ -8,6 +8,7 @@
 #include "reflection/editor_record.h"
 #include "reflection/metadata.h"
 #include "platform/content_file.h"
+#include "platform/content_path.h"
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/error/en.h>
@@ -155,7 +156,7 @@ bool expectObject(const rapidjson::Value& value, const std::string& what) {
 }
 
 std::string scenePath(const std::string& name) {
-    return name.rfind(kContentFolder, 0) == 0 ? name : kContentFolder + name;
+    return name.rfind(kContentFolder, 0) == 0 ? name : contentPath(name);
 }
 
 namespace {

@@ -18,13 +18,11 @@
 
 class EditorRecord;
 
-// The folder of the scene files, under the working folder.
-inline constexpr const char* kContentFolder = "bin/content/";
-
-// Adds the entities of the scene file `path` ("bin/content/" is put in front
-// unless the path starts with it). The editor record's sceneFile is set to
-// `path` as given, before anything else; a null editor records nothing. False when
-// the file cannot be opened or does not hold a JSON object (nothing added).
+// Adds the entities of the scene file `path` (the content folder is put in
+// front unless the path starts with it). The editor record's sceneFile is set
+// to `path` as given, before anything else; a null editor records nothing.
+// False when the file cannot be opened or does not hold a JSON object (nothing
+// added).
 bool loadScene(std::string path, EditorRecord* editor);
 // The path of a scene file name: the content folder put in front unless the
 // name starts with it.

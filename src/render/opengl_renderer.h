@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content_path.h"
 #include "render/camera.h"
 #include "render/draw_plan.h"
 #include "render/render_state.h"
@@ -61,7 +62,7 @@ glm::mat4 lineMatrix(float x1, float y1, float x2, float y2, float width);
 std::vector<float> cameraViewRows(const Camera& camera);
 
 // The texture batch the renderer loads at start-up.
-inline constexpr const char* defaultTextureBatchFile = "./bin/content/textures/texturebatch.json";
+inline const std::string defaultTextureBatchFile = contentPath("textures/texturebatch.json");
 
 class OpenGLRenderer {
 public:

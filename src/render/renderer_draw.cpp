@@ -8,6 +8,7 @@
 #include "render/opengl_renderer.h"
 #include "render/draw_plan.h"
 #include "render/shader_program.h"
+#include "platform/content_path.h"
 
 static const uint16_t quadIndices[6] = {0, 1, 3, 1, 2, 3};
 static constexpr GLsizei commandSize = sizeof(DrawElementsIndirectCommand);
@@ -31,6 +32,13 @@ static void createQuadGeometry(OpenGLRenderer& r) {
     glNamedBufferData(r.indexBuffer, sizeof(quadIndices), quadIndices, GL_DYNAMIC_DRAW);
     glVertexArrayElementBuffer(r.vertexArray, r.indexBuffer);
     glBindVertexArray(0);
+}
+
+// Builds `program` from the content folder's shader pair "shaders/<name>.vert"
+// and "shaders/<name>.frag".
+static void buildContentShader(unsigned int& program, const std::string& name, const char* defines = nullptr) {
+    buildShaderProgram(program, contentPath("shaders/" + name + ".vert").c_str(),
+                       contentPath("shaders/" + name + ".frag").c_str(), defines);
 }
 
 void OpenGLRenderer::createInstanceBuffer(unsigned int& buffer, unsigned int location,
@@ -75,18 +83,12 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     // Without GL_ARB_shader_ballot the main shader picks the texture unit with
     // a plain switch per instance: slower on some drivers, correct on all.
     const bool ballot = hasGLExtension("GL_ARB_shader_ballot");
-    buildShaderProgram(mainShader, "./bin/content/shaders/mainShader.vert",
-                       "./bin/content/shaders/mainShader.frag", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
-    buildShaderProgram(oneTextureShader, "./bin/content/shaders/mainShader.vert",
-                       "./bin/content/shaders/mainShader.frag", "#define ONE_TEXTURE_UNIT 1\n");
-    buildShaderProgram(postprocessingShader, "./bin/content/shaders/postprocessing.vert",
-                       "./bin/content/shaders/postprocessing.frag");
-    buildShaderProgram(postprocessingPlainShader, "./bin/content/shaders/postprocessing.vert",
-                       "./bin/content/shaders/postprocessing.frag", "#define NO_COLOR_EFFECTS 1\n");
-    buildShaderProgram(textprocessingShader, "./bin/content/shaders/textprocessing.vert",
-                       "./bin/content/shaders/textprocessing.frag");
-    buildShaderProgram(textShader, "./bin/content/shaders/textShader.vert",
-                       "./bin/content/shaders/textShader.frag");
+    buildContentShader(mainShader, "mainShader", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
+    buildContentShader(oneTextureShader, "mainShader", "#define ONE_TEXTURE_UNIT 1\n");
+    buildContentShader(postprocessingShader, "postprocessing");
+    buildContentShader(postprocessingPlainShader, "postprocessing", "#define NO_COLOR_EFFECTS 1\n");
+    buildContentShader(textprocessingShader, "textprocessing");
+    buildContentShader(textShader, "textShader");
     bindSamplerUnits(mainShader);
     bindSamplerUnits(oneTextureShader);
     initTextRenderers();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/content_file.h"
+#include "platform/content_path.h"
 #include "render/opengl_renderer.h"
 #include "render/render_state.h"
 #include "render/render_systems.h"
@@ -306,15 +307,15 @@ void drawTextQueue(OpenGLRenderer& renderer) {
 namespace {
 // The renderer's four fonts, in the order they are made.
 struct FontFile {
-    const char* path;
+    const char* name;  // in the content folder
     int size;
     int stroke;
 };
 constexpr FontFile rendererFonts[] = {
-    {"./bin/content/fonts/ThaleahFat_TTF.ttf", 90, 4},
-    {"./bin/content/fonts/Baloo-Regular.ttf", 90, 4},
-    {"./bin/content/fonts/Baloo-Regular.ttf", 90, 8},
-    {"./bin/content/fonts/OpenDyslexic3-Regular.ttf", 75, 8},
+    {"fonts/ThaleahFat_TTF.ttf", 90, 4},
+    {"fonts/Baloo-Regular.ttf", 90, 4},
+    {"fonts/Baloo-Regular.ttf", 90, 8},
+    {"fonts/OpenDyslexic3-Regular.ttf", 75, 8},
 };
 
 // Fonts rasterised ahead are done by one thread, one after the other: one is
@@ -326,7 +327,7 @@ using render_state::fontWorker;
 using render_state::fontsAheadMutex;
 
 bool sameFont(const FontAhead& a, const FontFile& b) {
-    return a.path == b.path && a.size == b.size && a.stroke == b.stroke;
+    return a.path == contentPath(b.name) && a.size == b.size && a.stroke == b.stroke;
 }
 
 // The font rasterised ahead for `file`, or a fresh rasterisation when none was.
@@ -334,7 +335,7 @@ RasterisedFont takeFont(const FontFile& file) {
     std::lock_guard<std::mutex> lock(fontsAheadMutex);
     for (FontAhead& ahead : fontsAhead)
         if (ahead.font.valid() && sameFont(ahead, file)) return ahead.font.get();
-    return rasteriseFont(file.path, file.size, file.stroke);
+    return rasteriseFont(contentPath(file.name), file.size, file.stroke);
 }
 
 // A text renderer of `file` that lives until the process ends (this list owns
@@ -354,14 +355,14 @@ void rasteriseRendererFontsAhead() {
     std::vector<FontAhead> ahead;
     for (size_t i = 0; i < promises.size(); ++i) {
         const FontFile& file = rendererFonts[i];
-        ahead.push_back({file.path, file.size, file.stroke, promises[i].get_future()});
+        ahead.push_back({contentPath(file.name), file.size, file.stroke, promises[i].get_future()});
     }
     try {
         fontWorker = std::async(std::launch::async, [promises = std::move(promises)]() mutable {
             for (size_t i = 0; i < promises.size(); ++i) {
                 const FontFile& file = rendererFonts[i];
                 try {
-                    promises[i].set_value(rasteriseFont(file.path, file.size, file.stroke));
+                    promises[i].set_value(rasteriseFont(contentPath(file.name), file.size, file.stroke));
                 } catch (...) {
                     promises[i].set_exception(std::current_exception());  // thrown where it is taken
                 }

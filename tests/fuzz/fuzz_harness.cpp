@@ -24,6 +24,7 @@
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 #include "game/register_scripts.h"
+#include "platform/content_path.h"
 #include "platform/sound_decoder.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
@@ -62,7 +63,7 @@ void writeSmallWav(const std::string& path) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The private working folder: "bin/content/" as the loaders expect it, the
+// The private working folder: the content folder as the loaders expect it, the
 // default texture and sound, and a few real files batch entries may name
 // ("img/*.png", "snd/*", "maps/basic.json"), the damaged Ogg files among
 // them. Removed when the process ends.
@@ -87,14 +88,14 @@ const std::string& workspace() {
     root = pattern;
     std::atexit(removeWorkspace);
     const fs::path base(root), source(TB_SOURCE_DIR);
-    for (const char* dir : {"bin/content/textures", "bin/content/audio", "img", "snd", "maps", "out"})
-        fs::create_directories(base / dir);
-    const std::pair<const char*, const char*> copies[] = {
-        {"bin/content/textures/default.png", "bin/content/textures/default.png"},
-        {"bin/content/textures/default.png", "img/default.png"},
-        {"bin/content/textures/OrvantSplash2024.png", "img/splash.png"},
-        {"bin/content/audio/default.ogg", "bin/content/audio/default.ogg"},
-        {"bin/content/audio/default.ogg", "snd/default.ogg"},
+    const std::string folders[] = {contentPath("textures"), contentPath("audio"), "img", "snd", "maps", "out"};
+    for (const std::string& dir : folders) fs::create_directories(base / dir);
+    const std::pair<std::string, std::string> copies[] = {
+        {contentPath("textures/default.png"), contentPath("textures/default.png")},
+        {contentPath("textures/default.png"), "img/default.png"},
+        {contentPath("textures/OrvantSplash2024.png"), "img/splash.png"},
+        {contentPath("audio/default.ogg"), contentPath("audio/default.ogg")},
+        {contentPath("audio/default.ogg"), "snd/default.ogg"},
         {"tests/audio/data/sine440.ogg", "snd/sine.ogg"},
         {"tests/assets/data/map_basic.json", "maps/basic.json"},
         {"tests/audio/data/corrupt-ogg/crash_ogg_1.ogg", "snd/crash_ogg_1.ogg"},
@@ -137,15 +138,15 @@ void prepareStore() {
 void sceneFile(const uint8_t* data, size_t size) {
     InWorkspace here;
     prepareStore();
-    writeBytes("bin/content/fuzz_scene.json", data, size);
+    writeBytes(contentPath("fuzz_scene.json"), data, size);
     Editor editor(nullptr, nullptr);
     loadScene("fuzz_scene.json", &editor);
     std::string saved[3];
-    saved[0] = saveEntities("bin/content/fuzz_saved.json", -1, false, true);
+    saved[0] = saveEntities(contentPath("fuzz_saved.json"), -1, false, true);
     resetEcsState();
     for (int round = 1; round < 3 && !saved[0].empty(); ++round) {
         loadScene("fuzz_saved.json", &editor);
-        saved[round] = saveEntities("bin/content/fuzz_saved.json", -1, false, true);
+        saved[round] = saveEntities(contentPath("fuzz_saved.json"), -1, false, true);
         resetEcsState();
     }
     if (saved[2] != saved[1]) fail("a saved scene does not read back to the same text");
@@ -345,7 +346,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"scene_file", sceneFile},       {"prefab_file", prefabFile},       {"texture_batch", textureBatch},
         {"sound_batch", soundBatch},     {"particle_batch", particleBatch}, {"asset_batch", assetBatch},
         {"tile_map", tileMap},           {"options_file", optionsFile},     {"image", image},
-        {"sound", sound},                {"editor_font", editorFont, "bin/content/fonts"},
+        {"sound", sound},                {"editor_font", editorFont, contentPath("fonts")},
     };
     return targets;
 }

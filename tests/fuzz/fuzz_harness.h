@@ -24,8 +24,8 @@ struct FuzzTarget {
     const char* name;  // also the folder of its corpus and regression inputs
     FuzzFunction run;
     // A folder of shipped files that seed it besides its corpus (relative to
-    // the source tree; tools/fuzz.sh names the same), or null.
-    const char* shippedSeeds = nullptr;
+    // the source tree; tools/fuzz.sh names the same), or empty.
+    std::string shippedSeeds;
 };
 
 // Every target, in a fixed order.

@@ -24,7 +24,7 @@ std::vector<fs::path> inputsOf(const FuzzTarget& target) {
     const fs::path source(TB_SOURCE_DIR);
     std::vector<fs::path> folders = {source / "tools/fuzz/corpus" / target.name,
                                      source / "tests/fuzz/regressions" / target.name};
-    if (target.shippedSeeds) folders.push_back(source / target.shippedSeeds);
+    if (!target.shippedSeeds.empty()) folders.push_back(source / target.shippedSeeds);
     for (const fs::path& dir : folders) {
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::directory_iterator(dir))

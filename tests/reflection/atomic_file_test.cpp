@@ -85,10 +85,11 @@ std::vector<SaveKind> everySave() {
              options.includeSpawned = true;
              return saveEntitiesTo("bin/content/ZeroHourTower.json", -1, options).written();
          }},
-        {"prefab appended (Save as Prefab)", kPrefabFile, [] { return savePrefab(placedCrate("Fresh", 1.0f), false).written(); }},
-        {"prefab over its name (Save as Prefab > OK)", kPrefabFile,
+        {"prefab appended (Save as Prefab)", kPrefabFile.c_str(),
+         [] { return savePrefab(placedCrate("Fresh", 1.0f), false).written(); }},
+        {"prefab over its name (Save as Prefab > OK)", kPrefabFile.c_str(),
          [] { return savePrefab(placedCrate("Box", 2.0f), true).written(); }},
-        {"prefab removed", kPrefabFile, [] { return deletePrefab(placedCrate("Box", 3.0f)); }},
+        {"prefab removed", kPrefabFile.c_str(), [] { return deletePrefab(placedCrate("Box", 3.0f)); }},
         {"the options file", "bin/content/options.txt",
          [] { return writeOptionsFile("bin/content/options.txt", OptionValues()); }},
     };
@@ -102,7 +103,7 @@ std::vector<SaveKind> everySave() {
 TEST_F(SceneFileTest, EverySaveKeepsTheDesignersBackupsBesideTheFile) {
     const std::vector<std::string> backups = {".backup", ".before", ".orig01", ".Ab3xYz", ".000000", ".bak"};
     for (const SaveKind& kind : everySave()) {
-        for (const char* file : {"bin/content/ZeroHourTower.json", kPrefabFile, "bin/content/options.txt"})
+        for (const char* file : {"bin/content/ZeroHourTower.json", kPrefabFile.c_str(), "bin/content/options.txt"})
             writeFile(file, "{\"Box\": {}}");
         for (const std::string& suffix : backups) writeFile(kind.file + suffix, "mine: " + suffix);
         placedCrate("Crate", 5.0f);
@@ -295,7 +296,7 @@ TEST_F(SceneFileTest, SaveOverTheFileSizeLimitIsRefusedWithTheReasonAndTheProces
     };
     const Case cases[] = {
         {"scene", "bin/content/level.json", [] { return saveTo("bin/content/level.json", 0, false); }},
-        {"prefab over its name", kPrefabFile, [] { return savePrefab(placedCrate("Old", 3.0f), true); }},
+        {"prefab over its name", kPrefabFile.c_str(), [] { return savePrefab(placedCrate("Old", 3.0f), true); }},
     };
     for (const Case& c : cases) {
         writeFile(c.file, "{\"Old\": {}}");

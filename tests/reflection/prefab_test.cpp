@@ -77,7 +77,7 @@ TEST_F(SceneFileTest, FailedPrefabLoadKeepsOldTemplates) {
     EXPECT_FALSE(loadPrefabs(editor.get()));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Invalid file format: Expected a JSON object in \"" + std::string(kPrefabFile) + "\"\n");
-    std::remove(kPrefabFile);
+    std::remove(kPrefabFile.c_str());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadPrefabs(editor.get()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -291,8 +291,8 @@ TEST_F(SceneFileTest, PrefabSaveThatCannotAddAnEntityChangesNothing) {
     EXPECT_EQ(readFile(kPrefabFile), old);
 
     // A FIFO in the file's place is not read and not replaced.
-    std::remove(kPrefabFile);
-    ASSERT_EQ(::mkfifo(kPrefabFile, 0644), 0);
+    std::remove(kPrefabFile.c_str());
+    ASSERT_EQ(::mkfifo(kPrefabFile.c_str(), 0644), 0);
     testing::internal::CaptureStderr();
     const SaveOutcome fifo = savePrefab(spawned, false);
     testing::internal::GetCapturedStderr();
@@ -301,7 +301,7 @@ TEST_F(SceneFileTest, PrefabSaveThatCannotAddAnEntityChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_fifo(kPrefabFile));
 
     // Only a missing file is "no file yet".
-    std::remove(kPrefabFile);
+    std::remove(kPrefabFile.c_str());
     ASSERT_TRUE(savePrefab(spawned, true).written());
     EXPECT_TRUE(prefabExists("Box"));
 }
