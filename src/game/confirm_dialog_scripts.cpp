@@ -54,7 +54,7 @@ void orbit(Dialog& dialog, const Vector2D& t, float dt) {
         const float a = dialog.orbitAngle + static_cast<float>(i) * kTwoPi / n;
         const Vector2D point(t.x + 250.0f * std::cos(a), t.y + 40.0f * std::sin(a));
         if (Transform* tr = ecs.GetComponent<Transform>(dialog.emitters[i]))
-            tr->position = easeTo(tr->position, point, 15.0f * dt);
+            tr->position = lerp(tr->position, point, 15.0f * dt);
         if (ParticleEmitter* e = ecs.GetComponent<ParticleEmitter>(dialog.emitters[i]))
             e->emitFromAsset(1, kOrbitStyles[i % 2]);
     }
@@ -105,7 +105,7 @@ void updateDialog(Dialog& dialog, float dt, const DialogKeys& keys, Confirm conf
         playUISound("UIBack");
     }
     if (Transform* self = ecs.GetComponent<Transform>(dialog.entity))
-        self->position = easeTo(self->position, dialog.buttonPositions[dialog.selected], 15.0f * dt);
+        self->position = lerp(self->position, dialog.buttonPositions[dialog.selected], 15.0f * dt);
     if (back) {
         // Going back confirms nothing, whatever else was pressed.
         scenes->forfeitingPlayer = -1;
