@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "ecs/ecs.h"
+#include "game/level_start.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
@@ -21,7 +22,6 @@ using namespace menu;
 namespace {
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
-const char* const kSelectableLevels[] = {"MistyMountains", "ZeroHourTower", "PinwheelPyramid"};
 constexpr float kEase = 0.1f;  // of the way to its target, per step
 
 void setAlpha(unsigned entity, float alpha) {
@@ -148,7 +148,7 @@ void LevelSelectScript::chooseLevel() {
     for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
         if (const TextComponent* text = ecs.GetComponent<TextComponent>(id))
             textColours.push_back({id, {text->color, text->strokeColor}});
-    levelName = kSelectableLevels[selected];
+    levelName = kLevelTable[selected].name;
     playUISound("UISelect");
     if (RoundManager* rounds = findRoundManager()) rounds->resetMatch();
 }
