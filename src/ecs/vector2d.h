@@ -1,6 +1,9 @@
 // The two-float vector the components use for positions, sizes, velocities and
-// forces. Plain data, reflected as "Vector2D" with the fields x and y.
+// forces. Plain data, reflected as "Vector2D" with the fields x and y, and its
+// linear blend, component by component.
 #pragma once
+
+#include "platform/lerp.h"
 
 struct Vector2D {
     float x = 0.0f;
@@ -17,3 +20,6 @@ struct Vector2D {
     bool operator==(const Vector2D& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vector2D& o) const { return !(*this == o); }
 };
+
+// The point a fraction `t` of the way from `a` to `b`.
+inline Vector2D lerp(const Vector2D& a, const Vector2D& b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }

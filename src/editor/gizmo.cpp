@@ -99,10 +99,8 @@ bool applyDrag(const Frame& f, const glm::vec2& mouse, Transform& t) {
         }
         case Handle::Rotate: {
             const float angle = worldAngleOf(f, mouse);
-            float step = angle - state.lastAngle;
-            if (step > kPi) step -= kTwoPi;
-            if (step < -kPi) step += kTwoPi;
-            state.sweptAngle += step;
+            // The turn since the last frame, the short way round.
+            state.sweptAngle += wrapAngle(angle - state.lastAngle);
             state.lastAngle = angle;
             t.rotation = start.rotation + state.sweptAngle;
             break;

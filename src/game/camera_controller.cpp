@@ -12,6 +12,7 @@
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "platform/lerp.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
 #include "render/render_systems.h"
@@ -146,10 +147,9 @@ void CameraController::fadeIn(float dt) {
 
 void CameraController::followFocus(float dt) {
     if (const Transform* target = ecs.GetComponent<Transform>(focusTarget)) {
-        camera->position = {0.2f * target->position.x + 0.8f * camera->position.x,
-                            0.2f * target->position.y + 0.8f * camera->position.y};
+        camera->position = lerp(camera->position, target->position, 0.2f);
     }
-    camera->zoom = std::max((1.0f - focusBlend) * camera->zoom + focusBlend * focusZoom, 0.0f);
+    camera->zoom = std::max(lerp(camera->zoom, focusZoom, focusBlend), 0.0f);
     focusTime -= dt;
 }
 
@@ -160,11 +160,11 @@ void CameraController::followPlayers() {
         return;
     }
     const Vector2D centre = boxCentre(living);
-    camera->position = {0.1f * camera->position.x + 0.9f * centre.x,
-                        0.1f * camera->position.y + 0.9f * centre.y};
+    // Nine tenths of the way to the players' centre.
+    camera->position = lerp(centre, camera->position, 0.1f);
     const float dmax = farthest(camera->position, living);
     const float wanted = std::max(1.0f - std::sqrt(dmax) / 40.0f, kMinZoom);
-    camera->zoom = std::max(0.2f * wanted + 0.8f * camera->zoom, 0.0f);
+    camera->zoom = std::max(lerp(camera->zoom, wanted, 0.2f), 0.0f);
 }
 
 void CameraController::drawCameraDebug() {

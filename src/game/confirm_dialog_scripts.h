@@ -1,7 +1,8 @@
 // The three yes/no dialogs: quitting the game, leaving for the main menu, and
-// forfeiting the match. Option 0 confirms, option 1 declines. `ownerJoystick`
-// is set by the scene manager when the dialog opens over the pause menu; -1
-// lets every gamepad drive it.
+// forfeiting the match. Each is a ConfirmDialog that says what its option 0
+// does and whether W and S move the selection too. Option 0 confirms, option
+// 1 declines. `ownerJoystick` is set by the scene manager when the dialog
+// opens over the pause menu; -1 lets every gamepad drive it.
 #pragma once
 
 #include <vector>
@@ -10,7 +11,7 @@
 #include "ecs/vector2d.h"
 #include "game/stick_arms.h"
 
-class QuitButtonManager : public ScriptableEntity {
+class ConfirmDialog : public ScriptableEntity {
 public:
     int selected = 0;                      // 0 confirms, 1 declines
     int ownerJoystick = -1;
@@ -23,34 +24,41 @@ public:
     void onUpdate(float dt) override;
     // Toggles between the two options and plays "UIMove".
     void stepConfirmSelection(int step);
+
+protected:
+    explicit ConfirmDialog(bool lettersMove) : lettersMove_(lettersMove) {}
+    // What choosing option 0 does.
+    virtual void confirm() = 0;
+
+private:
+    bool lettersMove_;   // W and S step the selection besides the arrow keys
+
+    // The highlight emitters circle the option at `t`.
+    void orbit(const Vector2D& t, float dt);
+    // One stick reading of `joystick`; `report` prints it.
+    void readStick(int joystick, bool report);
 };
 
-class MenuConfirmManager : public ScriptableEntity {
+class QuitButtonManager : public ConfirmDialog {
 public:
-    int selected = 0;                      // 0 confirms, 1 declines
-    int ownerJoystick = -1;
-    StickArms stickArmY = allStickArms();
-    std::vector<unsigned> emitters;        // the four highlight emitters
-    std::vector<Vector2D> buttonPositions;
-    float orbitAngle = 0.0f;
+    QuitButtonManager() : ConfirmDialog(true) {}
 
-    void onCreate() override;
-    void onUpdate(float dt) override;
-    // Toggles between the two options and plays "UIMove".
-    void stepConfirmSelection(int step);
+protected:
+    void confirm() override;
 };
 
-class ForfeitConfirmManager : public ScriptableEntity {
+class MenuConfirmManager : public ConfirmDialog {
 public:
-    int selected = 0;                      // 0 confirms, 1 declines
-    int ownerJoystick = -1;
-    StickArms stickArmY = allStickArms();
-    std::vector<unsigned> emitters;        // the four highlight emitters
-    std::vector<Vector2D> buttonPositions;
-    float orbitAngle = 0.0f;
+    MenuConfirmManager() : ConfirmDialog(false) {}
 
-    void onCreate() override;
-    void onUpdate(float dt) override;
-    // Toggles between the two options and plays "UIMove".
-    void stepConfirmSelection(int step);
+protected:
+    void confirm() override;
+};
+
+class ForfeitConfirmManager : public ConfirmDialog {
+public:
+    ForfeitConfirmManager() : ConfirmDialog(true) {}
+
+protected:
+    void confirm() override;
 };

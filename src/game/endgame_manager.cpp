@@ -13,6 +13,7 @@
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
 #include "input/player_slots.h"
+#include "platform/lerp.h"
 #include "platform/random.h"
 #include "render/texture_component.h"
 
@@ -70,7 +71,7 @@ std::vector<EndgameElement> ownElements(const std::vector<EndgameElement>& view,
 
 void stepElement(const EndgameElement& element, float target, float rate) {
     const float v = elementValue(element);
-    float next = (1.0f - rate) * v + rate * target;
+    float next = lerp(v, target, rate);
     // A shrinking element snaps to nothing once it is at most 1.
     if (v > target && next <= 1.0f) next = 0.0f;
     setElementValue(element, next);

@@ -45,13 +45,6 @@ void pin(unsigned entity) {
 }
 }  // namespace
 
-float wrapAngle(float angle) {
-    float wrapped = angle - kTwoPi * std::floor((angle + kPi) / kTwoPi);
-    if (wrapped > kPi) wrapped -= kTwoPi;
-    if (wrapped < -kPi) wrapped += kTwoPi;
-    return wrapped;
-}
-
 void LooseBoxScript::onCreate() {
     if (!setUpBody(entity)) return;
     RigidBody* body = ecs.GetComponent<RigidBody>(entity);

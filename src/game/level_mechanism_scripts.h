@@ -7,10 +7,6 @@
 
 #include "ecs/scriptable_entity.h"
 
-// An angle wrapped into -pi..pi (the see-saw limit and the loose box's
-// righting torque test the wrapped value).
-float wrapAngle(float angle);
-
 class LooseBoxScript : public ScriptableEntity {
 public:
     float selected = 0.001f;   // stiffness of the pull back to the start

@@ -10,9 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include "ecs/ecs.h"
+#include "game/level_start.h"
 #include "game/menu_input.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
+#include "platform/lerp.h"
 #include "render/texture_component.h"
 
 using namespace menu;
@@ -20,9 +22,7 @@ using namespace menu;
 namespace {
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
-const char* const kSelectableLevels[] = {"MistyMountains", "ZeroHourTower", "PinwheelPyramid"};
-
-float ease(float value, float target) { return 0.9f * value + 0.1f * target; }
+constexpr float kEase = 0.1f;  // of the way to its target, per step
 
 void setAlpha(unsigned entity, float alpha) {
     if (Texture* t = ecs.GetComponent<Texture>(entity)) t->alpha = alpha;
@@ -71,20 +71,20 @@ void LevelSelectScript::animateLayout() {
         const bool highlighted = i == k;
         if (Transform* t = ecs.GetComponent<Transform>(cards[i])) {
             const float grow = highlighted ? 1.2f : 1.0f;
-            t->size.x = ease(t->size.x, grow * cardSize.x);
-            t->size.y = ease(t->size.y, grow * cardSize.y);
+            t->size.x = lerp(t->size.x, grow * cardSize.x, kEase);
+            t->size.y = lerp(t->size.y, grow * cardSize.y, kEase);
             // A neighbour of the highlighted card makes way by 20 units.
             float targetX = cardX[i];
             if (i == k - 1) targetX -= 20.0f;
             if (i == k + 1) targetX += 20.0f;
-            t->position.x = ease(t->position.x, targetX);
+            t->position.x = lerp(t->position.x, targetX, kEase);
         }
         if (TextComponent* caption = ecs.GetComponent<TextComponent>(cards[i])) {
-            caption->scale = ease(caption->scale, highlighted ? 0.47f : 0.4f);
-            caption->positionOffset.y = ease(caption->positionOffset.y, highlighted ? 102.0f : 86.0f);
+            caption->scale = lerp(caption->scale, highlighted ? 0.47f : 0.4f, kEase);
+            caption->positionOffset.y = lerp(caption->positionOffset.y, highlighted ? 102.0f : 86.0f, kEase);
         }
         if (Texture* bg = ecs.GetComponent<Texture>(backgrounds[i]))
-            bg->alpha = 0.95f * bg->alpha + (highlighted ? 0.05f : 0.0f);
+            bg->alpha = lerp(bg->alpha, highlighted ? 1.0f : 0.0f, 0.05f);
     }
     Transform* card = ecs.GetComponent<Transform>(cards[k]);
     Transform* outline = ecs.GetComponent<Transform>(boxOutline);
@@ -148,7 +148,7 @@ void LevelSelectScript::chooseLevel() {
     for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
         if (const TextComponent* text = ecs.GetComponent<TextComponent>(id))
             textColours.push_back({id, {text->color, text->strokeColor}});
-    levelName = kSelectableLevels[selected];
+    levelName = kLevelTable[selected].name;
     playUISound("UISelect");
     if (RoundManager* rounds = findRoundManager()) rounds->resetMatch();
 }

@@ -19,7 +19,7 @@ public:
     float fade = 1.0f;
     bool transitioning = false;
     std::string levelName;
-    int selected = 0;                  // 0 MistyMountains, 1 ZeroHourTower, 2 PinwheelPyramid
+    int selected = 0;                  // of kLevelTable: 0 MistyMountains, 1 ZeroHourTower, 2 PinwheelPyramid
     unsigned mountainBG = 0xFFFFFFFFu;
     unsigned zhtBG = 0xFFFFFFFFu;
     unsigned pyramidBG = 0xFFFFFFFFu;

@@ -18,14 +18,13 @@
 #include "input/key_presses.h"
 #include "input/player_slots.h"
 
-namespace {
-const LevelInfo kLevels[] = {
-    {"ZeroHourTower.json", "cityTheme"},
-    {"PinwheelPyramid.json", "desertTheme"},
-    {"MistyMountains.json", "hillsTheme"},
+const LevelInfo kLevelTable[kLevelCount] = {
+    {"MistyMountains", "MistyMountains.json", "hillsTheme"},
+    {"ZeroHourTower", "ZeroHourTower.json", "cityTheme"},
+    {"PinwheelPyramid", "PinwheelPyramid.json", "desertTheme"},
 };
-const char* const kLevelNames[] = {"ZeroHourTower", "PinwheelPyramid", "MistyMountains"};
 
+namespace {
 constexpr int kRecordedPlayers = 4;
 
 // A level the editor loaded from a file of no level of the table is named by
@@ -110,8 +109,8 @@ void beginMatch(SceneManager& scenes, uint32_t seed) {
 }  // namespace
 
 const char* levelOfFile(const std::string& file) {
-    for (size_t i = 0; i < std::size(kLevels); ++i)
-        if (file == kLevels[i].file) return kLevelNames[i];
+    for (const LevelInfo& level : kLevelTable)
+        if (file == level.file) return level.name;
     return nullptr;
 }
 
@@ -133,8 +132,8 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
 }
 
 const LevelInfo* findLevel(const std::string& levelName) {
-    for (size_t i = 0; i < std::size(kLevels); ++i)
-        if (levelName == kLevelNames[i]) return &kLevels[i];
+    for (const LevelInfo& level : kLevelTable)
+        if (levelName == level.name) return &level;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The level start: what a request for "Game" does when it does not resume a
 // pause. It loads the chosen level with its theme, shuffles the player spawn points,
-// counts the players from the connected gamepads and starts the round.
+// counts the players from the connected gamepads and starts the round. The
+// table of the levels is here too: each level's name, file and music once.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,19 @@
 
 class SceneManager;
 
+// A level of the game: the name the level select asks for (and the next
+// round starts again), its scene file and its music track.
 struct LevelInfo {
+    const char* name;
     const char* file;
     const char* music;
 };
 
-// The scene file and music track of a level name; null when there is none.
+// The levels, in the level select's order (its cards from the left).
+constexpr int kLevelCount = 3;
+extern const LevelInfo kLevelTable[kLevelCount];
+
+// The level of a level name; null when there is none.
 const LevelInfo* findLevel(const std::string& levelName);
 
 // The number of players a match takes from `gamepads` connected pads: at

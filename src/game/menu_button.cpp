@@ -4,6 +4,7 @@
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
 #include "game/menu_scripts.h"
+#include "platform/lerp.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
 
@@ -37,7 +38,7 @@ void MenuButton::update(unsigned entity) {
     caption->color = selected ? kBlack : savedColor;
     caption->strokeColor = selected ? savedColor : kBlack;
     emitter->emitByDefault = false;
-    caption->scale = 0.9f * caption->scale + 0.1f * (selected ? selectedScale : unselectedScale);
+    caption->scale = lerp(caption->scale, selected ? selectedScale : unselectedScale, 0.1f);
 
     const bool confirm = keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA);
     if (!selected || !confirm) return;

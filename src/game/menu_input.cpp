@@ -94,10 +94,6 @@ std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at) {
     return emitters;
 }
 
-Vector2D easeTo(const Vector2D& p, const Vector2D& target, float k) {
-    return Vector2D((1.0f - k) * p.x + k * target.x, (1.0f - k) * p.y + k * target.y);
-}
-
 }  // namespace menu
 
 RoundManager* findRoundManager() {

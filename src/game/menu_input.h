@@ -1,8 +1,8 @@
 // What every menu screen shares: press edges read straight from the input
 // tables, the gamepads that count (joystick ids 0 to 14 with a gamepad
 // mapping), the stick step that fires once per excursion, the interface
-// sounds, the lookup of a screen's entities by name, and the glide of a
-// highlight toward its place.
+// sounds, the lookup of a screen's entities by name, and the highlight
+// emitters.
 #pragma once
 
 #include <string>
@@ -82,11 +82,6 @@ unsigned textureIndex(const std::string& name);
 // `count` highlight emitter entities named "emitter", each with a Transform
 // and a ParticleEmitter at `at` that emits only when asked.
 std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at);
-
-// The point a fraction `k` of the way from `p` to `target` (k = 15 dt: the
-// glide of highlights, dialogs and the title toward their places).
-Vector2D easeTo(const Vector2D& p, const Vector2D& target, float k);
-
 
 }  // namespace menu
 

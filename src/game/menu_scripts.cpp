@@ -132,7 +132,7 @@ void TitleSlamScript::onFixedUpdate(float step) {
     ParticleEmitter* emitter = ecs.GetComponent<ParticleEmitter>(entity);
     if (!t || !emitter) return;
     const float k = 15.0f * step;
-    t->size = easeTo(t->size, targetSize, k);
+    t->size = lerp(t->size, targetSize, k);
     if (slammed || std::fabs(t->size.x - targetSize.x) >= 7.5f) return;
     // The dust rises along the whole lower edge the title lands on: born at
     // one point, the 200 stars would stack into one flat pale blob.

@@ -76,7 +76,7 @@ void PauseButtonManager::runHighlight(float dt) {
     float u = std::fmod(pathPosition, kPerimeter);
     for (size_t i = 0; i < emitters.size(); ++i) {
         const Vector2D point = pointOnPath(t, u);
-        if (Transform* tr = ecs.GetComponent<Transform>(emitters[i])) tr->position = easeTo(tr->position, point, 15.0f * dt);
+        if (Transform* tr = ecs.GetComponent<Transform>(emitters[i])) tr->position = lerp(tr->position, point, 15.0f * dt);
         if (ParticleEmitter* e = ecs.GetComponent<ParticleEmitter>(emitters[i])) e->emitFromAsset(1, kStyles[i % 3]);
         u += spacing;
         if (u >= kPerimeter) u -= kPerimeter;
@@ -104,7 +104,7 @@ void PauseButtonManager::onUpdate(float dt) {
 
     if (Transform* self = ecs.GetComponent<Transform>(entity)) {
         if (buttonPositions.size() == 6)
-            self->position = easeTo(self->position, buttonPositions[selected], 15.0f * dt);
+            self->position = lerp(self->position, buttonPositions[selected], 15.0f * dt);
     }
 
     const bool padBack = ownerJoystick != -1 && (padPressed(ownerJoystick, kPadB) || padPressed(ownerJoystick, kPadStart));

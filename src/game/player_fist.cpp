@@ -16,6 +16,7 @@
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 #include "platform/angle.h"
+#include "platform/lerp.h"
 #include "platform/random.h"
 #include "render/particle_emitter.h"
 
@@ -42,7 +43,7 @@ void emitAtFist(PlayerParts& p, int count, const char* preset) {
 void steerAim(PlayerFist& f, Vector2D aim, bool canMove) {
     if (!canMove || std::sqrt(aim.x * aim.x + aim.y * aim.y) <= f.fistInputDeadzone) return;
     f.fistInputDirection =
-        normalisedOrZero(aim * f.aimSmoothing + f.fistInputDirection * (1.0f - f.aimSmoothing));
+        normalisedOrZero(lerp(f.fistInputDirection, aim, f.aimSmoothing));
 }
 
 // A loose fist is pulled toward its owner once beyond the leash and trails
@@ -55,7 +56,8 @@ void dangle(PlayerParts& p) {
     if (d <= f.leashDistance) return;
     const float k = 0.00075f * d;
     ft.position += toPlayer * (0.9f * k);
-    ft.rotation = 0.1f * ft.rotation + 0.9f * (angleOf(toPlayer) + kPi);
+    // It turns nine tenths of the way to point away from its owner.
+    ft.rotation = lerp(angleOf(toPlayer) + kPi, ft.rotation, 0.1f);
 }
 
 void startPunch(PlayerParts& p) {
@@ -180,7 +182,7 @@ void extendingStep(PlayerParts p, unsigned player, unsigned fist, Vector2D rest,
     const float reach = reachOf(f, m);
     p.fistTransform->position = extendedPoint(rest, f.fistDirection, f.progress, reach);
     const float a = f.fistDragOnGround + f.chargedSteering * m;
-    f.fistDirection = normalisedOrZero(f.fistDirection * (1.0f - a) + f.fistInputDirection * a);
+    f.fistDirection = normalisedOrZero(lerp(f.fistDirection, f.fistInputDirection, a));
     p.body->velocity += f.fistDirection * (f.extendPush * m * dt);
     p.fistTransform->rotation = angleOf(f.fistDirection);
     if (PhysicsWorld* world = gamePhysicsWorld()) {
@@ -227,11 +229,12 @@ void pushingStep(PlayerParts& p, unsigned player, unsigned fist, Vector2D rest, 
     const float a = f.fistAdjustment;
     const Vector2D target = extendedPoint(rest, f.fistDirection, f.progress, reach);
     Transform& ft = *p.fistTransform;
-    ft.position = ft.position + (target - ft.position) * a;
+    ft.position = lerp(ft.position, target, a);
     const float q = reach > 0.0f ? f.progressAtHit / (2.0f * reach) : 0.0f;
     ft.size = Vector2D{(1.0f - q) * size.x, (1.0f + q) * size.y};
-    f.fistDirection = normalisedOrZero(Vector2D{a * f.fistInputDirection.x + (1.0f - a) * f.fistDirection.x,
-                                                0.8f * f.fistInputDirection.y + 0.2f * f.fistDirection.y});
+    // Upward and downward steering takes four fifths of the input.
+    f.fistDirection = normalisedOrZero(Vector2D{lerp(f.fistDirection.x, f.fistInputDirection.x, a),
+                                                lerp(f.fistInputDirection.y, f.fistDirection.y, 0.2f)});
     p.body->velocity -= f.fistDirection * (f.constantForce * dt);
     p.controller->playerState = PlayerController::Boosting;
     if (f.progressAtHit > f.fistRange * squared(1.0f + f.chargedRange * m)) {

@@ -63,17 +63,22 @@ void registerMechanismScripts() {
         .property("parallax", &ParallaxScript::parallax);
 }
 
+// A confirm dialog's field is its base's: named as a member of the dialog's
+// own class, so the reflection reads it from an object of that class.
+template <class Dialog>
+void registerConfirmDialog(const char* name) {
+    int Dialog::*selected = &Dialog::selected;
+    rttr::registration::class_<Dialog>(name).property("selected", selected);
+}
+
 void registerDialogScripts() {
     using rttr::registration;
 
     registration::class_<PauseButtonManager>("PauseButtonManager")
         .property("selected", &PauseButtonManager::selected);
-    registration::class_<QuitButtonManager>("QuitButtonManager")
-        .property("selected", &QuitButtonManager::selected);
-    registration::class_<MenuConfirmManager>("MenuConfirmManager")
-        .property("selected", &MenuConfirmManager::selected);
-    registration::class_<ForfeitConfirmManager>("ForfeitConfirmManager")
-        .property("selected", &ForfeitConfirmManager::selected);
+    registerConfirmDialog<QuitButtonManager>("QuitButtonManager");
+    registerConfirmDialog<MenuConfirmManager>("MenuConfirmManager");
+    registerConfirmDialog<ForfeitConfirmManager>("ForfeitConfirmManager");
     registration::class_<ExtraTestScript>("ExtraTestScript")
         .property("testInt", &ExtraTestScript::testInt);
     registration::class_<CrownScript>("CrownScript")

@@ -4,6 +4,7 @@
 #include "render/particle_systems.h"
 
 #include "ecs/ecs.h"
+#include "platform/lerp.h"
 #include "render/opengl_renderer.h"
 
 namespace {
@@ -33,7 +34,7 @@ void drawParticles(ParticleEmitter& emitter, OpenGLRenderer& renderer) {
         if (!p.active) return;
         const float t = p.lifeRemaining / p.lifetime;
         p.a = fadedAlpha(p, t);
-        const float size = (1.0f - t) * p.sizeEnd + t * p.sizeBegin;
+        const float size = lerp(p.sizeEnd, p.sizeBegin, t);
         renderer.addQuad(p.position.x, p.position.y, layer, size, size, p.rotation, p.r, p.g, p.b,
                          p.a, (uint32_t)p.textureID);
     });
@@ -43,7 +44,7 @@ void drawEmotes(const EmoteEmitter& emitter, OpenGLRenderer& renderer) {
     for (const EmoteParticle& e : emitter.particles) {
         if (!e.active) continue;
         const float t = e.lifeRemaining / e.lifetime;
-        const float size = (1.0f - t) * e.sizeEnd + t * e.sizeBegin;
+        const float size = lerp(e.sizeEnd, e.sizeBegin, t);
         Vector2D at = e.position;
         Vector2D owner;
         if (ownerPosition(e.owner, owner)) at = owner - e.anchor + e.position;

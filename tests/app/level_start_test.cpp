@@ -18,7 +18,7 @@ namespace {
 
 class LevelStart : public ::testing::Test {
 protected:
-    FakeGamepads pads;
+    support::FakeGamepads pads;
     SceneManager scenes;
     std::vector<unsigned> spawners;
 

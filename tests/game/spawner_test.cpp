@@ -17,6 +17,7 @@
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
 #include "spawn_world.h"
+#include "support/fake_gamepads.h"
 
 namespace {
 
@@ -238,16 +239,9 @@ std::string fourSpawnerLevel() {
     return text + "}";
 }
 
-class NoPads final : public GamepadSource {
-public:
-    bool isPresent(int) override { return false; }
-    bool isGamepad(int) override { return false; }
-    bool readGamepad(int, GamepadReading&) override { return false; }
-};
-
 TEST_F(SpawnerTest, LevelStartWithoutPadsBringsInTwoColouredPlayersWithTheirFists) {
     usePrefabs(prefab_text::file({prefab_text::player()}));
-    NoPads none;
+    support::FakeGamepads none;  // no pad plugged in
     setGamepadSource(&none);
     for (int slot = 0; slot < maxPlayerSlots; ++slot) playerJoystick[slot] = -1;
     loadSceneText(fourSpawnerLevel());

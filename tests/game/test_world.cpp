@@ -178,7 +178,7 @@ void TestWorld::moveMouse(double cursorX, double cursorY) {
 }
 
 void TestWorld::restPads() {
-    for (FakeGamepads::Pad& pad : pads.pads) {
+    for (support::FakeGamepads::Pad& pad : pads.pads) {
         pad.reading = GamepadReading{};
         pad.reading.axes[4] = pad.reading.axes[5] = -1.0f;
     }

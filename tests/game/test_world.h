@@ -19,7 +19,7 @@
 //     (components, scripts and systems registered once per process, as the
 //     start-up does);
 //   - its own `physics` world, set as gamePhysicsWorld();
-//   - clean input tables with `pads` (FakeGamepads) as the gamepad source,
+//   - clean input tables with `pads` (support::FakeGamepads) as the gamepad source,
 //     `motors` (RecordingRumbleBackend) as the rumble back end and the input
 //     hooks wired as the start-up wires them;
 //   - the repository's real content read-only (working folder = repository
@@ -122,7 +122,7 @@ protected:
     static constexpr uint32_t seed = 20261214;
 
     PhysicsWorld physics;
-    FakeGamepads pads;
+    support::FakeGamepads pads;
     RecordingRumbleBackend motors;
     std::shared_ptr<Editor> editor;
     std::unique_ptr<PostProcessor> post;

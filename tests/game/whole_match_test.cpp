@@ -303,7 +303,7 @@ TEST_F(WholeMatchTest, AFourPadMatchWithAPadOwnedForfeit) {
 class RandomPads {
 public:
     explicit RandomPads(uint32_t seed) : random(seed) {}
-    void step(FakeGamepads& pads) {
+    void step(support::FakeGamepads& pads) {
         for (int j = 0; j < 4; ++j) {
             GamepadReading& r = pads.pads[j].reading;
             if (chance(0.08)) r.axes[0] = float(uniform(-1.0, 1.0));

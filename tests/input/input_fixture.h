@@ -14,26 +14,7 @@
 #include "input/key_presses.h"
 #include "input/player_slots.h"
 #include "platform/rumble_backend.h"
-
-class FakeGamepads final : public GamepadSource {
-public:
-    struct Pad {
-        bool present = false;
-        bool gamepad = false;
-        GamepadReading reading;
-    };
-    Pad pads[16];
-
-    bool isPresent(int j) override { return pads[j].present; }
-    bool isGamepad(int j) override { return pads[j].present && pads[j].gamepad; }
-    bool readGamepad(int j, GamepadReading& out) override {
-        if (!isGamepad(j)) return false;
-        out = pads[j].reading;
-        return true;
-    }
-    void plugIn(int j, bool gamepad = true) { pads[j] = Pad{true, gamepad, {}}; }
-    void pullOut(int j) { pads[j] = Pad{}; }
-};
+#include "support/fake_gamepads.h"
 
 // Every key, mouse-button and gamepad record up and every player slot played
 // with keyboard and mouse, as setRequiredInputDevices leaves them with no
@@ -90,7 +71,7 @@ protected:
         return view;
     }
 
-    FakeGamepads pads;
+    support::FakeGamepads pads;
     RecordingRumbleBackend motors;
     std::string scene = "Menu";
     std::vector<std::string> requests;

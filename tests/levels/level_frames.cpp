@@ -20,15 +20,17 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;  // one fixed step per frame
 }
 
-GLFWwindow* openLevelWindow(const char* title) {
+GLFWwindow* openLevelWindow(const char* title, bool onScreen) {
     resetProcessState();  // as the game's start-up does
     support::GLWindowSpec spec;
     spec.width = kLevelWidth;
     spec.height = kLevelHeight;
     spec.title = title;
+    spec.visible = onScreen;
     spec.samples = 4;
     GLFWwindow* window = support::openGLWindow(spec);
     if (!window) return nullptr;
+    if (onScreen) glfwSetWindowPos(window, 0, 0);
     getWindow().glfwWindow = window;
     framebufferSizeCallback(window, kLevelWidth, kLevelHeight);
     return window;

@@ -1,11 +1,11 @@
-// What the window tests of the levels share: a hidden 1280x720 window with
-// four samples in which the engine's real start-up runs, frames of the
-// engine's own steps on a clock of one fixed step each (drawn by the engine's
-// frame drawing, without the swap), and the window read back.
+// What the window tests of the levels share: a 1280x720 window with four
+// samples (hidden, or on screen) in which the engine's real start-up runs,
+// frames of the engine's own steps on a clock of one fixed step each (drawn
+// by the engine's frame drawing, without the swap), and the window read back.
+// The fixture that opens the window and starts the engine is
+// level_window_fixture.h.
 //
-//     if (!openLevelWindow("title")) GTEST_SKIP() << "no display for a GL window";
-//     Engine engine(realStartup());
-//     LevelFrames frames(engine);
+//     LevelFrames frames(*engine);
 //     frames.run(true);
 //     const Picture picture = readWindow();
 #pragma once
@@ -30,8 +30,9 @@ struct Picture {
 
 // Resets the process's state as the game's start-up does and opens the
 // window, set as the game's window with its letterbox; null when there is no
-// display. The caller checks that the window got its size.
-GLFWwindow* openLevelWindow(const char* title);
+// display. `onScreen` shows it at the screen's top left corner, for
+// screenshots of the screen. The caller checks that the window got its size.
+GLFWwindow* openLevelWindow(const char* title, bool onScreen = false);
 
 // The window's back buffer as the swap would show it.
 Picture readWindow();

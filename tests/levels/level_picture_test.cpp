@@ -56,19 +56,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/engine.h"
 #include "app/frame_clock.h"
 #include "app/frame_steps.h"
 #include "app/window.h"
-#include "game/level_start.h"
-#include "game/save_folder.h"
 #include "game/scene_manager.h"
-#include "input/gamepad_source.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
 #include "levels/level_frames.h"
-#include "support/temp_folder.h"
+#include "levels/level_window_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -99,17 +95,6 @@ const LevelShots kLevels[] = {
     {"ZeroHourTower", {{"ZeroHourTower", {}}, {"ZeroHourTower_shake", {true, false, false}}}},
     {"PinwheelPyramid", {{"PinwheelPyramid", {}}}},
     {"MistyMountains", {{"MistyMountains", {}}, {"MistyMountains_shake_blur_invert", {true, true, true}}}},
-};
-
-class FourPadsAtRest final : public GamepadSource {
-public:
-    bool isPresent(int j) override { return j < 4; }
-    bool isGamepad(int j) override { return j < 4; }
-    bool readGamepad(int j, GamepadReading& out) override {
-        out = GamepadReading{};
-        out.axes[4] = out.axes[5] = -1.0f;  // triggers let go
-        return j < 4;
-    }
 };
 
 fs::path keptFolder() { return fs::path(TB_SOURCE_DIR) / "tests/levels/pictures"; }
@@ -204,40 +189,28 @@ void setEffects(PostProcessor& post, const Effects& e) {
     post.time = kEffectClock;
 }
 
-TEST(LevelPicture, EachLevelLooksAsTheKeptPictures) {
-    GLFWwindow* window = openLevelWindow("Tarrow Brimble level pictures");
-    if (!window) GTEST_SKIP() << "no display for a GL window";
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-    // Settings of the test's own, not the player's options file.
-    support::TempFolder saves("tb_level_pictures_");
-    ASSERT_FALSE(saves.path.empty());
-    setSaveFolderOverride(saves.path.string());
-    FourPadsAtRest pads;
-    setGamepadSource(&pads);
+class LevelPicture : public LevelWindowTest {
+protected:
+    LevelPicture() : LevelWindowTest({"Tarrow Brimble level pictures", false, kSeed}) { pads.plugInAtRest(4); }
+};
 
-    Engine engine(realStartup());
-    ASSERT_FALSE(engine.startFailed);
+TEST_F(LevelPicture, EachLevelLooksAsTheKeptPictures) {
     OpenGLRenderer& renderer = getRenderer();
     renderer.postProcessingEnabled = true;
     renderer.useDyslexicFont = false;
     ASSERT_NE(renderer.postProcessor, nullptr);
     PostProcessor& post = *renderer.postProcessor;
     post.shakeEnabled = true;
-    SceneManager& scenes = *getSceneManager();
-    scenes.hooks.startLevel = [&scenes] { startLevel(scenes, kSeed); };
 
-    LevelFrames frames(engine);
+    LevelFrames frames(*engine);
     for (const LevelShots& level : kLevels) {
         SCOPED_TRACE(level.level);
         setEffects(post, Effects{});
         std::srand(kSeed);
-        scenes.requestLevel(level.level);
+        scenes->requestLevel(level.level);
         frames.run(false);  // the level starts at the end of this frame
-        ASSERT_EQ(scenes.currentScene, "Game");
-        ASSERT_EQ(scenes.levelName, level.level);
+        ASSERT_EQ(scenes->currentScene, "Game");
+        ASSERT_EQ(scenes->levelName, level.level);
         for (int i = 0; i < kFramesBeforeShot; ++i) frames.run(false);
         for (const Shot& shot : level.shots) {
             setEffects(post, shot.effects);
@@ -247,10 +220,6 @@ TEST(LevelPicture, EachLevelLooksAsTheKeptPictures) {
         }
     }
     setEffects(post, Effects{});
-    engine.shutdown();
-    setGamepadSource(nullptr);
-    setSaveFolderOverride("");
-    resetProcessState();
 }
 
 }  // namespace

@@ -20,23 +20,13 @@
 #include "app/engine.h"
 #include "game/scene_manager.h"
 #include "app/window.h"
-#include "input/gamepad_source.h"
 #include "input/player_slots.h"
-#include "support/gl_window.h"
+#include "levels/level_frames.h"
+#include "levels/level_window_fixture.h"
 
 namespace {
 
-constexpr int kWindowWidth = 1280, kWindowHeight = 720;
-
-class FourPads final : public GamepadSource {
-public:
-    bool isPresent(int j) override { return j < 4; }
-    bool isGamepad(int j) override { return j < 4; }
-    bool readGamepad(int j, GamepadReading& out) override {
-        out = GamepadReading{};
-        return j < 4;
-    }
-};
+constexpr int kWindowWidth = kLevelWidth, kWindowHeight = kLevelHeight;
 
 // A screenshot of the X screen, as a player sees it; the window sits at the
 // top left corner. `at` reads the window's pixel (x, y), top row 0.
@@ -65,21 +55,6 @@ Screenshot screenshot(const std::filesystem::path& file) {
     return p;
 }
 
-bool openWindow() {
-    support::GLWindowSpec spec;
-    spec.width = kWindowWidth;
-    spec.height = kWindowHeight;
-    spec.title = "Tarrow Brimble levels";
-    spec.visible = true;  // the shots are taken from the screen
-    spec.samples = 4;
-    GLFWwindow* window = support::openGLWindow(spec);
-    if (!window) return false;
-    glfwSetWindowPos(window, 0, 0);
-    getWindow().glfwWindow = window;
-    framebufferSizeCallback(window, kWindowWidth, kWindowHeight);
-    return true;
-}
-
 std::filesystem::path shotFolder() {
     const char* build = std::getenv("TB_BUILD_DIR");
     std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "level_shots";
@@ -87,18 +62,22 @@ std::filesystem::path shotFolder() {
     return folder;
 }
 
-TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
-    if (!openWindow()) GTEST_SKIP() << "no display for a GL window";
-    FourPads pads;
-    setGamepadSource(&pads);
-    Engine engine(realStartup());
-    SceneManager& scenes = *getSceneManager();
+// Four gamepads, every button up and every axis at 0; the shots are taken
+// from the screen, so the window is on it.
+class LevelWindow : public LevelWindowTest {
+protected:
+    LevelWindow() : LevelWindowTest({"Tarrow Brimble levels", true}) {
+        for (int j = 0; j < 4; ++j) pads.plugIn(j);
+    }
+};
+
+TEST_F(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
     for (const char* level : {"ZeroHourTower", "PinwheelPyramid", "MistyMountains"}) {
         SCOPED_TRACE(level);
-        scenes.requestLevel(level);
-        engine.runFrame();  // the switch happens at the end of this frame
-        ASSERT_EQ(scenes.currentScene, "Game");
-        engine.runFrame();  // the level's first frame
+        scenes->requestLevel(level);
+        engine->runFrame();  // the switch happens at the end of this frame
+        ASSERT_EQ(scenes->currentScene, "Game");
+        engine->runFrame();  // the level's first frame
         const Screenshot firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
         ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
         const unsigned char* centre = firstFrame.at(kWindowWidth / 2, kWindowHeight / 2 + 150);
@@ -106,7 +85,7 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
 
         double played = 0.0;
         for (int frame = 0; frame < 400 && played < 1.0; ++frame) {
-            engine.runFrame();
+            engine->runFrame();
             played += getWindow().deltaTime;
         }
         EXPECT_GE(played, 1.0);
@@ -130,8 +109,6 @@ TEST(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         EXPECT_GT(lit, kWindowWidth * kWindowHeight / 8) << "still mostly black a second later";
     }
     EXPECT_EQ(requiredInputDevices, 4) << "four pads make four players";
-    engine.shutdown();
-    setGamepadSource(nullptr);
 }
 
 }  // namespace

@@ -13,33 +13,18 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/engine.h"
 #include "ecs/ecs.h"
-#include "game/level_start.h"
-#include "game/save_folder.h"
 #include "game/scene_manager.h"
-#include "input/gamepad_source.h"
 #include "levels/level_frames.h"
+#include "levels/level_window_fixture.h"
 #include "render/opengl_renderer.h"
-#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uint32_t kMatchSeed = 20261215;
-
-class TwoPadsAtRest final : public GamepadSource {
-public:
-    bool isPresent(int j) override { return j < 2; }
-    bool isGamepad(int j) override { return j < 2; }
-    bool readGamepad(int j, GamepadReading& out) override {
-        out = GamepadReading{};
-        out.axes[4] = out.axes[5] = -1.0f;  // triggers let go
-        return j < 2;
-    }
-};
 
 fs::path roundChangeFolder() {
     const char* build = std::getenv("TB_BUILD_DIR");
@@ -64,38 +49,26 @@ int whiteOnTop(const Picture& p) {
     return white;
 }
 
-TEST(RoundChangeFrame, TheReloadFrameIsWhollyBlackAndTheTextComesUpWithTheLevel) {
-    GLFWwindow* window = openLevelWindow("Tarrow Brimble round change");
-    if (!window) GTEST_SKIP() << "no display for a GL window";
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    ASSERT_EQ(w, kLevelWidth);
-    ASSERT_EQ(h, kLevelHeight);
-    // Settings of the test's own, not the player's options file.
-    support::TempFolder saves("tb_round_change_");
-    ASSERT_FALSE(saves.path.empty());
-    setSaveFolderOverride(saves.path.string());
-    TwoPadsAtRest pads;
-    setGamepadSource(&pads);
+class RoundChangeFrame : public LevelWindowTest {
+protected:
+    RoundChangeFrame() : LevelWindowTest({"Tarrow Brimble round change", false, kMatchSeed}) { pads.plugInAtRest(2); }
+};
 
-    Engine engine(realStartup());
-    ASSERT_FALSE(engine.startFailed);
+TEST_F(RoundChangeFrame, TheReloadFrameIsWhollyBlackAndTheTextComesUpWithTheLevel) {
     getRenderer().postProcessingEnabled = true;  // the frame that draws text
-    SceneManager& scenes = *getSceneManager();
-    scenes.hooks.startLevel = [&scenes] { startLevel(scenes, kMatchSeed); };
-    LevelFrames frames(engine);
-    scenes.requestLevel("ZeroHourTower");
+    LevelFrames frames(*engine);
+    scenes->requestLevel("ZeroHourTower");
     ASSERT_TRUE(frames.run(false));
     for (int i = 0; i < 60; ++i) frames.run(false);
     const int player1 = ecs.findEntityByName("Player1");
     ASSERT_NE(player1, -1);
-    scenes.eliminatePlayer(player1);
+    scenes->eliminatePlayer(player1);
     // The round ends a second after the last but one player fell; its last
     // frame asks for "Game" again.
     bool switched = false;
     for (int i = 0; i < 600 && !switched; ++i) switched = frames.run(false);
     ASSERT_TRUE(switched) << "the round did not end";
-    ASSERT_EQ(scenes.currentScene, "Game");
+    ASSERT_EQ(scenes->currentScene, "Game");
     ASSERT_NE(ecs.findEntityByName("Player1"), player1) << "the level was not loaded again";
 
     frames.run(true);
@@ -112,11 +85,6 @@ TEST(RoundChangeFrame, TheReloadFrameIsWhollyBlackAndTheTextComesUpWithTheLevel)
     glfwSwapBuffers(window);
     EXPECT_GT(litPixels(shown, 24), kLevelWidth * kLevelHeight / 2) << "the level does not show";
     EXPECT_GT(whiteOnTop(shown), 50) << "the score cards' text does not show";
-
-    engine.shutdown();
-    setGamepadSource(nullptr);
-    setSaveFolderOverride("");
-    resetProcessState();
 }
 
 }  // namespace
