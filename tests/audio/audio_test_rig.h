@@ -21,7 +21,7 @@ struct AudioRig : ::testing::Test {
     std::unique_ptr<AudioManager> manager;
 
     static std::string wav(const std::string& name, double seconds, double freq) {
-        fixtures::WavSpec s;
+        fixtures::WavParams s;
         s.seconds = seconds;
         s.freq = freq;
         return fixtures::writeWav(name, s);

@@ -11,7 +11,7 @@
 namespace {
 
 using fixtures::WavFormat;
-using fixtures::WavSpec;
+using fixtures::WavParams;
 
 struct FormatCase {
     const char* name;
@@ -30,7 +30,7 @@ TEST(WavReader, DecodesEverySupportedSampleFormat) {
         {"f32ext", WavFormat::F32, 1, true, 1},
     };
     for (const FormatCase& c : cases) {
-        WavSpec s;
+        WavParams s;
         s.format = c.format;
         s.channels = c.channels;
         s.extensible = c.extensible;
@@ -52,7 +52,7 @@ TEST(WavReader, DecodesEverySupportedSampleFormat) {
 }
 
 TEST(WavReader, DataChunkLongerThanTheFileIsReadToTheEnd) {
-    WavSpec s;
+    WavParams s;
     s.seconds = 0.1;
     s.claimedDataBytes = 0xFFFFFFF0u;
     SoundPcm pcm;
@@ -69,7 +69,7 @@ TEST(WavReader, DataChunkLongerThanTheFileIsReadToTheEnd) {
 }
 
 TEST(WavReader, StreamsFrameByFrameAndRewinds) {
-    WavSpec s;
+    WavParams s;
     s.seconds = 0.01;  // 480 frames
     std::unique_ptr<SoundDecoder> d;
     ASSERT_EQ(openSoundDecoder(fixtures::writeWav("stream.wav", s), &d), SOUND_OK);
@@ -83,13 +83,13 @@ TEST(WavReader, StreamsFrameByFrameAndRewinds) {
 }
 
 TEST(WavReader, RefusesWhatItCannotPlay) {
-    WavSpec three;
+    WavParams three;
     three.channels = 3;
-    std::vector<unsigned char> noData = fixtures::wavBytes(WavSpec{});
+    std::vector<unsigned char> noData = fixtures::wavBytes(WavParams{});
     noData.resize(40);  // header and "fmt " only
-    std::vector<unsigned char> adpcm = fixtures::wavBytes(WavSpec{});
+    std::vector<unsigned char> adpcm = fixtures::wavBytes(WavParams{});
     adpcm[20] = 2;  // format tag 2
-    WavSpec empty;
+    WavParams empty;
     empty.seconds = 0.0;
     const std::pair<const char*, std::vector<unsigned char>> cases[] = {
         {"three_channels.wav", fixtures::wavBytes(three)},

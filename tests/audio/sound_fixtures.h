@@ -24,7 +24,7 @@ inline std::string scratchDir() {
 
 enum class WavFormat { U8, S16, S24, S32, F32, F64 };
 
-struct WavSpec {
+struct WavParams {
     WavFormat format = WavFormat::S16;
     int channels = 1;
     int rate = 48000;
@@ -50,7 +50,7 @@ inline int bytesOf(WavFormat f) {
 }
 
 // The sample value of the sine at frame i (the same on every channel).
-inline double sineAt(const WavSpec& s, size_t i) {
+inline double sineAt(const WavParams& s, size_t i) {
     return s.amplitude * std::sin(2.0 * M_PI * s.freq * double(i) / s.rate);
 }
 
@@ -65,7 +65,7 @@ inline void putSample(std::vector<unsigned char>& b, WavFormat f, double v) {
     }
 }
 
-inline std::vector<unsigned char> wavBytes(const WavSpec& s) {
+inline std::vector<unsigned char> wavBytes(const WavParams& s) {
     const int bps = bytesOf(s.format);
     const bool isFloat = s.format == WavFormat::F32 || s.format == WavFormat::F64;
     const size_t frames = static_cast<size_t>(s.rate * s.seconds);
@@ -110,7 +110,7 @@ inline std::string writeFile(const std::string& name, const std::vector<unsigned
     return path;
 }
 
-inline std::string writeWav(const std::string& name, const WavSpec& s) { return writeFile(name, wavBytes(s)); }
+inline std::string writeWav(const std::string& name, const WavParams& s) { return writeFile(name, wavBytes(s)); }
 
 // Root-mean-square of one channel (0 left, 1 right) of interleaved stereo.
 inline double rms(const std::vector<float>& stereo, int channel, size_t from = 0, size_t to = SIZE_MAX) {

@@ -36,7 +36,7 @@ struct Loopback : ::testing::Test {
 };
 
 std::string sineWav(double seconds = 0.5, int channels = 1, double freq = 440.0) {
-    fixtures::WavSpec s;
+    fixtures::WavParams s;
     s.seconds = seconds;
     s.channels = channels;
     s.freq = freq;

@@ -22,13 +22,13 @@ constexpr double kStep = 1.0 / 60.0;  // one fixed step per frame
 
 GLFWwindow* openLevelWindow(const char* title, bool onScreen) {
     resetProcessState();  // as the game's start-up does
-    support::GLWindowSpec spec;
-    spec.width = kLevelWidth;
-    spec.height = kLevelHeight;
-    spec.title = title;
-    spec.visible = onScreen;
-    spec.samples = 4;
-    GLFWwindow* window = support::openGLWindow(spec);
+    support::GLWindowOptions options;
+    options.width = kLevelWidth;
+    options.height = kLevelHeight;
+    options.title = title;
+    options.visible = onScreen;
+    options.samples = 4;
+    GLFWwindow* window = support::openGLWindow(options);
     if (!window) return nullptr;
     if (onScreen) glfwSetWindowPos(window, 0, 0);
     getWindow().glfwWindow = window;

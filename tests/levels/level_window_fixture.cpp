@@ -9,7 +9,7 @@
 #include "levels/level_frames.h"
 
 void LevelWindowTest::SetUp() {
-    window = openLevelWindow(spec_.title, spec_.onScreen);
+    window = openLevelWindow(options_.title, options_.onScreen);
     if (!window) GTEST_SKIP() << "no display for a GL window";
     int w = 0, h = 0;
     glfwGetFramebufferSize(window, &w, &h);
@@ -25,9 +25,9 @@ void LevelWindowTest::SetUp() {
     ASSERT_FALSE(engine->startFailed);
     scenes = getSceneManager();
     ASSERT_NE(scenes, nullptr);
-    if (spec_.seed != 0) {
+    if (options_.seed != 0) {
         SceneManager* started = scenes;
-        const uint32_t seed = spec_.seed;
+        const uint32_t seed = options_.seed;
         scenes->hooks.startLevel = [started, seed] { startLevel(*started, seed); };
     }
 }

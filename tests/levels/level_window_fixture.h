@@ -25,7 +25,7 @@
 
 class SceneManager;
 
-struct LevelWindowSpec {
+struct LevelWindowOptions {
     const char* title;
     bool onScreen = false;
     uint32_t seed = 0;  // 0: the level start draws its own shuffle
@@ -34,7 +34,7 @@ struct LevelWindowSpec {
 class LevelWindowTest : public ::testing::Test {
 protected:
     // A derived fixture plugs in its pads in its constructor.
-    explicit LevelWindowTest(LevelWindowSpec spec) : spec_(spec) {}
+    explicit LevelWindowTest(LevelWindowOptions options) : options_(options) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -46,5 +46,5 @@ protected:
     SceneManager* scenes = nullptr;
 
 private:
-    LevelWindowSpec spec_;
+    LevelWindowOptions options_;
 };

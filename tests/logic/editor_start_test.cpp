@@ -19,9 +19,9 @@
 namespace {
 
 TEST(EditorStart, EndsWithTheDefaultLogicGraphAndWritesNoNodeEditorSettings) {
-    support::GLWindowSpec spec;
-    spec.title = "editor start test";
-    GLFWwindow* window = support::openGLWindow(spec);
+    support::GLWindowOptions options;
+    options.title = "editor start test";
+    GLFWwindow* window = support::openGLWindow(options);
     if (!window) GTEST_SKIP() << "no display for a GL window";
     ASSERT_FALSE(std::filesystem::exists("Simple.json"));
     logicGraph.reset();

@@ -14,9 +14,9 @@ bool makeGLContext() {
     static bool tried = false, ok = false;
     if (tried) return ok;
     tried = true;
-    support::GLWindowSpec spec;
-    spec.title = "render test";
-    ok = support::openGLWindow(spec) != nullptr;
+    support::GLWindowOptions options;
+    options.title = "render test";
+    ok = support::openGLWindow(options) != nullptr;
     return ok;
 }
 

@@ -8,7 +8,7 @@
 
 namespace support {
 
-struct GLWindowSpec {
+struct GLWindowOptions {
     int width = 64;
     int height = 64;
     const char* title = "test";
@@ -18,6 +18,6 @@ struct GLWindowSpec {
 
 // Opens the window and makes its context current, with no GL error pending;
 // null when there is no display or the context cannot be made.
-GLFWwindow* openGLWindow(const GLWindowSpec& spec = {});
+GLFWwindow* openGLWindow(const GLWindowOptions& options = {});
 
 }  // namespace support
