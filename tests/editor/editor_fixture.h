@@ -1,11 +1,8 @@
 // Shared fixture of the editor tests: the global store with the engine's
 // component types and the game scripts plus two test scripts, a GUI context
 // without back ends whose input the tests write (mouse, GLFW key codes, typed
-// characters), an editor on it, and a fresh working directory with an empty
-// "bin/content/" for each test.
-//
-// Widgets are found the way a user finds them: the mouse sweeps a window
-// until the GUI reports the wanted widget under it.
+// characters) through a GUI driver (support/gui_driver.h), an editor on it,
+// and a fresh working directory with an empty "bin/content/" for each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +19,7 @@
 #include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 #include "editor/editor.h"
+#include "support/gui_driver.h"
 #include "support/output_capture.h"
 #include "support/test_files.h"
 
@@ -47,42 +45,33 @@ protected:
     // One editor frame (hot keys, GUI frame, render) with the current input.
     void frame();
     void frames(int count);
-    // Moves the mouse (display pixels).
-    void moveMouse(ImVec2 at);
-    // Move, press, release over frames: a full click.
-    void click(ImVec2 at, int button = 0);
-    // Press at `at`, move by `by` over four frames, release: one drag.
-    void drag(ImVec2 at, ImVec2 by);
-    // Presses a key (GLFW code) for one frame and releases it.
-    void tapKey(int key);
-    void setKey(int key, bool down);
-    void setModifiers(bool ctrl, bool shift);
-    void type(const std::string& text);
-
-    // The id of a widget: the window's id, then each pushed id string, then
-    // the label.
-    static ImGuiID idIn(const char* window, std::initializer_list<const char*> path);
-    // The centre of the widget with that id in the named window (or the
-    // topmost popup when `window` is null), found by sweeping the mouse;
-    // (-1, -1) when it is not found.
-    ImVec2 locate(const char* window, ImGuiID id);
-    // The same in a given window; `fine` adds a sweep of the whole window in
-    // small steps for widgets the few columns miss.
-    ImVec2 locateIn(ImGuiWindow* window, ImGuiID id, bool fine = false);
-    // locate + click; false when the widget is not found.
-    bool clickItem(const char* window, ImGuiID id, int button = 0);
-    bool clickItemIn(ImGuiWindow* window, ImGuiID id, int button = 0);
-    ImGuiWindow* window(const char* name);
-    // The first window whose name starts with `prefix` (child windows are
-    // named "<parent>/<child>_<id>").
-    ImGuiWindow* windowStartingWith(const std::string& prefix);
-    ImGuiWindow* topPopup();
+    // The GUI driver's input and widget search, on the editor's frames.
+    void moveMouse(ImVec2 at) { gui.moveMouse(at); }
+    void click(ImVec2 at, int button = 0) { gui.click(at, button); }
+    void drag(ImVec2 at, ImVec2 by) { gui.drag(at, by); }
+    void tapKey(int key) { gui.tapKey(key); }
+    void setKey(int key, bool down) { gui.setKey(key, down); }
+    void setModifiers(bool ctrl, bool shift) { gui.setModifiers(ctrl, shift); }
+    void type(const std::string& text) { gui.type(text); }
+    static ImGuiID idIn(const char* window, std::initializer_list<const char*> path) {
+        return support::GuiDriver::idIn(window, path);
+    }
+    ImVec2 locate(const char* window, ImGuiID id) { return gui.locate(window, id); }
+    ImVec2 locateIn(ImGuiWindow* window, ImGuiID id, bool fine = false) { return gui.locateIn(window, id, fine); }
+    bool clickItem(const char* window, ImGuiID id, int button = 0) { return gui.clickItem(window, id, button); }
+    bool clickItemIn(ImGuiWindow* window, ImGuiID id, int button = 0) { return gui.clickItemIn(window, id, button); }
+    static ImGuiWindow* window(const char* name) { return support::GuiDriver::window(name); }
+    static ImGuiWindow* windowStartingWith(const std::string& prefix) {
+        return support::GuiDriver::windowStartingWith(prefix);
+    }
+    static ImGuiWindow* topPopup() { return support::GuiDriver::topPopup(); }
 
     // A new entity with a BaseInfo of that name and a Transform.
     unsigned makeEntity(const std::string& name, Vector2D position = {0.0f, 0.0f}, Vector2D size = {10.0f, 10.0f});
 
     std::unique_ptr<Editor> editor;
     ImGuiContext* context = nullptr;
+    support::GuiDriver gui{[this] { frame(); }};
 
 private:
     std::string previousDirectory;

@@ -31,11 +31,7 @@ protected:
         EditorTest::SetUp();
         frame();
     }
-    ImGuiWindow* menuBar() { return window("##MainMenuBar"); }
-    bool openMenu(const char* name) {
-        ImGuiWindow* bar = menuBar();
-        return bar && clickItemIn(bar, ImHashStr(name, 0, ImHashStr("##menubar", 0, bar->ID)));
-    }
+    bool openMenu(const char* name) { return gui.openMainMenu(name); }
     // File > button > the popup's button.
     void fileButton(const char* button, const char* confirm) {
         ASSERT_TRUE(openMenu("File"));
