@@ -7,7 +7,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -17,129 +16,20 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "game/camera_controller.h"
 #include "game/pause_button_manager.h"
 #include "game/player_controller.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
-#include "game/spawner_scripts.h"
-#include "game/test_world.h"
-#include "physics/rigid_body.h"
+#include "game/editor_world.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
-#include "render/particle_emitter.h"
 #include "render/texture_component.h"
 #include "support/test_files.h"
 
 namespace {
 
-constexpr double kEditorFrame = 1.0 / 60.0;
-
-// What can move or count in the game: every live entity's placement and
-// velocity, the round's clocks, the camera and the particles alive.
-struct GameState {
-    std::map<unsigned, std::vector<float>> bodies;
-    float roundTimer = 0.0f;
-    float endTimer = 0.0f;
-    std::vector<float> camera;
-    size_t liveParticles = 0;
-
-    bool operator==(const GameState& other) const {
-        return bodies == other.bodies && roundTimer == other.roundTimer && endTimer == other.endTimer &&
-               camera == other.camera && liveParticles == other.liveParticles;
-    }
-};
-
-class EditorStillTest : public TestWorld {
-protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        ASSERT_TRUE(loadPrefabs(editor.get()));
-        switchScene(SceneManager::startSceneName);  // makes the persistent round manager
-        runFrames(2, kEditorFrame);
-    }
-
-    static GameState state() {
-        GameState s;
-        for (unsigned id : ecs.getAllEntities()) {
-            std::vector<float>& v = s.bodies[id];
-            if (const Transform* t = ecs.GetComponent<Transform>(id))
-                v.insert(v.end(), {t->position.x, t->position.y, t->size.x, t->size.y, t->rotation});
-            if (const RigidBody* b = ecs.GetComponent<RigidBody>(id))
-                v.insert(v.end(), {b->velocity.x, b->velocity.y, b->angularVelocity});
-            if (const ParticleEmitter* p = ecs.GetComponent<ParticleEmitter>(id))
-                for (const Particle& particle : p->particles) s.liveParticles += particle.active ? 1 : 0;
-        }
-        for (unsigned id : ecs.GetEntitiesWithScript<RoundManager>()) {
-            auto* round = dynamic_cast<RoundManager*>(
-                ecs.GetComponent<NativeScriptComponent>(id)->getScript("RoundManager"));
-            if (round) {
-                s.roundTimer = round->roundTimer;
-                s.endTimer = round->endTimer;
-            }
-        }
-        for (unsigned id : ecs.GetEntitiesWithScript<CameraController>()) {
-            auto* camera = dynamic_cast<CameraController*>(
-                ecs.GetComponent<NativeScriptComponent>(id)->getScript("CameraController"));
-            if (camera && camera->camera)
-                s.camera = {camera->camera->position.x, camera->camera->position.y, camera->camera->zoom};
-        }
-        return s;
-    }
-
-    // Live entities that play (prefab templates left out).
-    static std::vector<unsigned> players() {
-        std::vector<unsigned> found;
-        for (unsigned id : ecs.getAllEntities()) {
-            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-            if (info && !isPrefabName(info->name) && ecs.GetComponent<PlayerController>(id)) found.push_back(id);
-        }
-        return found;
-    }
-    static std::set<std::string> playerNames() {
-        std::set<std::string> names;
-        for (unsigned id : players()) names.insert(ecs.GetComponent<BaseInfo>(id)->name);
-        return names;
-    }
-    // Spawners that bring in a player.
-    static int playerSpawners() {
-        int count = 0;
-        for (unsigned id : ecs.GetEntitiesWithScript<SpawnerScript>()) {
-            auto* spawner = dynamic_cast<SpawnerScript*>(
-                ecs.GetComponent<NativeScriptComponent>(id)->getScript("SpawnerScript"));
-            count += spawner && spawner->spawnPlayer ? 1 : 0;
-        }
-        return count;
-    }
-    // Load with the editor shown, still frames, then frames with it hidden.
-    void loadThenHide(const std::string& file) {
-        editorVisible = true;
-        editor->loadSceneFile(file);
-        runFrames(2, kEditorFrame);
-        editorVisible = false;
-        runFrames(2, kEditorFrame);
-    }
-    // Where the picture shows a world point, in virtual-screen units from
-    // its centre (y up).
-    static Vector2D onView(Vector2D at) {
-        const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
-        return {view[0] * at.x + view[1] * at.y + view[3], view[4] * at.x + view[5] * at.y + view[7]};
-    }
-    // A "Select On Click" click where the picture shows the world point.
-    void pickAt(Vector2D at) {
-        const Vector2D shown = onView(at);
-        moveMouse(shown.x + 640.0f, 360.0f - shown.y);
-        mouseButtonStates[0].pressed = true;
-        editor->pickEntityUnderMouse();
-        mouseButtonStates[0].pressed = false;
-    }
-    void startFromLevelSelect(const std::string& level) {
-        SceneManager& scenes = *getSceneManager();
-        scenes.requestLevel(level);
-        scenes.update();
-    }
-};
+class EditorStillTest : public EditorWorld {};
 
 TEST_F(EditorStillTest, WhileTheEditorIsShownNothingMovesAndHiddenTheGameGoesOn) {
     startFromLevelSelect("ZeroHourTower");
@@ -362,12 +252,8 @@ TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
 // every shipped scene loaded and saved with Ctrl+S stays byte for byte what
 // it was, and one moved platform is the only value that changes in its level.
 TEST_F(EditorStillTest, LoadAndCtrlSUnderRunningFramesWriteOnlyTheDesignersEdit) {
-    std::map<std::string, std::string> shipped;
-    for (const auto& entry : std::filesystem::directory_iterator("bin/content"))
-        if (entry.path().extension() == ".json") shipped[entry.path().filename().string()] = support::readFile(entry.path().string());
+    std::map<std::string, std::string> shipped = useCopyOfShippedContent();
     ASSERT_GT(shipped.size(), 10u);
-    useOwnContent();
-    for (const auto& [name, text] : shipped) writeContentFile(name, text);
 
     editorVisible = true;
     for (const auto& [name, text] : shipped) {
@@ -443,13 +329,6 @@ struct LevelDamage {
     const char* why;  // what the status line says after the file's name
 };
 
-std::string withoutFirstMemberComma(const std::string& level) {
-    std::string text = level;
-    text.erase(text.find("},\n") + 1, 1);
-    return text;
-}
-std::string cutAt30000(const std::string& level) { return level.substr(0, 30000); }
-
 const LevelDamage kLevelDamages[] = {
     {"OneCommaRemoved", withoutFirstMemberComma, "Missing a comma or '}' after an object member at offset "},
     {"CutAt30000Bytes", cutAt30000, "at offset 30000"},
@@ -457,28 +336,7 @@ const LevelDamage kLevelDamages[] = {
 
 void PrintTo(const LevelDamage& damage, std::ostream* os) { *os << damage.name; }
 
-// Everything a failed Load must leave as it was.
-struct EditorScene {
-    std::vector<unsigned> entities;
-    GameState game;
-    std::string sceneFile;
-    std::string pending;
-    std::string currentScene;
-    size_t undoSteps = 0;
-
-    bool operator==(const EditorScene& other) const {
-        return entities == other.entities && game == other.game && sceneFile == other.sceneFile &&
-               pending == other.pending && currentScene == other.currentScene && undoSteps == other.undoSteps;
-    }
-};
-
-class LoadOverAGame : public EditorStillTest {
-protected:
-    EditorScene scene() const {
-        return {ecs.getAllEntities(), state(), editor->sceneFile, editor->pendingScene(),
-                getSceneManager()->currentScene, editor->undoHistory.size()};
-    }
-};
+class LoadOverAGame : public EditorStillTest {};
 
 // A file that cannot be read (gone since the menu listed it, or a folder
 // named like a scene) changes nothing and the status line says why.
@@ -570,19 +428,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, FailedLoad, ::testing::ValuesIn(kLevelDamages)
 
 // ---- A level loaded after a played round starts a new match -----------------
 
-// What the round manager shows and holds from the hide on.
-struct NewMatchSeen {
-    std::vector<std::string> texts;  // the centre text, each change once
-    int framesToFight = -1;
-    bool moved = false;
-};
-
 class LoadAfterARound : public EditorStillTest {
 protected:
-    RoundManager* rounds() {
-        const std::vector<unsigned> found = ecs.GetEntitiesWithScript<RoundManager>();
-        return found.empty() ? nullptr : script<RoundManager>(found.front(), "RoundManager");
-    }
     // A match from the level select in which Player 2 wins the first round,
     // left in the fight of the second.
     void playARoundPlayer2Wins() {
@@ -597,34 +444,10 @@ protected:
         ASSERT_EQ(rounds()->leaderName, "Player2");
         runFrames(120, kEditorFrame);  // well into the fight
     }
-    int runUntilFight() {
-        int frames = 0;
-        for (; frames < 10 * 60 && !getWindow().fightStarted; ++frames) runFrame(kEditorFrame);
-        return frames;
-    }
-    // Hides the editor over the loaded level and plays to "FIGHT!", then
-    // holds D (move right) for half a second.
+    // Hides the editor over the loaded level and plays to "FIGHT!".
     NewMatchSeen hideAndPlay() {
-        NewMatchSeen seen;
         editorVisible = false;
-        const unsigned round = ecs.GetEntitiesWithScript<RoundManager>().front();
-        // The last match left "fight" on: the first hidden frame starts the round.
-        for (int frames = 1; frames <= 10 * 60; ++frames) {
-            runFrame(kEditorFrame);
-            const TextComponent* text = ecs.GetComponent<TextComponent>(round);
-            if (text && (seen.texts.empty() || seen.texts.back() != text->text)) seen.texts.push_back(text->text);
-            if (!getWindow().fightStarted) continue;
-            seen.framesToFight = frames;
-            break;
-        }
-        std::map<unsigned, float> xs;
-        for (unsigned id : players()) xs[id] = ecs.GetComponent<Transform>(id)->position.x;
-        holdKey(GLFW_KEY_D);
-        runFrames(30, kEditorFrame);
-        releaseKey(GLFW_KEY_D);
-        for (const auto& [id, x] : xs)
-            seen.moved = seen.moved || (ecs.isLive(id) && ecs.GetComponent<Transform>(id)->position.x > x + 10.0f);
-        return seen;
+        return playToFight();
     }
     void expectANewMatch(const NewMatchSeen& seen) {
         RoundManager* round = rounds();

@@ -152,6 +152,7 @@ bool TestWorld::runFrame(double frameTime) {
     if (!window.focused) return true;
     const bool stepped = stepFrame(clock, window, physics, scaledDt, editor.get());
     updateFrame(renderer, editor.get(), scaledDt);
+    if (editorVisible) drawEditor();
     finishFrame(stepped);
     return true;
 }

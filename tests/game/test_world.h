@@ -80,6 +80,10 @@ protected:
     bool runFrame(double frameTime);
     // `count` frames of `frameTime` each.
     void runFrames(int count, double frameTime);
+    // The editor's part of a frame in which it is shown, where the engine
+    // runs it: after the picture, before the destroy queue and the scene
+    // switch. Nothing here; a fixture that drives the editor's GUI runs it.
+    virtual void drawEditor() {}
 
     // Key and mouse events through the input callbacks (GLFW key codes and
     // actions); they count from the next frame on.
