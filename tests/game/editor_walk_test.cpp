@@ -1,0 +1,739 @@
+// A designer's session as a seeded random walk over the editor's file and
+// scene operations, run through the editor's own GUI over the running game in
+// a copy of the content folder that holds the designer's backups and two
+// damaged levels. Each step is drawn from the table below; after every step
+// the walk checks what no step may break:
+//   - no file of the content folder changed, appeared or went but the one the
+//     step saved (the writer's temporaries aside), so the backups survive;
+//   - a saved scene file holds the writer's text of the store as it stood, a
+//     saved prefab file each written member in its namesake's place, and a
+//     save the rules refuse (a file holding a persistent entity, a started
+//     match over its level) writes nothing and says so;
+//   - a scene file Load puts in the store renders back to its own text, and
+//     a file that does not load changes nothing;
+//   - member names of the prefab file that were unique stay unique;
+//   - hidden over a loaded level, the round reaches "FIGHT!" within the
+//     countdown and a player takes the keyboard's input.
+// A failure names its seed and lists the steps so far. TB_WALK_SEED=<n> runs
+// that seed alone, TB_WALK_STEPS=<n> that many steps, and TB_WALK_PRINT=1
+// lists the steps of a walk that passed too.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <rapidjson/document.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ecs/ecs.h"
+#include "editor/gizmo.h"
+#include "editor/scene_files.h"
+#include "editor/scene_guard.h"
+#include "game/editor_world.h"
+#include "game/player_controller.h"
+#include "game/scene_manager.h"
+#include "platform/content_path.h"
+#include "platform/window_record.h"
+#include "reflection/atomic_file.h"
+#include "reflection/prefabs.h"
+#include "reflection/scene_loader.h"
+#include "reflection/scene_writer.h"
+#include "support/gui_driver.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::GuiDriver;
+
+constexpr uint32_t kSeeds[] = {1, 2, 3, 4};
+constexpr int kStepsPerSeed = 300;
+
+// Where the mouse waits between the steps that move it.
+const ImVec2 kMouseAtRest(1.0f, 700.0f);
+
+const char* const kDamagedLevels[] = {"broken.json", "cut.json"};
+// What a designer keeps beside the files: none of it is the writer's.
+const char* const kBackups[] = {"ZeroHourTower.json.backup", "MistyMountains.json.orig01", "prefab.json.before",
+                                "prefab.json.orig01"};
+
+int environmentNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+std::vector<uint32_t> walkSeeds() {
+    const int one = environmentNumber("TB_WALK_SEED", 0);
+    if (one > 0) return {static_cast<uint32_t>(one)};
+    return std::vector<uint32_t>(std::begin(kSeeds), std::end(kSeeds));
+}
+
+// ---- The content folder as the walk sees it ---------------------------------
+
+struct FileSeen {
+    std::string text;
+    ino_t inode = 0;  // a write through a temporary file and a rename gives a new one
+    off_t size = 0;
+    timespec modified{};
+
+    bool sameStatus(const struct stat& status) const {
+        return inode == status.st_ino && size == status.st_size && modified.tv_sec == status.st_mtim.tv_sec &&
+               modified.tv_nsec == status.st_mtim.tv_nsec;
+    }
+};
+using ContentFiles = std::map<std::string, FileSeen>;  // by path from the working folder
+
+// Every file of the content folder; a file whose status is as in `last` is
+// not read again.
+ContentFiles contentFiles(const ContentFiles& last = {}) {
+    ContentFiles files;
+    for (const auto& entry : fs::recursive_directory_iterator(kContentFolder)) {
+        struct stat status {};
+        if (!entry.is_regular_file() || ::stat(entry.path().c_str(), &status) != 0) continue;
+        const std::string path = entry.path().string();
+        auto known = last.find(path);
+        if (known != last.end() && known->second.sameStatus(status)) {
+            files[path] = known->second;
+            continue;
+        }
+        files[path] = {support::readFile(entry.path()), status.st_ino, status.st_size, status.st_mtim};
+    }
+    return files;
+}
+
+bool isWriterTemporary(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    return name[0] == '.' && name.find(".tb-saving-") != std::string::npos;
+}
+
+// The members of a JSON object's text, in order, names repeated as they are.
+using Members = std::vector<std::pair<std::string, const rapidjson::Value*>>;
+Members membersOf(const rapidjson::Document& document) {
+    Members members;
+    if (!document.IsObject()) return members;
+    for (const auto& member : document.GetObject()) members.emplace_back(member.name.GetString(), &member.value);
+    return members;
+}
+
+std::map<std::string, int> nameCounts(const std::string& text) {
+    rapidjson::Document document;
+    std::map<std::string, int> counts;
+    if (!parseJson(document, text)) return counts;
+    for (const auto& [name, value] : membersOf(document)) ++counts[name];
+    return counts;
+}
+
+// The prefab file's members after a save of `written` into `before`: with
+// `replace` each written member takes the place of the first member of its
+// name, appended when there is none; otherwise all are appended.
+Members expectedPrefabMembers(const Members& before, const Members& written, bool replace) {
+    Members expected = before;
+    std::vector<bool> replaced(before.size(), false);
+    for (const auto& member : written) {
+        size_t at = 0;
+        while (replace && at < before.size() && (replaced[at] || before[at].first != member.first)) ++at;
+        if (replace && at < before.size()) {
+            expected[at] = member;
+            replaced[at] = true;
+        } else {
+            expected.push_back(member);
+        }
+    }
+    return expected;
+}
+
+SaveOptions sceneOptions(bool includeSpawned) {
+    SaveOptions options;
+    options.includeSpawned = includeSpawned;
+    return options;
+}
+
+SaveOptions prefabOptions() {
+    SaveOptions options;
+    options.includeSpawned = true;
+    options.writeUnspawned = true;
+    return options;
+}
+
+// ---- What a step saves, and what it must do ---------------------------------
+
+struct SaveCheck {
+    std::string path;             // the file the step may write ("" none)
+    bool prefab = false;          // Save as Prefab; else a whole scene
+    bool includeSpawned = false;  // Save Everything
+    int entity = -1;              // the prefab's entity
+    bool replace = false;         // "OK" over names the prefab file holds
+    bool mustWrite = false;
+    bool mustNotWrite = false;
+    bool refusalSaid = false;     // the status line must say why nothing was written
+};
+
+// ---- The walk ---------------------------------------------------------------
+
+class EditorWalk : public EditorWorld, public ::testing::WithParamInterface<uint32_t> {
+public:
+    // The steps, one per row of the table; each returns false, having done
+    // nothing, when it does not apply to the state the walk is in.
+    bool loadScene();
+    bool loadDamagedLevel();
+    bool ctrlS();
+    bool fileSave() { return fileMenuSave("Save", false); }
+    bool fileSaveEverything() { return fileMenuSave("Save Everything", true); }
+    bool saveAsNewName();
+    bool saveAsCopysName();
+    bool prefabOfPlacedEntity();
+    bool prefabOfSpawnedEntity();
+    bool prefabOfPlayerGroup();
+    bool selectEntity();
+    bool moveWithGizmo();
+    bool ctrlD();
+    bool deleteKey();
+    bool ctrlZ();
+    bool hideAndPlay();
+    bool playOn();
+    bool showEditor();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void drawEditor() override { editor->runFrame(); }
+
+    void walk(int steps);
+    // Where a failure happened; the steps so far and how to take them again.
+    std::string where() const;
+    std::string stepsTaken() const;
+
+    // ---- checks after every step
+    void checkFiles(const ContentFiles& before, const ContentFiles& after);
+    void checkSave(const ContentFiles& before, const ContentFiles& after);
+    void checkSavedPrefab(const std::string& before, const std::string& after);
+    void checkPrefabNames(const ContentFiles& before, const ContentFiles& after);
+    void checkLevelStart(const NewMatchSeen& seen);
+
+    // ---- helpers of the steps
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+    bool chance(int oneIn) { return pick(oneIn) == 0; }
+    template <class Predicate>
+    unsigned pickEntity(Predicate wanted);
+    bool loadFromMenu(const std::string& name);
+    bool fileButton(const char* button);
+    bool fileMenuSave(const char* button, bool everything);
+    bool saveAs(const std::string& name, bool exists);
+    void expectSceneSave(const std::string& path, bool includeSpawned, bool overItsOwnFile);
+    bool saveAsPrefab(unsigned entity);
+    void ctrlChord(int key);
+    void developerKey(int key);
+    bool keyboardPlayersSpawn() const;
+    void endARoundNowAndThen();
+    std::string writerText(int entity, const SaveOptions& options) const;
+    std::vector<unsigned> alivePlayers() const;
+
+    GuiDriver gui{[this] { runFrame(kEditorFrame); }};
+    ImGuiContext* context = nullptr;
+    std::mt19937 random;
+    std::vector<std::string> steps;  // what the walk did, one line a step
+    std::string current;             // the step being taken, with what it chose
+    SaveCheck expected;              // what the step being taken may save
+    ContentFiles files;              // the content folder before the step
+    std::vector<std::string> copies;  // names given with "Save as"
+    int copiesMade = 0;
+    bool asLoaded = false;  // the store holds a scene as Load put it (not hidden since)
+};
+
+struct WalkStep {
+    const char* name;
+    int weight;
+    bool whileShown;  // taken while the editor is shown, else while it is hidden
+    bool (EditorWalk::*run)();
+};
+
+const WalkStep kWalkSteps[] = {
+    {"Load a scene", 8, true, &EditorWalk::loadScene},
+    {"Load a damaged level", 3, true, &EditorWalk::loadDamagedLevel},
+    {"Ctrl+S", 6, true, &EditorWalk::ctrlS},
+    {"File > Save", 3, true, &EditorWalk::fileSave},
+    {"File > Save Everything", 3, true, &EditorWalk::fileSaveEverything},
+    {"File > Save as a new name", 2, true, &EditorWalk::saveAsNewName},
+    {"File > Save as a copy's name", 2, true, &EditorWalk::saveAsCopysName},
+    {"Save as Prefab: a placed entity", 3, true, &EditorWalk::prefabOfPlacedEntity},
+    {"Save as Prefab: a spawned entity", 5, true, &EditorWalk::prefabOfSpawnedEntity},
+    {"Save as Prefab: the group Player1", 6, true, &EditorWalk::prefabOfPlayerGroup},
+    {"Select an entity", 8, true, &EditorWalk::selectEntity},
+    {"Move the selection with the gizmo", 4, true, &EditorWalk::moveWithGizmo},
+    {"Ctrl+D", 4, true, &EditorWalk::ctrlD},
+    {"Delete", 3, true, &EditorWalk::deleteKey},
+    {"Ctrl+Z", 4, true, &EditorWalk::ctrlZ},
+    {"Hide the editor and play", 6, true, &EditorWalk::hideAndPlay},
+    {"Play on", 5, false, &EditorWalk::playOn},
+    {"Show the editor", 3, false, &EditorWalk::showEditor},
+};
+
+void EditorWalk::SetUp() {
+    EditorWorld::SetUp();
+    random.seed(GetParam());
+    editor->levelSeed = GetParam();  // the level start's shuffle, replayed with the seed
+    const std::map<std::string, std::string> shipped = useCopyOfShippedContent();
+    for (const char* backup : kBackups) writeContentFile(backup, std::string("the designer's own ") + backup);
+    const std::string level = shipped.at("ZeroHourTower.json");
+    writeContentFile(kDamagedLevels[0], withoutFirstMemberComma(level));
+    writeContentFile(kDamagedLevels[1], cutAt30000(level));
+    context = GuiDriver::makeContext();
+    gui.moveMouse(kMouseAtRest);
+    showEditor();
+    gui.frames(2);
+}
+
+void EditorWalk::TearDown() {
+    ImGui::DestroyContext(context);
+    EditorWorld::TearDown();
+}
+
+std::string EditorWalk::where() const {
+    std::ostringstream text;
+    text << "seed " << GetParam() << ", step " << steps.size() + 1 << " (" << current << "): ";
+    return text.str();
+}
+
+std::string EditorWalk::stepsTaken() const {
+    std::ostringstream text;
+    text << "The walk of seed " << GetParam() << ", " << steps.size() << " steps (TB_WALK_SEED=" << GetParam()
+         << " TB_WALK_STEPS=" << steps.size() << " takes them again):\n";
+    for (const std::string& step : steps) text << "  " << step << "\n";
+    return text.str();
+}
+
+void EditorWalk::walk(int count) {
+    files = contentFiles();
+    while ((int)steps.size() < count && !HasFailure()) {
+        int total = 0;
+        for (const WalkStep& step : kWalkSteps) total += step.whileShown == editorVisible ? step.weight : 0;
+        int drawn = pick(total);
+        const WalkStep* step = kWalkSteps;
+        while (step->whileShown != editorVisible || drawn >= step->weight) {
+            drawn -= step->whileShown == editorVisible ? step->weight : 0;
+            ++step;
+        }
+        expected = SaveCheck{};
+        current = step->name;
+        if (!(this->*(step->run))()) continue;
+        const ContentFiles after = contentFiles(files);
+        checkFiles(files, after);
+        checkSave(files, after);
+        checkPrefabNames(files, after);
+        files = after;
+        steps.push_back(std::to_string(steps.size() + 1) + ". " + current + " -> \"" + editor->statusLine() + "\"");
+    }
+    if (HasFailure()) ADD_FAILURE() << stepsTaken();
+    else if (std::getenv("TB_WALK_PRINT")) std::cout << stepsTaken();
+}
+
+TEST_P(EditorWalk, EveryStepKeepsTheFilesAndTheGameAsADesignerExpects) {
+    walk(environmentNumber("TB_WALK_STEPS", kStepsPerSeed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditorWalk, ::testing::ValuesIn(walkSeeds()),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// ---- Checks -----------------------------------------------------------------
+
+void EditorWalk::checkFiles(const ContentFiles& before, const ContentFiles& after) {
+    for (const auto& [path, seen] : before) {
+        if (path == expected.path) continue;
+        auto now = after.find(path);
+        if (now == after.end()) {
+            if (!isWriterTemporary(path)) ADD_FAILURE() << where() << path << " is gone";
+        } else if (now->second.text != seen.text) {
+            ADD_FAILURE() << where() << path << " changed";
+        }
+    }
+    for (const auto& [path, seen] : after)
+        if (!before.count(path) && path != expected.path) ADD_FAILURE() << where() << path << " appeared";
+}
+
+void EditorWalk::checkSave(const ContentFiles& before, const ContentFiles& after) {
+    if (expected.path.empty()) return;
+    const auto was = before.find(expected.path);
+    const auto now = after.find(expected.path);
+    const bool written = now != after.end() && (was == before.end() || was->second.inode != now->second.inode);
+    const std::string& status = editor->statusLine();
+    EXPECT_FALSE(written && expected.mustNotWrite) << where() << expected.path << " was written: " << status;
+    EXPECT_FALSE(!written && expected.mustWrite) << where() << expected.path << " was not written: " << status;
+    if (expected.refusalSaid) {
+        EXPECT_EQ(status.rfind("Not saved", 0), 0u) << where() << status;
+    }
+    if (!written) return;
+    if (expected.prefab) {
+        EXPECT_EQ(status, "Saved prefab " + expected.path) << where();
+        checkSavedPrefab(was == before.end() ? std::string() : was->second.text, now->second.text);
+        return;
+    }
+    EXPECT_EQ(status, "Saved " + expected.path) << where();
+    rapidjson::Document document;
+    std::string why;
+    EXPECT_TRUE(parseSceneFile(expected.path, document, &why)) << where() << expected.path << " does not load: " << why;
+    EXPECT_TRUE(now->second.text == writerText(-1, sceneOptions(expected.includeSpawned)))
+        << where() << expected.path << " does not hold the scene as the store holds it";
+}
+
+void EditorWalk::checkSavedPrefab(const std::string& before, const std::string& after) {
+    rapidjson::Document old, saved, written;
+    ASSERT_TRUE(parseJson(saved, after) && saved.IsObject()) << where() << "the prefab file does not parse";
+    ASSERT_TRUE(parseJson(old, before) && parseJson(written, writerText(expected.entity, prefabOptions())));
+    const Members expectedMembers = expectedPrefabMembers(membersOf(old), membersOf(written), expected.replace);
+    const Members savedMembers = membersOf(saved);
+    ASSERT_EQ(savedMembers.size(), expectedMembers.size()) << where() << "members of the prefab file";
+    for (size_t i = 0; i < savedMembers.size(); ++i) {
+        EXPECT_EQ(savedMembers[i].first, expectedMembers[i].first) << where() << "prefab member " << i;
+        EXPECT_TRUE(*savedMembers[i].second == *expectedMembers[i].second)
+            << where() << "prefab member " << i << " \"" << savedMembers[i].first << "\" is not what was expected";
+    }
+}
+
+void EditorWalk::checkPrefabNames(const ContentFiles& before, const ContentFiles& after) {
+    const auto was = before.find(kPrefabFile);
+    const auto now = after.find(kPrefabFile);
+    if (was == before.end() || now == after.end()) return;
+    const std::map<std::string, int> counts = nameCounts(now->second.text);
+    for (const auto& [name, count] : nameCounts(was->second.text)) {
+        if (count != 1) continue;
+        auto after = counts.find(name);
+        EXPECT_EQ(after == counts.end() ? 0 : after->second, 1) << where() << "prefab \"" << name << "\"";
+    }
+}
+
+void EditorWalk::checkLevelStart(const NewMatchSeen& seen) {
+    EXPECT_GT(seen.framesToFight, 0) << where() << "\"FIGHT!\" never came; the round showed " << seen.texts.size()
+                                     << " texts";
+    EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2) << where() << "\"FIGHT!\" came late";
+    EXPECT_TRUE(seen.moved) << where() << "no player moved on D after \"FIGHT!\"";
+    RoundManager* round = rounds();
+    if (!round) return;
+    for (const PlayerRoundRecord& record : round->records) EXPECT_EQ(record.wins, 0) << where() << "not a new match";
+}
+
+// ---- Helpers ----------------------------------------------------------------
+
+std::string EditorWalk::writerText(int entity, const SaveOptions& options) const {
+    return saveEntitiesTo(saveFolder + "rendered.json", entity, options).text;
+}
+
+// A listed entity of the scene (no template, no persistent one) that the
+// predicate takes; NO_ENTITY when there is none.
+template <class Predicate>
+unsigned EditorWalk::pickEntity(Predicate wanted) {
+    std::vector<unsigned> found;
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && !isPrefabName(info->name) && info->tag != PERSISTONSCENECHANGE && wanted(id, *info))
+            found.push_back(id);
+    }
+    if (found.empty()) return NO_ENTITY;
+    const unsigned id = found[pick((int)found.size())];
+    current += " \"" + ecs.GetComponent<BaseInfo>(id)->name + "\"";
+    return id;
+}
+
+std::vector<unsigned> EditorWalk::alivePlayers() const {
+    std::vector<unsigned> alive;
+    for (unsigned id : players()) {
+        const PlayerController* player = ecs.GetComponent<PlayerController>(id);
+        if (player->playerState != PlayerController::Dead && player->health > 0) alive.push_back(id);
+    }
+    return alive;
+}
+
+bool EditorWalk::loadFromMenu(const std::string& name) {
+    current += " " + name;
+    const bool clicked = gui.openMainMenu("Load") && gui.clickInTopPopup(name.c_str());
+    gui.closePopups();
+    return clicked;
+}
+
+// File > the button; its popup is then the topmost.
+bool EditorWalk::fileButton(const char* button) { return gui.openMainMenu("File") && gui.clickInTopPopup(button); }
+
+void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, bool overItsOwnFile) {
+    expected.path = path;
+    expected.includeSpawned = includeSpawned;
+    const bool persistent = sceneFileHoldsPersistentEntity(path);
+    const bool match = !players().empty();
+    const std::string& scene = getSceneManager()->currentScene;
+    expected.mustNotWrite = expected.refusalSaid = persistent || (match && overItsOwnFile);
+    expected.mustWrite = !persistent && !match && (asLoaded || (scene != "Game" && scene != "Pause"));
+}
+
+void EditorWalk::ctrlChord(int key) {
+    gui.setModifiers(true, false);
+    gui.tapKey(key);
+    gui.setModifiers(false, false);
+}
+
+void EditorWalk::developerKey(int key) {
+    holdKey(GLFW_KEY_LEFT_CONTROL);
+    holdKey(GLFW_KEY_LEFT_SHIFT);
+    tapKey(key);
+    runFrame(kEditorFrame);
+    releaseKey(GLFW_KEY_LEFT_SHIFT);
+    releaseKey(GLFW_KEY_LEFT_CONTROL);
+}
+
+// The store holds a level that starts with the two keyboard players: the
+// round manager and a player spawner for each of the first two slots.
+bool EditorWalk::keyboardPlayersSpawn() const {
+    const std::vector<int> slots = playerSpawnerSlots();
+    const bool first = std::find(slots.begin(), slots.end(), 0) != slots.end();
+    const bool second = std::find(slots.begin(), slots.end(), 1) != slots.end();
+    return first && second && !ecs.GetEntitiesWithScript<RoundManager>().empty();
+}
+
+// Now and then, in a fight, a player is eliminated (with the developer key
+// or as a forfeit does it) and the round runs to its end.
+void EditorWalk::endARoundNowAndThen() {
+    const std::vector<unsigned> alive = alivePlayers();
+    if (!chance(2) || getSceneManager()->currentScene != "Game" || !getWindow().fightStarted || alive.size() < 2)
+        return;
+    if (chance(2)) {
+        current += ", Ctrl+Shift+1";
+        developerKey(GLFW_KEY_1);
+    } else {
+        const unsigned player = alive[pick((int)alive.size())];
+        current += ", " + ecs.GetComponent<BaseInfo>(player)->name + " eliminated";
+        getSceneManager()->eliminatePlayer((int)player);
+    }
+    runFrames(90, kEditorFrame);  // the round ends a second later
+}
+
+// ---- Steps ------------------------------------------------------------------
+
+// A level half the time (a shipped one or a copy), else any other scene.
+bool EditorWalk::loadScene() {
+    const bool level = chance(2);
+    std::vector<std::string> names;
+    for (const std::string& name : listSceneFiles(kContentFolder)) {
+        const bool damaged = name == kDamagedLevels[0] || name == kDamagedLevels[1];
+        const auto file = files.find(kContentFolder + name);
+        const bool spawnsPlayers = file != files.end() && file->second.text.find("\"spawnPlayer\": true") != std::string::npos;
+        if (!damaged && spawnsPlayers == level) names.push_back(name);
+    }
+    if (names.empty()) return false;
+    const std::string name = names[pick((int)names.size())];
+    const std::string path = kContentFolder + name;
+    const std::string text = files[path].text;
+    const bool persistent = sceneFileHoldsPersistentEntity(path);
+    EXPECT_TRUE(loadFromMenu(name)) << where() << "\"Load\" does not list " << name;
+    EXPECT_EQ(editor->statusLine(), "Loaded " + name) << where();
+    EXPECT_EQ(editor->sceneFile, name) << where();
+    EXPECT_EQ(editor->pendingScene(), name) << where();
+    // The writer leaves persistent entities out, and the loader passes over
+    // the namesakes of those in the store.
+    if (!persistent) {
+        EXPECT_TRUE(writerText(-1, sceneOptions(true)) == text) << where() << name << " did not load as its file holds it";
+    }
+    asLoaded = true;
+    return true;
+}
+
+bool EditorWalk::loadDamagedLevel() {
+    const std::string name = kDamagedLevels[pick(2)];
+    const EditorScene before = scene();
+    EXPECT_TRUE(loadFromMenu(name)) << where() << "\"Load\" does not list " << name;
+    EXPECT_TRUE(scene() == before) << where() << "the failed Load changed the store or what hiding starts";
+    EXPECT_EQ(editor->statusLine().rfind("Could not load " + name + ": ", 0), 0u) << where() << editor->statusLine();
+    return true;
+}
+
+bool EditorWalk::ctrlS() {
+    expectSceneSave(kContentFolder + editor->sceneFile, false, true);
+    ctrlChord(GLFW_KEY_S);
+    return true;
+}
+
+bool EditorWalk::fileMenuSave(const char* button, bool everything) {
+    expectSceneSave(kContentFolder + editor->sceneFile, everything, true);
+    EXPECT_TRUE(fileButton(button) && gui.clickInTopPopup("Overwrite")) << where() << "no " << button << " > Overwrite";
+    gui.closePopups();
+    return true;
+}
+
+bool EditorWalk::saveAsNewName() { return saveAs("Copy" + std::to_string(++copiesMade), false); }
+
+bool EditorWalk::saveAsCopysName() {
+    if (copies.empty()) return false;
+    return saveAs(copies[pick((int)copies.size())], true);
+}
+
+// File > "Save as": the name typed over the field's text, "Save", and for a
+// file that exists "Overwrite".
+bool EditorWalk::saveAs(const std::string& name, bool exists) {
+    current += " " + name;
+    expectSceneSave(kContentFolder + name + ".json", false, false);
+    const bool opened = fileButton("Save as") && gui.clickInTopPopup("New File Name");
+    EXPECT_TRUE(opened) << where() << "no \"New File Name\" in \"Save as\"";
+    ctrlChord(GLFW_KEY_A);
+    gui.tapKey(GLFW_KEY_BACKSPACE);
+    gui.type(name);
+    EXPECT_TRUE(gui.clickInTopPopup("Save")) << where() << "no \"Save\" in \"Save as\"";
+    if (exists) {
+        EXPECT_TRUE(gui.clickInTopPopup("Overwrite")) << where() << "no \"Overwrite\" for " << name;
+    }
+    gui.closePopups();
+    if (editor->statusLine() != "Saved " + expected.path) return true;
+    EXPECT_EQ(editor->sceneFile, name + ".json") << where() << "the copy is not the scene's file";
+    if (!exists) copies.push_back(name);
+    return true;
+}
+
+bool EditorWalk::prefabOfPlacedEntity() {
+    const unsigned id = pickEntity([](unsigned, const BaseInfo& info) { return !info.spawned && info.group == -1; });
+    return id != NO_ENTITY && saveAsPrefab(id);
+}
+
+bool EditorWalk::prefabOfSpawnedEntity() {
+    const unsigned id = pickEntity([](unsigned, const BaseInfo& info) { return info.spawned && info.group == -1; });
+    return id != NO_ENTITY && saveAsPrefab(id);
+}
+
+bool EditorWalk::prefabOfPlayerGroup() {
+    const std::vector<unsigned> alive = alivePlayers();
+    const unsigned player = entityNamed("Player1");
+    if (player == NO_ENTITY || std::find(alive.begin(), alive.end(), player) == alive.end()) return false;
+    if (ecs.GetComponent<BaseInfo>(player)->group == -1) return false;
+    return saveAsPrefab(ecs.groups[ecs.GetComponent<BaseInfo>(player)->group].front());
+}
+
+// The row's "Save as Prefab" (the row's popup selects the entity), and "OK"
+// or "Cancel" when the prefab file holds one of the names written.
+bool EditorWalk::saveAsPrefab(unsigned entity) {
+    const std::string before = support::readFile(kPrefabFile);
+    const std::map<std::string, int> names = nameCounts(before);
+    bool asks = false;
+    for (const auto& [name, count] : nameCounts(writerText((int)entity, prefabOptions()))) asks = asks || names.count(name);
+    expected.path = kPrefabFile;
+    expected.prefab = true;
+    expected.entity = (int)entity;
+    editor->selectedEntity = (int)entity;
+    editor->saveAsPrefab((int)entity);
+    gui.frame();
+    EXPECT_EQ(editor->confirmPrefabOverwrite, asks) << where() << "the question";
+    if (!asks) {
+        expected.mustWrite = true;
+        return true;
+    }
+    EXPECT_TRUE(support::readFile(kPrefabFile) == before) << where() << "written before the designer answered";
+    expected.replace = chance(2);
+    expected.mustWrite = expected.replace;
+    expected.mustNotWrite = !expected.replace;
+    current += expected.replace ? " > OK" : " > Cancel";
+    ImGuiWindow* modal = GuiDriver::window("OverWritePrefab?");
+    const char* answer = expected.replace ? "OK" : "Cancel";
+    EXPECT_TRUE(modal && gui.clickItemIn(modal, ImHashStr(answer, 0, modal->ID))) << where() << "no " << answer;
+    gui.frame();  // the modal is gone, and with it its hold on the keyboard
+    return true;
+}
+
+bool EditorWalk::selectEntity() {
+    const unsigned id = pickEntity([](unsigned, const BaseInfo&) { return true; });
+    if (id == NO_ENTITY) return false;
+    editor->selectedEntity = (int)id;  // as a click on its row does
+    gui.frame();
+    return true;
+}
+
+// A drag of the gizmo's square handle, when it shows over the picture.
+bool EditorWalk::moveWithGizmo() {
+    const int selected = editor->selectedEntity;
+    if (selected == -1 || !ecs.GetComponent<Transform>((unsigned)selected)) return false;
+    gui.frame();
+    const Transform before = *ecs.GetComponent<Transform>((unsigned)selected);
+    const glm::vec2 centre = gizmo::worldToScreen({before.position.x, before.position.y});
+    const ImVec2 handle(centre.x + 25.0f, centre.y - 25.0f);
+    if (handle.x < 100.0f || handle.x > 1180.0f || handle.y < 100.0f || handle.y > 620.0f) return false;
+    gui.moveMouse(handle);
+    gui.frame();
+    if (gizmo::activeHandle() != gizmo::Handle::None || !gizmo::isOver()) {
+        // Under a window: the mouse may have opened one of its menus.
+        gui.moveMouse(kMouseAtRest);
+        gui.closePopups();
+        return false;
+    }
+    const size_t history = editor->undoHistory.size();
+    auto way = [this] { return (float)((chance(2) ? 1 : -1) * (10 + pick(50))); };
+    const ImVec2 by(way(), way());
+    current += " by (" + std::to_string((int)by.x) + ", " + std::to_string((int)by.y) + ")";
+    gui.drag(handle, by);
+    gui.moveMouse(kMouseAtRest);
+    EXPECT_EQ(editor->undoHistory.size(), std::min(history + 1, (size_t)editor->undoCapacity)) << where();
+    return true;
+}
+
+bool EditorWalk::ctrlD() {
+    const int selected = editor->selectedEntity;
+    if (selected == -1 || !ecs.isLive((unsigned)selected)) return false;
+    const size_t count = ecs.getAllEntities().size();
+    ctrlChord(GLFW_KEY_D);
+    EXPECT_EQ(ecs.getAllEntities().size(), count + 1) << where() << "no clone";
+    return true;
+}
+
+bool EditorWalk::deleteKey() {
+    const int selected = editor->selectedEntity;
+    if (selected == -1 || !ecs.isLive((unsigned)selected)) return false;
+    current += " \"" + ecs.GetComponent<BaseInfo>((unsigned)selected)->name + "\"";
+    gui.tapKey(GLFW_KEY_DELETE);
+    gui.frame();
+    EXPECT_FALSE(ecs.isLive((unsigned)selected)) << where() << "not deleted";
+    return true;
+}
+
+// Ctrl+Z: a gizmo drag undone puts the entity back where it was.
+bool EditorWalk::ctrlZ() {
+    const bool moved = !editor->undoHistory.empty() && editor->undoHistory.back().kind == 1;
+    const UndoCommand last = moved ? editor->undoHistory.back() : UndoCommand{};
+    ctrlChord(GLFW_KEY_Z);
+    if (!moved || !ecs.isLive(last.entity)) return true;
+    const Transform* t = ecs.GetComponent<Transform>(last.entity);
+    EXPECT_TRUE(t && t->position.x == last.position.x && t->position.y == last.position.y) << where() << "not put back";
+    return true;
+}
+
+bool EditorWalk::hideAndPlay() {
+    const bool levelStarts = !editor->pendingScene().empty() && keyboardPlayersSpawn();
+    developerKey(GLFW_KEY_J);
+    asLoaded = false;
+    EXPECT_FALSE(editorVisible) << where() << "Ctrl+Shift+J did not hide the editor";
+    if (levelStarts) {
+        current += " (a level starts)";
+        checkLevelStart(playToFight());
+    } else {
+        runFrames(30 + pick(120), kEditorFrame);
+    }
+    endARoundNowAndThen();
+    return true;
+}
+
+bool EditorWalk::playOn() {
+    runFrames(30 + pick(120), kEditorFrame);
+    endARoundNowAndThen();
+    return true;
+}
+
+bool EditorWalk::showEditor() {
+    developerKey(GLFW_KEY_J);
+    EXPECT_TRUE(editorVisible) << where() << "Ctrl+Shift+J did not show the editor";
+    gui.frame();
+    return true;
+}
+
+}  // namespace
