@@ -436,7 +436,7 @@ unsigned EditorWalk::pickEntity(Predicate wanted) {
     std::vector<unsigned> found;
     for (unsigned id : ecs.getAllEntities()) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && !isPrefabName(info->name) && info->tag != PERSISTONSCENECHANGE && wanted(id, *info))
+        if (info && !isPrefabName(info->name) && info->tag != PERSISTONSCENECHANGE && wanted(*info))
             found.push_back(id);
     }
     if (found.empty()) return NO_ENTITY;
@@ -596,12 +596,12 @@ bool EditorWalk::saveAs(const std::string& name, bool exists) {
 }
 
 bool EditorWalk::prefabOfPlacedEntity() {
-    const unsigned id = pickEntity([](unsigned, const BaseInfo& info) { return !info.spawned && info.group == -1; });
+    const unsigned id = pickEntity([](const BaseInfo& info) { return !info.spawned && info.group == -1; });
     return id != NO_ENTITY && saveAsPrefab(id);
 }
 
 bool EditorWalk::prefabOfSpawnedEntity() {
-    const unsigned id = pickEntity([](unsigned, const BaseInfo& info) { return info.spawned && info.group == -1; });
+    const unsigned id = pickEntity([](const BaseInfo& info) { return info.spawned && info.group == -1; });
     return id != NO_ENTITY && saveAsPrefab(id);
 }
 
@@ -613,8 +613,9 @@ bool EditorWalk::prefabOfPlayerGroup() {
     return saveAsPrefab(ecs.groups[ecs.GetComponent<BaseInfo>(player)->group].front());
 }
 
-// The row's "Save as Prefab" (the row's popup selects the entity), and "OK"
-// or "Cancel" when the prefab file holds one of the names written.
+// What an entity row's "Save as Prefab" does (its popup selects the entity,
+// the button saves it), then "OK" or "Cancel" when the prefab file holds one
+// of the names written.
 bool EditorWalk::saveAsPrefab(unsigned entity) {
     const std::string before = support::readFile(kPrefabFile);
     const std::map<std::string, int> names = nameCounts(before);
@@ -644,7 +645,7 @@ bool EditorWalk::saveAsPrefab(unsigned entity) {
 }
 
 bool EditorWalk::selectEntity() {
-    const unsigned id = pickEntity([](unsigned, const BaseInfo&) { return true; });
+    const unsigned id = pickEntity([](const BaseInfo&) { return true; });
     if (id == NO_ENTITY) return false;
     editor->selectedEntity = (int)id;  // as a click on its row does
     gui.frame();
