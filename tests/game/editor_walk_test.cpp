@@ -56,7 +56,9 @@ namespace {
 namespace fs = std::filesystem;
 using support::GuiDriver;
 
-constexpr uint32_t kSeeds[] = {1, 2, 3, 4};
+// Seeds whose walks take each kind of Save as Prefab with both answers, and
+// one that plays a match to its end.
+constexpr uint32_t kSeeds[] = {3, 6, 8, 12};
 constexpr int kStepsPerSeed = 300;
 
 // Where the mouse waits between the steps that move it.
@@ -230,7 +232,10 @@ protected:
     bool fileMenuSave(const char* button, bool everything);
     bool saveAs(const std::string& name, bool exists);
     void expectSceneSave(const std::string& path, bool includeSpawned, bool overItsOwnFile);
-    bool saveAsPrefab(unsigned entity);
+    // The three kinds of entity a prefab is saved from, each answering the
+    // question "OK" and "Cancel" by turns.
+    enum PrefabKind { Placed, Spawned, Group };
+    bool saveAsPrefab(unsigned entity, PrefabKind kind);
     void ctrlChord(int key);
     void developerKey(int key);
     bool keyboardPlayersSpawn() const;
@@ -248,6 +253,7 @@ protected:
     std::vector<std::string> copies;  // names given with "Save as"
     int copiesMade = 0;
     bool asLoaded = false;  // the store holds a scene as Load put it (not hidden since)
+    bool answerOk[3] = {true, true, true};  // the next answer to the question, by PrefabKind
 };
 
 struct WalkStep {
@@ -267,7 +273,7 @@ const WalkStep kWalkSteps[] = {
     {"File > Save as a copy's name", 2, true, &EditorWalk::saveAsCopysName},
     {"Save as Prefab: a placed entity", 3, true, &EditorWalk::prefabOfPlacedEntity},
     {"Save as Prefab: a spawned entity", 5, true, &EditorWalk::prefabOfSpawnedEntity},
-    {"Save as Prefab: the group Player1", 6, true, &EditorWalk::prefabOfPlayerGroup},
+    {"Save as Prefab: the group Player1", 8, true, &EditorWalk::prefabOfPlayerGroup},
     {"Select an entity", 8, true, &EditorWalk::selectEntity},
     {"Move the selection with the gizmo", 4, true, &EditorWalk::moveWithGizmo},
     {"Ctrl+D", 4, true, &EditorWalk::ctrlD},
@@ -597,12 +603,12 @@ bool EditorWalk::saveAs(const std::string& name, bool exists) {
 
 bool EditorWalk::prefabOfPlacedEntity() {
     const unsigned id = pickEntity([](const BaseInfo& info) { return !info.spawned && info.group == -1; });
-    return id != NO_ENTITY && saveAsPrefab(id);
+    return id != NO_ENTITY && saveAsPrefab(id, Placed);
 }
 
 bool EditorWalk::prefabOfSpawnedEntity() {
     const unsigned id = pickEntity([](const BaseInfo& info) { return info.spawned && info.group == -1; });
-    return id != NO_ENTITY && saveAsPrefab(id);
+    return id != NO_ENTITY && saveAsPrefab(id, Spawned);
 }
 
 bool EditorWalk::prefabOfPlayerGroup() {
@@ -610,13 +616,13 @@ bool EditorWalk::prefabOfPlayerGroup() {
     const unsigned player = entityNamed("Player1");
     if (player == NO_ENTITY || std::find(alive.begin(), alive.end(), player) == alive.end()) return false;
     if (ecs.GetComponent<BaseInfo>(player)->group == -1) return false;
-    return saveAsPrefab(ecs.groups[ecs.GetComponent<BaseInfo>(player)->group].front());
+    return saveAsPrefab(ecs.groups[ecs.GetComponent<BaseInfo>(player)->group].front(), Group);
 }
 
 // What an entity row's "Save as Prefab" does (its popup selects the entity,
 // the button saves it), then "OK" or "Cancel" when the prefab file holds one
 // of the names written.
-bool EditorWalk::saveAsPrefab(unsigned entity) {
+bool EditorWalk::saveAsPrefab(unsigned entity, PrefabKind kind) {
     const std::string before = support::readFile(kPrefabFile);
     const std::map<std::string, int> names = nameCounts(before);
     bool asks = false;
@@ -633,7 +639,8 @@ bool EditorWalk::saveAsPrefab(unsigned entity) {
         return true;
     }
     EXPECT_TRUE(support::readFile(kPrefabFile) == before) << where() << "written before the designer answered";
-    expected.replace = chance(2);
+    expected.replace = answerOk[kind];
+    answerOk[kind] = !answerOk[kind];
     expected.mustWrite = expected.replace;
     expected.mustNotWrite = !expected.replace;
     current += expected.replace ? " > OK" : " > Cancel";
