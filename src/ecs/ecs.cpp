@@ -11,6 +11,19 @@
 #include "ecs/system.h"
 
 ECS::~ECS() {
+    deleteArchetypes();
+    for (auto& entry : componentHandlers) delete entry.second;
+}
+
+void ECS::forgetArchetypes() {
+    assert(entities.empty() && "archetypes are forgotten only by an empty store");
+    deleteArchetypes();
+    archetypes.clear();
+    neighbours.clear();
+    lastMoves.clear();
+}
+
+void ECS::deleteArchetypes() {
     for (Archetype* archetype : archetypes) {
         for (unsigned id = 0; id < archetype->signature.size(); ++id) {
             if (!archetype->signature[id]) continue;
@@ -22,7 +35,6 @@ ECS::~ECS() {
         }
         delete archetype;
     }
-    for (auto& entry : componentHandlers) delete entry.second;
 }
 
 Archetype* ECS::FindOrCreateArchetype(const std::vector<unsigned>& signature) {

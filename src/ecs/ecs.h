@@ -213,6 +213,9 @@ public:
     unsigned cloneEntity(unsigned source);
     void groupEntities(const unsigned& a, const unsigned& b);
     void flushDestroyQueue();
+    // Deletes every archetype and the moves remembered between them, as in a
+    // new store. Only for a store without entities (asserted).
+    void forgetArchetypes();
     std::vector<std::string> getComponentNames(const unsigned& entity);
     bool isLive(unsigned entity) const;
 
@@ -272,6 +275,7 @@ private:
     void growColumn(Archetype& archetype, unsigned typeId, std::size_t rows);
     void removeRow(Archetype& archetype, std::uint64_t row);
     void destroyEntity(unsigned entity);
+    void deleteArchetypes();
     void attachScript(unsigned entity, const std::string& name, ScriptFactory factory);
     void runSystem(SystemBase& system, float dt);
     void runScriptsOnDestroy(unsigned entity);
