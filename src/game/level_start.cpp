@@ -35,16 +35,11 @@ bool namesSceneFile(const std::string& levelName) {
            levelName.compare(levelName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-SpawnerScript* spawnerOf(unsigned entity) {
-    auto* scripts = ecs.GetComponent<NativeScriptComponent>(entity);
-    return scripts ? dynamic_cast<SpawnerScript*>(scripts->getScript("SpawnerScript")) : nullptr;
-}
-
 // The spawners that bring in a player, in store order.
 std::vector<unsigned> playerSpawners() {
     std::vector<unsigned> kept;
     for (unsigned id : ecs.GetEntitiesWithScript<SpawnerScript>()) {
-        SpawnerScript* spawner = spawnerOf(id);
+        SpawnerScript* spawner = scriptOf<SpawnerScript>(id, "SpawnerScript");
         if (spawner && spawner->spawnPlayer) kept.push_back(id);
     }
     return kept;
@@ -71,10 +66,8 @@ int connectedGamepads() {
     return count;
 }
 
-RoundManager* roundManager() { return firstScriptOf<RoundManager>("RoundManager"); }
-
 void startRound(int players) {
-    RoundManager* round = roundManager();
+    RoundManager* round = findRoundManager();
     if (!round) return;
     round->playerCount = players;
     round->startRound();
@@ -99,7 +92,7 @@ void beginMatch(SceneManager& scenes, uint32_t seed) {
     setRequiredInputDevices(scenes.playerCount);
 
     for (unsigned id : spawners) {
-        SpawnerScript* spawner = spawnerOf(id);
+        SpawnerScript* spawner = scriptOf<SpawnerScript>(id, "SpawnerScript");
         const int slot = spawner ? spawner->playerIndex : -1;
         if (slot < 0 || slot >= kRecordedPlayers || !present[slot]) ecs.destroyQueue.push_back(id);
     }
@@ -126,7 +119,7 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
     // A loaded level is a new match, whatever the round manager kept of the
     // last one (a finished round's clock would skip the intro that frees
     // the players).
-    if (RoundManager* round = roundManager()) round->resetMatch();
+    if (RoundManager* round = findRoundManager()) round->resetMatch();
     beginMatch(scenes, seed);
     scenes.enterScene("Game");
 }

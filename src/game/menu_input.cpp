@@ -6,8 +6,6 @@
 
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
-#include "game/round_manager.h"
-#include "game/script_lookup.h"
 #include "input/bindings.h"
 #include "input/gamepad_source.h"
 #include "input/key_presses.h"
@@ -95,8 +93,3 @@ std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at) {
 }
 
 }  // namespace menu
-
-RoundManager* findRoundManager() {
-    std::vector<unsigned> rounds = ecs.GetEntitiesWithScript<RoundManager>();
-    return rounds.empty() ? nullptr : scriptOf<RoundManager>(rounds.front(), "RoundManager");
-}

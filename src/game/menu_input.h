@@ -84,8 +84,3 @@ unsigned textureIndex(const std::string& name);
 std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at);
 
 }  // namespace menu
-
-class RoundManager;
-// The round manager's script on the first round manager entity (a persistent
-// entity, found even while inactive); null when there is none.
-RoundManager* findRoundManager();

@@ -44,7 +44,7 @@ unsigned ownFist(unsigned player) {
 void creditKill(unsigned source) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(source);
     if (!info) return;
-    RoundManager* rounds = firstScriptOf<RoundManager>("RoundManager");
+    RoundManager* rounds = findRoundManager();
     if (!rounds) return;
     for (int k = 0; k < 4; ++k) {
         if (info->name.find("Player" + std::to_string(k + 1)) == std::string::npos) continue;

@@ -64,6 +64,8 @@ void RoundManager::resetMatch() {
     leaderWins = 0;
 }
 
+RoundManager* findRoundManager() { return firstScriptOf<RoundManager>("RoundManager"); }
+
 void RoundManager::startRound() {
     // The new round's players step before this script's first update: hold
     // them until "FIGHT!" from their first step on.

@@ -66,6 +66,10 @@ private:
     void checkRoundEnd();
 };
 
+// The round manager's script on the first round manager entity (a persistent
+// entity, found even while inactive); null when there is none.
+RoundManager* findRoundManager();
+
 class CrownScript : public ScriptableEntity {
 public:
     unsigned winner = 0;               // entity to follow, 0 = none
