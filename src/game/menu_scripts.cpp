@@ -11,6 +11,7 @@
 #include "game/menu_input.h"
 #include "game/scene_manager.h"
 #include "input/mouse_world.h"
+#include "platform/lerp.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/post_processor.h"
@@ -84,7 +85,7 @@ void MenuButtonManager::placeButtons() {
         Transform* t = ecs.GetComponent<Transform>(buttons[i]);
         if (!t) continue;
         // A layout list shorter than the button list leaves the other buttons' y alone.
-        if (layout && i < layout->size()) t->position.y = 0.9f * t->position.y + 0.1f * (*layout)[i];
+        if (layout && i < layout->size()) t->position.y = lerp(t->position.y, (*layout)[i], 0.1f);
         t->position.x = 0.9f * t->position.x;
     }
 }

@@ -10,6 +10,7 @@
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "game/script_lookup.h"
+#include "platform/lerp.h"
 #include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/post_processor.h"
@@ -284,7 +285,7 @@ void CrownScript::onFixedUpdate(float) {
     target = {target.x + 25.0f, target.y + 80.0f};
     transform->position.x = target.x;
     if (transform->position.y > target.y)
-        transform->position.y = (1.0f - followFactor) * transform->position.y + followFactor * target.y;
+        transform->position.y = lerp(transform->position.y, target.y, followFactor);
     else
         transform->position.y = target.y;
 }
