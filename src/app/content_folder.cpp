@@ -2,13 +2,14 @@
 // be listed, and holds a start scene that opens for reading.
 #include "app/content_folder.h"
 
-#include <cerrno>
-#include <cstring>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "game/scene_manager.h"
+#include "platform/content_file.h"
 #include "platform/content_path.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,14 @@ bool lists(const fs::path& folder, std::error_code& error) {
     return !error;
 }
 
+// Whether `file` opens for reading; `problem` says why not. Its size is the
+// scene loader's to judge, not this check's.
+bool opens(const fs::path& file, FileProblem& problem) {
+    const int fd = openContentFile(file.string(), std::numeric_limits<long long>::max(), problem);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
 // What keeps the folder from serving, as the rest of the line after its
 // quoted path; empty when nothing does.
 std::string contentProblem(const fs::path& content) {
@@ -41,8 +50,9 @@ std::string contentProblem(const fs::path& content) {
     // be told: opening it then names why it cannot be read.
     if (absent(content / scene, fs::file_type::regular, error))
         return " lacks the start scene \"" + scene + "\"";
-    std::ifstream opened(content / scene);
-    if (!opened) return " holds the start scene \"" + scene + "\" but cannot read it (" + std::strerror(errno) + ")";
+    FileProblem problem;
+    if (!opens(content / scene, problem))
+        return " holds the start scene \"" + scene + "\" but cannot read it (" + problem.text() + ")";
     return "";
 }
 
