@@ -217,6 +217,13 @@ std::string fontProblem(const std::vector<unsigned char>& bytes, float size, con
     return problem.empty() ? readerProblem(bytes, size, ranges) : problem;
 }
 
+// Reads the font file at `path` into `bytes`; what keeps the GUI from reading
+// it, or empty when nothing does.
+std::string readFont(const std::string& path, float size, const ImWchar* ranges, std::vector<unsigned char>& bytes) {
+    if (const FileProblem problem = readContentFile(path, kFontFileLimit, bytes)) return problem.text();
+    return fontProblem(bytes, size, ranges);
+}
+
 // Adds the font in `bytes`, copied into memory of the GUI's allocator, which
 // the atlas takes, under the name the GUI gives a font file ("<file name>,
 // <size>px").
@@ -242,8 +249,7 @@ bool buildsEveryFont(ImFontAtlas& atlas) {
 
 std::string fontFileProblem(const std::string& path, float size, const ImWchar* ranges) {
     std::vector<unsigned char> bytes;
-    if (const FileProblem problem = readContentFile(path, kFontFileLimit, bytes)) return problem.text();
-    return fontProblem(bytes, size, ranges);
+    return readFont(path, size, ranges, bytes);
 }
 
 bool addEditorFonts(ImFontAtlas& atlas, const std::string& path, float size) {
@@ -255,8 +261,7 @@ bool addEditorFonts(ImFontAtlas& atlas, const std::string& path, float size) {
     }
     const ImWchar* ranges = atlas.GetGlyphRangesDefault();
     std::vector<unsigned char> bytes;
-    const FileProblem unread = readContentFile(path, kFontFileLimit, bytes);
-    std::string problem = unread ? unread.text() : fontProblem(bytes, size, ranges);
+    std::string problem = readFont(path, size, ranges, bytes);
     if (problem.empty()) {
         const bool added = addFontFromBytes(atlas, path, bytes, size, ranges) != nullptr;
         atlas.AddFontDefault();
