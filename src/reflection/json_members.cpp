@@ -3,8 +3,6 @@
 
 #include <rapidjson/document.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr size_t kNoJsonEnd = std::string::npos;
@@ -81,22 +79,14 @@ bool readJsonMember(const std::string& text, size_t at, JsonMemberSpan& member) 
     return member.end != kNoJsonEnd;
 }
 
-constexpr int kAppended = -1;
+constexpr size_t kNoMember = static_cast<size_t>(-1);
 
-// For each added member, the index of the file member it replaces: the first
-// of its name that no earlier added member took, or kAppended.
-std::vector<int> namesakePlaces(const std::vector<JsonMemberSpan>& fileMembers,
-                                const std::vector<JsonMemberSpan>& addedMembers) {
-    std::vector<int> places;
-    for (const JsonMemberSpan& member : addedMembers) {
-        int place = kAppended;
-        for (size_t i = 0; i < fileMembers.size() && place == kAppended; ++i) {
-            const bool taken = std::find(places.begin(), places.end(), static_cast<int>(i)) != places.end();
-            if (!taken && fileMembers[i].name == member.name) place = static_cast<int>(i);
-        }
-        places.push_back(place);
-    }
-    return places;
+// The first of `members` named `name` that is not yet `placed`, or kNoMember.
+size_t unplacedNamesake(const std::vector<JsonMemberSpan>& members, const std::vector<bool>& placed,
+                        const std::string& name) {
+    for (size_t i = 0; i < members.size(); ++i)
+        if (!placed[i] && members[i].name == name) return i;
+    return kNoMember;
 }
 
 } // namespace
@@ -131,23 +121,26 @@ bool spliceJsonMembers(const std::string& file, const std::string& added, JsonSp
         result = (startsWithByteOrderMark(file) ? kByteOrderMark : "") + added;
         return true;
     }
-    const std::vector<int> places = how == JsonSplice::ReplaceNamesakes
-                                        ? namesakePlaces(fileMembers, addedMembers)
-                                        : std::vector<int>(addedMembers.size(), kAppended);
+    // The n-th added member of a name replaces the n-th file member of that
+    // name; the added members left over are appended.
+    std::vector<bool> placed(addedMembers.size(), false);
     result.clear();
     size_t copied = 0;
     for (size_t i = 0; i < fileMembers.size(); ++i) {
-        const auto replacing = std::find(places.begin(), places.end(), static_cast<int>(i));
-        if (replacing == places.end()) continue;
+        const size_t replacing = how == JsonSplice::ReplaceNamesakes
+                                     ? unplacedNamesake(addedMembers, placed, fileMembers[i].name)
+                                     : kNoMember;
+        if (replacing == kNoMember) continue;
+        placed[replacing] = true;
+        const JsonMemberSpan& member = addedMembers[replacing];
         result.append(file, copied, fileMembers[i].begin - copied);
-        const JsonMemberSpan& member = addedMembers[static_cast<size_t>(replacing - places.begin())];
         result.append(added, member.begin, member.end - member.begin);
         copied = fileMembers[i].end;
     }
     const size_t after = fileMembers.back().end;
     result.append(file, copied, after - copied);
     for (size_t i = 0; i < addedMembers.size(); ++i) {
-        if (places[i] != kAppended) continue;
+        if (placed[i]) continue;
         result += kMemberSeparator;
         result.append(added, addedMembers[i].begin, addedMembers[i].end - addedMembers[i].begin);
     }
