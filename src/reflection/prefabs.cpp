@@ -48,6 +48,11 @@ bool readPrefabObject(rapidjson::Document& document, const std::string& source) 
     return parseJson(document, text, source) && document.IsObject();
 }
 
+// The prefab named `name` in the prefab file's object, or its MemberEnd().
+rapidjson::Value::MemberIterator findPrefab(rapidjson::Document& document, const std::string& name) {
+    return document.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size())));
+}
+
 } // namespace
 
 bool loadPrefabs(EditorRecord* editor) {
@@ -78,8 +83,7 @@ bool loadPrefabs(EditorRecord* editor) {
 bool prefabExists(const std::string& name) {
     rapidjson::Document document;
     if (!readPrefabObject(document, "")) return false;
-    return document.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size()))) !=
-           document.MemberEnd();
+    return findPrefab(document, name) != document.MemberEnd();
 }
 
 namespace {
@@ -99,9 +103,7 @@ bool prefabExistsFor(unsigned entity) {
     rapidjson::Document document;
     if (!readPrefabObject(document, "")) return false;
     for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
-        const std::string& name = ecs.GetComponent<BaseInfo>(id)->name;
-        const rapidjson::Value key(rapidjson::StringRef(name.c_str(), name.size()));
-        if (document.FindMember(key) != document.MemberEnd()) return true;
+        if (findPrefab(document, ecs.GetComponent<BaseInfo>(id)->name) != document.MemberEnd()) return true;
     }
     return false;
 }
@@ -116,7 +118,7 @@ bool deletePrefab(unsigned entity) {
     assert(info && "deletePrefab needs an entity with a BaseInfo");
     rapidjson::Document document;
     if (!info || !readPrefabObject(document, kPrefabFile)) return true;
-    auto member = document.FindMember(rapidjson::Value(rapidjson::StringRef(info->name.c_str(), info->name.size())));
+    const auto member = findPrefab(document, info->name);
     if (member == document.MemberEnd()) return true;
     document.RemoveMember(member);
     rapidjson::StringBuffer buffer;
