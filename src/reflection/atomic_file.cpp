@@ -38,10 +38,12 @@ bool jsonTextDeeperThan(const std::string& text, int limit) {
     return false;
 }
 
+std::string jsonDepthProblem() { return "nested deeper than " + std::to_string(kJsonDepthLimit) + " levels"; }
+
 bool parseJson(rapidjson::Document& document, const std::string& text, const std::string& source) {
     if (jsonTextDeeperThan(text, kJsonDepthLimit)) {
         if (!source.empty())
-            std::cerr << source << ": nested deeper than " << kJsonDepthLimit << " levels; not read" << std::endl;
+            std::cerr << source << ": " << jsonDepthProblem() << "; not read" << std::endl;
         document.SetNull();
         return false;
     }

@@ -23,6 +23,9 @@ bool readTextFile(const std::string& path, std::string& text);
 // writer produces fewer than ten levels. Deeper text is refused before it is
 // parsed, since writing such a document back would recurse once per level.
 constexpr int kJsonDepthLimit = 256;
+// How a text nested deeper than kJsonDepthLimit is described: "nested deeper
+// than 256 levels".
+std::string jsonDepthProblem();
 
 // Whether arrays and objects in the JSON text nest deeper than `limit` levels
 // (brackets inside strings do not count). One pass, no recursion.

@@ -164,7 +164,7 @@ namespace {
 // A parse failure in a few words: RapidJSON's message (without its closing
 // full stop) and the byte offset where the parser stopped.
 std::string parseFailure(const rapidjson::Document& document) {
-    if (!document.HasParseError()) return "nested deeper than " + std::to_string(kJsonDepthLimit) + " levels";
+    if (!document.HasParseError()) return jsonDepthProblem();
     std::string message = rapidjson::GetParseError_En(document.GetParseError());
     if (!message.empty() && message.back() == '.') message.pop_back();
     return message + " at offset " + std::to_string(document.GetErrorOffset());
