@@ -64,10 +64,10 @@ void LevelSelectScript::onCreate() {
 
 void LevelSelectScript::animateLayout() {
     const int k = selected;
-    if (k < 0 || k > 2) return;
+    if (k < 0 || k >= kLevelCount) return;
     const unsigned cards[] = {mountainCard, zhtCard, pyramidCard};
     const unsigned backgrounds[] = {mountainBG, zhtBG, pyramidBG};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kLevelCount; ++i) {
         const bool highlighted = i == k;
         if (Transform* t = ecs.GetComponent<Transform>(cards[i])) {
             const float grow = highlighted ? 1.2f : 1.0f;
@@ -108,7 +108,7 @@ void LevelSelectScript::onFixedUpdate(float step) {
         return;
     }
     if (selected < 0) selected = 0;
-    if (selected > 2) selected = 2;
+    if (selected >= kLevelCount) selected = kLevelCount - 1;
     if (keyPressed(kS) || keyPressed(kD) || keyPressed(kDown) || keyPressed(kRight)) moveSelection(1);
     if (keyPressed(kW) || keyPressed(kA) || keyPressed(kUp) || keyPressed(kLeft)) moveSelection(-1);
     for (int j = 0; j < kPads; ++j) {
@@ -136,13 +136,13 @@ void LevelSelectScript::fadeTexts() {
 
 void LevelSelectScript::moveSelection(int step) {
     selected += step;
-    if (selected < 0) selected = 2;
-    if (selected > 2) selected = 0;
+    if (selected < 0) selected = kLevelCount - 1;
+    if (selected >= kLevelCount) selected = 0;
     playUISound("UIMove");
 }
 
 void LevelSelectScript::chooseLevel() {
-    if (selected < 0 || selected > 2) return;
+    if (selected < 0 || selected >= kLevelCount) return;
     transitioning = true;
     textColours.clear();
     for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
