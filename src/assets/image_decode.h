@@ -32,6 +32,10 @@ struct DecodedImage {
     int channels = 0;
 };
 
+// The problem of a picture at `path` not loaded for `why`:
+// image "<path>" not loaded: <why>
+std::string notLoaded(const std::string& path, const std::string& why);
+
 // Reads and decodes the picture at `path` with every check of a texture's
 // loading before the upload. Safe on any thread.
 DecodedImage decodeImage(const std::string& path);
