@@ -63,10 +63,6 @@ bool textureFitsLimit(const SheetLayout& layout, int maxSize) {
     return layout.cellWidth <= maxSize && layout.cellHeight <= maxSize;
 }
 
-static void noteNotLoaded(const std::string& path, const std::string& why) {
-    ContentReport::note("image \"" + path + "\" not loaded: " + why);
-}
-
 // Refuses a texture larger than the driver allows, with a message naming the
 // image; without the check it would get an index and draw black.
 static bool fitsDriver(const std::string& path, const SheetLayout& layout) {
@@ -89,7 +85,7 @@ bool TextureSource::loadDecoded(const std::string& path, const DecodedImage& ima
     const int channels = image.channels;
     GLenum format = channels == 1 ? GL_RED : channels == 3 ? GL_RGB : channels == 4 ? GL_RGBA : 0;
     // Without a GL context (a tool reading content) the image is decoded only.
-    if (format == 0) noteNotLoaded(path, "pictures of grey and alpha (2 channels) are not supported");
+    if (format == 0) ContentReport::note(notLoaded(path, "pictures of grey and alpha (2 channels) are not supported"));
     bool ok = format != 0 && glfwGetCurrentContext() != nullptr;
     ok = ok && fitsDriver(path, sheetLayout(width, height, columns, rows, std::numeric_limits<int>::max()));
     if (ok) upload(image.pixels.get(), width, height, format);

@@ -15,11 +15,7 @@ namespace {
 
 using Problems = std::vector<std::string>;
 
-std::string notLoaded(const std::string& path, const std::string& why) {
-    return "image \"" + path + "\" not loaded: " + why;
-}
-
-// Notes a refusal of the format checks ("is damaged: ...") with the file's
+// Notes a refusal ("is damaged: ...") with the file's
 // name; false when there is one.
 bool passes(const std::string& path, const std::string& refusal, Problems& problems) {
     if (refusal.empty()) return true;
@@ -48,9 +44,10 @@ bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>&
     int w = 0, h = 0;
     long long pixels = 0;
     if (!declaredPixels(bytes, w, h, pixels) || pixels <= kMaxImagePixels) return true;
-    problems.push_back("image \"" + path + "\" is " + std::to_string(w) + " by " + std::to_string(std::llabs(h)) +
-                       " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels; not loaded");
-    return false;
+    return passes(path,
+                  "is " + std::to_string(w) + " by " + std::to_string(std::llabs(h)) + " pixels, above the limit of " +
+                      std::to_string(kMaxImagePixels) + " pixels",
+                  problems);
 }
 
 // The decoder's reason for not decoding, never empty. It keeps one per
@@ -91,6 +88,10 @@ void flipRows(unsigned char* pixels, size_t rowBytes, int rows) {
 }
 
 }  // namespace
+
+std::string notLoaded(const std::string& path, const std::string& why) {
+    return "image \"" + path + "\" not loaded: " + why;
+}
 
 // The decoder allocates with malloc (its default), as the palette colouring
 // does.

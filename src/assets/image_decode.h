@@ -1,12 +1,13 @@
 // Reading and decoding the picture file of a texture: PNG and BMP only.
 //
 // Invariants: a picture that is not decoded comes with at least one problem,
-// naming its file and why, never an empty reason. A decoded picture holds
-// width x height x channels bytes, flipped so row 0 is the bottom, each of
-// them made from the file: a file that would make the decoder read past what
-// it holds (a chunk or pixels past its end, a palette entry it does not hold)
-// is refused before or after decoding. No GL and no report is touched, so
-// any thread may decode.
+// naming its file and why, never an empty reason; only an empty path, which
+// names no file, comes with none (the texture's reading notes a "Path" that
+// is not a string). A decoded picture holds width x height x channels bytes,
+// flipped so row 0 is the bottom, each of them made from the file: a file
+// that would make the decoder read past what it holds (a chunk or pixels past
+// its end, a palette entry it does not hold) is refused before or after
+// decoding. No GL and no report is touched, so any thread may decode.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,10 @@ struct DecodedImage {
     int height = 0;
     int channels = 0;
 };
+
+// The problem of a picture at `path` not loaded for `why`:
+// image "<path>" not loaded: <why>
+std::string notLoaded(const std::string& path, const std::string& why);
 
 // Reads and decodes the picture at `path` with every check of a texture's
 // loading before the upload. Safe on any thread.

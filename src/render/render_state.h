@@ -45,7 +45,7 @@ extern std::set<std::string> missingGLExtensions;
 // Fonts being rasterised ahead (rasteriseRendererFontsAhead), each taken once,
 // and the thread rasterising them one after the other.
 struct FontAhead {
-    std::string path;
+    std::string name;  // in the content folder
     int size = 0;
     int stroke = 0;
     std::future<RasterisedFont> font;

@@ -327,7 +327,7 @@ using render_state::fontWorker;
 using render_state::fontsAheadMutex;
 
 bool sameFont(const FontAhead& a, const FontFile& b) {
-    return a.path == contentPath(b.name) && a.size == b.size && a.stroke == b.stroke;
+    return a.name == b.name && a.size == b.size && a.stroke == b.stroke;
 }
 
 // The font rasterised ahead for `file`, or a fresh rasterisation when none was.
@@ -355,7 +355,7 @@ void rasteriseRendererFontsAhead() {
     std::vector<FontAhead> ahead;
     for (size_t i = 0; i < promises.size(); ++i) {
         const FontFile& file = rendererFonts[i];
-        ahead.push_back({contentPath(file.name), file.size, file.stroke, promises[i].get_future()});
+        ahead.push_back({file.name, file.size, file.stroke, promises[i].get_future()});
     }
     try {
         fontWorker = std::async(std::launch::async, [promises = std::move(promises)]() mutable {
