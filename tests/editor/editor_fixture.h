@@ -65,6 +65,8 @@ protected:
         return support::GuiDriver::windowStartingWith(prefix);
     }
     static ImGuiWindow* topPopup() { return support::GuiDriver::topPopup(); }
+    bool clickInTopPopup(const char* label) { return gui.clickInTopPopup(label); }
+    void closePopups() { gui.closePopups(); }
 
     // A new entity with a BaseInfo of that name and a Transform.
     unsigned makeEntity(const std::string& name, Vector2D position = {0.0f, 0.0f}, Vector2D size = {10.0f, 10.0f});

@@ -37,38 +37,31 @@ protected:
         ASSERT_TRUE(openMenu("File"));
         ImGuiWindow* menu = topPopup();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr(button, 0, menu->ID))) << button;
-        ImGuiWindow* popup = topPopup();
-        ASSERT_NE(popup, menu) << "no popup";
+        ASSERT_TRUE(clickInTopPopup(button)) << button;
+        ASSERT_NE(topPopup(), menu) << "no popup";
         if (confirm) {
-            ASSERT_TRUE(clickItem(nullptr, ImHashStr(confirm, 0, popup->ID))) << confirm;
+            ASSERT_TRUE(clickInTopPopup(confirm)) << confirm;
         }
     }
     // File > "Save as": types the name and presses "Save".
     void saveAs(const std::string& name) {
         fileButton("Save as", nullptr);
-        ImGuiWindow* popup = topPopup();
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("New File Name", 0, popup->ID)));
+        ASSERT_TRUE(clickInTopPopup("New File Name"));
         setModifiers(true, false);
         tapKey(GLFW_KEY_A);
         setModifiers(false, false);
         tapKey(GLFW_KEY_BACKSPACE);
         type(name);
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("Save", 0, popup->ID)));
+        ASSERT_TRUE(clickInTopPopup("Save"));
     }
     // "Load" > the named scene file.
     bool loadFromMenu(const std::string& name) {
-        if (!openMenu("Load")) return false;
-        return clickItem(nullptr, ImHashStr(name.c_str(), 0, topPopup()->ID));
+        return openMenu("Load") && clickInTopPopup(name.c_str());
     }
     void quickSaveKeys() {
         setModifiers(true, false);
         tapKey(GLFW_KEY_S);
         setModifiers(false, false);
-    }
-    void closePopups() {
-        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-        frame();
     }
     static std::vector<std::string> contentFiles() {
         std::vector<std::string> names;
@@ -136,7 +129,7 @@ TEST_F(FileMenuTest, ExistingNameAsksBeforeWriting) {
     saveAs("old");
     EXPECT_EQ(readFile("bin/content/old.json"), "{}");
     EXPECT_EQ(editor->fileMenuNotice(), "bin/content/old.json exists.");
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Overwrite"));
     EXPECT_NE(readFile("bin/content/old.json").find("\"thing\""), std::string::npos);
     EXPECT_EQ(editor->fileMenuNotice(), "Saved bin/content/old.json");
 }
@@ -171,7 +164,7 @@ TEST_F(FileMenuTest, NoSaveOverwritesAFileHoldingAPersistentEntity) {
     fileButton("Save Everything", "Overwrite");
     closePopups();
     saveAs("SplashScreen");
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Overwrite"));
     EXPECT_EQ(readFile("bin/content/SplashScreen.json"), original);
     EXPECT_EQ(editor->fileMenuNotice(), persistentRefusal("bin/content/SplashScreen.json"));
 }
@@ -227,7 +220,7 @@ TEST_F(FileMenuTest, EverySaveKeepsTheDesignersBackupsBesideTheScene) {
         {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
         {"Save as", [this] {
              saveAs("ZeroHourTower");
-             ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+             ASSERT_TRUE(clickInTopPopup("Overwrite"));
          }},
     };
     for (const auto& [what, save] : saves) {
@@ -295,7 +288,7 @@ TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefab
     editor->pushUndo(UndoCommand{});
     frame();
     ASSERT_TRUE(openMenu("Load"));
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("next.json", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("next.json"));
     EXPECT_TRUE(editor->undoHistory.empty());
     EXPECT_FALSE(ecs.isLive(old));
     EXPECT_TRUE(ecs.isLive(keeper));
