@@ -462,9 +462,7 @@ protected:
         }
         const std::vector<std::string> intro = {"First to win 3 rounds wins!", "3", "2", "1", "FIGHT!"};
         EXPECT_EQ(seen.texts, intro);
-        EXPECT_GT(seen.framesToFight, 0) << "\"FIGHT!\" never came";
-        EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2);
-        EXPECT_TRUE(seen.moved) << "no player moved on D after \"FIGHT!\"";
+        expectFightInTime(seen);
     }
 };
 

@@ -420,10 +420,7 @@ void EditorWalk::checkPrefabNames(const ContentFiles& before, const ContentFiles
 }
 
 void EditorWalk::checkLevelStart(const NewMatchSeen& seen) {
-    EXPECT_GT(seen.framesToFight, 0) << where() << "\"FIGHT!\" never came; the round showed " << seen.texts.size()
-                                     << " texts";
-    EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2) << where() << "\"FIGHT!\" came late";
-    EXPECT_TRUE(seen.moved) << where() << "no player moved on D after \"FIGHT!\"";
+    expectFightInTime(seen, where());
     RoundManager* round = rounds();
     if (!round) return;
     for (const PlayerRoundRecord& record : round->records) EXPECT_EQ(record.wins, 0) << where() << "not a new match";
