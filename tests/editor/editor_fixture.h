@@ -53,6 +53,8 @@ protected:
     void setKey(int key, bool down) { gui.setKey(key, down); }
     void setModifiers(bool ctrl, bool shift) { gui.setModifiers(ctrl, shift); }
     void type(const std::string& text) { gui.type(text); }
+    void ctrlChord(int key) { gui.ctrlChord(key); }
+    void replaceFieldText(const std::string& text) { gui.replaceFieldText(text); }
     static ImGuiID idIn(const char* window, std::initializer_list<const char*> path) {
         return support::GuiDriver::idIn(window, path);
     }

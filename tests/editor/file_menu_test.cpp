@@ -47,21 +47,12 @@ protected:
     void saveAs(const std::string& name) {
         fileButton("Save as", nullptr);
         ASSERT_TRUE(clickInTopPopup("New File Name"));
-        setModifiers(true, false);
-        tapKey(GLFW_KEY_A);
-        setModifiers(false, false);
-        tapKey(GLFW_KEY_BACKSPACE);
-        type(name);
+        replaceFieldText(name);
         ASSERT_TRUE(clickInTopPopup("Save"));
     }
     // "Load" > the named scene file.
     bool loadFromMenu(const std::string& name) {
         return openMenu("Load") && clickInTopPopup(name.c_str());
-    }
-    void quickSaveKeys() {
-        setModifiers(true, false);
-        tapKey(GLFW_KEY_S);
-        setModifiers(false, false);
     }
     static std::vector<std::string> contentFiles() {
         std::vector<std::string> names;
@@ -104,7 +95,7 @@ TEST_F(FileMenuTest, SaveAsWritesTheTypedNameAndTheNextCtrlSGoesThere) {
     EXPECT_EQ(editor->statusLine(), "Saved bin/content/level2.json");
     closePopups();
     ecs.createEntity("later");
-    quickSaveKeys();
+    ctrlChord(GLFW_KEY_S);
     EXPECT_NE(readFile("bin/content/level2.json").find("\"later\""), std::string::npos);
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
 }
@@ -195,7 +186,7 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
     for (const auto& [target, reason] : targets) {
         editor->sceneFile = target;
         CoutCapture out;
-        quickSaveKeys();
+        ctrlChord(GLFW_KEY_S);
         const std::string message = "Could not write bin/content/" + target + ": " + reason;
         EXPECT_EQ(editor->statusLine(), message);
         EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
@@ -215,7 +206,7 @@ TEST_F(FileMenuTest, EverySaveKeepsTheDesignersBackupsBesideTheScene) {
     editor->sceneFile = "ZeroHourTower.json";
     ecs.createEntity("thing");
     const std::vector<std::pair<const char*, std::function<void()>>> saves = {
-        {"Ctrl+S", [this] { quickSaveKeys(); }},
+        {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }},
         {"Save", [this] { fileButton("Save", "Overwrite"); }},
         {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
         {"Save as", [this] {
@@ -239,7 +230,7 @@ TEST_F(FileMenuTest, CtrlSDuringAStartedMatchIsRefusedAndSaysHowToEditTheLevel) 
     const unsigned player = ecs.createEntity("Player1");
     ecs.AddComponent<PlayerController>(player);
     CoutCapture out;
-    quickSaveKeys();
+    ctrlChord(GLFW_KEY_S);
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
     EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
     EXPECT_NE(editor->statusLine().find("Load it from the \"Load\" menu"), std::string::npos);
@@ -263,7 +254,7 @@ TEST_F(FileMenuTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
     {
         ASSERT_EQ(editor->statusLine(), "");
         CoutCapture out;
-        quickSaveKeys();
+        ctrlChord(GLFW_KEY_S);
         EXPECT_EQ(editor->statusLine(), message);
         EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
     }
@@ -417,7 +408,7 @@ TEST_F(RoundTripTest, EveryShippedSceneLoadedAndQuickSavedStaysByteIdentical) {
         editor->loadSceneFile(name);
         EXPECT_EQ(editor->statusLine(), "Loaded " + name);
         frames(3);
-        quickSaveKeys();
+        ctrlChord(GLFW_KEY_S);
         EXPECT_TRUE(readFile("bin/content/" + name) == shipped) << name << " changed by Load and Ctrl+S";
         const bool persistent = sceneFileHoldsPersistentEntity("bin/content/" + name);
         EXPECT_EQ(editor->statusLine(), persistent ? persistentRefusal("bin/content/" + name)
@@ -471,7 +462,7 @@ TEST_F(RoundTripTest, LoadGizmoDragOfAPlatformAndCtrlSChangeOnlyItsPosition) {
     const Transform before = *ecs.GetComponent<Transform>(platform);
     drag(ImVec2(centre.x + 50.0f, centre.y), ImVec2(64.0f, 0.0f));
     ASSERT_GT(ecs.GetComponent<Transform>(platform)->position.x, before.position.x) << "the drag missed the X arrow";
-    quickSaveKeys();
+    ctrlChord(GLFW_KEY_S);
     EXPECT_EQ(editor->statusLine(), "Saved bin/content/ZeroHourTower.json");
 
     rapidjson::Document original, saved;
