@@ -202,7 +202,6 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
 TEST_F(FileMenuTest, EverySaveKeepsTheDesignersBackupsBesideTheScene) {
     const std::vector<std::string> backups = {".backup", ".before", ".orig01"};
     for (const std::string& suffix : backups) writeFile("bin/content/ZeroHourTower.json" + suffix, "mine" + suffix);
-    writeFile("bin/content/ZeroHourTower.json", "{}");
     editor->sceneFile = "ZeroHourTower.json";
     ecs.createEntity("thing");
     const std::vector<std::pair<const char*, std::function<void()>>> saves = {
