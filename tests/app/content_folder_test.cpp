@@ -14,10 +14,12 @@
 
 #include "app/process_helpers.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using support::writeFile;
 
 // What the game printed when started in `folder` (its exit code, how many
 // lines, the first one). `prefix` is put before the command (a wrapper that
@@ -33,7 +35,14 @@ std::string lineFor(const fs::path& folder, const std::string& problem) {
     return "The game's content folder \"" + (folder / "bin" / "content").string() + "\"" + problem;
 }
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+// Starts the game in `folder` and expects exit code 1 and one line: the
+// content folder's quoted path, then `problem`.
+void expectOneLineAndExitCodeOne(const fs::path& folder, const std::string& problem, const std::string& prefix = "") {
+    auto r = startIn(folder, prefix);
+    EXPECT_EQ(r["code"], "1");
+    EXPECT_EQ(r["lines"], "1");
+    EXPECT_EQ(r["line"], lineFor(folder, problem));
+}
 
 // A case of a content folder that cannot serve: what the folder holds and
 // the rest of the line after its quoted path.
@@ -55,11 +64,7 @@ TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLineAndExitCodeOne) 
     fs::create_directories(root / "empty");
     for (const char* name : {"empty", "bin_only", "file"}) {
         SCOPED_TRACE(name);
-        const fs::path folder = root / name;
-        auto r = startIn(folder);
-        EXPECT_EQ(r["code"], "1");
-        EXPECT_EQ(r["lines"], "1");
-        EXPECT_EQ(r["line"], lineFor(folder, " is missing; start the game from the folder that holds bin/"));
+        expectOneLineAndExitCodeOne(root / name, " is missing; start the game from the folder that holds bin/");
     }
 }
 
@@ -88,10 +93,7 @@ TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne
         const fs::path folder = root / c.name;
         fs::create_directories(folder / "bin" / "content");
         c.make(folder / "bin" / "content");
-        auto r = startIn(folder);
-        EXPECT_EQ(r["code"], "1");
-        EXPECT_EQ(r["lines"], "1");
-        EXPECT_EQ(r["line"], lineFor(folder, c.problem));
+        expectOneLineAndExitCodeOne(folder, c.problem);
     }
 }
 
@@ -141,13 +143,10 @@ TEST(ContentFolder, AContentFolderTheUserCannotReadGivesOneLineAndExitCodeOne) {
         fs::create_directories(content);
         writeFile(content / "SplashScreen.json", "{}");
         c.make(content);
-        auto r = startIn(folder, prefix);
+        expectOneLineAndExitCodeOne(folder, c.problem, prefix);
         // Put back so that the folder can be removed by any user.
         fs::permissions(content, fs::perms::owner_all);
         fs::permissions(content / "SplashScreen.json", fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(r["code"], "1");
-        EXPECT_EQ(r["lines"], "1");
-        EXPECT_EQ(r["line"], lineFor(folder, c.problem));
     }
 }
 

@@ -24,6 +24,31 @@ std::string session(const std::string& mode, const std::string& shot,
            gameBinaryPath() + "' " + mode + " " + shot;
 }
 
+// A screenshot's pixels, three bytes each, top row first; no pixels when the
+// picture cannot be read.
+struct RgbPicture {
+    std::vector<unsigned char> rgb;
+    int width = 0, height = 0;
+    // The brightest channel of the pixel at (x, y).
+    int brightest(int x, int y) const {
+        const unsigned char* p = &rgb[3 * (size_t(width) * size_t(y) + size_t(x))];
+        return std::max({p[0], p[1], p[2]});
+    }
+};
+
+RgbPicture loadRgb(const std::string& file) {
+    RgbPicture picture;
+    int width = 0, height = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return picture;
+    picture.rgb.assign(pixels, pixels + size_t(3) * size_t(width) * size_t(height));
+    picture.width = width;
+    picture.height = height;
+    stbi_image_free(pixels);
+    return picture;
+}
+
 // A screenshot, top row first: the darkest and brightest channel of each row.
 struct RowRange {
     std::vector<int> darkest, brightest;
@@ -31,22 +56,18 @@ struct RowRange {
 
 RowRange rowRanges(const std::string& file, int& width, int& height) {
     RowRange rows;
-    int channels = 0;
-    stbi_set_flip_vertically_on_load(0);
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    if (!pixels) return rows;
+    const RgbPicture picture = loadRgb(file);
+    width = picture.width;
+    height = picture.height;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = pixels + size_t(3) * size_t(width) * size_t(y);
         int low = 255, high = 0;
         for (int x = 0; x < width; ++x) {
-            const int brightest = std::max({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
-            low = std::min(low, brightest);
-            high = std::max(high, brightest);
+            low = std::min(low, picture.brightest(x, y));
+            high = std::max(high, picture.brightest(x, y));
         }
         rows.darkest.push_back(low);
         rows.brightest.push_back(high);
     }
-    stbi_image_free(pixels);
     return rows;
 }
 
@@ -65,21 +86,16 @@ struct LitBox {
 
 LitBox litBox(const std::string& file) {
     LitBox box;
-    int width = 0, height = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(0);
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    if (!pixels) return box;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + 3 * (size_t(width) * size_t(y) + size_t(x));
-            if (std::max({p[0], p[1], p[2]}) == 0) continue;
+    const RgbPicture picture = loadRgb(file);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.brightest(x, y) == 0) continue;
             if (box.left < 0 || x < box.left) box.left = x;
             if (box.top < 0) box.top = y;
             box.right = std::max(box.right, x);
             box.bottom = y;
         }
     }
-    stbi_image_free(pixels);
     return box;
 }
 

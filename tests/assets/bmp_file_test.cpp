@@ -26,12 +26,6 @@ const std::vector<std::vector<int>> kPicture = {{0, 1}, {2, 3}};
 // The picture of 1 bit per pixel, of the palette's first two entries.
 const std::vector<std::vector<int>> kTwoColours = {{0, 1}, {1, 0}};
 
-std::string le(uint32_t v, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-    return out;
-}
-
 // Palette entries as the file holds them: blue, green, red, and a fourth byte
 // unless `threeBytes` (the OS/2 header's).
 std::string paletteBytes(const std::vector<Rgb>& colours, bool threeBytes = false) {
@@ -57,12 +51,8 @@ std::string rowsOf(const std::vector<std::vector<int>>& picture, bool topDown, E
 }
 
 std::string indexRows(const std::vector<std::vector<int>>& picture, int bits) {
-    return rowsOf(picture, false, [bits](const std::vector<int>& indices) {
-        std::string row((indices.size() * bits + 7) / 8, '\0');
-        for (size_t x = 0; x < indices.size(); ++x)
-            row[x * bits / 8] = char(row[x * bits / 8] | (indices[x] << (8 - bits - x * bits % 8)));
-        return row;
-    });
+    return rowsOf(picture, false,
+                  [bits](const std::vector<int>& indices) { return support::packIndices(indices, bits); });
 }
 
 // Direct-colour rows: each pixel's colour turned into `bytes` bytes.
@@ -70,7 +60,7 @@ template <typename Value>
 std::string colourRows(int bytes, bool topDown, Value value) {
     return rowsOf(kPicture, topDown, [bytes, value](const std::vector<int>& indices) {
         std::string row;
-        for (int index : indices) row += le(value(kPalette[index]), bytes);
+        for (int index : indices) support::putLe(row, value(kPalette[index]), bytes);
         return row;
     });
 }
@@ -126,12 +116,6 @@ std::vector<unsigned char> decoded(const std::vector<std::vector<int>>& picture,
             if (channels == 4) out.push_back(255);
         }
     return out;
-}
-
-std::string written(const DecodedImage& image) {
-    return image.pixels ? std::string(image.pixels.get(), image.pixels.get() + size_t(image.width) *
-                                                                                 image.height * image.channels)
-                        : "";
 }
 
 // What the README says of BMP files, each claim against the decoder: the
@@ -191,8 +175,7 @@ TEST(BmpFile, UncompressedBitmapsLoadAndOtherKindsAreRefused) {
         EXPECT_EQ(image.width, 2);
         EXPECT_EQ(image.height, 2);
         EXPECT_EQ(image.channels, c.channels);
-        const std::vector<unsigned char> want = decoded(*c.picture, c.channels);
-        EXPECT_EQ(written(image), std::string(want.begin(), want.end()));
+        EXPECT_EQ(support::pixelsOf(image), decoded(*c.picture, c.channels));
     }
 }
 

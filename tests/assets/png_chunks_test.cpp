@@ -18,6 +18,7 @@ using support::pngChunk;
 using support::pngData;
 using support::pngFile;
 using support::pngHeader;
+using support::pixelsOf;
 
 struct Rgba {
     unsigned char r, g, b, a;
@@ -32,15 +33,9 @@ std::string paletteChunk(int entries) {
     return pngChunk("PLTE", data);
 }
 
-// A row of indices packed at `depth` bits, high bits first, after its filter
-// byte (none).
+// A row of indices packed at `depth` bits after its filter byte (none).
 std::string packedRow(const std::vector<int>& indices, int depth) {
-    std::string row(1 + (indices.size() * depth + 7) / 8, '\0');
-    for (size_t x = 0; x < indices.size(); ++x) {
-        const size_t bit = x * depth;
-        row[1 + bit / 8] = char(row[1 + bit / 8] | (indices[x] << (8 - depth - bit % 8)));
-    }
-    return row;
+    return std::string(1, '\0') + support::packIndices(indices, depth);
 }
 
 std::string packedRows(const std::vector<std::vector<int>>& rows, int depth) {
@@ -60,11 +55,6 @@ std::vector<unsigned char> expectedColours(const std::vector<std::vector<int>>& 
             if (!alphas.empty()) pixels.push_back(size_t(index) < alphas.size() ? alphas[index] : 255);
         }
     return pixels;
-}
-
-std::vector<unsigned char> pixelsOf(const DecodedImage& image) {
-    if (!image.pixels) return {};
-    return {image.pixels.get(), image.pixels.get() + size_t(image.width) * image.height * image.channels};
 }
 
 // A palette picture reaches the decoder as greyscale and is coloured after:

@@ -408,13 +408,19 @@ TEST_P(LevelContent, ParallaxLayersAreCutToWhatTheyShowAndKeepSquarePixels) {
 TEST_P(LevelContent, WallArtIsInFrontPastTheWallsDownToTheLowestRowInView) {
     const std::vector<Art> art = opaqueTileArt(level);
     ASSERT_TRUE(level.HasMember("WallWest") && level.HasMember("WallEast"));
-    const Box west = boxOf("WallWest", level["WallWest"]);
-    const float top = west.y + west.h / 2;
     constexpr int kNone = std::numeric_limits<int>::max();
-    for (const char* wall : {"WallWest", "WallEast"}) {
-        SCOPED_TRACE(wall);
-        const std::string face = (*component(level[wall], "Texture"))["textureID"].GetString();
-        const bool isWest = std::string(wall) == "WallWest";
+    // Each wall and the columns past its inner face that the camera can show
+    // (neither end lies on the 50-unit grid of the probes).
+    const struct {
+        const char* name;
+        float xFrom, xTo;
+    } walls[] = {{"WallWest", kReachWest, kWallWestFace}, {"WallEast", kWallEastFace + 25.0f, kReachEast}};
+    for (const auto& wall : walls) {
+        SCOPED_TRACE(wall.name);
+        const rapidjson::Value& entity = level[wall.name];
+        const std::string face = (*component(entity, "Texture"))["textureID"].GetString();
+        const Box box = boxOf(wall.name, entity);
+        const float top = box.y + box.h / 2;
         int wrong = 0;
         std::string first;
         auto probe = [&](float x, float y) {
@@ -427,12 +433,8 @@ TEST_P(LevelContent, WallArtIsInFrontPastTheWallsDownToTheLowestRowInView) {
                 if (a.layer == nearest && a.box.contains(x, y)) wallInFront = wallInFront && a.texture == face;
             if (!wallInFront && wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
         };
-        for (float y = kReachDown; y <= top; y += 50.0f) {
-            if (isWest)
-                for (float x = kReachWest; x < kWallWestFace; x += 50.0f) probe(x, y);
-            else
-                for (float x = kWallEastFace + 25.0f; x <= kReachEast; x += 50.0f) probe(x, y);
-        }
+        for (float y = kReachDown; y <= top; y += 50.0f)
+            for (float x = wall.xFrom; x < wall.xTo; x += 50.0f) probe(x, y);
         EXPECT_EQ(wrong, 0) << "first point where something else is in front: " << first;
     }
 }

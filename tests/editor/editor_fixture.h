@@ -53,6 +53,8 @@ protected:
     void setKey(int key, bool down) { gui.setKey(key, down); }
     void setModifiers(bool ctrl, bool shift) { gui.setModifiers(ctrl, shift); }
     void type(const std::string& text) { gui.type(text); }
+    void ctrlChord(int key) { gui.ctrlChord(key); }
+    void replaceFieldText(const std::string& text) { gui.replaceFieldText(text); }
     static ImGuiID idIn(const char* window, std::initializer_list<const char*> path) {
         return support::GuiDriver::idIn(window, path);
     }
@@ -65,6 +67,8 @@ protected:
         return support::GuiDriver::windowStartingWith(prefix);
     }
     static ImGuiWindow* topPopup() { return support::GuiDriver::topPopup(); }
+    bool clickInTopPopup(const char* label) { return gui.clickInTopPopup(label); }
+    void closePopups() { gui.closePopups(); }
 
     // A new entity with a BaseInfo of that name and a Transform.
     unsigned makeEntity(const std::string& name, Vector2D position = {0.0f, 0.0f}, Vector2D size = {10.0f, 10.0f});

@@ -80,7 +80,7 @@ TEST_F(EntityListTest, DeleteGroupKeepsTheHead) {
     frame();
     ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(head), "head"), 1));
     EXPECT_EQ(editor->selectedEntity, (int)head);
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Delete Group", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Delete Group"));
     EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{member});
 }
 
@@ -91,7 +91,7 @@ TEST_F(EntityListTest, RightClickSelectsTheRowWhileItsPopupIsOpen) {
     ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(second), "second"), 1));
     EXPECT_NE(topPopup(), nullptr);
     EXPECT_EQ(editor->selectedEntity, (int)second);
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Delete Entity", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Delete Entity"));
     EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{second});
     EXPECT_EQ(editor->selectedEntity, -1);
 }
@@ -179,7 +179,7 @@ protected:
     }
     void saveFromRowPopup(unsigned entity, const std::string& name) {
         ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(entity), name), 1));
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("Save as Prefab", 0, topPopup()->ID)));
+        ASSERT_TRUE(clickInTopPopup("Save as Prefab"));
         frame();
     }
 };
@@ -250,10 +250,6 @@ protected:
         ecs.AddComponent<Transform>(id, Vector2D(x, 25.0f), Vector2D(100.0f, 100.0f), 0);
         frame();
         return id;
-    }
-    void closePopups() {
-        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-        frame();
     }
     void pressOk() {
         ImGuiWindow* modal = window("OverWritePrefab?");

@@ -37,38 +37,22 @@ protected:
         ASSERT_TRUE(openMenu("File"));
         ImGuiWindow* menu = topPopup();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr(button, 0, menu->ID))) << button;
-        ImGuiWindow* popup = topPopup();
-        ASSERT_NE(popup, menu) << "no popup";
+        ASSERT_TRUE(clickInTopPopup(button)) << button;
+        ASSERT_NE(topPopup(), menu) << "no popup";
         if (confirm) {
-            ASSERT_TRUE(clickItem(nullptr, ImHashStr(confirm, 0, popup->ID))) << confirm;
+            ASSERT_TRUE(clickInTopPopup(confirm)) << confirm;
         }
     }
     // File > "Save as": types the name and presses "Save".
     void saveAs(const std::string& name) {
         fileButton("Save as", nullptr);
-        ImGuiWindow* popup = topPopup();
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("New File Name", 0, popup->ID)));
-        setModifiers(true, false);
-        tapKey(GLFW_KEY_A);
-        setModifiers(false, false);
-        tapKey(GLFW_KEY_BACKSPACE);
-        type(name);
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("Save", 0, popup->ID)));
+        ASSERT_TRUE(clickInTopPopup("New File Name"));
+        replaceFieldText(name);
+        ASSERT_TRUE(clickInTopPopup("Save"));
     }
     // "Load" > the named scene file.
     bool loadFromMenu(const std::string& name) {
-        if (!openMenu("Load")) return false;
-        return clickItem(nullptr, ImHashStr(name.c_str(), 0, topPopup()->ID));
-    }
-    void quickSaveKeys() {
-        setModifiers(true, false);
-        tapKey(GLFW_KEY_S);
-        setModifiers(false, false);
-    }
-    void closePopups() {
-        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-        frame();
+        return openMenu("Load") && clickInTopPopup(name.c_str());
     }
     static std::vector<std::string> contentFiles() {
         std::vector<std::string> names;
@@ -111,7 +95,7 @@ TEST_F(FileMenuTest, SaveAsWritesTheTypedNameAndTheNextCtrlSGoesThere) {
     EXPECT_EQ(editor->statusLine(), "Saved bin/content/level2.json");
     closePopups();
     ecs.createEntity("later");
-    quickSaveKeys();
+    ctrlChord(GLFW_KEY_S);
     EXPECT_NE(readFile("bin/content/level2.json").find("\"later\""), std::string::npos);
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
 }
@@ -136,7 +120,7 @@ TEST_F(FileMenuTest, ExistingNameAsksBeforeWriting) {
     saveAs("old");
     EXPECT_EQ(readFile("bin/content/old.json"), "{}");
     EXPECT_EQ(editor->fileMenuNotice(), "bin/content/old.json exists.");
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Overwrite"));
     EXPECT_NE(readFile("bin/content/old.json").find("\"thing\""), std::string::npos);
     EXPECT_EQ(editor->fileMenuNotice(), "Saved bin/content/old.json");
 }
@@ -171,7 +155,7 @@ TEST_F(FileMenuTest, NoSaveOverwritesAFileHoldingAPersistentEntity) {
     fileButton("Save Everything", "Overwrite");
     closePopups();
     saveAs("SplashScreen");
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Overwrite"));
     EXPECT_EQ(readFile("bin/content/SplashScreen.json"), original);
     EXPECT_EQ(editor->fileMenuNotice(), persistentRefusal("bin/content/SplashScreen.json"));
 }
@@ -202,7 +186,7 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
     for (const auto& [target, reason] : targets) {
         editor->sceneFile = target;
         CoutCapture out;
-        quickSaveKeys();
+        ctrlChord(GLFW_KEY_S);
         const std::string message = "Could not write bin/content/" + target + ": " + reason;
         EXPECT_EQ(editor->statusLine(), message);
         EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
@@ -218,16 +202,15 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
 TEST_F(FileMenuTest, EverySaveKeepsTheDesignersBackupsBesideTheScene) {
     const std::vector<std::string> backups = {".backup", ".before", ".orig01"};
     for (const std::string& suffix : backups) writeFile("bin/content/ZeroHourTower.json" + suffix, "mine" + suffix);
-    writeFile("bin/content/ZeroHourTower.json", "{}");
     editor->sceneFile = "ZeroHourTower.json";
     ecs.createEntity("thing");
     const std::vector<std::pair<const char*, std::function<void()>>> saves = {
-        {"Ctrl+S", [this] { quickSaveKeys(); }},
+        {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }},
         {"Save", [this] { fileButton("Save", "Overwrite"); }},
         {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
         {"Save as", [this] {
              saveAs("ZeroHourTower");
-             ASSERT_TRUE(clickItem(nullptr, ImHashStr("Overwrite", 0, topPopup()->ID)));
+             ASSERT_TRUE(clickInTopPopup("Overwrite"));
          }},
     };
     for (const auto& [what, save] : saves) {
@@ -246,7 +229,7 @@ TEST_F(FileMenuTest, CtrlSDuringAStartedMatchIsRefusedAndSaysHowToEditTheLevel) 
     const unsigned player = ecs.createEntity("Player1");
     ecs.AddComponent<PlayerController>(player);
     CoutCapture out;
-    quickSaveKeys();
+    ctrlChord(GLFW_KEY_S);
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
     EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
     EXPECT_NE(editor->statusLine().find("Load it from the \"Load\" menu"), std::string::npos);
@@ -270,7 +253,7 @@ TEST_F(FileMenuTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
     {
         ASSERT_EQ(editor->statusLine(), "");
         CoutCapture out;
-        quickSaveKeys();
+        ctrlChord(GLFW_KEY_S);
         EXPECT_EQ(editor->statusLine(), message);
         EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
     }
@@ -295,7 +278,7 @@ TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefab
     editor->pushUndo(UndoCommand{});
     frame();
     ASSERT_TRUE(openMenu("Load"));
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("next.json", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("next.json"));
     EXPECT_TRUE(editor->undoHistory.empty());
     EXPECT_FALSE(ecs.isLive(old));
     EXPECT_TRUE(ecs.isLive(keeper));
@@ -424,7 +407,7 @@ TEST_F(RoundTripTest, EveryShippedSceneLoadedAndQuickSavedStaysByteIdentical) {
         editor->loadSceneFile(name);
         EXPECT_EQ(editor->statusLine(), "Loaded " + name);
         frames(3);
-        quickSaveKeys();
+        ctrlChord(GLFW_KEY_S);
         EXPECT_TRUE(readFile("bin/content/" + name) == shipped) << name << " changed by Load and Ctrl+S";
         const bool persistent = sceneFileHoldsPersistentEntity("bin/content/" + name);
         EXPECT_EQ(editor->statusLine(), persistent ? persistentRefusal("bin/content/" + name)
@@ -478,7 +461,7 @@ TEST_F(RoundTripTest, LoadGizmoDragOfAPlatformAndCtrlSChangeOnlyItsPosition) {
     const Transform before = *ecs.GetComponent<Transform>(platform);
     drag(ImVec2(centre.x + 50.0f, centre.y), ImVec2(64.0f, 0.0f));
     ASSERT_GT(ecs.GetComponent<Transform>(platform)->position.x, before.position.x) << "the drag missed the X arrow";
-    quickSaveKeys();
+    ctrlChord(GLFW_KEY_S);
     EXPECT_EQ(editor->statusLine(), "Saved bin/content/ZeroHourTower.json");
 
     rapidjson::Document original, saved;

@@ -133,7 +133,7 @@ TEST_F(InspectorTest, AddComponentAddsATypeTheEntityLacks) {
     editor->selectedEntity = (int)e;
     frame();
     ASSERT_TRUE(clickItem("Properties", idIn("Properties", {"Add Component"})));
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("RigidBody", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("RigidBody"));
     EXPECT_NE(ecs.GetComponent<RigidBody>(e), nullptr);
 }
 
@@ -145,8 +145,7 @@ TEST_F(InspectorTest, BaseInfoCannotBeDeletedButOtherComponentsCan) {
     ImGuiWindow* popup = topPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_LT(locate(nullptr, ImHashStr("Delete Component", 0, popup->ID)).x, 0.0f);
-    if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-    frame();
+    closePopups();
     ASSERT_TRUE(clickItem("Properties", idIn("Properties", {"Transform"}), 1));
     popup = topPopup();
     ASSERT_NE(popup, nullptr);
@@ -161,7 +160,7 @@ TEST_F(InspectorTest, AddScriptTwiceGivesTwoEntries) {
     frame();
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(clickItem("Properties", idIn("Properties", {"Add Script"})));
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("InspectorTestScript", 0, topPopup()->ID)));
+        ASSERT_TRUE(clickInTopPopup("InspectorTestScript"));
     }
     const NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(e);
     ASSERT_NE(scripts, nullptr);

@@ -26,9 +26,8 @@ protected:
         const ImVec2 menu = locateIn(bar, ImHashStr("Settings", 0, ImHashStr("##menubar", 0, bar->ID)), true);
         ASSERT_GE(menu.x, 0.0f);
         click(menu);
-        ASSERT_TRUE(clickItem(nullptr, ImHashStr("Open Settings", 0, topPopup()->ID)));
-        if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-        frame();
+        ASSERT_TRUE(clickInTopPopup("Open Settings"));
+        closePopups();
     }
     bool pickCategory(const char* name) {
         ImGuiWindow* list = windowStartingWith("Settings/Pick Category_");
@@ -114,7 +113,7 @@ TEST_F(PrefabsWindowTest, TexturedPrefabsShowButtonsAndCreateCopyClonesTheClicke
     EXPECT_LT(locateIn(picker(), imageButtonId(picker()->ID, 3, 0u)).x, 0.0f);
     ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 1, 12u)));
     const size_t before = ecs.getAllEntities().size();
-    ASSERT_TRUE(clickItem(nullptr, ImHashStr("Create Copy", 0, topPopup()->ID)));
+    ASSERT_TRUE(clickInTopPopup("Create Copy"));
     ASSERT_EQ(ecs.getAllEntities().size(), before + 1);
     const BaseInfo* copy = ecs.GetComponent<BaseInfo>(ecs.getAllEntities().back());
     EXPECT_EQ(copy->name, "prefab1");
@@ -125,8 +124,7 @@ TEST_F(PrefabsWindowTest, TabsShowTheChosenPrefabsComponentsAndAnIndexBeyondASho
     ImGuiWindow* prefabs = window("Prefabs");
     const ImGuiID textureTab = ImHashStr("Texture", 0, ImHashStr("Components", 0, prefabs->ID));
     ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 2, 13u)));
-    if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-    frame();
+    closePopups();
     EXPECT_GE(locateIn(prefabs, textureTab, true).x, 0.0f);
     editor->prefabEntities.resize(1);  // the chosen index 2 now lies beyond the list
     frames(2);

@@ -170,15 +170,12 @@ TEST_F(EditorStillTest, AfterLoadAClickOnAPlatformSelectsIt) {
 // alone two players and a started round, Escape pauses, and the next round
 // loads the copy again.
 TEST_F(EditorStillTest, ALoadedCopyOfALevelStartsAsALevel) {
-    std::string copy = support::readFile("bin/content/ZeroHourTower.json");
-    const std::string prefabs = support::readFile("bin/content/prefab.json");
-    for (size_t at = copy.find("\"TowerF1W\""); at != std::string::npos; at = copy.find("\"TowerF1W\""))
-        copy.replace(at, 10, "\"CopyF1W\"");  // a platform only the copy holds
     switchScene("Menu");
     runFrames(2, kEditorFrame);
-    useOwnContent();
+    std::string copy = useCopyOfShippedContent()["ZeroHourTower.json"];
+    for (size_t at = copy.find("\"TowerF1W\""); at != std::string::npos; at = copy.find("\"TowerF1W\""))
+        copy.replace(at, 10, "\"CopyF1W\"");  // a platform only the copy holds
     writeContentFile("MyTower.json", copy);
-    writeContentFile("prefab.json", prefabs);
 
     loadThenHide("MyTower.json");
     SceneManager& scenes = *getSceneManager();
@@ -227,11 +224,7 @@ TEST_F(EditorStillTest, ALoadedMainMenuIsTheMenu) {
 }
 
 TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
-    const std::string level = support::readFile("bin/content/ZeroHourTower.json");
-    const std::string prefabs = support::readFile("bin/content/prefab.json");
-    useOwnContent();
-    writeContentFile("ZeroHourTower.json", level);
-    writeContentFile("prefab.json", prefabs);
+    const std::string level = useCopyOfShippedContent()["ZeroHourTower.json"];
     editorVisible = true;
     editor->loadSceneFile("ZeroHourTower.json");
     editorVisible = false;
@@ -361,12 +354,8 @@ class FailedLoad : public LoadOverAGame, public ::testing::WithParamInterface<Le
 protected:
     void SetUp() override {
         LoadOverAGame::SetUp();
-        shipped = support::readFile("bin/content/ZeroHourTower.json");
-        const std::string prefabs = support::readFile("bin/content/prefab.json");
+        shipped = useCopyOfShippedContent()["ZeroHourTower.json"];
         ASSERT_FALSE(shipped.empty());
-        useOwnContent();
-        writeContentFile("ZeroHourTower.json", shipped);
-        writeContentFile("prefab.json", prefabs);
         damaged = GetParam().damage(shipped);
         writeContentFile("broken.json", damaged);
     }
@@ -428,7 +417,15 @@ INSTANTIATE_TEST_SUITE_P(Damages, FailedLoad, ::testing::ValuesIn(kLevelDamages)
 
 // ---- A level loaded after a played round starts a new match -----------------
 
-class LoadAfterARound : public EditorStillTest {
+struct LoadCase {
+    const char* name;
+    const char* file;       // the file loaded after the round
+    bool endTheMatchFirst;  // the end screen was reached before the Load
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadAfterARound : public EditorStillTest, public ::testing::WithParamInterface<LoadCase> {
 protected:
     // A match from the level select in which Player 2 wins the first round,
     // left in the fight of the second.
@@ -465,41 +462,25 @@ protected:
         }
         const std::vector<std::string> intro = {"First to win 3 rounds wins!", "3", "2", "1", "FIGHT!"};
         EXPECT_EQ(seen.texts, intro);
-        EXPECT_GT(seen.framesToFight, 0) << "\"FIGHT!\" never came";
-        EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2);
-        EXPECT_TRUE(seen.moved) << "no player moved on D after \"FIGHT!\"";
+        expectFightInTime(seen);
     }
 };
 
-struct LoadCase {
-    const char* name;
-    const char* file;       // the file loaded after the round
-    bool endTheMatchFirst;  // the end screen was reached before the Load
-};
-
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
-
-class LoadAfterARoundCases : public LoadAfterARound, public ::testing::WithParamInterface<LoadCase> {};
-
-TEST_P(LoadAfterARoundCases, HidingStartsANewMatchThatReachesFight) {
+TEST_P(LoadAfterARound, HidingStartsANewMatchThatReachesFight) {
     const LoadCase& c = GetParam();
-    const std::string level = support::readFile("bin/content/ZeroHourTower.json");
-    const std::string prefabs = support::readFile("bin/content/prefab.json");
     ASSERT_NO_FATAL_FAILURE(playARoundPlayer2Wins());
     if (c.endTheMatchFirst) {
         switchScene("Endgame");
         runFrames(30, kEditorFrame);
     }
-    useOwnContent();
-    writeContentFile(c.file, level);
-    writeContentFile("prefab.json", prefabs);
+    writeContentFile(c.file, useCopyOfShippedContent()["ZeroHourTower.json"]);
     editorVisible = true;
     editor->loadSceneFile(c.file);
     runFrames(2, kEditorFrame);
     expectANewMatch(hideAndPlay());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadAfterARoundCases,
+INSTANTIATE_TEST_SUITE_P(Cases, LoadAfterARound,
                          ::testing::Values(LoadCase{"TheLevelMidMatch", "ZeroHourTower.json", false},
                                            LoadCase{"ACopyMidMatch", "MyTower.json", false},
                                            LoadCase{"TheLevelAfterTheEndScreen", "ZeroHourTower.json", true}),

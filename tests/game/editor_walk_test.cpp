@@ -173,7 +173,7 @@ struct SaveCheck {
     std::string path;             // the file the step may write ("" none)
     bool prefab = false;          // Save as Prefab; else a whole scene
     bool includeSpawned = false;  // Save Everything
-    int entity = -1;              // the prefab's entity
+    std::string prefabText;       // the writer's text of the prefab's entity as it was saved
     bool replace = false;         // "OK" over names the prefab file holds
     bool mustWrite = false;
     bool mustNotWrite = false;
@@ -236,7 +236,6 @@ protected:
     // question "OK" and "Cancel" by turns.
     enum PrefabKind { Placed, Spawned, Group };
     bool saveAsPrefab(unsigned entity, PrefabKind kind);
-    void ctrlChord(int key);
     void developerKey(int key);
     bool keyboardPlayersSpawn() const;
     void endARoundNowAndThen();
@@ -396,7 +395,7 @@ void EditorWalk::checkSave(const ContentFiles& before, const ContentFiles& after
 void EditorWalk::checkSavedPrefab(const std::string& before, const std::string& after) {
     rapidjson::Document old, saved, written;
     ASSERT_TRUE(parseJson(saved, after) && saved.IsObject()) << where() << "the prefab file does not parse";
-    ASSERT_TRUE(parseJson(old, before) && parseJson(written, writerText(expected.entity, prefabOptions())));
+    ASSERT_TRUE(parseJson(old, before) && parseJson(written, expected.prefabText));
     const Members expectedMembers = expectedPrefabMembers(membersOf(old), membersOf(written), expected.replace);
     const Members savedMembers = membersOf(saved);
     ASSERT_EQ(savedMembers.size(), expectedMembers.size()) << where() << "members of the prefab file";
@@ -420,10 +419,7 @@ void EditorWalk::checkPrefabNames(const ContentFiles& before, const ContentFiles
 }
 
 void EditorWalk::checkLevelStart(const NewMatchSeen& seen) {
-    EXPECT_GT(seen.framesToFight, 0) << where() << "\"FIGHT!\" never came; the round showed " << seen.texts.size()
-                                     << " texts";
-    EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2) << where() << "\"FIGHT!\" came late";
-    EXPECT_TRUE(seen.moved) << where() << "no player moved on D after \"FIGHT!\"";
+    expectFightInTime(seen, where());
     RoundManager* round = rounds();
     if (!round) return;
     for (const PlayerRoundRecord& record : round->records) EXPECT_EQ(record.wins, 0) << where() << "not a new match";
@@ -478,12 +474,6 @@ void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, b
     const std::string& scene = getSceneManager()->currentScene;
     expected.mustNotWrite = expected.refusalSaid = persistent || (match && overItsOwnFile);
     expected.mustWrite = !persistent && !match && (asLoaded || (scene != "Game" && scene != "Pause"));
-}
-
-void EditorWalk::ctrlChord(int key) {
-    gui.setModifiers(true, false);
-    gui.tapKey(key);
-    gui.setModifiers(false, false);
 }
 
 void EditorWalk::developerKey(int key) {
@@ -562,7 +552,7 @@ bool EditorWalk::loadDamagedLevel() {
 
 bool EditorWalk::ctrlS() {
     expectSceneSave(kContentFolder + editor->sceneFile, false, true);
-    ctrlChord(GLFW_KEY_S);
+    gui.ctrlChord(GLFW_KEY_S);
     return true;
 }
 
@@ -587,9 +577,7 @@ bool EditorWalk::saveAs(const std::string& name, bool exists) {
     expectSceneSave(kContentFolder + name + ".json", false, false);
     const bool opened = fileButton("Save as") && gui.clickInTopPopup("New File Name");
     EXPECT_TRUE(opened) << where() << "no \"New File Name\" in \"Save as\"";
-    ctrlChord(GLFW_KEY_A);
-    gui.tapKey(GLFW_KEY_BACKSPACE);
-    gui.type(name);
+    gui.replaceFieldText(name);
     EXPECT_TRUE(gui.clickInTopPopup("Save")) << where() << "no \"Save\" in \"Save as\"";
     if (exists) {
         EXPECT_TRUE(gui.clickInTopPopup("Overwrite")) << where() << "no \"Overwrite\" for " << name;
@@ -625,11 +613,11 @@ bool EditorWalk::prefabOfPlayerGroup() {
 bool EditorWalk::saveAsPrefab(unsigned entity, PrefabKind kind) {
     const std::string before = support::readFile(kPrefabFile);
     const std::map<std::string, int> names = nameCounts(before);
+    expected.prefabText = writerText((int)entity, prefabOptions());
     bool asks = false;
-    for (const auto& [name, count] : nameCounts(writerText((int)entity, prefabOptions()))) asks = asks || names.count(name);
+    for (const auto& [name, count] : nameCounts(expected.prefabText)) asks = asks || names.count(name);
     expected.path = kPrefabFile;
     expected.prefab = true;
-    expected.entity = (int)entity;
     editor->selectedEntity = (int)entity;
     editor->saveAsPrefab((int)entity);
     gui.frame();
@@ -690,7 +678,7 @@ bool EditorWalk::ctrlD() {
     const int selected = editor->selectedEntity;
     if (selected == -1 || !ecs.isLive((unsigned)selected)) return false;
     const size_t count = ecs.getAllEntities().size();
-    ctrlChord(GLFW_KEY_D);
+    gui.ctrlChord(GLFW_KEY_D);
     EXPECT_EQ(ecs.getAllEntities().size(), count + 1) << where() << "no clone";
     return true;
 }
@@ -709,7 +697,7 @@ bool EditorWalk::deleteKey() {
 bool EditorWalk::ctrlZ() {
     const bool moved = !editor->undoHistory.empty() && editor->undoHistory.back().kind == 1;
     const UndoCommand last = moved ? editor->undoHistory.back() : UndoCommand{};
-    ctrlChord(GLFW_KEY_Z);
+    gui.ctrlChord(GLFW_KEY_Z);
     if (!moved || !ecs.isLive(last.entity)) return true;
     const Transform* t = ecs.GetComponent<Transform>(last.entity);
     EXPECT_TRUE(t && t->position.x == last.position.x && t->position.y == last.position.y) << where() << "not put back";

@@ -140,6 +140,13 @@ NewMatchSeen EditorWorld::playToFight() {
     return seen;
 }
 
+void EditorWorld::expectFightInTime(const NewMatchSeen& seen, const std::string& where) {
+    EXPECT_GT(seen.framesToFight, 0) << where << "\"FIGHT!\" never came; the round showed " << seen.texts.size()
+                                     << " texts";
+    EXPECT_LE(seen.framesToFight * kEditorFrame, 5.2) << where << "\"FIGHT!\" came late";
+    EXPECT_TRUE(seen.moved) << where << "no player moved on D after \"FIGHT!\"";
+}
+
 Vector2D EditorWorld::onView(Vector2D at) {
     const std::array<float, 16>& view = getRenderer().viewRows;  // what the picture is drawn with
     return {view[0] * at.x + view[1] * at.y + view[3], view[4] * at.x + view[5] * at.y + view[7]};

@@ -83,6 +83,9 @@ protected:
     // Plays on from the next frame (the editor hidden) to "FIGHT!", then
     // holds D (move right) for half a second.
     NewMatchSeen playToFight();
+    // What playToFight saw: "FIGHT!" came within the countdown (5.2 s) and a
+    // player then moved; `where` opens each failure's message.
+    static void expectFightInTime(const NewMatchSeen& seen, const std::string& where = "");
 
     // Where the picture shows a world point, in virtual-screen units from
     // its centre (y up).

@@ -10,14 +10,11 @@
 #include "game/scene_manager.h"
 #include "game/player_controller.h"
 #include "game/random_spawner.h"
-#include "input/gamepad_source.h"
-#include "input/player_slots.h"
 #include "game/spawner_scripts.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
 #include "spawn_world.h"
-#include "support/fake_gamepads.h"
 
 namespace {
 
@@ -241,15 +238,12 @@ std::string fourSpawnerLevel() {
 
 TEST_F(SpawnerTest, LevelStartWithoutPadsBringsInTwoColouredPlayersWithTheirFists) {
     usePrefabs(prefab_text::file({prefab_text::player()}));
-    support::FakeGamepads none;  // no pad plugged in
-    setGamepadSource(&none);
-    for (int slot = 0; slot < maxPlayerSlots; ++slot) playerJoystick[slot] = -1;
+    // The world's pads: none plugged in, no player slot on a pad.
     loadSceneText(fourSpawnerLevel());
     SceneManager& scenes = *getSceneManager();
     scenes.levelName.clear();  // the level is loaded already
     startLevel(scenes, 11);
     frames(1);
-    setGamepadSource(nullptr);
     EXPECT_EQ(scenes.playerCount, 2);
     const struct {
         const char *player, *fist, *texture;

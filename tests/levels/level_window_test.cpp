@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = kLevelWidth, kWindowHeight = kLevelHeight;
-
 // A screenshot of the X screen, as a player sees it; the window sits at the
 // top left corner. `at` reads the window's pixel (x, y), top row 0.
 struct Screenshot {
@@ -45,7 +43,7 @@ Screenshot screenshot(const std::filesystem::path& file) {
     // read top row first.
     stbi_set_flip_vertically_on_load(0);
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
-    if (!pixels || w < kWindowWidth || h < kWindowHeight) {
+    if (!pixels || w < kLevelWidth || h < kLevelHeight) {
         stbi_image_free(pixels);
         return p;
     }
@@ -80,7 +78,7 @@ TEST_F(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         engine->runFrame();  // the level's first frame
         const Screenshot firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
         ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
-        const unsigned char* centre = firstFrame.at(kWindowWidth / 2, kWindowHeight / 2 + 150);
+        const unsigned char* centre = firstFrame.at(kLevelWidth / 2, kLevelHeight / 2 + 150);
         EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black below the centre";
 
         double played = 0.0;
@@ -96,8 +94,8 @@ TEST_F(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         // tells black from art: most of the half must be lit.
         int magenta = 0, differing = 0, lit = 0;
         const unsigned char* first = after.at(0, 0);
-        for (int y = kWindowHeight / 4; y < 3 * kWindowHeight / 4; ++y) {
-            for (int x = kWindowWidth / 4; x < 3 * kWindowWidth / 4; ++x) {
+        for (int y = kLevelHeight / 4; y < 3 * kLevelHeight / 4; ++y) {
+            for (int x = kLevelWidth / 4; x < 3 * kLevelWidth / 4; ++x) {
                 const unsigned char* c = after.at(x, y);
                 magenta += c[0] > 230 && c[1] < 40 && c[2] > 230 ? 1 : 0;
                 differing += (c[0] != first[0] || c[1] != first[1] || c[2] != first[2]) ? 1 : 0;
@@ -105,8 +103,8 @@ TEST_F(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
             }
         }
         EXPECT_EQ(magenta, 0) << "the \"missing\" picture shows in the middle";
-        EXPECT_GT(differing, kWindowWidth * kWindowHeight / 40) << "the level is one flat colour";
-        EXPECT_GT(lit, kWindowWidth * kWindowHeight / 8) << "still mostly black a second later";
+        EXPECT_GT(differing, kLevelWidth * kLevelHeight / 40) << "the level is one flat colour";
+        EXPECT_GT(lit, kLevelWidth * kLevelHeight / 8) << "still mostly black a second later";
     }
     EXPECT_EQ(requiredInputDevices, 4) << "four pads make four players";
 }

@@ -5,6 +5,7 @@
 #include "scene_fixture.h"
 
 #include "ecs/base_info.h"
+#include "ecs/ecs_state.h"
 #include "ecs/transform.h"
 #include "game/options.h"
 #include "platform/file_size_signal.h"
@@ -36,12 +37,6 @@ unsigned placedCrate(const std::string& name, float x) {
     const unsigned id = makeEntity(name);
     ecs.AddComponent<Transform>(id)->position.x = x;
     return id;
-}
-
-// Destroys every entity of the store.
-void clearStore() {
-    for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-    ecs.flushDestroyQueue();
 }
 
 // The names of the folder's entries, hidden ones too.
@@ -111,7 +106,7 @@ TEST_F(SceneFileTest, EverySaveKeepsTheDesignersBackupsBesideTheFile) {
         EXPECT_NE(readFile(kind.file), "{\"Box\": {}}") << kind.what << ": the file was not written";
         for (const std::string& suffix : backups)
             EXPECT_EQ(readFile(kind.file + suffix), "mine: " + suffix) << kind.what << " deleted " << kind.file << suffix;
-        clearStore();
+        resetEcsState();
     }
 }
 
@@ -176,7 +171,7 @@ TEST_F(SceneFileTest, SaveThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
                 std::error_code error;
                 EXPECT_EQ(fs::read_symlink(link, error).string(), holds) << c.what;
             }
-            clearStore();
+            resetEcsState();
         }
         EXPECT_EQ(leftovers({"bin/content", "bin/other", elsewhere}), std::vector<std::string>()) << c.what;
         for (const auto& [link, holds] : c.links) fs::remove(link);
@@ -312,7 +307,7 @@ TEST_F(SceneFileTest, SaveOverTheFileSizeLimitIsRefusedWithTheReasonAndTheProces
         EXPECT_EQ(run.report, problem + "\n{\"Old\": {}}\n") << c.what;
         EXPECT_NE(run.stderrText.find(problem), std::string::npos) << c.what << ": " << run.stderrText;
         EXPECT_EQ(readFile(c.file), "{\"Old\": {}}") << c.what;
-        clearStore();
+        resetEcsState();
     }
 }
 

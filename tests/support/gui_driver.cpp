@@ -107,6 +107,18 @@ void GuiDriver::type(const std::string& text) {
     }
 }
 
+void GuiDriver::ctrlChord(int key) {
+    setModifiers(true, false);
+    tapKey(key);
+    setModifiers(false, false);
+}
+
+void GuiDriver::replaceFieldText(const std::string& text) {
+    ctrlChord(GLFW_KEY_A);
+    tapKey(GLFW_KEY_BACKSPACE);
+    type(text);
+}
+
 void GuiDriver::closePopups() {
     if (GImGui->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
     frame();

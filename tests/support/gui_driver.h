@@ -40,6 +40,11 @@ public:
     void setModifiers(bool ctrl, bool shift);
     // One character a frame.
     void type(const std::string& text);
+    // Ctrl held over one tap of the key.
+    void ctrlChord(int key);
+    // The text field being edited gets `text` in place of its own: Ctrl+A,
+    // Backspace, then `text` typed.
+    void replaceFieldText(const std::string& text);
     // Closes every open popup, as a click outside them does.
     void closePopups();
 

@@ -13,10 +13,6 @@ void putBe32(std::string& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xFF));
 }
 
-void putLe(std::string& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
 uint32_t crcOf(const std::string& bytes, size_t at, size_t count) {
     return pngCrc(reinterpret_cast<const unsigned char*>(bytes.data()) + at, count);
 }
@@ -52,6 +48,19 @@ std::string infoHeader(const BmpFields& f) {
 }
 
 }  // namespace
+
+void putLe(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+std::string packIndices(const std::vector<int>& indices, int bits) {
+    std::string row((indices.size() * bits + 7) / 8, '\0');
+    for (size_t x = 0; x < indices.size(); ++x) {
+        const size_t bit = x * bits;
+        row[bit / 8] = char(row[bit / 8] | (indices[x] << (8 - bits - bit % 8)));
+    }
+    return row;
+}
 
 std::string pngChunk(const std::string& type, const std::string& data) {
     std::string chunk;
@@ -124,6 +133,11 @@ std::string problemsOf(const DecodedImage& image) {
     std::string lines;
     for (const std::string& problem : image.problems) lines += (lines.empty() ? "" : "\n") + problem;
     return lines;
+}
+
+std::vector<unsigned char> pixelsOf(const DecodedImage& image) {
+    if (!image.pixels) return {};
+    return {image.pixels.get(), image.pixels.get() + size_t(image.width) * image.height * image.channels};
 }
 
 }  // namespace support

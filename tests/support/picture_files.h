@@ -13,6 +13,12 @@
 
 namespace support {
 
+// Appends the `bytes` low bytes of v, lowest first.
+void putLe(std::string& out, uint32_t v, int bytes);
+// Palette indices of one row packed at `bits` bits each, high bits first, the
+// last byte filled with zero bits.
+std::string packIndices(const std::vector<int>& indices, int bits);
+
 // One PNG chunk: length, type, data and its checksum.
 std::string pngChunk(const std::string& type, const std::string& data);
 // The header chunk "IHDR" of a w x h picture.
@@ -48,5 +54,7 @@ DecodedImage decodePicture(const std::string& path, const std::string& bytes);
 // The problems noted on a picture, one a line, without a line end after the
 // last; empty when there were none.
 std::string problemsOf(const DecodedImage& image);
+// A decoded picture's bytes (width x height x channels); empty without pixels.
+std::vector<unsigned char> pixelsOf(const DecodedImage& image);
 
 }  // namespace support
