@@ -288,9 +288,9 @@ private:
     std::vector<std::size_t> sizesById;
     // Where adding (index 2 * id + 1) or removing (2 * id) a type takes an
     // entity of an archetype (the null key: of no archetype yet); filled on
-    // first use from FindOrCreateArchetype. Archetypes are never removed or
-    // changed, so an entry stays right until the signature length changes,
-    // which clears the table.
+    // first use from FindOrCreateArchetype. An archetype is never changed
+    // while it exists, so an entry stays right until the signature length
+    // changes or forgetArchetypes deletes the archetypes; both clear the table.
     std::unordered_map<const Archetype*, std::vector<Archetype*>> neighbours;
     // The last move looked up per slot of that table, tried before it: an
     // entity being built takes the same steps as the one before it.

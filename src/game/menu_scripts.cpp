@@ -86,7 +86,7 @@ void MenuButtonManager::placeButtons() {
         if (!t) continue;
         // A layout list shorter than the button list leaves the other buttons' y alone.
         if (layout && i < layout->size()) t->position.y = lerp(t->position.y, (*layout)[i], 0.1f);
-        t->position.x = 0.9f * t->position.x;
+        t->position.x = lerp(t->position.x, 0.0f, 0.1f);
     }
 }
 

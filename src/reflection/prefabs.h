@@ -27,11 +27,11 @@ bool prefabExists(const std::string& name);
 bool prefabExistsFor(unsigned entity);
 // Writes the entity (its group) into the prefab file as it stands, spawned or
 // not; the written copy is never marked spawned. With `replace`, each new
-// member takes the place of the first member of its own name, in the same
-// write, so the file holds the old definitions until it holds the new ones
-// and each name is there as often as before (a player saved over its name
-// replaces the player and its fist); members without a namesake, and all of
-// them without `replace`, are appended. A failure (see saveEntitiesTo)
+// member takes the place of the first file member of its own name not taken
+// by an earlier one, in the same write, so the file holds the old
+// definitions until it holds the new ones (a player saved over its name
+// replaces the player and its fist); members left without a namesake, and
+// all of them without `replace`, are appended. A failure (see saveEntitiesTo)
 // leaves the file as it was and says why. Precondition: the entity has a
 // BaseInfo.
 SaveOutcome savePrefab(unsigned entity, bool replace);
