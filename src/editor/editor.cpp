@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,11 +34,13 @@
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "input/key_presses.h"
+#include "input/mouse_world.h"
 #include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 #include "render/render_systems.h"
+#include "render/text_renderer.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -59,30 +62,57 @@ bool chordFires(bool& latch, int key, bool modifiersHeld) {
 // Clicks this close (world units) count as clicks on the same spot.
 constexpr float kSameSpot = 2.0f;
 
-// How far in front an entity is drawn (smaller is nearer): the nearer of its
-// sprite and its text, each only when drawn in the world; entities drawn
-// otherwise or not at all come after.
-float drawDepth(unsigned id, const BaseInfo& info) {
-    float depth = kBehindEverything;
+// Where a click is: in the world (through the editor's view) and on the
+// virtual screen, where screen text is drawn.
+struct ClickPoint {
+    Vector2D world;
+    Vector2D screen;
+};
+
+bool insideTransform(const Transform& t, Vector2D point) {
+    const float halfW = std::fabs(t.size.x) / 2.0f, halfH = std::fabs(t.size.y) / 2.0f;
+    return t.position.x - halfW < point.x && point.x < t.position.x + halfW &&
+           t.position.y - halfH < point.y && point.y < t.position.y + halfH;
+}
+
+// How far in front the entity is drawn at the click (smaller is nearer), or
+// none when the click misses it. A sprite covers the Transform's rectangle;
+// a text covers the box its line is drawn in, laid out with the renderer's
+// font for it (on the screen for screen text). The Transform's rectangle
+// also stands for what an entity draws nowhere, behind everything; without
+// a font to measure with, it stands for the entity's world text too.
+std::optional<float> depthAt(unsigned id, const BaseInfo& info, const Transform& t, const ClickPoint& click,
+                             const OpenGLRenderer* renderer) {
+    const bool inRectangle = insideTransform(t, click.world);
+    std::optional<float> depth;
+    if (inRectangle) depth = kBehindEverything;
     const Texture* texture = ecs.GetComponent<Texture>(id);
-    if (texture && !(texture->flags & NON_DIAGETIC)) depth = spriteDepth(texture->layer, info.tag);
+    if (inRectangle && texture && !(texture->flags & NON_DIAGETIC))
+        depth = std::min(*depth, spriteDepth(texture->layer, info.tag));
     const TextComponent* text = ecs.GetComponent<TextComponent>(id);
-    if (text && text->diagetic && !text->text.empty()) depth = std::min(depth, kTextDepth);
+    if (!text || text->text.empty()) return depth;
+    const TextRenderer* font = renderer ? pickTextRenderer(*renderer, text->font) : nullptr;
+    if (!font) {
+        if (inRectangle && text->diagetic) depth = std::min(*depth, kTextDepth);
+        return depth;
+    }
+    const TextRequest request = textRequestFor(*text, t);
+    const std::optional<TextBox> box = font->textBox(request.text, request.x, request.y, request.scale,
+                                                     request.centered);
+    const Vector2D at = request.diagetic ? click.world : click.screen;
+    if (box && box->contains(at.x, at.y)) depth = std::min(depth.value_or(kTextDepth), kTextDepth);
     return depth;
 }
 
-// Active entities whose rectangle strictly holds the point, topmost drawn
-// first; entities at the same depth keep store order.
-std::vector<unsigned> entitiesUnderPoint(Vector2D point) {
+// Active entities drawn (or standing) under the click, topmost drawn first;
+// entities at the same depth keep store order.
+std::vector<unsigned> entitiesUnderPoint(const ClickPoint& click, const OpenGLRenderer* renderer) {
     std::vector<std::pair<float, unsigned>> hits;
     for (unsigned id : ecs.getAllEntities()) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         const Transform* t = ecs.GetComponent<Transform>(id);
         if (!info || !info->active || !t) continue;
-        const float halfW = std::fabs(t->size.x) / 2.0f, halfH = std::fabs(t->size.y) / 2.0f;
-        const bool inside = t->position.x - halfW < point.x && point.x < t->position.x + halfW &&
-                            t->position.y - halfH < point.y && point.y < t->position.y + halfH;
-        if (inside) hits.push_back({drawDepth(id, *info), id});
+        if (const std::optional<float> depth = depthAt(id, *info, *t, click, renderer)) hits.push_back({*depth, id});
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -210,7 +240,7 @@ void Editor::pickEntityUnderMouse() {
     if (!clicked) return;
     const Vector2D mouse = *clicked;
     std::printf("Mouse Pos: %f, %f\n", mouse.x, mouse.y);
-    const std::vector<unsigned> hits = entitiesUnderPoint(mouse);
+    const std::vector<unsigned> hits = entitiesUnderPoint({mouse, mouseViewPosition()}, renderer);
     const bool sameSpot = picked && std::fabs(mouse.x - lastPickAt.x) <= kSameSpot &&
                           std::fabs(mouse.y - lastPickAt.y) <= kSameSpot;
     picked = true;

@@ -49,7 +49,9 @@ public:
     // "Select On Click": a click selects the topmost drawn entity under the
     // cursor, the click mapped through the view the gizmo is drawn with
     // (mouseInEditorView); clicks again at the same spot go down through the
-    // others.
+    // others. A sprite is hit within its Transform, a text within the box its
+    // line is drawn in (measured with `renderer`'s fonts; screen text on the
+    // screen).
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
     // without asking; a refusal or failure is printed and shown in the

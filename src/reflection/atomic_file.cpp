@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <system_error>
 #include <vector>
 #include <sys/stat.h>
@@ -87,14 +90,40 @@ int writeAll(int fd, const std::string& text) {
     return 0;
 }
 
-// The permissions the new file gets: those of the file it replaces, or the
-// usual ones for a new file (read-write for all, less the umask).
-mode_t targetMode(const std::string& path) {
+// The process's file-creation mask, read without changing it: umask() tells
+// it only by setting it, which for a moment would hand every file another
+// thread creates the wrong permissions. None where the system does not show
+// it (no /proc).
+std::optional<mode_t> processUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "Umask:") != 0) continue;
+        std::istringstream value(line.substr(6));
+        unsigned mask = 0;
+        if (value >> std::oct >> mask && mask <= 0777) return static_cast<mode_t>(mask);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Gives the new file behind `fd` what the file it replaces has: its owner
+// and group where this process may set them (root any; others a group they
+// are in), as a text editor's save does, otherwise the process's own, said
+// nowhere; then its permissions (after the owner, whose change clears the
+// set-id bits). A new file gets the usual permissions, read-write for all
+// less the umask (mkstemp's 0600 where the umask cannot be read). 0, or the
+// error of the permission change.
+int takeReplacedFilesOwnerAndMode(int fd, const std::string& target) {
     struct stat info;
-    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (::stat(target.c_str(), &info) != 0) {
+        const std::optional<mode_t> mask = processUmask();
+        return !mask || ::fchmod(fd, 0666 & ~*mask) == 0 ? 0 : errno;
+    }
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+        // Neither owner nor group may be given: the file stays the process's.
+    }
+    return ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // The folder part of `path` with its slash ("" for a bare name) and the name.
@@ -185,7 +214,7 @@ std::string writeAndRename(const std::string& target, const std::string& text) {
     std::string temp = temporaryPattern(target);
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return systemReason(errno);
-    int error = ::fchmod(fd, targetMode(target)) == 0 ? 0 : errno;
+    int error = takeReplacedFilesOwnerAndMode(fd, target);
     if (!error) error = writeAll(fd, text);
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;

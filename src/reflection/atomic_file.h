@@ -8,7 +8,8 @@
 // carry a tag in their hidden names that no person's backup does, so nothing
 // else beside the file is ever touched. A name that is a symbolic link is
 // written through: the file at the end of its links is replaced, the links
-// stay.
+// stay. The new file keeps the replaced one's permissions, and its owner and
+// group as far as the process may give them.
 #pragma once
 
 #include <rapidjson/document.h>

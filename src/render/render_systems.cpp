@@ -50,26 +50,27 @@ void advanceAnimations(float dt, const std::vector<unsigned>& entities, BaseInfo
         if (infos[i].active) stepAnimation(textures[i], animations[i], dt);
 }
 
+TextRequest textRequestFor(const TextComponent& c, const Transform& transform) {
+    TextRequest request;
+    request.text = c.text;
+    request.x = c.positionOffset.x;
+    request.y = c.positionOffset.y;
+    if (c.diagetic) {
+        request.x += transform.position.x;
+        request.y += transform.position.y;
+    }
+    request.scale = c.scale;
+    request.centered = c.centered;
+    request.diagetic = c.diagetic;
+    request.color = c.color;
+    request.strokeColor = c.strokeColor;
+    request.strokeThickness = c.strokeThickness;
+    request.font = c.font;
+    return request;
+}
+
 void submitTextComponents(OpenGLRenderer& renderer, float, const std::vector<unsigned>& entities,
                           BaseInfo* infos, Transform* transforms, TextComponent* texts) {
-    for (size_t i = 0; i < entities.size(); ++i) {
-        if (!infos[i].active) continue;
-        const TextComponent& c = texts[i];
-        TextRequest request;
-        request.text = c.text;
-        request.x = c.positionOffset.x;
-        request.y = c.positionOffset.y;
-        if (c.diagetic) {
-            request.x += transforms[i].position.x;
-            request.y += transforms[i].position.y;
-        }
-        request.scale = c.scale;
-        request.centered = c.centered;
-        request.diagetic = c.diagetic;
-        request.color = c.color;
-        request.strokeColor = c.strokeColor;
-        request.strokeThickness = c.strokeThickness;
-        request.font = c.font;
-        renderer.textQueue.push_back(std::move(request));
-    }
+    for (size_t i = 0; i < entities.size(); ++i)
+        if (infos[i].active) renderer.textQueue.push_back(textRequestFor(texts[i], transforms[i]));
 }

@@ -4,7 +4,8 @@
 // BaseInfo is inactive.
 //   submitSprites: one sprite instance per Texture (layer 0, first);
 //   advanceAnimations: steps sheet frames on their timers (layer 0, second);
-//   submitTextComponents: one text request per TextComponent (layer 1).
+//   submitTextComponents: one text request per TextComponent (layer 1),
+//   placed by textRequestFor.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ecs/base_info.h"
+#include "render/text_request.h"
 
 struct Transform;
 struct Texture;
@@ -36,6 +38,12 @@ float spriteDepth(int32_t layer, ENTITYTYPE tag);
 glm::vec2 spriteUvScale(ENTITYTYPE tag, const Transform& transform);
 // Advances one animation by dt: at most one frame per call.
 void stepAnimation(Texture& texture, Animation& animation, float dt);
+
+// The text request of a component on an entity placed by `transform`: at
+// the component's offset, from the entity's position when the text is drawn
+// in the world (diagetic), else on the virtual screen. Size and rotation of
+// the transform do not apply.
+TextRequest textRequestFor(const TextComponent& text, const Transform& transform);
 
 void submitSprites(OpenGLRenderer& renderer, float dt, const std::vector<unsigned>& entities,
                    BaseInfo* infos, Transform* transforms, Texture* textures);

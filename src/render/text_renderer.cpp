@@ -9,10 +9,12 @@
 #include FT_STROKER_H
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <future>
 #include <iterator>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -56,12 +58,18 @@ RasterGlyph rasterGlyph(const FT_Bitmap& bitmap, int left, int top, uint32_t adv
     return glyph;
 }
 
-Glyph uploadGlyph(const RasterGlyph& raster) {
+// The glyph's metrics without a texture.
+Glyph measureGlyph(const RasterGlyph& raster) {
     Glyph glyph;
-    glyph.texture = uploadGlyphTexture(raster.size.x, raster.size.y, raster.pixels.data());
     glyph.size = raster.size;
     glyph.bearing = raster.bearing;
     glyph.advance = raster.advance;
+    return glyph;
+}
+
+Glyph uploadGlyph(const RasterGlyph& raster) {
+    Glyph glyph = measureGlyph(raster);
+    glyph.texture = uploadGlyphTexture(raster.size.x, raster.size.y, raster.pixels.data());
     return glyph;
 }
 
@@ -217,20 +225,31 @@ void TextRenderer::loadFont(const std::string& path, int pixelSize, int strokeWi
 }
 
 void TextRenderer::loadFont(const RasterisedFont& font) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    takeGlyphs(font, uploadGlyph);
+}
+
+std::unique_ptr<TextRenderer> TextRenderer::measuring(const RasterisedFont& font) {
+    std::unique_ptr<TextRenderer> measured(new TextRenderer());
+    measured->takeGlyphs(font, measureGlyph);
+    return measured;
+}
+
+void TextRenderer::takeGlyphs(const RasterisedFont& font, Glyph (*make)(const RasterGlyph&)) {
     glyphs.clear();
     stroke = float(font.stroke);
     std::cout << font.log << std::flush;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const RasterisedFont::Character& c : font.characters) {
         if (outlineGlyphs.find(c.code) == outlineGlyphs.end())  // a second load keeps the first outline
-            outlineGlyphs.emplace(c.code, uploadGlyph(c.outline));
-        glyphs.emplace(c.code, uploadGlyph(c.fill));
+            outlineGlyphs.emplace(c.code, make(c.outline));
+        glyphs.emplace(c.code, make(c.fill));
     }
 }
 
 void TextRenderer::drawText(const std::string& text, float x, float y, float scale,
                             bool centered, const glm::vec4& fill, const glm::vec4& outline,
                             bool diagetic) {
+    assert(buffer.vertexArray != 0 && "a measuring text renderer cannot draw");
     color = fill;
     strokeColor = outline;
     std::vector<GlyphQuad> quads;
@@ -271,6 +290,23 @@ void TextRenderer::layoutText(const std::string& text, float x, float y, float s
         out.back().outline = true;
         fillQuad(out.back().vertices, xpos - grow, ypos - grow, xpos + w + grow, ypos + h + grow);
     }
+}
+
+std::optional<TextBox> TextRenderer::textBox(const std::string& text, float x, float y, float scale,
+                                             bool centered) const {
+    std::vector<GlyphQuad> quads;
+    layoutText(text, x, y, scale, centered, quads);
+    if (quads.empty()) return std::nullopt;
+    const float far = std::numeric_limits<float>::infinity();
+    TextBox box{far, far, -far, -far};
+    for (const GlyphQuad& q : quads)
+        for (const auto& v : q.vertices) {
+            box.left = std::min(box.left, v[0]);
+            box.right = std::max(box.right, v[0]);
+            box.bottom = std::min(box.bottom, v[1]);
+            box.top = std::max(box.top, v[1]);
+        }
+    return box;
 }
 
 TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font) {
@@ -384,6 +420,16 @@ void OpenGLRenderer::initTextRenderers() {
     balooFont = makeFont(textShader, rendererFonts[1]);
     thickBalooFont = makeFont(textShader, rendererFonts[2]);
     dyslexicFont = makeFont(textShader, rendererFonts[3]);
+}
+
+void measureRendererFonts(OpenGLRenderer& renderer) {
+    TextRenderer** const members[] = {&renderer.thaleahFatFont, &renderer.balooFont, &renderer.thickBalooFont,
+                                      &renderer.dyslexicFont};
+    static_assert(std::size(members) == std::size(rendererFonts), "one member per font");
+    for (size_t i = 0; i < std::size(rendererFonts); ++i) {
+        render_state::fonts.push_back(TextRenderer::measuring(takeFont(rendererFonts[i])));
+        *members[i] = render_state::fonts.back().get();
+    }
 }
 
 void OpenGLRenderer::drawText(std::string text, float x, float y, float scale, bool centered,

@@ -11,6 +11,11 @@
 // otherwise finish every draw queued so far each time the vertex buffer
 // changed under it.
 //
+// Where a line goes is computed without GL (layoutText, textBox): a text
+// renderer made by `measuring` holds a font's glyph metrics alone, so text can
+// be measured where there is no context, and the editor finds text where it is
+// drawn by the same computation that draws it.
+//
 // Invariants: glyph textures live for the whole run; a character without a
 // glyph (a failed load, a code above 127) draws nothing and advances 0; the
 // pen advances by the fill glyph's advance. FreeType failures print their
@@ -20,6 +25,8 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,8 +93,17 @@ struct RasterisedFont {
 // Rasterises codes 0 to 127 of the font at `path`; safe on any thread.
 RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeWidth);
 
+// The rectangle a laid-out line covers, fills and outlines together, in the
+// units it was laid out in (world or virtual screen).
+struct TextBox {
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+
+    // Strictly inside: a point on the edge is outside.
+    bool contains(float x, float y) const { return left < x && x < right && bottom < y && y < top; }
+};
+
 struct Glyph {
-    uint32_t texture = 0;         // GL texture name, red channel = coverage
+    uint32_t texture = 0;         // GL texture name, red channel = coverage (0: measured only)
     glm::ivec2 size{0, 0};        // bitmap width and rows in pixels
     glm::ivec2 bearing{0, 0};     // left and top offsets from the pen on the baseline
     uint32_t advance = 0;         // pen advance in 1/64 pixel
@@ -106,6 +122,10 @@ public:
     // Makes `program` current and builds the glyph quad's vertex array and
     // buffer; the vertex array is left bound. Needs a current context.
     explicit TextRenderer(const unsigned int& program);
+    // A text renderer that only measures: the glyph metrics of `font` (after
+    // its messages are printed) without textures or GL objects. It lays text
+    // out as the drawing one does; drawing with it is a misuse.
+    static std::unique_ptr<TextRenderer> measuring(const RasterisedFont& font);
 
     // Rasterises codes 0 to 127 of the font at `path`, `pixelSize` pixels
     // high, with an outline `strokeWidth` pixels wide.
@@ -122,15 +142,31 @@ public:
     void layoutText(const std::string& text, float x, float y, float scale, bool centered,
                     std::vector<GlyphQuad>& out) const;
 
+    // The box of the quads layoutText lays out for the same line; none when
+    // it draws nothing (empty text, no glyph of its characters).
+    std::optional<TextBox> textBox(const std::string& text, float x, float y, float scale,
+                                   bool centered) const;
+
     // Width of the line in whole glyph advances times `scale` (what centring
     // shifts by twice).
     float lineWidth(const std::string& text, float scale) const;
+
+private:
+    TextRenderer() = default;  // no GL objects: see `measuring`
+    // Replaces the fills (and adds outlines not yet held) with `font`'s
+    // glyphs, each made by `make`.
+    void takeGlyphs(const RasterisedFont& font, Glyph (*make)(const RasterGlyph&));
 };
 
 // The text renderer a request in `font` is drawn with: the dyslexia-friendly
 // font replaces "Baloo" and "ThickBaloo" while `useDyslexicFont` is set; any
 // other value is "ThaleahFat".
 TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
+
+// Gives `renderer` its four fonts as measuring text renderers (no GL): where
+// text is laid out without a context, as in tools and tests. They live until
+// the process ends, as the drawing ones do.
+void measureRendererFonts(OpenGLRenderer& renderer);
 
 // Starts rasterising the renderer's four fonts on threads of their own, so
 // that `OpenGLRenderer::init` only uploads them; may run before there is a GL

@@ -220,6 +220,27 @@ TEST_F(PrefabSaveTest, ExistingNameCancelLeavesThePrefabFileByteIdentical) {
     EXPECT_FALSE(editor->confirmPrefabOverwrite);
 }
 
+// A group saved from its row whose head's name is new but one of whose
+// members is already a prefab asks first, as a taken head's name does: the
+// file is not written before the answer, and "OK" puts the member's new
+// definition in its old place and appends the head.
+TEST_F(PrefabSaveTest, GroupWithANewHeadAndAMemberOfATakenNameAsks) {
+    const std::string before = readFile("bin/content/prefab.json");
+    const unsigned head = ecs.createEntity("cart");
+    const unsigned member = ecs.createEntity("barrel");
+    ecs.groupEntities(member, head);
+    frame();
+    ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(head), "cart"), 1));
+    ASSERT_TRUE(clickInTopPopup("Save as Prefab"));
+    frame();
+    EXPECT_TRUE(editor->confirmPrefabOverwrite);
+    EXPECT_EQ(readFile("bin/content/prefab.json"), before) << "written before the designer answered";
+    ImGuiWindow* modal = window("OverWritePrefab?");
+    ASSERT_NE(modal, nullptr);
+    ASSERT_TRUE(clickItemIn(modal, ImHashStr("OK", 0, modal->ID)));
+    EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel", "cart"}));
+}
+
 // The members of a file in the writer's form, each with its text: a member
 // starts at a line indented by exactly four blanks and runs to the next one
 // (or the final closing brace).

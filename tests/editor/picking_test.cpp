@@ -1,7 +1,8 @@
 // Picking with "Select On Click": strict rectangles, the topmost drawn entity
 // first and clicks at the same spot cycling through the overlapping ones,
-// inactive entities passed over, and clicks the GUI takes (editor windows,
-// gizmo handles) never reaching the game or picking.
+// inactive entities passed over, text hit where its line is drawn, and clicks
+// the GUI takes (editor windows, gizmo handles) never reaching the game or
+// picking.
 #include "editor_fixture.h"
 
 #include <GLFW/glfw3.h>
@@ -9,12 +10,17 @@
 #include <iterator>
 #include <map>
 
+#include "editor/editor_view.h"
 #include "editor/gizmo.h"
+#include "game/camera_controller.h"
 #include "input/input_hooks.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
+#include "render/opengl_renderer.h"
 #include "render/render_systems.h"
+#include "render/text_renderer.h"
 #include "render/texture_component.h"
+#include "support/measured_fonts.h"
 
 namespace {
 
@@ -196,6 +202,115 @@ TEST_F(PickingTest, TextRanksWhereItIsDrawn) {
     const std::vector<int> expected = {ids["fade cover"], ids["PLAY"], ids["card with caption"], ids["Title"],
                                        ids["Background"], ids["screen text"], ids["empty text"]};
     EXPECT_EQ(picked, expected);
+}
+
+// Picking with the renderer's fonts, measured without GL, under a game
+// camera that moves and zooms the world (so world and screen differ).
+class TextPickingTest : public PickingTest {
+protected:
+    void SetUp() override {
+        PickingTest::SetUp();
+        editor->renderer = &getRenderer();
+        const unsigned holder = ecs.createEntity("camera");
+        ecs.AddComponent<NativeScriptComponent>(holder);
+        ecs.addScript(holder, "CameraController");
+        auto* script = static_cast<CameraController*>(
+            ecs.GetComponent<NativeScriptComponent>(holder)->getScript("CameraController"));
+        script->camera = new Camera;  // the script owns and frees it
+        script->camera->zoom = 2.0f;
+        script->camera->position = Vector2D(100.0f, 30.0f);
+    }
+    // A click where the screen shows the virtual-screen point (x, y).
+    void clickScreen(float x, float y) {
+        mouseX = x + 640.0f;
+        mouseY = y - 360.0f;
+        mouseButtonStates[0].pressed = true;
+        editor->pickEntityUnderMouse();
+        mouseButtonStates[0].pressed = false;
+    }
+    // A click where the screen shows the point, in the world for world text.
+    void clickAt(Vector2D at, bool world) {
+        const glm::vec4 shown = world ? gizmoViewMatrix() * glm::vec4(at.x, at.y, 0.0f, 1.0f)
+                                      : glm::vec4(at.x, at.y, 0.0f, 1.0f);
+        clickScreen(shown.x, shown.y);
+    }
+    // The box of the line the text queue draws for the entity: its request
+    // as the text system queues it, laid out as the queue is drawn.
+    static TextBox drawnBox(unsigned e) {
+        OpenGLRenderer& renderer = getRenderer();
+        renderer.textQueue.clear();
+        submitTextComponents(renderer, 0.0f, {e}, ecs.GetComponent<BaseInfo>(e), ecs.GetComponent<Transform>(e),
+                             ecs.GetComponent<TextComponent>(e));
+        EXPECT_EQ(renderer.textQueue.size(), 1u);
+        const TextRequest r = renderer.textQueue.at(0);
+        renderer.textQueue.clear();
+        std::vector<GlyphQuad> quads;
+        pickTextRenderer(renderer, r.font)->layoutText(r.text, r.x, r.y, r.scale, r.centered, quads);
+        TextBox box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const GlyphQuad& q : quads)
+            for (const auto& v : q.vertices) {
+                box.left = std::min(box.left, v[0]);
+                box.right = std::max(box.right, v[0]);
+                box.bottom = std::min(box.bottom, v[1]);
+                box.top = std::max(box.top, v[1]);
+            }
+        return box;
+    }
+    support::MeasuredFonts fonts;
+};
+
+// Text entities as the dialogs, menus and end screen make them: a 1 x 1
+// Transform and the line drawn through an offset, at a scale, centred or from
+// its start, in the world or on the screen, in each font (the rounded ones
+// also as the dyslexia-friendly font replaces them). Each is hit inside the
+// box its line is drawn in, up to its edges, and missed just outside them.
+TEST_F(TextPickingTest, TextIsHitWithinTheBoxItsLineIsDrawnIn) {
+    struct Case {
+        const char* text;
+        Vector2D position, offset;
+        float scale;
+        bool centered, diagetic;
+        TextFonts font;
+        bool dyslexic;
+    };
+    const Case cases[] = {
+        {"YES", {0.0f, -110.0f}, {0.0f, -16.0f}, 0.5f, true, true, ThickBaloo, false},
+        {"QUIT THE GAME?", {0.0f, 0.0f}, {0.0f, 90.0f}, 0.7f, true, false, ThaleahFat, false},
+        {"KNOCK-OUTS", {-480.0f, -210.0f}, {0.0f, 0.0f}, 0.3f, false, true, Baloo, false},
+        {"MUSIC VOLUME", {-440.0f, -125.0f}, {30.0f, 0.0f}, 0.45f, false, true, Baloo, true},
+        {"READY!", {160.0f, 40.0f}, {0.0f, -160.0f}, 0.6f, true, false, ThickBaloo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        getRenderer().useDyslexicFont = c.dyslexic;
+        const unsigned e = makeEntity(c.text, c.position, {1.0f, 1.0f});
+        TextComponent* text = ecs.AddComponent<TextComponent>(e);
+        text->text = c.text;
+        text->positionOffset = {c.offset.x, c.offset.y};
+        text->scale = c.scale;
+        text->centered = c.centered;
+        text->diagetic = c.diagetic;
+        text->font = c.font;
+        const TextBox box = drawnBox(e);
+        ASSERT_LT(box.left + 4.0f, box.right);
+        ASSERT_LT(box.bottom + 4.0f, box.top);
+        const float midX = (box.left + box.right) / 2.0f, midY = (box.bottom + box.top) / 2.0f;
+        const Vector2D inside[] = {{midX, midY},          {box.left + 1.0f, midY}, {box.right - 1.0f, midY},
+                                   {midX, box.top - 1.0f}, {midX, box.bottom + 1.0f}};
+        const Vector2D outside[] = {{box.left - 1.0f, midY}, {box.right + 1.0f, midY}, {midX, box.top + 1.0f},
+                                    {midX, box.bottom - 1.0f}};
+        for (const Vector2D& at : inside) {
+            editor->selectedEntity = -1;
+            clickAt(at, c.diagetic);
+            EXPECT_EQ(editor->selectedEntity, (int)e) << "inside at " << at.x << ", " << at.y;
+        }
+        for (const Vector2D& at : outside) {
+            editor->selectedEntity = -1;
+            clickAt(at, c.diagetic);
+            EXPECT_EQ(editor->selectedEntity, -1) << "outside at " << at.x << ", " << at.y;
+        }
+        ecs.GetComponent<BaseInfo>(e)->active = false;
+    }
 }
 
 }  // namespace

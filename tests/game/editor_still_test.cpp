@@ -7,9 +7,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <rapidjson/document.h>
 #include <set>
 #include <string>
@@ -24,7 +26,9 @@
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
+#include "render/text_renderer.h"
 #include "render/texture_component.h"
+#include "support/measured_fonts.h"
 #include "support/test_files.h"
 
 namespace {
@@ -311,6 +315,60 @@ TEST_F(EditorStillTest, AClickOnAMenuTextSelectsThatText) {
     ASSERT_NE(game, NO_ENTITY);
     clickOnText(game);
     EXPECT_EQ(editor->selectedEntity, (int)game);
+}
+
+// The three confirmation dialogs as the game opens them (the quit question
+// from the main menu, the other two from the pause menu of a match): a click
+// anywhere on an answer's text, or on the question (screen text), selects
+// that text's own entity, not the picture or the highlight behind it. The
+// renderer's fonts are measured without GL; the texts are found where the
+// frame queued them.
+TEST_F(EditorStillTest, AClickOnADialogsTextSelectsThatText) {
+    const support::MeasuredFonts fonts;
+    SceneManager& scenes = *getSceneManager();
+    for (const char* dialog : {"Quit", "MenuConfirm", "ForfeitConfirm"}) {
+        SCOPED_TRACE(dialog);
+        editorVisible = false;
+        if (std::string(dialog) == "Quit") {
+            switchScene("Menu");
+            runFrames(2, kEditorFrame);
+            tapKey(GLFW_KEY_ESCAPE);
+            runFrames(2, kEditorFrame);
+        } else {
+            startFromLevelSelect("ZeroHourTower");
+            runFrames(2, kEditorFrame);
+            switchScene("Pause");
+            switchScene(dialog);
+        }
+        ASSERT_EQ(scenes.currentScene, dialog);
+        editorVisible = true;
+        editor->selectOnClick = true;
+        runFrames(2, kEditorFrame);
+        const std::vector<TextRequest> queued = getRenderer().textQueue;
+        const std::pair<const char*, const char*> texts[] = {{"YES", "OptionYes"}, {"NO", "OptionNo"},
+                                                             {nullptr, "Question"}};
+        for (const auto& [line, name] : texts) {
+            const unsigned entity = entityNamed(name);
+            ASSERT_NE(entity, NO_ENTITY) << name;
+            const std::string shown = line ? line : ecs.GetComponent<TextComponent>(entity)->text;
+            const auto request = std::find_if(queued.begin(), queued.end(),
+                                              [&](const TextRequest& r) { return r.text == shown; });
+            ASSERT_NE(request, queued.end()) << shown << " is not drawn";
+            const std::optional<TextBox> box = pickTextRenderer(getRenderer(), request->font)
+                                                   ->textBox(request->text, request->x, request->y,
+                                                             request->scale, request->centered);
+            ASSERT_TRUE(box) << shown;
+            for (float across : {0.2f, 0.5f, 0.8f})
+                for (float up : {0.2f, 0.5f, 0.8f}) {
+                    const Vector2D at{box->left + across * (box->right - box->left),
+                                      box->bottom + up * (box->top - box->bottom)};
+                    editor->selectedEntity = -1;
+                    if (request->diagetic) pickAt(at);
+                    else pickOnScreen(at);
+                    EXPECT_EQ(editor->selectedEntity, (int)entity) << shown << " at " << at.x << ", " << at.y;
+                }
+        }
+    }
 }
 
 // ---- A Load over a game played in this run ----------------------------------

@@ -152,9 +152,10 @@ Vector2D EditorWorld::onView(Vector2D at) {
     return {view[0] * at.x + view[1] * at.y + view[3], view[4] * at.x + view[5] * at.y + view[7]};
 }
 
-void EditorWorld::pickAt(Vector2D at) {
-    const Vector2D shown = onView(at);
-    moveMouse(shown.x + 640.0f, 360.0f - shown.y);
+void EditorWorld::pickAt(Vector2D at) { pickOnScreen(onView(at)); }
+
+void EditorWorld::pickOnScreen(Vector2D at) {
+    moveMouse(at.x + 640.0f, 360.0f - at.y);
     mouseButtonStates[0].pressed = true;
     editor->pickEntityUnderMouse();
     mouseButtonStates[0].pressed = false;

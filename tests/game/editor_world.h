@@ -92,6 +92,8 @@ protected:
     static Vector2D onView(Vector2D at);
     // A "Select On Click" click where the picture shows the world point.
     void pickAt(Vector2D at);
+    // The same at a point of the virtual screen (units from its centre, y up).
+    void pickOnScreen(Vector2D at);
 
     // Moves the test into a content folder of its own holding a copy of every
     // file at the top of the repository's bin/content/ (the scene files and

@@ -14,6 +14,7 @@
 #include "reflection/scene_writer.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -22,10 +23,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -329,4 +336,149 @@ TEST_F(SceneFileTest, SaveOntoAFullDiskIsRefusedWithTheReason) {
     EXPECT_TRUE(run.exited && run.code == 0);
     EXPECT_EQ(run.report, problem + "\n{\"Old\": {}}\n");
     EXPECT_NE(run.stderrText.find(problem), std::string::npos) << run.stderrText;
+}
+
+namespace {
+
+// The group other than its own that this process may give a file (one of its
+// supplementary groups), or none.
+std::optional<gid_t> anotherGroupOfThisUser() {
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+    if (count > 0 && ::getgroups(count, groups.data()) == count)
+        for (gid_t group : groups)
+            if (group != ::getegid()) return group;
+    return std::nullopt;
+}
+
+struct FileOwnership {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool operator==(const FileOwnership& o) const { return owner == o.owner && group == o.group && mode == o.mode; }
+};
+
+std::ostream& operator<<(std::ostream& out, const FileOwnership& f) {
+    return out << f.owner << ":" << f.group << " mode 0" << std::oct << f.mode << std::dec;
+}
+
+FileOwnership ownershipOf(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// Saves of a new file, one after the other, while another thread makes files
+// with umask 022 (in this process's folder in memory where there is one, so
+// that many saves take little time: a disk's flush is most of a save); stops
+// at the first file made with more permissions than the umask gives, or after
+// 10000 saves or 5 seconds. What happened, as "<widened> widened of <made>
+// made during <saves> saves".
+std::string filesMadeWhileSaving() {
+    ::umask(0022);
+    char memoryFolder[] = "/dev/shm/tb-umask-XXXXXX";
+    const std::string folder = ::mkdtemp(memoryFolder) ? memoryFolder : "bin/content";
+    const std::string probe = folder + "/probe", saved = folder + "/new.json";
+    std::atomic<bool> saving{true};
+    std::atomic<int> widened{0};
+    int made = 0;
+    std::thread maker([&] {
+        for (; saving; ++made) {
+            const int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+            struct stat info {};
+            if (fd >= 0 && ::fstat(fd, &info) == 0 && (info.st_mode & 0022)) ++widened;
+            if (fd >= 0) ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int saves = 0;
+    for (; saves < 10000 && widened == 0 && std::chrono::steady_clock::now() < end; ++saves) {
+        saveTo(saved, 0, false);
+        ::unlink(saved.c_str());
+    }
+    saving = false;
+    maker.join();
+    if (folder != "bin/content") ::rmdir(folder.c_str());
+    return std::to_string(widened) + " widened of " + std::to_string(made) + " made during " +
+           std::to_string(saves) + " saves";
+}
+
+} // namespace
+
+// Every kind of save over a file another user owns keeps the file's owner,
+// group and permissions, as far as the process may give them: root any (a
+// file of "nobody", 65534:65534, mode 0640), another user a group it is in.
+TEST_F(SceneFileTest, EverySaveKeepsTheFilesOwnerGroupAndPermissions) {
+    FileOwnership kept{65534, 65534, 0640};
+    if (::geteuid() != 0) {
+        const std::optional<gid_t> group = anotherGroupOfThisUser();
+        if (!group) GTEST_SKIP() << "not root, and in no group besides its own: it can keep no owner or group but its own";
+        kept = {::geteuid(), *group, 0640};
+    }
+    for (const SaveKind& kind : everySave()) {
+        for (const char* file : {"bin/content/ZeroHourTower.json", kPrefabFile.c_str(), "bin/content/options.txt"})
+            writeFile(file, "{\"Box\": {}}");
+        ASSERT_EQ(::chown(kind.file, kept.owner, kept.group), 0) << kind.file;
+        ASSERT_EQ(::chmod(kind.file, kept.mode), 0) << kind.file;
+        placedCrate("Crate", 5.0f);
+        ASSERT_TRUE(kind.save()) << kind.what;
+        EXPECT_NE(readFile(kind.file), "{\"Box\": {}}") << kind.what << ": the file was not written";
+        EXPECT_EQ(ownershipOf(kind.file), kept) << kind.what;
+        resetEcsState();
+    }
+}
+
+// A member of a file's group saving the group-writable file of another user:
+// the new file keeps the group and the permissions and becomes the member's
+// (the owner cannot be given away but by root), and the save says nothing of
+// it. Acted in a child process that takes the member's ids.
+TEST_F(SceneFileTest, AGroupMembersSaveKeepsTheGroupAndMakesTheFileTheMembers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not root: cannot act as a member of another user's group";
+    constexpr uid_t owner = 65534, member = 40001;
+    constexpr gid_t group = 40002, membersOwnGroup = 40003;
+    writeFile("bin/content/level.json", "{\"Old\": {}}");
+    ASSERT_EQ(::chown("bin/content/level.json", owner, group), 0);
+    ASSERT_EQ(::chmod("bin/content/level.json", 0664), 0);
+    // The group's shared folder, reached through folders all may enter.
+    ASSERT_EQ(::chown("bin/content", owner, group), 0);
+    ASSERT_EQ(::chmod("bin/content", 0775), 0);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    ASSERT_EQ(::chmod("bin", 0755), 0);
+    placedCrate("Crate", 2.0f);
+    const ChildRun run = runInChild([] {
+        const gid_t groups[] = {group};
+        if (::setgroups(1, groups) != 0 || ::setgid(membersOwnGroup) != 0 || ::setuid(member) != 0)
+            return std::string("no member");
+        return saveReport([] { return saveTo("bin/content/level.json", 0, false); }, "bin/content/level.json");
+    });
+    ASSERT_NE(run.report, "no member");
+    EXPECT_TRUE(run.exited && run.code == 0);
+    EXPECT_EQ(run.report.substr(0, 1), "\n") << "refused: " << run.report;
+    EXPECT_NE(run.report.find("Crate"), std::string::npos) << run.report;
+    EXPECT_EQ(run.stderrText, "");
+    EXPECT_EQ(ownershipOf("bin/content/level.json"), (FileOwnership{member, group, 0664}));
+}
+
+// A new file gets read-write for all less the process's umask, whatever the
+// umask; and a save sets the umask at no moment: files another thread makes
+// while saves of new files run all get what the umask gives them. Each in a
+// child process, whose umask and thread change nothing here.
+TEST_F(SceneFileTest, NewFilesGetTheUmasksPermissionsAndSavesLeaveTheUmaskAlone) {
+    placedCrate("Crate", 2.0f);
+    for (const mode_t mask : {0022, 0077, 0002, 0}) {
+        const ChildRun run = runInChild([mask] {
+            ::umask(mask);
+            const SaveOutcome outcome = saveTo("bin/content/new.json", 0, false);
+            std::ostringstream mode;
+            mode << std::oct << ownershipOf("bin/content/new.json").mode;
+            ::unlink("bin/content/new.json");
+            return outcome.problem + " " + mode.str();
+        });
+        std::ostringstream expected;
+        expected << " " << std::oct << (0666 & ~mask);
+        EXPECT_EQ(run.report, expected.str()) << "umask 0" << std::oct << mask;
+    }
+    const ChildRun run = runInChild(filesMadeWhileSaving);
+    EXPECT_EQ(run.report.substr(0, 10), "0 widened ") << run.report;
 }

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "app/app_state.h"
 #include "render/effects_gl.h"
@@ -204,6 +205,36 @@ TEST_F(TextTest, FillStaysInFrontOfTheNeighbouringOutlines) {
         }
         EXPECT_GT(fill, 100);
         EXPECT_EQ(lost, 0);
+    }
+}
+
+// A font measured without GL places a line where the drawing font draws it:
+// for each of the renderer's fonts, centred and not, the ink of the drawn
+// line (fill and outline) fills the measured box to within a pixel.
+TEST_F(TextTest, AMeasuredLineBoxIsWhereTheLineIsDrawn) {
+    struct Line {
+        const char* text;
+        float x, y, scale;
+        bool centered;
+    };
+    const Line lines[] = {{"YES", 0.0f, -126.0f, 0.5f, true}, {"Hi, Wq!", -300.0f, 40.0f, 1.0f, false}};
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE(fonts[f].path);
+        const std::unique_ptr<TextRenderer> measured =
+            TextRenderer::measuring(rasteriseFont(fonts[f].path, fonts[f].pixelSize, fonts[f].stroke));
+        for (const Line& line : lines) {
+            SCOPED_TRACE(line.text);
+            const std::optional<TextBox> box = measured->textBox(line.text, line.x, line.y, line.scale, line.centered);
+            ASSERT_TRUE(box);
+            const PixelBounds ink = drawAndMeasure(font(f), line.text, line.x, line.y, line.scale, line.centered);
+            ASSERT_FALSE(ink.empty());
+            EXPECT_NEAR(float(ink.minX), box->left, 1.5f);
+            EXPECT_NEAR(float(ink.maxX + 1), box->right, 1.5f);
+            EXPECT_NEAR(float(ink.minY), box->bottom, 1.5f);
+            EXPECT_NEAR(float(ink.maxY + 1), box->top, 1.5f);
+        }
+        EXPECT_FALSE(measured->textBox("", 0.0f, 0.0f, 1.0f, true));
+        EXPECT_FALSE(measured->textBox("\xC3\xA9", 0.0f, 0.0f, 1.0f, true));
     }
 }
 
