@@ -52,8 +52,8 @@ void runSavePass() {
 
 // Why a save over the file whose load left `parts` out is refused.
 std::string unreadRefusal(const std::string& path, size_t parts) {
-    return "Not saved: " + path + ": " + partsNotRead(parts) +
-           " when it was loaded (see the log), and saving would drop them. \"Save as\" a new name keeps the rest.";
+    return "Not saved: " + std::to_string(parts) + (parts == 1 ? " part of " : " parts of ") + path +
+           " could not be read (see the log) and would be lost. \"Save as\" a new name keeps the rest.";
 }
 
 // The two paths name one file: the same path once "." and ".." are resolved,

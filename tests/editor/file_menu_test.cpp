@@ -452,8 +452,7 @@ TEST_F(RoundTripTest, ALevelLoadedWithoutPartsItCouldNotReadIsNeverSavedOver) {
     const unsigned wall = (unsigned)ecs.findEntityByName("WallEast");
     EXPECT_EQ(ecs.GetComponent<RigidBody>(wall), nullptr);
 
-    const std::string refusal =
-        "Not saved: bin/content/MistyMountains.json: 3 parts could not be read when it was loaded (see the log)";
+    const std::string refusal = "Not saved: 3 parts of bin/content/MistyMountains.json could not be read";
     const std::vector<std::pair<const char*, std::function<void()>>> saves = {
         {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }},
         {"Save", [this] { fileButton("Save", "Overwrite"); }},
