@@ -103,7 +103,8 @@ public:
     // refused, or whether the file was written.
     const std::string& fileMenuNotice() const { return fileMenuMessage; }
     // The line at the right of the main menu bar: the last file action
-    // ("Saved <file>", "Loaded <file>", or a refusal or failure and why).
+    // ("Saved <file>", "Loaded <file>" with how many parts could not be read
+    // when there were any, or a refusal or failure and why).
     const std::string& statusLine() const { return statusMessage; }
 
     int selectedEntity = -1;
