@@ -57,8 +57,9 @@ public:
     // without asking; a refusal or failure is printed and shown in the
     // status line.
     void quickSave();
-    // Why the scene may not be written over `path` ("" when it may): the file
-    // holds a persistent entity, or the store holds a started match.
+    // Why the scene may not be written over `path` ("" when it may): the
+    // scene was loaded from that file without parts it could not read, the
+    // file holds a persistent entity, or the store holds a started match.
     std::string saveRefusal(const std::string& path) const;
     // The store holds a started level: players spawned, or the level start
     // ran since the scene was loaded.
@@ -86,8 +87,9 @@ public:
     void drawFileMenu();
     // Load: the scene file `name` of the content folder replaces the scene,
     // as the file holds it, and waits for the game to run again to start.
-    // False, with nothing changed and the reason in the status line, when
-    // the file cannot be read or holds no JSON object.
+    // Parts that cannot be read are left out, counted in the status line and
+    // named in the log. False, with nothing changed and the reason in the
+    // status line, when the file cannot be read or holds no JSON object.
     bool loadSceneFile(const std::string& name);
     // Runs every frame the editor is hidden, before the game's start pass:
     // the store stops holding a file as Load put it, and the scene Load put
@@ -103,7 +105,8 @@ public:
     // refused, or whether the file was written.
     const std::string& fileMenuNotice() const { return fileMenuMessage; }
     // The line at the right of the main menu bar: the last file action
-    // ("Saved <file>", "Loaded <file>", or a refusal or failure and why).
+    // ("Saved <file>", "Loaded <file>" with how many parts could not be read
+    // when there were any, or a refusal or failure and why).
     const std::string& statusLine() const { return statusMessage; }
 
     int selectedEntity = -1;

@@ -6,15 +6,19 @@
 // Names typed for "Save as" become paths, so only a plain file name is taken:
 // no folder separators, no "..", no control characters, and not the prefab
 // file's name. No save overwrites a file holding a persistent entity, which
-// the writer would drop, and no save writes a started match over its level
-// (the level start removed spawners and spawned players). Each popup and the
-// status line show the outcome of the last save.
+// the writer would drop, nor the file whose load put the scene in the store
+// with parts it could not read (the save would drop them; "Save as" a new
+// name keeps what was read), and no save writes a started match over its
+// level (the level start removed spawners and spawned players). Each popup
+// and the status line show the outcome of the last save.
 //
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
 // scene with player spawners as a level, any other as the scene manager's
 // current scene. A file that cannot be read or parsed changes nothing: the
-// store, the scene's file and what hiding starts stay as they were.
+// store, the scene's file and what hiding starts stay as they were. A file
+// with parts that cannot be read loads without them, and the status line
+// says how many (the log names each).
 #include "editor/editor.h"
 
 #include <imgui.h>
@@ -46,6 +50,21 @@ void runSavePass() {
         ecs.callScripts(id, [](ScriptableEntity& script) { script.onSave(); });
 }
 
+// Why a save over the file whose load left `parts` out is refused.
+std::string unreadRefusal(const std::string& path, size_t parts) {
+    return "Not saved: " + std::to_string(parts) + (parts == 1 ? " part of " : " parts of ") + path +
+           " could not be read (see the log) and would be lost. \"Save as\" a new name keeps the rest.";
+}
+
+// The two paths name one file: the same path once "." and ".." are resolved,
+// or, when both exist, the same file on disk.
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
+
 }  // namespace
 
 // Writes the scene over `path` unless that is refused; the popup and the
@@ -67,6 +86,7 @@ bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
 }
 
 std::string Editor::saveRefusal(const std::string& path) const {
+    if (unreadParts.count > 0 && sameFile(path, unreadParts.file)) return unreadRefusal(path, unreadParts.count);
     if (sceneFileHoldsPersistentEntity(path)) return persistentRefusal(path);
     if (matchStarted())
         return "Not saved: a started match is not saved over " + path +
@@ -164,8 +184,9 @@ bool Editor::loadSceneFile(const std::string& name) {
     ecs.flushDestroyQueue();
     selectedEntity = -1;
     if (!skipPrefabReload) loadPrefabs(this);
-    addSceneEntities(document);
+    const ReadSkips skipped = addSceneEntities(document, scenePath(name));
     sceneFile = name;
+    unreadParts = UnreadParts{scenePath(name), skipped.count()};
     // The game stands still while the editor is shown, so the store keeps
     // the file as it is until the editor is hidden and the scene starts. A
     // scene asked for before the Load belonged to the scene it replaced.
@@ -173,7 +194,8 @@ bool Editor::loadSceneFile(const std::string& name) {
     sceneToStart = name;
     getSceneManager()->requestedScene.clear();
     showAuthoredView();
-    setStatus("Loaded " + name);
+    if (skipped.count() == 0) setStatus("Loaded " + name);
+    else setStatus("Loaded " + name + ": " + partsNotRead(skipped.count()) + ", see the log");
     return true;
 }
 

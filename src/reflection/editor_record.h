@@ -1,5 +1,6 @@
 // The part of the editor that scene loading, the prefab code, the scene
-// manager and game scripts use: the current scene file name, the loaded prefab
+// manager and game scripts use: the current scene file name and what its load
+// could not read, the loaded prefab
 // template entities with the prefab lookup, the "Spawn from Spawners" switch
 // and whether the next scene change may skip reloading the prefabs. The GUI
 // editor extends this record; code below the editor holds it through this
@@ -15,6 +16,14 @@
 
 #include "reflection/reflection_state.h"
 
+// What the load that put the scene in the store could not read as written
+// (scene_loader.h): its file's path and how many parts; no parts when it read
+// everything. A save over that file would drop those parts.
+struct UnreadParts {
+    std::string file;
+    size_t count = 0;
+};
+
 class EditorRecord {
 public:
     EditorRecord() = default;
@@ -28,6 +37,7 @@ public:
     unsigned findPrefab(std::string name);
 
     std::string sceneFile;
+    UnreadParts unreadParts;
     std::vector<unsigned> prefabEntities;
     bool skipPrefabReload = true;
     bool spawnFromSpawners = true;

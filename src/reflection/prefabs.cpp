@@ -68,11 +68,13 @@ bool loadPrefabs(EditorRecord* editor) {
         std::cout << "Remove copy ID: " << id << std::endl;
         return false;
     };
+    ReadSkips skips(kPrefabFile);
     for (const auto& member : document.GetObject()) {
         const std::string name(member.name.GetString(), member.name.GetStringLength());
-        if (!expectObject(member.value, "prefab " + name)) continue;
+        const ReadSkips::Place place(&skips, "prefab \"" + name + "\"");
+        if (!expectObject(member.value, &skips)) continue;
         const unsigned id = ecs.nextEntityId++;
-        readEntityComponents(id, member.value, dropPersistentCopy);
+        readEntityComponents(id, member.value, &skips, dropPersistentCopy);
         makeTemplate(id);
         ecs.prefabEntities.push_back(id);
         editor->prefabEntities.push_back(id);

@@ -18,7 +18,8 @@ inline const std::string kPrefabFile = contentPath("prefab.json");
 
 // Replaces the template entities with those of the prefab file and lists them
 // in the store and in the editor. False (nothing changed) when the file cannot
-// be opened or does not hold a JSON object.
+// be opened or does not hold a JSON object. Parts of a prefab that cannot be
+// read as written are passed over with one line each (read_skips.h).
 bool loadPrefabs(EditorRecord* editor);
 // The prefab file holds a JSON object with a member of that name.
 bool prefabExists(const std::string& name);

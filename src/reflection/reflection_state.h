@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "reflection/field_path.h"
+
 extern bool editorVisible;
 extern bool debugDrawCollisions;
 extern bool debugDrawQuadtree;
@@ -22,14 +24,7 @@ struct FieldTrail {
     std::string badField;  // empty while every number was finite
     double badValue = 0.0;
 
-    std::string joined() const {
-        std::string text;
-        for (const std::string& name : names) {
-            if (!text.empty() && (name.empty() || name.front() != '[')) text += '.';
-            text += name;
-        }
-        return text;
-    }
+    std::string joined() const { return fieldPath(names); }
 };
 extern FieldTrail trail;
 }  // namespace reflection_state

@@ -1,5 +1,5 @@
 // Scene loading, the component and script readers, and the reflection value
-// readers.
+// readers, which note each part they cannot read as written.
 #include "reflection/scene_loader.h"
 
 #include "ecs/base_info.h"
@@ -12,7 +12,10 @@
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -23,60 +26,195 @@ std::string memberName(const rapidjson::Value& name) {
     return std::string(name.GetString(), name.GetStringLength());
 }
 
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
 // "Component: Texture" -> "Texture"; a name without a blank is taken whole.
 std::string componentTypeName(const std::string& memberName) {
     const size_t blank = memberName.find(' ');
     return blank == std::string::npos ? memberName : memberName.substr(blank + 1);
 }
 
-void readScripts(unsigned entity, const rapidjson::Value& component) {
-    auto scripts = component.FindMember("Scripts");
-    if (scripts == component.MemberEnd()) return;
-    if (!scripts->value.IsArray()) {
-        std::cerr << "Scene file: \"Scripts\" is not an array; no scripts read" << std::endl;
+// One script of a "Scripts" element: attached by name, its values read.
+void readScript(unsigned entity, const std::string& name, const rapidjson::Value& values, ReadSkips* skips) {
+    const ReadSkips::Place place(skips, name);
+    ecs.addScript(entity, name);
+    auto getter = ecs.scriptGetters.find(name);
+    if (getter == ecs.scriptGetters.end()) {
+        noteSkip(skips, "no script is registered under this name");
         return;
     }
+    if (expectObject(values, skips)) readObject(values, getter->second(entity), skips);
+}
+
+void readScripts(unsigned entity, const rapidjson::Value& component, ReadSkips* skips) {
+    auto scripts = component.FindMember("Scripts");
+    if (scripts == component.MemberEnd()) return;
+    const ReadSkips::Place list(skips, "Scripts");
+    if (!scripts->value.IsArray()) {
+        noteSkip(skips, describeJson(scripts->value) + " is not an array");
+        return;
+    }
+    size_t index = 0;
     for (const rapidjson::Value& element : scripts->value.GetArray()) {
-        if (!element.IsObject()) {
-            std::cerr << "Scene file: a \"Scripts\" element is not an object; skipped" << std::endl;
-            continue;
-        }
-        for (const auto& script : element.GetObject()) {
-            const std::string name = memberName(script.name);
-            ecs.addScript(entity, name);
-            auto getter = ecs.scriptGetters.find(name);
-            if (getter == ecs.scriptGetters.end()) continue;
-            if (expectObject(script.value, "script " + name)) readObject(script.value, getter->second(entity));
-        }
+        const ReadSkips::Place at(skips, "[" + std::to_string(index++) + "]");
+        if (!expectObject(element, skips)) continue;
+        for (const auto& script : element.GetObject()) readScript(entity, memberName(script.name), script.value, skips);
     }
 }
 
-void readTextureIndex(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json) {
+bool isScalarType(const rttr::type& type) {
+    return type.is_arithmetic() || type.is_enumeration() || type == rttr::type::get<std::string>();
+}
+
+// ---- Scalars as the writer writes them -------------------------------------
+// Each gives the JSON value as a value of the type when it holds one as the
+// writer writes it; otherwise an empty value and, in `why`, why not (left
+// empty for a value that is never read, which counts as no part).
+
+rttr::variant readFlag(const rapidjson::Value& json, std::string& why) {
+    if (json.IsBool()) return json.GetBool();
+    if (json.IsNumber() && (json.GetDouble() == 0.0 || json.GetDouble() == 1.0)) return json.GetDouble() == 1.0;
+    why = describeJson(json) + " is not a flag (true, false, 0 or 1)";
+    return rttr::variant();
+}
+
+rttr::variant readNumber(const rttr::type& type, const rapidjson::Value& json, std::string& why) {
+    const bool real = type == rttr::type::get<float>() || type == rttr::type::get<double>();
+    const bool whole = json.IsNumber() && (!json.IsDouble() || std::trunc(json.GetDouble()) == json.GetDouble());
+    if (!json.IsNumber() || (!real && !whole)) {
+        why = describeJson(json) + (real ? " is not a number" : " is not a whole number");
+        return rttr::variant();
+    }
+    rttr::variant value = extractBasicValue(json);
+    const bool fits = value.convert(type) &&
+                      (type != rttr::type::get<float>() || std::isfinite(value.get_value<float>()));
+    if (fits) return value;
+    why = describeJson(json) + " is out of range";
+    return rttr::variant();
+}
+
+// By registered name, or by a number that is a registered value. An
+// enumeration registered without names (run-time state shown for debugging,
+// "DEBUG: fistState") has no name to read a value by: it is never read, and
+// not counted either, since what the file holds is only the state the writer
+// met (the empty `why`).
+rttr::variant readEnumerator(const rttr::type& type, const rapidjson::Value& json, std::string& why) {
+    const rttr::enumeration enumeration = type.get_enumeration();
+    if (!enumeration.is_valid()) {
+        rttr::variant value = extractBasicValue(json);
+        if (value.convert(type)) std::cout << "Failed to set enum value\n";
+        return rttr::variant();
+    }
+    const std::string enumName = quoted(enumeration.get_name().to_string());
+    if (json.IsString()) {
+        rttr::variant named = enumeration.name_to_value(json.GetString());
+        if (!named.is_valid()) why = describeJson(json) + " is not a name of " + enumName;
+        return named;
+    }
+    rttr::variant value = extractBasicValue(json);
+    const bool converted = json.IsNumber() && value.convert(type);
+    const rttr::string_view name = converted ? enumeration.value_to_name(value) : rttr::string_view();
+    if (!name.empty()) return enumeration.name_to_value(name);
+    if (converted) std::cout << "Failed to set enum value\n";
+    why = describeJson(json) + " is not a value of " + enumName;
+    return rttr::variant();
+}
+
+rttr::variant readText(const rapidjson::Value& json, std::string& why) {
+    if (json.IsString()) return extractBasicValue(json);
+    why = describeJson(json) + " is not a string";
+    return rttr::variant();
+}
+
+// By the type: a scalar by the rules above; a list or record type says what
+// the value should have been.
+rttr::variant scalarAs(const rttr::type& type, const rapidjson::Value& json, std::string& why) {
+    if (type == rttr::type::get<bool>()) return readFlag(json, why);
+    if (type.is_enumeration()) return readEnumerator(type, json, why);
+    if (type == rttr::type::get<std::string>()) return readText(json, why);
+    if (type.is_arithmetic()) return readNumber(type, json, why);
+    why = describeJson(json) + (type.is_sequential_container() ? " is not an array" : " is not an object");
+    return rttr::variant();
+}
+
+// ---- Properties -------------------------------------------------------------
+
+void readTextureIndex(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
+                      ReadSkips* skips) {
     const auto& textureIDs = getRenderer().textureIDs;
     auto found = textureIDs.find(memberName(json));
     const unsigned index = found == textureIDs.end() ? 0u : static_cast<unsigned>(found->second);
-    if (!property.set_value(object, index)) std::cout << "Failed to set texture value\n";
+    const bool set = property.set_value(object, index);
+    if (!set) std::cout << "Failed to set texture value\n";
+    if (found == textureIDs.end()) noteSkip(skips, describeJson(json) + " is not a registered texture");
+    else if (!set) noteSkip(skips, describeJson(json) + " could not be set");
 }
 
-void readScalar(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json) {
+void readScalar(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
+                ReadSkips* skips) {
     if (property.get_metadata(kTextureIdKey).is_valid() && json.IsString()) {
-        readTextureIndex(property, object, json);
+        readTextureIndex(property, object, json, skips);
         return;
     }
-    const rttr::type type = property.get_type();
-    rttr::variant value = extractBasicValue(json);
-    if (!value.convert(type)) return;
-    if (!type.is_enumeration()) {
-        property.set_value(object, value);
+    std::string why;
+    const rttr::variant value = scalarAs(property.get_type(), json, why);
+    if (!value.is_valid()) {
+        if (!why.empty()) noteSkip(skips, why);
         return;
     }
-    rttr::enumeration enumeration = type.get_enumeration();
-    rttr::variant named;
-    if (enumeration.is_valid()) {
-        rttr::string_view name = enumeration.value_to_name(value);
-        if (!name.empty()) named = enumeration.name_to_value(name);
+    if (property.set_value(object, value)) return;
+    if (property.get_type().is_enumeration()) std::cout << "Failed to set enum value\n";
+    noteSkip(skips, describeJson(json) + " could not be set");
+}
+
+// A list or a record: read into a copy of the current value, which is then
+// set back.
+void readCompound(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
+                  ReadSkips* skips) {
+    rttr::variant current = property.get_value(object);
+    if (current.is_sequential_container()) {
+        if (!json.IsArray()) {
+            noteSkip(skips, describeJson(json) + " is not an array");
+            return;
+        }
+        rttr::variant_sequential_view view = current.create_sequential_view();
+        readArray(view, json, skips);
+    } else if (current.is_associative_container()) {
+        noteSkip(skips, describeJson(json) + " cannot be read into a map");
+        return;
+    } else {
+        if (!expectObject(json, skips)) return;
+        readObject(json, current, skips);
     }
-    if (!named.is_valid() || !property.set_value(object, named)) std::cout << "Failed to set enum value\n";
+    if (!property.set_value(object, current)) noteSkip(skips, describeJson(json) + " could not be set");
+}
+
+// One list element, by the element's JSON kind.
+void readElement(rttr::variant_sequential_view& view, size_t index, const rapidjson::Value& element,
+                 ReadSkips* skips) {
+    const rttr::type elementType = view.get_value_type();
+    std::string why;
+    if (element.IsArray()) {
+        rttr::variant item = view.get_value(index);
+        if (item.is_sequential_container()) {
+            rttr::variant_sequential_view inner = item.create_sequential_view();
+            readArray(inner, element, skips);
+        } else {
+            scalarAs(elementType, element, why);  // says what the element should be
+        }
+    } else if (element.IsObject()) {
+        rttr::variant item = view.get_value(index).extract_wrapped_value();
+        if (isScalarType(item.get_type()) || item.is_sequential_container()) {
+            scalarAs(item.get_type(), element, why);
+        } else {
+            readObject(element, item, skips);
+            if (!view.set_value(index, item)) why = "an object could not be set";
+        }
+    } else {
+        const rttr::variant item = scalarAs(elementType, element, why);
+        if (item.is_valid() && !view.set_value(index, item)) why = describeJson(element) + " could not be set";
+    }
+    if (!why.empty()) noteSkip(skips, why);
 }
 
 // The object an instance refers to, looking through wrappers such as pointers.
@@ -104,55 +242,50 @@ rttr::variant extractBasicValue(const rapidjson::Value& value) {
     }
 }
 
-void readObject(const rapidjson::Value& json, rttr::instance instance) {
+void readObject(const rapidjson::Value& json, rttr::instance instance, ReadSkips* skips) {
     if (!json.IsObject() || !instance.is_valid()) return;
     const rttr::instance object = unwrap(instance);
     for (const rttr::property& property : object.get_derived_type().get_properties()) {
         const std::string name = property.get_name().to_string();
         auto member = json.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size())));
         if (member == json.MemberEnd()) continue;
-        const rapidjson::Value& value = member->value;
-        if (value.IsObject()) {
-            rttr::variant current = property.get_value(object);
-            readObject(value, current);
-            property.set_value(object, current);
-        } else if (value.IsArray()) {
-            rttr::variant current = property.get_value(object);
-            if (!current.is_sequential_container()) continue;
-            rttr::variant_sequential_view view = current.create_sequential_view();
-            readArray(view, value);
-            property.set_value(object, current);
-        } else {
-            readScalar(property, object, value);
-        }
+        const ReadSkips::Place place(skips, name);
+        if (isScalarType(property.get_type())) readScalar(property, object, member->value, skips);
+        else readCompound(property, object, member->value, skips);
     }
 }
 
-void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array) {
-    if (!array.IsArray() || !view.set_size(array.Size())) return;
-    const rttr::type elementType = view.get_value_type();
+void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array, ReadSkips* skips) {
+    if (!array.IsArray()) {
+        noteSkip(skips, describeJson(array) + " is not an array");
+        return;
+    }
+    if (!view.set_size(array.Size())) {
+        noteSkip(skips, "the list cannot hold " + std::to_string(array.Size()) + " elements");
+        return;
+    }
     for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-        const rapidjson::Value& element = array[i];
-        if (element.IsArray()) {
-            rttr::variant item = view.get_value(i);
-            if (!item.is_sequential_container()) continue;
-            rttr::variant_sequential_view inner = item.create_sequential_view();
-            readArray(inner, element);
-        } else if (element.IsObject()) {
-            rttr::variant item = view.get_value(i).extract_wrapped_value();
-            readObject(element, item);
-            view.set_value(i, item);
-        } else {
-            rttr::variant item = extractBasicValue(element);
-            if (item.convert(elementType)) view.set_value(i, item);
-        }
+        const ReadSkips::Place place(skips, "[" + std::to_string(i) + "]");
+        readElement(view, i, array[i], skips);
     }
 }
 
-bool expectObject(const rapidjson::Value& value, const std::string& what) {
+bool expectObject(const rapidjson::Value& value, ReadSkips* skips) {
     if (value.IsObject()) return true;
-    std::cerr << "Scene file: " << what << " is not a JSON object; skipped" << std::endl;
+    noteSkip(skips, describeJson(value) + " is not an object");
     return false;
+}
+
+std::string describeJson(const rapidjson::Value& value) {
+    if (value.IsArray()) return "an array";
+    if (value.IsObject()) return "an object";
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    std::string text(buffer.GetString(), buffer.GetSize());
+    constexpr size_t kShown = 40;
+    if (text.size() > kShown) text = text.substr(0, kShown - 3) + "...";
+    return text;
 }
 
 std::string scenePath(const std::string& name) {
@@ -209,22 +342,51 @@ bool hasPersistentName(const std::vector<PersistentName>& names, const std::stri
     return false;
 }
 
-void readEntityComponents(unsigned entity, const rapidjson::Value& json,
+void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
                           const std::function<bool(unsigned)>& afterBaseInfo) {
     for (const auto& member : json.GetObject()) {
         const std::string typeName = componentTypeName(memberName(member.name));
         auto adder = ecs.componentAdders.find(typeName);
         if (adder == ecs.componentAdders.end()) continue;
-        if (!expectObject(member.value, "component " + typeName)) continue;
+        const ReadSkips::Place place(skips, typeName);
+        if (!expectObject(member.value, skips)) continue;
         rttr::instance component = adder->second(entity);
-        if (!component.is_valid()) continue;
-        if (typeName == kScriptListComponent) readScripts(entity, member.value);
-        else readObject(member.value, component);
+        if (!component.is_valid()) {
+            noteSkip(skips, "a second " + typeName + " of the entity; only the first is read");
+            continue;
+        }
+        if (typeName == kScriptListComponent) readScripts(entity, member.value, skips);
+        else readObject(member.value, component, skips);
         if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
     }
 }
 
-void addSceneEntities(const rapidjson::Document& document) {
+namespace {
+
+// An entity the writer would leave out (it has no BaseInfo) or save without
+// its name. A BaseInfo member that is no object was noted already.
+void noteNameless(unsigned entity, const rapidjson::Value& json, ReadSkips& skips) {
+    const rapidjson::Value* read = nullptr;
+    bool named = false;
+    for (const auto& member : json.GetObject()) {
+        if (componentTypeName(memberName(member.name)) != "BaseInfo") continue;
+        named = true;
+        if (member.value.IsObject()) {
+            read = &member.value;
+            break;
+        }
+    }
+    if (!ecs.GetComponent<BaseInfo>(entity)) {
+        if (!named) skips.note("no BaseInfo");
+    } else if (read && !read->HasMember("name")) {
+        skips.note("no \"name\" in its BaseInfo");
+    }
+}
+
+}  // namespace
+
+ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file) {
+    ReadSkips skips(file);
     const std::vector<PersistentName> persistent = collectPersistentNames();
     for (const auto& member : document.GetObject()) {
         const std::string name = memberName(member.name);
@@ -234,18 +396,26 @@ void addSceneEntities(const rapidjson::Document& document) {
             std::fflush(stdout);
             continue;
         }
-        if (!expectObject(member.value, "entity " + name)) continue;
+        const ReadSkips::Place place(&skips, "entity " + quoted(name));
+        if (!expectObject(member.value, &skips)) continue;
         const unsigned id = ecs.nextEntityId++;
-        readEntityComponents(id, member.value);
+        readEntityComponents(id, member.value, &skips);
+        noteNameless(id, member.value, skips);
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         if (info && info->group != -1) ecs.groups[info->group].push_back(id);
     }
+    return skips;
 }
 
 bool loadScene(std::string path, EditorRecord* editor) {
-    if (editor) editor->sceneFile = path;
+    if (editor) {
+        editor->sceneFile = path;
+        editor->unreadParts = UnreadParts();
+    }
+    const std::string file = scenePath(path);
     rapidjson::Document document;
-    if (!parseSceneFile(scenePath(path), document)) return false;
-    addSceneEntities(document);
+    if (!parseSceneFile(file, document)) return false;
+    const ReadSkips skipped = addSceneEntities(document, file);
+    if (editor) editor->unreadParts = UnreadParts{file, skipped.count()};
     return true;
 }

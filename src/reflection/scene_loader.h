@@ -3,14 +3,19 @@
 // made through the store's per-name adders and filled through reflection, its
 // scripts attached by name with their values set before they start.
 //
-// Reading never trusts the file: values of the wrong JSON kind where the
-// format wants an object or an array are skipped as if absent (with one
-// diagnostic line), unknown component, script and property names are passed
-// over, and values that do not convert to a property's type leave it alone.
+// Reading never trusts the file. A part it cannot read as written (see
+// read_skips.h: an entity or component that is no object, a value of the wrong
+// kind or range, a name nothing is registered under) is passed over as if
+// absent, leaving the defaults, and noted with one line on standard error;
+// the reader counts them, so the editor can say so and keep a save from
+// dropping them. Component and property names the registration does not know
+// are passed over silently: they may be names an older build wrote.
 #pragma once
 
 #include <rapidjson/document.h>
 #include <rttr/type>
+
+#include "reflection/read_skips.h"
 
 #include <functional>
 #include <string>
@@ -20,9 +25,10 @@ class EditorRecord;
 
 // Adds the entities of the scene file `path` (the content folder is put in
 // front unless the path starts with it). The editor record's sceneFile is set
-// to `path` as given, before anything else; a null editor records nothing.
-// False when the file cannot be opened or does not hold a JSON object (nothing
-// added).
+// to `path` as given, before anything else, and its unreadParts to what this
+// load could not read (none when the file does not load); a null editor
+// records nothing. False when the file cannot be opened or does not hold a
+// JSON object (nothing added).
 bool loadScene(std::string path, EditorRecord* editor);
 // The path of a scene file name: the content folder put in front unless the
 // name starts with it.
@@ -30,14 +36,17 @@ std::string scenePath(const std::string& name);
 // The entities of a parsed scene document (parseSceneFile) added to the
 // store: what loadScene does once the file is read. A caller that must not
 // touch the store for a file that does not load (the editor's Load) parses
-// first, then adds.
-void addSceneEntities(const rapidjson::Document& document);
+// first, then adds. `file` names the file in the lines of the parts not read;
+// the result holds them.
+ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file);
 
 // Sets every registered property of the instance's object that the JSON
-// object names; properties it does not name keep their values.
-void readObject(const rapidjson::Value& json, rttr::instance instance);
-// Makes the container hold exactly the array's elements.
-void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array);
+// object names; properties it does not name keep their values, and so do
+// those whose value cannot be read as written (noted in `skips` when given).
+void readObject(const rapidjson::Value& json, rttr::instance instance, ReadSkips* skips = nullptr);
+// Makes the container hold exactly the array's elements; an element that
+// cannot be read stays as the resize left it.
+void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array, ReadSkips* skips = nullptr);
 // A JSON scalar as a value of its own kind; empty for null, objects, arrays.
 rttr::variant extractBasicValue(const rapidjson::Value& value);
 
@@ -59,11 +68,14 @@ struct PersistentName {
 std::vector<PersistentName> collectPersistentNames();
 bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name);
 
-// Reads one entity member's components onto `entity`. `afterBaseInfo`, when
-// given, runs right after the BaseInfo component was read; returning false
-// stops reading the member's further components.
-void readEntityComponents(unsigned entity, const rapidjson::Value& json,
+// Reads one entity member's components onto `entity`, noting what it cannot
+// read in `skips` (when given). `afterBaseInfo`, when given, runs right after
+// the BaseInfo component was read; returning false stops reading the member's
+// further components.
+void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
                           const std::function<bool(unsigned)>& afterBaseInfo = {});
-// True when the member's value is an object; otherwise prints one line naming
-// the skipped member.
-bool expectObject(const rapidjson::Value& value, const std::string& what);
+// True when the value is an object; otherwise notes it as not read.
+bool expectObject(const rapidjson::Value& value, ReadSkips* skips);
+// A JSON value as a message shows it: a scalar as its JSON text (cut after 40
+// characters), "an array" or "an object".
+std::string describeJson(const rapidjson::Value& value);

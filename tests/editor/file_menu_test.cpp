@@ -6,6 +6,8 @@
 
 #include <GLFW/glfw3.h>
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
 #include "game/player_controller.h"
+#include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
 
@@ -413,6 +416,77 @@ TEST_F(RoundTripTest, EveryShippedSceneLoadedAndQuickSavedStaysByteIdentical) {
         EXPECT_EQ(editor->statusLine(), persistent ? persistentRefusal("bin/content/" + name)
                                                    : "Saved bin/content/" + name);
     }
+}
+
+// MistyMountains with three slips of a hand edit: the entity "SkyLimit" is the
+// string "oops", WallEast's RigidBody is [], and Floor's position is "12".
+// Load leaves the three out and says so; no save writes over the file, which
+// would drop them; "Save as" a new name writes what was read; a later Load of
+// a file read whole lifts the refusal.
+TEST_F(RoundTripTest, ALevelLoadedWithoutPartsItCouldNotReadIsNeverSavedOver) {
+    rapidjson::Document level;
+    level.Parse(readFile("bin/content/MistyMountains.json").c_str());
+    ASSERT_TRUE(level.IsObject() && level.HasMember("SkyLimit") && level.HasMember("WallEast") &&
+                level.HasMember("Floor"));
+    const size_t shippedEntities = level.MemberCount();
+    level["SkyLimit"].SetString("oops");
+    level["WallEast"]["Component: RigidBody"].SetArray();
+    level["Floor"]["Component: Transform"]["position"].SetString("12");
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    level.Accept(writer);
+    const std::string damaged(buffer.GetString(), buffer.GetSize());
+    writeFile("bin/content/MistyMountains.json", damaged);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadFromMenu("MistyMountains.json"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(editor->statusLine(), "Loaded MistyMountains.json: 3 parts could not be read, see the log");
+    // In the file's order.
+    EXPECT_EQ(log,
+              "Not read from bin/content/MistyMountains.json: entity \"Floor\", Transform.position: \"12\" is not "
+              "an object\n"
+              "Not read from bin/content/MistyMountains.json: entity \"WallEast\", RigidBody: an array is not an "
+              "object\n"
+              "Not read from bin/content/MistyMountains.json: entity \"SkyLimit\": \"oops\" is not an object\n");
+    const unsigned wall = (unsigned)ecs.findEntityByName("WallEast");
+    EXPECT_EQ(ecs.GetComponent<RigidBody>(wall), nullptr);
+
+    const std::string refusal = "Not saved: 3 parts of bin/content/MistyMountains.json could not be read";
+    const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+        {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }},
+        {"Save", [this] { fileButton("Save", "Overwrite"); }},
+        {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
+        {"Save as", [this] {
+             saveAs("MistyMountains");
+             ASSERT_TRUE(clickInTopPopup("Overwrite"));
+         }},
+    };
+    for (const auto& [what, save] : saves) {
+        CoutCapture out;
+        save();
+        closePopups();
+        EXPECT_TRUE(readFile("bin/content/MistyMountains.json") == damaged) << what << " wrote over the file";
+        EXPECT_EQ(editor->statusLine().rfind(refusal, 0), 0u) << what << ": " << editor->statusLine();
+    }
+
+    saveAs("MistyMountainsRead");
+    closePopups();
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/MistyMountainsRead.json");
+    rapidjson::Document copy;
+    copy.Parse(readFile("bin/content/MistyMountainsRead.json").c_str());
+    ASSERT_TRUE(copy.IsObject());
+    EXPECT_EQ(copy.MemberCount(), shippedEntities - 1);
+    EXPECT_FALSE(copy.HasMember("SkyLimit"));
+    ctrlChord(GLFW_KEY_S);
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/MistyMountainsRead.json");
+
+    ASSERT_TRUE(loadFromMenu("ZeroHourTower.json"));
+    EXPECT_EQ(editor->statusLine(), "Loaded ZeroHourTower.json");
+    saveAs("MistyMountains");
+    ASSERT_TRUE(clickInTopPopup("Overwrite"));
+    closePopups();
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/MistyMountains.json");
 }
 
 // Leaves that differ between two JSON values, as paths.

@@ -1,16 +1,19 @@
 // A designer's session as a seeded random walk over the editor's file and
 // scene operations, run through the editor's own GUI over the running game in
-// a copy of the content folder that holds the designer's backups and two
+// a copy of the content folder that holds the designer's backups and three
 // damaged levels. Each step is drawn from the table below; after every step
 // the walk checks what no step may break:
 //   - no file of the content folder changed, appeared or went but the one the
 //     step saved (the writer's temporaries aside), so the backups survive;
 //   - a saved scene file holds the writer's text of the store as it stood, a
 //     saved prefab file each written member in its namesake's place, and a
-//     save the rules refuse (a file holding a persistent entity, a started
-//     match over its level) writes nothing and says so;
-//   - a scene file Load puts in the store renders back to its own text, and
-//     a file that does not load changes nothing;
+//     save the rules refuse (a file holding a persistent entity, the file
+//     whose Load left parts out, a started match over its level) writes
+//     nothing and says so;
+//   - a scene file Load puts in the store renders back to its own text, a
+//     file that does not load changes nothing, and a file with parts Load
+//     cannot read loads without them, says how many, and is never saved over
+//     while its load holds the store (its copies are);
 //   - member names of the prefab file that were unique stay unique;
 //   - hidden over a loaded level, the round reaches "FIGHT!" within the
 //     countdown and a player takes the keyboard's input.
@@ -64,7 +67,10 @@ constexpr int kStepsPerSeed = 300;
 // Where the mouse waits between the steps that move it.
 const ImVec2 kMouseAtRest(1.0f, 700.0f);
 
-const char* const kDamagedLevels[] = {"broken.json", "cut.json"};
+// Two that do not parse, and one with slips of a hand edit that Load reads
+// without them.
+const char* const kDamagedLevels[] = {"broken.json", "cut.json", "slips.json"};
+const char* const kSlipsLevel = "slips.json";
 // What a designer keeps beside the files: none of it is the writer's.
 const char* const kBackups[] = {"ZeroHourTower.json.backup", "MistyMountains.json.orig01", "prefab.json.before",
                                 "prefab.json.orig01"};
@@ -188,6 +194,7 @@ public:
     // nothing, when it does not apply to the state the walk is in.
     bool loadScene();
     bool loadDamagedLevel();
+    bool loadLevelWithSlips();
     bool ctrlS();
     bool fileSave() { return fileMenuSave("Save", false); }
     bool fileSaveEverything() { return fileMenuSave("Save Everything", true); }
@@ -252,6 +259,10 @@ protected:
     std::vector<std::string> copies;  // names given with "Save as"
     int copiesMade = 0;
     bool asLoaded = false;  // the store holds a scene as Load put it (not hidden since)
+    // The file a Load left parts out of ("" none since the last Load): a save
+    // over it is refused, since any scene the game loads from it leaves out
+    // the same parts.
+    std::string unreadFile;
     bool answerOk[3] = {true, true, true};  // the next answer to the question, by PrefabKind
 };
 
@@ -292,6 +303,7 @@ void EditorWalk::SetUp() {
     const std::string level = shipped.at("ZeroHourTower.json");
     writeContentFile(kDamagedLevels[0], withoutFirstMemberComma(level));
     writeContentFile(kDamagedLevels[1], cutAt30000(level));
+    writeContentFile(kDamagedLevels[2], withFourHandEditSlips(level));
     context = GuiDriver::makeContext();
     gui.moveMouse(kMouseAtRest);
     showEditor();
@@ -471,9 +483,10 @@ void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, b
     expected.includeSpawned = includeSpawned;
     const bool persistent = sceneFileHoldsPersistentEntity(path);
     const bool match = !players().empty();
+    const bool unread = !unreadFile.empty() && path == unreadFile;
     const std::string& scene = getSceneManager()->currentScene;
-    expected.mustNotWrite = expected.refusalSaid = persistent || (match && overItsOwnFile);
-    expected.mustWrite = !persistent && !match && (asLoaded || (scene != "Game" && scene != "Pause"));
+    expected.mustNotWrite = expected.refusalSaid = persistent || unread || (match && overItsOwnFile);
+    expected.mustWrite = !persistent && !unread && !match && (asLoaded || (scene != "Game" && scene != "Pause"));
 }
 
 void EditorWalk::developerKey(int key) {
@@ -518,7 +531,8 @@ bool EditorWalk::loadScene() {
     const bool level = chance(2);
     std::vector<std::string> names;
     for (const std::string& name : listSceneFiles(kContentFolder)) {
-        const bool damaged = name == kDamagedLevels[0] || name == kDamagedLevels[1];
+        const bool damaged = std::find(std::begin(kDamagedLevels), std::end(kDamagedLevels), name) !=
+                             std::end(kDamagedLevels);
         const auto file = files.find(kContentFolder + name);
         const bool spawnsPlayers = file != files.end() && file->second.text.find("\"spawnPlayer\": true") != std::string::npos;
         if (!damaged && spawnsPlayers == level) names.push_back(name);
@@ -538,15 +552,40 @@ bool EditorWalk::loadScene() {
         EXPECT_TRUE(writerText(-1, sceneOptions(true)) == text) << where() << name << " did not load as its file holds it";
     }
     asLoaded = true;
+    unreadFile.clear();
     return true;
 }
 
 bool EditorWalk::loadDamagedLevel() {
-    const std::string name = kDamagedLevels[pick(2)];
+    const std::string name = kDamagedLevels[pick(3)];
+    if (name == kSlipsLevel) return loadLevelWithSlips();
     const EditorScene before = scene();
     EXPECT_TRUE(loadFromMenu(name)) << where() << "\"Load\" does not list " << name;
     EXPECT_TRUE(scene() == before) << where() << "the failed Load changed the store or what hiding starts";
     EXPECT_EQ(editor->statusLine().rfind("Could not load " + name + ": ", 0), 0u) << where() << editor->statusLine();
+    return true;
+}
+
+// Loads, leaving out the parts it cannot read: the status line counts them
+// and the log names each.
+bool EditorWalk::loadLevelWithSlips() {
+    const std::string name = kSlipsLevel;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(loadFromMenu(name)) << where() << "\"Load\" does not list " << name;
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string named = kContentFolder + name + ": ";
+    int lines = 0;
+    for (size_t at = log.find("Not read from " + named); at != std::string::npos;
+         at = log.find("Not read from " + named, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, kHandEditSlips) << where() << log;
+    EXPECT_EQ(editor->statusLine(),
+              "Loaded " + name + ": " + std::to_string(kHandEditSlips) + " parts could not be read, see the log")
+        << where();
+    EXPECT_EQ(editor->sceneFile, name) << where();
+    EXPECT_EQ(editor->pendingScene(), name) << where();
+    asLoaded = true;
+    unreadFile = kContentFolder + name;
     return true;
 }
 

@@ -2,6 +2,9 @@
 #include "game/editor_world.h"
 
 #include <GLFW/glfw3.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <array>
 #include <filesystem>
@@ -27,6 +30,20 @@ std::string withoutFirstMemberComma(const std::string& level) {
 }
 
 std::string cutAt30000(const std::string& level) { return level.substr(0, 30000); }
+
+std::string withFourHandEditSlips(const std::string& zeroHourTower) {
+    rapidjson::Document level;
+    level.Parse(zeroHourTower.c_str());
+    if (!level.IsObject()) return zeroHourTower;
+    level["LampWest"]["Component: BaseInfo"]["spawned"].SetInt(-1);
+    level["LampEast"]["Component: BaseInfo"].RemoveMember("name");
+    level["TowerFacade"]["Component: Texture"]["textureID"].SetString("NoSuchTexture");
+    level["EastBeyond"].SetString("oops");
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    level.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
 
 void EditorWorld::SetUp() {
     TestWorld::SetUp();

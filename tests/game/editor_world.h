@@ -58,6 +58,12 @@ struct NewMatchSeen {
 // one comma between two members removed, or the text cut at 30000 bytes.
 std::string withoutFirstMemberComma(const std::string& level);
 std::string cutAt30000(const std::string& level);
+// The shipped ZeroHourTower with four slips of a hand edit that still parse,
+// each a part Load cannot read: LampWest's "spawned" is -1, LampEast's
+// BaseInfo has no "name", TowerFacade names no registered texture, and
+// EastBeyond is the string "oops". The level still plays.
+std::string withFourHandEditSlips(const std::string& zeroHourTower);
+constexpr int kHandEditSlips = 4;
 
 class EditorWorld : public TestWorld {
 protected:

@@ -1,18 +1,28 @@
 // Scene loading: paths, diagnostics, persistent entities, groups, component
-// and property names the registration does not know, the value readers, and
-// a table of malformed files that must load without a crash.
+// and property names the registration does not know, the value readers, a
+// table of malformed files that must load without a crash, and the parts a
+// load cannot read as written: counted and named, over small files, damaged
+// copies of the shipped scenes and the shipped files themselves (none).
 #include "scene_fixture.h"
 
+#include "app/app_state.h"
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
 #include "physics/rigid_body.h"
+#include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
+#include "render/texture_registry.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -288,9 +298,327 @@ TEST_F(SceneFileTest, WrongKindsAreReportedOnceEach) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(loadScene("s.json", editor.get()));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+    // One line for each wrong kind, and one for F, which has no BaseInfo.
+    EXPECT_EQ(err,
+              "Not read from bin/content/s.json: entity \"E\": 5 is not an object\n"
+              "Not read from bin/content/s.json: entity \"F\", Transform: 3 is not an object\n"
+              "Not read from bin/content/s.json: entity \"F\", NativeScriptComponent.Scripts: 4 is not an array\n"
+              "Not read from bin/content/s.json: entity \"F\": no BaseInfo\n");
     const unsigned f = lastEntity();
     EXPECT_EQ(ecs.GetComponent<Transform>(f), nullptr);
     ASSERT_NE(ecs.GetComponent<NativeScriptComponent>(f), nullptr);
     EXPECT_TRUE(ecs.GetComponent<NativeScriptComponent>(f)->Scripts.empty());
+}
+
+// ---- Parts a load could not read as written ---------------------------------
+
+namespace {
+
+// One entity "E" with a BaseInfo named "E" (plus `info`, members of its
+// BaseInfo) and the further component members `components`.
+std::string entityE(const std::string& info, const std::string& components = "") {
+    return R"({"E": {"Component: BaseInfo": {"name": "E")" + info + "}" +
+           (components.empty() ? "" : ", " + components) + "}}";
+}
+
+struct ReadOutcome {
+    std::vector<std::string> parts;
+    std::string log;  // standard error
+};
+
+ReadOutcome addScene(const std::string& text) {
+    writeFile("bin/content/s.json", text);
+    rapidjson::Document document;
+    EXPECT_TRUE(parseSceneFile("bin/content/s.json", document));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const ReadSkips skips = addSceneEntities(document, "bin/content/s.json");
+    ReadOutcome outcome{skips.parts(), testing::internal::GetCapturedStderr()};
+    testing::internal::GetCapturedStdout();
+    return outcome;
+}
+
+}  // namespace
+
+// A damaged copy of each kind is one part not read: counted, and named in the
+// log with where it is and why.
+TEST_F(SceneFileTest, EachPartThatCannotBeReadAsWrittenIsCountedAndNamed) {
+    const struct {
+        std::string text;
+        const char* line;  // after "Not read from bin/content/s.json: "
+    } cases[] = {
+        {R"({"E": "oops"})", R"(entity "E": "oops" is not an object)"},
+        {R"({"E": {"Component: Transform": {}}})", R"(entity "E": no BaseInfo)"},
+        {R"({"E": {}})", R"(entity "E": no BaseInfo)"},
+        {R"({"E": {"Component: BaseInfo": {"tag": "MAP"}}})", R"(entity "E": no "name" in its BaseInfo)"},
+        {entityE("", R"("Component: RigidBody": [])"), R"(entity "E", RigidBody: an array is not an object)"},
+        {entityE("", R"("Component: Transform": {}, "Component: Transform": {"rotation": 2.0})"),
+         R"(entity "E", Transform: a second Transform of the entity; only the first is read)"},
+        {entityE(R"(, "spawned": -1)"), R"(entity "E", BaseInfo.spawned: -1 is not a flag (true, false, 0 or 1))"},
+        {entityE(R"(, "active": "yes")"), R"(entity "E", BaseInfo.active: "yes" is not a flag (true, false, 0 or 1))"},
+        {entityE(R"(, "active": 0.5)"), R"(entity "E", BaseInfo.active: 0.5 is not a flag (true, false, 0 or 1))"},
+        {R"({"E": {"Component: BaseInfo": {"name": 12}}})", R"(entity "E", BaseInfo.name: 12 is not a string)"},
+        {entityE(R"(, "group": 1.5)"), R"(entity "E", BaseInfo.group: 1.5 is not a whole number)"},
+        {entityE(R"(, "group": "2")"), R"(entity "E", BaseInfo.group: "2" is not a whole number)"},
+        {entityE(R"(, "group": 1e300)"), R"(entity "E", BaseInfo.group: 1e300 is out of range)"},
+        {entityE(R"(, "tag": "HERO")"), R"(entity "E", BaseInfo.tag: "HERO" is not a name of "Entity Type")"},
+        {entityE(R"(, "tag": 99)"), R"(entity "E", BaseInfo.tag: 99 is not a value of "Entity Type")"},
+        {entityE("", R"("Component: Transform": {"position": "12"})"),
+         R"(entity "E", Transform.position: "12" is not an object)"},
+        {entityE("", R"("Component: Transform": {"position": {"x": "far"}})"),
+         R"(entity "E", Transform.position.x: "far" is not a number)"},
+        {entityE("", R"("Component: Transform": {"rotation": "1.5"})"),
+         R"(entity "E", Transform.rotation: "1.5" is not a number)"},
+        {entityE("", R"("Component: Transform": {"rotation": {"x": 1}})"),
+         R"(entity "E", Transform.rotation: an object is not a number)"},
+        {entityE("", R"("Component: Transform": {"rotation": [1]})"),
+         R"(entity "E", Transform.rotation: an array is not a number)"},
+        {entityE("", R"("Component: RigidBody": {"mass": null})"), R"(entity "E", RigidBody.mass: null is not a number)"},
+        {entityE("", R"("Component: RigidBody": {"mass": 1e39})"), R"(entity "E", RigidBody.mass: 1e39 is out of range)"},
+        {entityE("", R"("Component: Texture": {"index": -1})"), R"(entity "E", Texture.index: -1 is out of range)"},
+        {entityE("", R"("Component: Texture": {"textureID": "NoSuchTexture"})"),
+         R"(entity "E", Texture.textureID: "NoSuchTexture" is not a registered texture)"},
+        {entityE("", R"("Component: ParticleEmitter": {"particleProps": [1]})"),
+         R"(entity "E", ParticleEmitter.particleProps: an array is not an object)"},
+        {entityE("", R"("Component: ParticleEmitter": {"particleProps": {"rotateStyle": 7}})"),
+         R"(entity "E", ParticleEmitter.particleProps.rotateStyle: 7 is not a value of "ParticleRotateStyle")"},
+        {entityE("", R"("Component: ParticleEmitter": {"particleProps": {"fadeStyle": "FADE"}})"),
+         R"(entity "E", ParticleEmitter.particleProps.fadeStyle: "FADE" is not a name of "ParticleFadeStyle")"},
+        {entityE("", R"("Component: Audio": {"Sounds": {"source": "x"}})"),
+         R"(entity "E", Audio.Sounds: an object is not an array)"},
+        {entityE("", R"("Component: Audio": {"Sounds": [1]})"), R"(entity "E", Audio.Sounds[0]: 1 is not an object)"},
+        {entityE("", R"("Component: RandomSpawner": {"prefabPool": ["Box", 3]})"),
+         R"(entity "E", RandomSpawner.prefabPool[1]: 3 is not a string)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": {}})"),
+         R"(entity "E", NativeScriptComponent.Scripts: an object is not an array)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [1]})"),
+         R"(entity "E", NativeScriptComponent.Scripts[0]: 1 is not an object)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{"GoneScript": {}}]})"),
+         R"(entity "E", NativeScriptComponent.Scripts[0].GoneScript: no script is registered under this name)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{}, {"SceneTestScript": 3}]})"),
+         R"(entity "E", NativeScriptComponent.Scripts[1].SceneTestScript: 3 is not an object)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": {"values": [1, "x"]}}]})"),
+         R"(entity "E", NativeScriptComponent.Scripts[0].SceneTestScript.values[1]: "x" is not a number)"},
+    };
+    for (const auto& c : cases) {
+        const ReadOutcome read = addScene(c.text);
+        const std::string line = std::string("Not read from bin/content/s.json: ") + c.line;
+        EXPECT_EQ(read.parts, std::vector<std::string>{line}) << c.text;
+        EXPECT_EQ(read.log, line + "\n") << c.text;
+    }
+}
+
+// What was not read keeps its default: a flag of -1 is no "spawned", so the
+// entity is not left out of a save as a spawned one.
+TEST_F(SceneFileTest, AValueNotReadKeepsItsDefault) {
+    writeFile("bin/content/s.json", entityE(R"(, "spawned": -1, "active": "no", "group": 2.5)",
+                     R"("Component: Transform": {"position": "12", "rotation": "1.5"})"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadScene("s.json", editor.get()));
+    testing::internal::GetCapturedStderr();
+    const unsigned e = lastEntity();
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(e);
+    EXPECT_FALSE(info->spawned);
+    EXPECT_TRUE(info->active);
+    EXPECT_EQ(info->group, -1);
+    EXPECT_EQ(ecs.GetComponent<Transform>(e)->position, Vector2D(0.0f, 0.0f));
+    EXPECT_EQ(ecs.GetComponent<Transform>(e)->rotation, 0.0f);
+}
+
+// What the writer writes, the other forms a value of its kind may take, and
+// names the loader never knew (an older build may have written them) count as
+// read.
+TEST_F(SceneFileTest, ValuesReadAsWrittenAndUnknownNamesCountNothing) {
+    const unsigned keeper = makeEntity("RoundManager");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    const std::string cases[] = {
+        entityE(R"(, "tag": "UI", "group": 3, "active": false, "spawned": true)"),
+        entityE(R"(, "active": 0, "spawned": 1, "group": 2.0, "tag": 3)"),
+        entityE(R"(, "name": "")"),
+        entityE("", R"("Component: Transform": {"position": {"x": 4, "y": -5.5}, "size": {"x": 1e3}, "rotation": 3})"),
+        entityE("", R"("Component: Texture": {"textureID": "Crown", "index": 0, "flags": 3, "tint": {"x": 1}})"),
+        entityE("", R"("Component: Texture": {"textureID": 2})"),
+        entityE("", R"("Component: ParticleEmitter": {"particleProps": {"rotateStyle": "ZERO", "fadeStyle": 2,
+            "textureID": 999}, "layer": 5})"),
+        entityE("", R"("Component: PlayerFist": {"DEBUG: fistState": 4, "Fist range": 300})"),
+        entityE("", R"("Component: Audio": {"Sounds": [{"source": "Jump", "soundPos": {"x": 1, "y": 2}}, {}]})"),
+        entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{}, {"SceneTestScript": {"count": 4,
+            "values": [1, 2.5]}}, {"PlainTestScript": {}}], "Other": 1})"),
+        entityE(R"(, "colour": "red")", R"("Component: Transform": {"spin": "x", "position": {"z": []}},
+            "Component: Rigidbody": [], "Component:Texture": 5, "Component: Shiny": "yes", "Texture": {"layer": 2})"),
+        R"({"CratePREFAB": 5, "RoundManager": 7})",
+    };
+    for (const std::string& text : cases) {
+        const ReadOutcome read = addScene(text);
+        EXPECT_TRUE(read.parts.empty()) << text << "\n" << read.log;
+        EXPECT_EQ(read.log, "") << text;
+    }
+}
+
+// The scene manager's loads go through loadScene: the editor record keeps
+// what the load that put the scene in the store could not read, and any later
+// load replaces it.
+TEST_F(SceneFileTest, LoadSceneRecordsWhatItCouldNotReadInTheEditorRecord) {
+    writeFile("bin/content/damaged.json", R"({"A": "oops", "B": {"Component: BaseInfo": {"spawned": -1}}})");
+    writeFile("bin/content/clean.json", entityE(""));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadScene("damaged.json", editor.get()));
+    EXPECT_EQ(editor->unreadParts.file, "bin/content/damaged.json");
+    EXPECT_EQ(editor->unreadParts.count, 3u);  // A, B's flag, B's name
+    ASSERT_TRUE(loadScene("clean.json", editor.get()));
+    EXPECT_EQ(editor->unreadParts.count, 0u);
+    ASSERT_TRUE(loadScene("bin/content/damaged.json", editor.get()));
+    EXPECT_EQ(editor->unreadParts.file, "bin/content/damaged.json");
+    EXPECT_EQ(editor->unreadParts.count, 3u);
+    EXPECT_FALSE(loadScene("gone.json", editor.get()));
+    EXPECT_EQ(editor->unreadParts.count, 0u);
+    testing::internal::GetCapturedStderr();
+}
+
+// Every shipped scene file and the prefab file read whole, with the texture
+// names the game registers, so the count never misfires on shipped content.
+TEST_F(SceneFileTest, EveryShippedFileLoadsWithoutAPartNotRead) {
+    const std::filesystem::path shipped = std::filesystem::path(TB_SOURCE_DIR) / "bin" / "content";
+    auto& names = getRenderer().textureIDs;
+    names.clear();
+    const std::vector<std::string> order = batchOrder((shipped / "textures" / "texturebatch.json").string());
+    ASSERT_FALSE(order.empty());
+    for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        const std::string name = entry.path().filename().string();
+        const ReadOutcome read = addScene(support::readFile(entry.path()));
+        EXPECT_TRUE(read.parts.empty()) << name << "\n" << read.log;
+        resetProcessState();
+        for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
+    }
+    EXPECT_GE(files, 15);
+    writeFile("bin/content/prefab.json", support::readFile(shipped / "prefab.json"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(loadPrefabs(editor.get()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(editor->prefabEntities.empty());
+}
+
+namespace {
+
+// One slip of a hand edit made to the first entity of a scene document that
+// has what the slip needs; false when no entity has it.
+using Slip = bool (*)(rapidjson::Document&);
+
+rapidjson::Value* firstWith(rapidjson::Document& scene, const char* component) {
+    for (auto& entity : scene.GetObject())
+        if (entity.value.IsObject() && entity.value.HasMember(component)) return &entity.value;
+    return nullptr;
+}
+
+bool entityAsString(rapidjson::Document& scene) {
+    if (scene.MemberCount() == 0) return false;
+    scene.MemberBegin()->value.SetString("oops");
+    return true;
+}
+
+bool spawnedMinusOne(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: BaseInfo");
+    if (!entity) return false;
+    (*entity)["Component: BaseInfo"].RemoveMember("spawned");
+    (*entity)["Component: BaseInfo"].AddMember("spawned", -1, scene.GetAllocator());
+    return true;
+}
+
+bool withoutName(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: BaseInfo");
+    return entity && (*entity)["Component: BaseInfo"].RemoveMember("name");
+}
+
+bool unknownKind(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: BaseInfo");
+    if (!entity || !(*entity)["Component: BaseInfo"].HasMember("tag")) return false;
+    (*entity)["Component: BaseInfo"]["tag"].SetString("NOSUCHKIND");
+    return true;
+}
+
+bool positionAsString(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: Transform");
+    if (!entity || !(*entity)["Component: Transform"].HasMember("position")) return false;
+    (*entity)["Component: Transform"]["position"].SetString("12");
+    return true;
+}
+
+bool bodyAsArray(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: RigidBody");
+    if (!entity) return false;
+    (*entity)["Component: RigidBody"].SetArray();
+    return true;
+}
+
+bool massAsText(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: RigidBody");
+    if (!entity || !(*entity)["Component: RigidBody"].HasMember("mass")) return false;
+    (*entity)["Component: RigidBody"]["mass"].SetString("heavy");
+    return true;
+}
+
+bool unknownTexture(rapidjson::Document& scene) {
+    rapidjson::Value* entity = firstWith(scene, "Component: Texture");
+    if (!entity || !(*entity)["Component: Texture"].HasMember("textureID")) return false;
+    (*entity)["Component: Texture"]["textureID"].SetString("NoSuchTexture");
+    return true;
+}
+
+bool unknownScript(rapidjson::Document& scene) {
+    for (auto& entity : scene.GetObject()) {
+        if (!entity.value.IsObject() || !entity.value.HasMember("Component: NativeScriptComponent")) continue;
+        rapidjson::Value& scripts = entity.value["Component: NativeScriptComponent"]["Scripts"];
+        if (scripts.Empty() || scripts[0].MemberCount() == 0) continue;
+        scripts[0].MemberBegin()->name.SetString("NoSuchScript");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A damaged copy of every shipped scene file for each slip a hand edit may
+// make: each loads with exactly that one part counted.
+TEST_F(SceneFileTest, EveryDamagedCopyOfAShippedSceneCountsItsOneSlip) {
+    const std::filesystem::path shipped = std::filesystem::path(TB_SOURCE_DIR) / "bin" / "content";
+    const std::vector<std::string> order = batchOrder((shipped / "textures" / "texturebatch.json").string());
+    const std::pair<const char*, Slip> slips[] = {
+        {"entity as a string", entityAsString},
+        {"spawned -1", spawnedMinusOne},
+        {"no name", withoutName},
+        {"unknown kind", unknownKind},
+        {"position as a string", positionAsString},
+        {"RigidBody as an array", bodyAsArray},
+        {"mass as text", massAsText},
+        {"unknown texture", unknownTexture},
+        {"unknown script", unknownScript},
+    };
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name == "prefab.json") continue;
+        const std::string text = support::readFile(entry.path());
+        for (const auto& [what, slip] : slips) {
+            rapidjson::Document scene;
+            scene.Parse(text.c_str());
+            ASSERT_TRUE(scene.IsObject()) << name;
+            if (!slip(scene)) continue;
+            ++copies;
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            scene.Accept(writer);
+            resetProcessState();
+            auto& names = getRenderer().textureIDs;
+            for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
+            const ReadOutcome read = addScene(buffer.GetString());
+            EXPECT_EQ(read.parts.size(), 1u) << name << ", " << what << "\n" << read.log;
+        }
+    }
+    EXPECT_GE(copies, 60);
 }
