@@ -52,8 +52,8 @@ public:
     // others.
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
-    // without asking; a refusal or failure is printed and shown in the
-    // status line.
+    // without asking; a refusal or failure is printed on standard error and
+    // shown in the status line.
     void quickSave();
     // Why the scene may not be written over `path` ("" when it may): the file
     // holds a persistent entity, or the store holds a started match.
@@ -144,6 +144,9 @@ private:
     void drawEntityButtons();
     void drawPrefabOverwriteModal();
     bool saveSceneTo(const std::string& path, bool includeSpawned);
+    // Every scene save: refused (printed on standard error) or written, after
+    // the scripts' save pass when asked; the status line tells the outcome.
+    bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
     void setStatus(const std::string& message) { statusMessage = message; }
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.

@@ -8,7 +8,8 @@
 // file's name. No save overwrites a file holding a persistent entity, which
 // the writer would drop, and no save writes a started match over its level
 // (the level start removed spawners and spawned players). Each popup and the
-// status line show the outcome of the last save.
+// status line show the outcome of the last save; a refusal is printed on
+// standard error too.
 //
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "ecs/ecs.h"
 #include "editor/scene_guard.h"
@@ -51,18 +53,24 @@ void runSavePass() {
 // Writes the scene over `path` unless that is refused; the popup and the
 // status line say why, or else whether the file was written.
 bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
+    const bool written = writeScene(path, includeSpawned, true);
+    fileMenuMessage = statusMessage;
+    return written;
+}
+
+bool Editor::writeScene(const std::string& path, bool includeSpawned, bool savePass) {
     const std::string refusal = saveRefusal(path);
     if (!refusal.empty()) {
-        fileMenuMessage = refusal;
+        std::cerr << refusal << std::endl;
         setStatus(refusal);
         return false;
     }
-    runSavePass();
+    if (savePass) runSavePass();
     SaveOptions options;
     options.includeSpawned = includeSpawned;
+    // The writer prints its own refusals and failures on standard error.
     const SaveOutcome outcome = saveEntitiesTo(path, -1, options);
-    fileMenuMessage = outcome.written() ? "Saved " + path : outcome.problem;
-    setStatus(fileMenuMessage);
+    setStatus(outcome.written() ? "Saved " + path : outcome.problem);
     return outcome.written();
 }
 
