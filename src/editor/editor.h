@@ -56,11 +56,17 @@ public:
     // shown in the status line.
     void quickSave();
     // Why the scene may not be written over `path` ("" when it may): the file
-    // holds a persistent entity, or the store holds a started match.
+    // holds a persistent entity, the store holds a started match, or the
+    // store holds a scene the game started and `path` exists.
     std::string saveRefusal(const std::string& path) const;
     // The store holds a started level: players spawned, or the level start
     // ran since the scene was loaded.
     bool matchStarted() const;
+    // The scene the game has started in the store (the start scene, a scene
+    // switch, a level start, an overlay, a Loaded scene once the editor was
+    // hidden); "" while the store holds a file as Load put it, or what the
+    // editor built with no scene started.
+    std::string runningScene() const;
 
     // ---- property inspector and undo (inspector.cpp, undo.cpp) --------------
     void drawPropertiesWindow();

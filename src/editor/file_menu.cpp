@@ -6,10 +6,12 @@
 // Names typed for "Save as" become paths, so only a plain file name is taken:
 // no folder separators, no "..", no control characters, and not the prefab
 // file's name. No save overwrites a file holding a persistent entity, which
-// the writer would drop, and no save writes a started match over its level
-// (the level start removed spawners and spawned players). Each popup and the
-// status line show the outcome of the last save; a refusal is printed on
-// standard error too.
+// the writer would drop; no save writes a started match over its level (the
+// level start removed spawners and spawned players); and no save writes a
+// scene the game has started (run-time sizes, texts, selections) over an
+// existing file: only a store that holds a file as Load put it, or that the
+// editor built alone, is saved over one. Each popup and the status line show
+// the outcome of the last save; a refusal is printed on standard error too.
 //
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
@@ -79,7 +81,18 @@ std::string Editor::saveRefusal(const std::string& path) const {
     if (matchStarted())
         return "Not saved: a started match is not saved over " + path +
                ". To edit the level, Load it from the \"Load\" menu.";
+    const std::string running = runningScene();
+    std::error_code ignored;  // a link counts as the file it stands for, even dangling
+    if (!running.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+        return "Not saved: the scene \"" + running + "\" is running: a running scene is not saved over " + path +
+               ". To edit it, Load it from the \"Load\" menu.";
     return "";
+}
+
+std::string Editor::runningScene() const {
+    if (sceneAsAuthored) return "";
+    const std::string& scene = getSceneManager()->currentScene;
+    return scene == SceneManager::startSceneName ? SceneManager::startSceneFile : scene;
 }
 
 bool Editor::matchStarted() const {

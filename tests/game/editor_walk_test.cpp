@@ -8,7 +8,8 @@
 //   - a saved scene file holds the writer's text of the store as it stood, a
 //     saved prefab file each written member in its namesake's place, and a
 //     save the rules refuse (a file holding a persistent entity, a started
-//     match over its level) writes nothing and says so;
+//     match over its level, a scene the game runs over any existing file)
+//     writes nothing and says so;
 //   - a scene file Load puts in the store renders back to its own text, and
 //     a file that does not load changes nothing;
 //   - member names of the prefab file that were unique stay unique;
@@ -472,8 +473,12 @@ void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, b
     const bool persistent = sceneFileHoldsPersistentEntity(path);
     const bool match = !players().empty();
     const std::string& scene = getSceneManager()->currentScene;
-    expected.mustNotWrite = expected.refusalSaid = persistent || (match && overItsOwnFile);
-    expected.mustWrite = !persistent && !match && (asLoaded || (scene != "Game" && scene != "Pause"));
+    // The walk starts over the running start scene: unless Load put the
+    // store there since the editor was last hidden, the game runs it.
+    const bool overRunning = !asLoaded && fs::exists(path);
+    expected.mustNotWrite = expected.refusalSaid = persistent || (match && overItsOwnFile) || overRunning;
+    expected.mustWrite =
+        !persistent && !match && !overRunning && (asLoaded || (scene != "Game" && scene != "Pause"));
 }
 
 void EditorWalk::developerKey(int key) {
