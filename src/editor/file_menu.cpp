@@ -84,8 +84,8 @@ std::string Editor::saveRefusal(const std::string& path) const {
     const std::string running = runningScene();
     std::error_code ignored;  // a link counts as the file it stands for, even dangling
     if (!running.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
-        return "Not saved: the scene \"" + running + "\" is running: a running scene is not saved over " + path +
-               ". To edit it, Load it from the \"Load\" menu.";
+        return "Not saved over " + path + ": \"" + running +
+               "\" is running. To edit it, Load it from the \"Load\" menu.";
     return "";
 }
 

@@ -188,7 +188,7 @@ TEST_P(SaveOverARunningScreen, IsRefusedWithEveryFileKeptAndSaveAsANewNameWrites
         save();
         const std::string printed = testing::internal::GetCapturedStderr();
         const std::string& status = editor->statusLine();
-        EXPECT_EQ(status.rfind("Not saved: ", 0), 0u) << what << ": " << status;
+        EXPECT_EQ(status.rfind("Not saved", 0), 0u) << what << ": " << status;
         EXPECT_NE(status.find("Load it from the \"Load\" menu"), std::string::npos) << what << ": " << status;
         EXPECT_NE(printed.find(status), std::string::npos) << what << " printed: " << printed;
         EXPECT_TRUE(contentNow() == shipped) << what << " changed a file";
@@ -250,8 +250,9 @@ TEST_F(RunningSaveTest, ALoadedSceneIsSavedUntilTheGameStartsIt) {
         testing::internal::CaptureStderr();
         gui.ctrlChord(GLFW_KEY_S);
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(editor->statusLine().rfind("Not saved: ", 0), 0u) << file << ": " << editor->statusLine();
-        EXPECT_NE(printed.find(editor->statusLine()), std::string::npos) << file;
+        const std::string& status = editor->statusLine();
+        EXPECT_EQ(status.rfind("Not saved over " + path + ": \"", 0), 0u) << file << ": " << status;
+        EXPECT_NE(printed.find(status), std::string::npos) << file;
         EXPECT_TRUE(support::readFile(path) == edited) << file << ": saved over once the game ran it";
     }
 }
