@@ -20,7 +20,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,7 +37,6 @@
 #include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
-#include "reflection/scene_writer.h"
 #include "render/render_systems.h"
 #include "render/text_renderer.h"
 #include "render/texture_component.h"
@@ -215,22 +213,7 @@ void Editor::runCloneChord() {
     if (fires && !typing() && selectedEntity != -1) ecs.cloneEntity((unsigned)selectedEntity);
 }
 
-void Editor::quickSave() {
-    const std::string path = contentPath(sceneFile);
-    const std::string refusal = saveRefusal(path);
-    if (!refusal.empty()) {
-        std::cout << refusal << std::endl;
-        setStatus(refusal);
-        return;
-    }
-    const SaveOutcome outcome = saveEntitiesTo(path, -1, SaveOptions());
-    if (!outcome.written()) {
-        std::cout << outcome.problem << std::endl;
-        setStatus(outcome.problem);
-        return;
-    }
-    setStatus("Saved " + path);
-}
+void Editor::quickSave() { writeScene(contentPath(sceneFile), false, false); }
 
 void Editor::pickEntityUnderMouse() {
     if (!selectOnClick || !mouseButtonStates[0].pressed) return;

@@ -54,16 +54,22 @@ public:
     // screen).
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
-    // without asking; a refusal or failure is printed and shown in the
-    // status line.
+    // without asking; a refusal or failure is printed on standard error and
+    // shown in the status line.
     void quickSave();
     // Why the scene may not be written over `path` ("" when it may): the
     // scene was loaded from that file without parts it could not read, the
-    // file holds a persistent entity, or the store holds a started match.
+    // file holds a persistent entity, the store holds a started match, or the
+    // store holds a scene the game started and `path` exists.
     std::string saveRefusal(const std::string& path) const;
     // The store holds a started level: players spawned, or the level start
     // ran since the scene was loaded.
     bool matchStarted() const;
+    // The scene the game has started in the store (the start scene, a scene
+    // switch, a level start, an overlay, a Loaded scene once the editor was
+    // hidden); "" while the store holds a file as Load put it, or what the
+    // editor built with no scene started.
+    std::string runningScene() const;
 
     // ---- property inspector and undo (inspector.cpp, undo.cpp) --------------
     void drawPropertiesWindow();
@@ -149,6 +155,9 @@ private:
     void drawEntityButtons();
     void drawPrefabOverwriteModal();
     bool saveSceneTo(const std::string& path, bool includeSpawned);
+    // Every scene save: refused (printed on standard error) or written, after
+    // the scripts' save pass when asked; the status line tells the outcome.
+    bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
     void setStatus(const std::string& message) { statusMessage = message; }
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.

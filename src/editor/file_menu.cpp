@@ -8,9 +8,12 @@
 // file's name. No save overwrites a file holding a persistent entity, which
 // the writer would drop, nor the file whose load put the scene in the store
 // with parts it could not read (the save would drop them; "Save as" a new
-// name keeps what was read), and no save writes a started match over its
-// level (the level start removed spawners and spawned players). Each popup
-// and the status line show the outcome of the last save.
+// name keeps what was read); no save writes a started match over its level
+// (the level start removed spawners and spawned players); and no save writes
+// a scene the game has started (run-time sizes, texts, selections) over an
+// existing file: only a store that holds a file as Load put it, or that the
+// editor built alone, is saved over one. Each popup and the status line show
+// the outcome of the last save; a refusal is printed on standard error too.
 //
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "ecs/ecs.h"
 #include "editor/scene_guard.h"
@@ -70,18 +74,24 @@ bool sameFile(const std::string& a, const std::string& b) {
 // Writes the scene over `path` unless that is refused; the popup and the
 // status line say why, or else whether the file was written.
 bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
+    const bool written = writeScene(path, includeSpawned, true);
+    fileMenuMessage = statusMessage;
+    return written;
+}
+
+bool Editor::writeScene(const std::string& path, bool includeSpawned, bool savePass) {
     const std::string refusal = saveRefusal(path);
     if (!refusal.empty()) {
-        fileMenuMessage = refusal;
+        std::cerr << refusal << std::endl;
         setStatus(refusal);
         return false;
     }
-    runSavePass();
+    if (savePass) runSavePass();
     SaveOptions options;
     options.includeSpawned = includeSpawned;
+    // The writer prints its own refusals and failures on standard error.
     const SaveOutcome outcome = saveEntitiesTo(path, -1, options);
-    fileMenuMessage = outcome.written() ? "Saved " + path : outcome.problem;
-    setStatus(fileMenuMessage);
+    setStatus(outcome.written() ? "Saved " + path : outcome.problem);
     return outcome.written();
 }
 
@@ -91,7 +101,18 @@ std::string Editor::saveRefusal(const std::string& path) const {
     if (matchStarted())
         return "Not saved: a started match is not saved over " + path +
                ". To edit the level, Load it from the \"Load\" menu.";
+    const std::string running = runningScene();
+    std::error_code ignored;  // a link counts as the file it stands for, even dangling
+    if (!running.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+        return "Not saved over " + path + ": \"" + running +
+               "\" is running. To edit it, Load it from the \"Load\" menu.";
     return "";
+}
+
+std::string Editor::runningScene() const {
+    if (sceneAsAuthored) return "";
+    const std::string& scene = getSceneManager()->currentScene;
+    return scene == SceneManager::startSceneName ? SceneManager::startSceneFile : scene;
 }
 
 bool Editor::matchStarted() const {

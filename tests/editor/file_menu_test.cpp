@@ -174,8 +174,9 @@ TEST_F(FileMenuTest, SceneListingTakesExactlyDotJsonSortedWithoutThePrefabFile) 
     EXPECT_GE(locate(nullptr, ImHashStr("m.json", 0, topPopup()->ID)).x, 0.0f);
 }
 
-// Ctrl+S that cannot write leaves the file as it was and says so on standard
-// output and in the status line, as the File menu's Save does in its popup.
+// Ctrl+S that cannot write leaves the file as it was and says so once on
+// standard error and in the status line, as the File menu's Save does in its
+// popup.
 TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
     fs::create_directories("bin/content/folder.json");
     fs::create_directories("bin/content/locked");
@@ -188,11 +189,12 @@ TEST_F(FileMenuTest, QuickSaveThatCannotWriteSaysSoAndLeavesTheFile) {
     if (lockHolds) targets.emplace_back("locked/level.json", "Permission denied");
     for (const auto& [target, reason] : targets) {
         editor->sceneFile = target;
-        CoutCapture out;
+        testing::internal::CaptureStderr();
         ctrlChord(GLFW_KEY_S);
+        const std::string printed = testing::internal::GetCapturedStderr();
         const std::string message = "Could not write bin/content/" + target + ": " + reason;
         EXPECT_EQ(editor->statusLine(), message);
-        EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
+        EXPECT_EQ(printed, message + "\n");
     }
     EXPECT_TRUE(fs::is_directory("bin/content/folder.json"));
     EXPECT_FALSE(fs::exists("bin/content/missing"));
@@ -231,20 +233,25 @@ TEST_F(FileMenuTest, CtrlSDuringAStartedMatchIsRefusedAndSaysHowToEditTheLevel) 
     editor->sceneFile = "level.json";
     const unsigned player = ecs.createEntity("Player1");
     ecs.AddComponent<PlayerController>(player);
-    CoutCapture out;
+    testing::internal::CaptureStderr();
     ctrlChord(GLFW_KEY_S);
+    std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
     EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
     EXPECT_NE(editor->statusLine().find("Load it from the \"Load\" menu"), std::string::npos);
-    EXPECT_NE(out.text().find(editor->statusLine()), std::string::npos);
+    EXPECT_EQ(printed, editor->statusLine() + "\n");
+    testing::internal::CaptureStderr();
     fileButton("Save", "Overwrite");
+    printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
     EXPECT_EQ(editor->fileMenuNotice(), editor->statusLine());
+    EXPECT_EQ(printed, editor->statusLine() + "\n");
 }
 
 // A number the file cannot hold (1e39 typed into a float is infinity) refuses
 // the save: Ctrl+S, "Save" and "Save Everything" keep the file, and the
-// status line and the popup say what standard error says, entity and field.
+// status line and the popup say what standard error says (once a save),
+// entity and field.
 TEST_F(FileMenuTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
     writeFile("bin/content/level.json", "{}");
     editor->sceneFile = "level.json";
@@ -252,21 +259,19 @@ TEST_F(FileMenuTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
     ecs.AddComponent<Transform>(crate)->size.y = std::numeric_limits<float>::infinity();
     const std::string message = "Not saved: bin/content/level.json: entity \"crate\" field \"Transform.size.y\" "
                                 "holds inf, a number the file cannot hold";
+    ASSERT_EQ(editor->statusLine(), "");
     testing::internal::CaptureStderr();
-    {
-        ASSERT_EQ(editor->statusLine(), "");
-        CoutCapture out;
-        ctrlChord(GLFW_KEY_S);
-        EXPECT_EQ(editor->statusLine(), message);
-        EXPECT_NE(out.text().find(message), std::string::npos) << out.text();
-    }
+    ctrlChord(GLFW_KEY_S);
+    EXPECT_EQ(editor->statusLine(), message);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
     for (const char* button : {"Save", "Save Everything"}) {
+        testing::internal::CaptureStderr();
         fileButton(button, "Overwrite");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n") << button;
         EXPECT_EQ(editor->statusLine(), message) << button;
         EXPECT_EQ(editor->fileMenuNotice(), message) << button;
         closePopups();
     }
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos);
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
 }
 

@@ -97,10 +97,10 @@ TEST_F(HotKeyTest, CtrlSLeavesAFileWithAPersistentMemberAlone) {
         "\"tag\": \"PERSISTONSCENECHANGE\"}}}";
     writeFile("bin/content/SplashScreen.json", original);
     editor->sceneFile = "SplashScreen.json";
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     setModifiers(true, false);
     tapKey(GLFW_KEY_S);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile("bin/content/SplashScreen.json"), original);
     EXPECT_NE(printed.find("persistent"), std::string::npos);
 }

@@ -236,9 +236,9 @@ TEST_F(EditorStillTest, AStartedMatchIsNotSavedOverItsLevel) {
     ASSERT_FALSE(players().empty());
 
     editorVisible = true;
-    captureStdout();
+    testing::internal::CaptureStderr();
     editor->quickSave();
-    const std::string printed = takeStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(support::readFile("bin/content/ZeroHourTower.json"), level);
     EXPECT_NE(editor->statusLine().find("started match"), std::string::npos) << editor->statusLine();
     EXPECT_NE(editor->statusLine().find("Load"), std::string::npos) << editor->statusLine();

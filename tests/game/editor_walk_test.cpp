@@ -8,8 +8,8 @@
 //   - a saved scene file holds the writer's text of the store as it stood, a
 //     saved prefab file each written member in its namesake's place, and a
 //     save the rules refuse (a file holding a persistent entity, the file
-//     whose Load left parts out, a started match over its level) writes
-//     nothing and says so;
+//     whose Load left parts out, a started match over its level, a scene the
+//     game runs over any existing file) writes nothing and says so;
 //   - a scene file Load puts in the store renders back to its own text, a
 //     file that does not load changes nothing, and a file with parts Load
 //     cannot read loads without them, says how many, and is never saved over
@@ -485,8 +485,12 @@ void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, b
     const bool match = !players().empty();
     const bool unread = !unreadFile.empty() && path == unreadFile;
     const std::string& scene = getSceneManager()->currentScene;
-    expected.mustNotWrite = expected.refusalSaid = persistent || unread || (match && overItsOwnFile);
-    expected.mustWrite = !persistent && !unread && !match && (asLoaded || (scene != "Game" && scene != "Pause"));
+    // The walk starts over the running start scene: unless Load put the
+    // store there since the editor was last hidden, the game runs it.
+    const bool overRunning = !asLoaded && fs::exists(path);
+    expected.mustNotWrite = expected.refusalSaid = persistent || unread || (match && overItsOwnFile) || overRunning;
+    expected.mustWrite =
+        !persistent && !unread && !match && !overRunning && (asLoaded || (scene != "Game" && scene != "Pause"));
 }
 
 void EditorWalk::developerKey(int key) {
