@@ -165,10 +165,7 @@ void Editor::update() {
     if (!ImGui::GetCurrentContext()) return;
     GLFWwindow* window = getWindow().glfwWindow;
     if (!window || !getWindow().focused) return;
-    if (fontSize != appliedFontSize) {
-        ImGui::GetIO().FontGlobalScale = (float)fontSize / 18.0f;
-        appliedFontSize = fontSize;
-    }
+    applyFontSize();
     runHotKeys();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
@@ -177,8 +174,15 @@ void Editor::update() {
 }
 
 void Editor::runFrame() {
+    applyFontSize();
     runHotKeys();
     drawFrame();
+}
+
+void Editor::applyFontSize() {
+    if (fontSize == appliedFontSize) return;
+    ImGui::GetIO().FontGlobalScale = (float)fontSize / 18.0f;
+    appliedFontSize = fontSize;
 }
 
 void Editor::drawFrame() {

@@ -36,8 +36,9 @@ public:
     void shutdown();
     // One GUI frame over the finished picture, when the window has focus.
     void update();
-    // Everything of one editor frame between the back ends' frames: the hot
-    // keys and picking on the previous frame's input, then NewFrame, the menus
+    // Everything of one editor frame between the back ends' frames: the font
+    // size, the hot keys and picking on the previous frame's input, then
+    // NewFrame, the menus
     // and windows, the gizmo, and Render. Needs a GUI context only.
     void runFrame();
 
@@ -129,6 +130,8 @@ public:
     uint32_t levelSeed = 0;  // shuffle seed of a loaded level's start; 0 draws one
 
 private:
+    // "Font Size" as the GUI's font scale (fontSize / 18), when it changed.
+    void applyFontSize();
     void runHotKeys();
     void drawFrame();
     void runCloneChord();
