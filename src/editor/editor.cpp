@@ -6,7 +6,8 @@
 //
 // The GUI library has no docking here: each window gets a first-use place in a
 // layout of columns (tools on the left, properties on the right, prefabs and
-// browsers along the bottom), and the layout file keeps what the user moves.
+// browsers along the bottom), the layout file keeps what the user moves, and
+// a change of the display's size moves every window back into view.
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 
@@ -187,6 +188,7 @@ void Editor::applyFontSize() {
 
 void Editor::drawFrame() {
     ImGui::NewFrame();
+    windowsInView.keep();
     gizmo::beginFrame();
     drawMainMenuBar();
     drawToolWindow();

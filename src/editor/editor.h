@@ -10,6 +10,7 @@
 #pragma once
 
 #include "editor/undo_command.h"
+#include "editor/window_layout.h"
 #include "reflection/editor_record.h"
 
 #include <cstdint>
@@ -190,6 +191,7 @@ private:
     bool picked = false;                  // a pick click happened
     int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
     int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
+    WindowsInView windowsInView;          // moves the windows back into view on a size change
     // One latch per chord: set when the chord fires, cleared while its key is up.
     struct HotKeyLatch {
         bool undo = false;

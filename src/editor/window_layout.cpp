@@ -1,7 +1,8 @@
-// The column layout of the editor's windows.
+// The column layout of the editor's windows, and keeping them in view.
 #include "editor/window_layout.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -26,4 +27,48 @@ void placeWindowOnFirstUse(EditorWindow window) {
     const EditorWindowRect r = firstUseRect(window, display.x, display.y);
     ImGui::SetNextWindowPos(ImVec2(r.x, r.y), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(r.width, r.height), ImGuiCond_FirstUseEver);
+}
+
+EditorWindowRect keptInside(EditorWindowRect r, float width, float height, float top) {
+    const float room = std::max(height - top, 0.0f);
+    r.width = std::min(r.width, width);
+    r.height = std::min(r.height, room);
+    r.x = std::clamp(r.x, 0.0f, width - r.width);
+    r.y = std::clamp(r.y, top, height - r.height);
+    return r;
+}
+
+namespace {
+
+// The windows a user places: neither menus, popups, tooltips nor child
+// regions, nor the fixed main menu bar.
+bool userPlaced(const ImGuiWindow& window) {
+    const ImGuiWindowFlags notPlaced = ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Popup |
+                                       ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_NoMove;
+    return !(window.Flags & notPlaced) && !window.IsFallbackWindow;
+}
+
+// Measured with the window's full size, so a collapsed window also fits
+// once it is opened again.
+void moveInside(ImGuiWindow* window, ImVec2 display, float top) {
+    const EditorWindowRect now{window->Pos.x, window->Pos.y, window->SizeFull.x, window->SizeFull.y};
+    const EditorWindowRect in = keptInside(now, display.x, display.y, top);
+    if (in.width != now.width || in.height != now.height) ImGui::SetWindowSize(window, ImVec2(in.width, in.height));
+    if (in.x != now.x || in.y != now.y) ImGui::SetWindowPos(window, ImVec2(in.x, in.y));
+}
+
+}  // namespace
+
+void WindowsInView::keep() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // The work area starts below the main menu bar of the last frame.
+    const float top = ImGui::GetMainViewport()->WorkPos.y;
+    if (display.x <= 0.0f || display.y <= top) return;  // minimised: no room to keep anything in
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (!userPlaced(*window)) continue;
+        auto& at = keptAt[window->ID];
+        if (at == std::make_pair(display.x, display.y)) continue;
+        at = {display.x, display.y};
+        moveInside(window, display, top);
+    }
 }
