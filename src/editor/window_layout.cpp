@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 EditorWindowRect firstUseRect(EditorWindow window, float width, float height) {
     const float top = 24.0f;  // below the main menu bar
@@ -38,6 +39,14 @@ EditorWindowRect keptInside(EditorWindowRect r, float width, float height, float
     return r;
 }
 
+EditorWindowRect scaledToDisplay(EditorWindowRect r, float fromWidth, float fromHeight, float toWidth,
+                                 float toHeight, float top) {
+    if (fromWidth <= 0.0f || fromHeight <= top) return r;
+    const float across = toWidth / fromWidth, down = (toHeight - top) / (fromHeight - top);
+    return {std::round(r.x * across), std::round(top + (r.y - top) * down), std::round(r.width * across),
+            std::round(r.height * down)};
+}
+
 namespace {
 
 // The windows a user places: neither menus, popups, tooltips nor child
@@ -48,11 +57,14 @@ bool userPlaced(const ImGuiWindow& window) {
     return !(window.Flags & notPlaced) && !window.IsFallbackWindow;
 }
 
-// Measured with the window's full size, so a collapsed window also fits
-// once it is opened again.
-void moveInside(ImGuiWindow* window, ImVec2 display, float top) {
+// Carried over from the display the window was last kept in (none: as it
+// is), then kept inside; measured with the window's full size, so a
+// collapsed window also fits once it is opened again.
+void moveInside(ImGuiWindow* window, const std::pair<float, float>* from, ImVec2 display, float top) {
     const EditorWindowRect now{window->Pos.x, window->Pos.y, window->SizeFull.x, window->SizeFull.y};
-    const EditorWindowRect in = keptInside(now, display.x, display.y, top);
+    const EditorWindowRect carried =
+        from ? scaledToDisplay(now, from->first, from->second, display.x, display.y, top) : now;
+    const EditorWindowRect in = keptInside(carried, display.x, display.y, top);
     if (in.width != now.width || in.height != now.height) ImGui::SetWindowSize(window, ImVec2(in.width, in.height));
     if (in.x != now.x || in.y != now.y) ImGui::SetWindowPos(window, ImVec2(in.x, in.y));
 }
@@ -64,11 +76,12 @@ void WindowsInView::keep() {
     // The work area starts below the main menu bar of the last frame.
     const float top = ImGui::GetMainViewport()->WorkPos.y;
     if (display.x <= 0.0f || display.y <= top) return;  // minimised: no room to keep anything in
+    const std::pair<float, float> size{display.x, display.y};
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
         if (!userPlaced(*window)) continue;
-        auto& at = keptAt[window->ID];
-        if (at == std::make_pair(display.x, display.y)) continue;
-        at = {display.x, display.y};
-        moveInside(window, display, top);
+        const auto kept = keptAt.find(window->ID);
+        if (kept != keptAt.end() && kept->second == size) continue;
+        moveInside(window, kept != keptAt.end() ? &kept->second : nullptr, display, top);
+        keptAt[window->ID] = size;
     }
 }

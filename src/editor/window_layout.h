@@ -4,12 +4,14 @@
 // recognisable) and the sprite-sheet browser. The game stays visible in the
 // middle. The layout file keeps whatever the user moves afterwards.
 //
-// The windows stay in view: when the display changes size (the game window
-// resized, F11 into or out of full screen), and when a window is first seen
-// at the display's size (a layout file from a larger screen), each window is
-// moved back inside the display below the main menu bar, and shrunk where it
-// is larger than that room. Between size changes a window stays where the
-// user puts it, partly out of view too.
+// The windows stay in view. When the display changes size (the game window
+// resized, F11 into or out of full screen) each window's place and size
+// follow it in proportion, so the windows keep their arrangement and F11 out
+// and back puts them where they were. Then, and when a window is first seen
+// at the display's size (a layout file from a larger screen), a window not
+// wholly inside the display below the main menu bar is moved inside, and
+// shrunk where it is larger than that room. Between size changes a window
+// stays where the user puts it, partly out of view too.
 #pragma once
 
 #include <map>
@@ -34,9 +36,16 @@ void placeWindowOnFirstUse(EditorWindow window);
 // rectangle already inside comes back as it is.
 EditorWindowRect keptInside(EditorWindowRect rect, float displayWidth, float displayHeight, float top);
 
+// The rectangle of a display of size `from` carried over to one of size `to`
+// in proportion: across the whole width, and down the room below `top`.
+// Rounded to whole pixels.
+EditorWindowRect scaledToDisplay(EditorWindowRect rect, float fromWidth, float fromHeight, float toWidth,
+                                 float toHeight, float top);
+
 // Moves the GUI's movable top-level windows (not menus, popups, tooltips or
 // child regions) back inside the display below the main menu bar, each once
-// per display size it is seen at.
+// per display size it is seen at, carried over in proportion from the last
+// size it was kept at.
 class WindowsInView {
 public:
     // Once a GUI frame, after the frame began and before the windows are

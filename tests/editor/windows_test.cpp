@@ -215,11 +215,41 @@ protected:
     }
     static constexpr const char* kWindows[] = {"test", "Properties", "Prefabs", "textureBrowser",
                                                "spriteSheetBrowser", "Settings"};
+
+    static ImRect rectOf(const char* name) { return window(name)->Rect(); }
+    static bool apart(const ImRect& a, const ImRect& b) {
+        return a.Max.x <= b.Min.x || b.Max.x <= a.Min.x || a.Max.y <= b.Min.y || b.Max.y <= a.Min.y;
+    }
 };
 
-TEST_P(WindowsInViewTest, EveryWindowIsInsideTheDisplayAfterItsSizeChanges) {
+// Inside, and arranged as before: windows side by side stay apart (the
+// columns do not come to cover the row below them).
+TEST_P(WindowsInViewTest, EveryWindowIsInsideTheDisplayAfterItsSizeChangesAndKeepsItsArrangement) {
+    std::vector<std::pair<const char*, const char*>> apartBefore;
+    for (const char* a : kWindows)
+        for (const char* b : kWindows)
+            if (std::string(a) < b && apart(rectOf(a), rectOf(b))) apartBefore.push_back({a, b});
+    ASSERT_FALSE(apartBefore.empty());
     changeSize();
     expectAllInside();
+    for (const auto& [a, b] : apartBefore) EXPECT_TRUE(apart(rectOf(a), rectOf(b))) << a << " now overlaps " << b;
+}
+
+// F11 out of full screen and back: every window is where it was, give or
+// take the whole pixels each way rounds to.
+TEST_P(WindowsInViewTest, ASizeChangeAndBackPutsEveryWindowBack) {
+    std::vector<ImRect> before;
+    for (const char* name : kWindows) before.push_back(rectOf(name));
+    changeSize();
+    ImGui::GetIO().DisplaySize = GetParam().from;
+    frames(2);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const ImRect now = rectOf(kWindows[i]);
+        EXPECT_NEAR(now.Min.x, before[i].Min.x, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Min.y, before[i].Min.y, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Max.x, before[i].Max.x, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Max.y, before[i].Max.y, 2.0f) << kWindows[i];
+    }
 }
 
 // A designer's own placement, partly out of view, also after the display grows.
