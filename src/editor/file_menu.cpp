@@ -12,6 +12,9 @@
 // level (the level start removed spawners and spawned players). Each popup
 // and the status line show the outcome of the last save.
 //
+// The Load list opens below the menu bar however many files the folder holds,
+// no higher than the room there and scrolling past it.
+//
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
 // scene with player spawners as a level, any other as the scene manager's
