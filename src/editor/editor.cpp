@@ -6,7 +6,8 @@
 //
 // The GUI library has no docking here: each window gets a first-use place in a
 // layout of columns (tools on the left, properties on the right, prefabs and
-// browsers along the bottom), and the layout file keeps what the user moves.
+// browsers along the bottom), the layout file keeps what the user moves, and
+// a change of the display's size moves every window back into view.
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 
@@ -163,10 +164,7 @@ void Editor::update() {
     if (!ImGui::GetCurrentContext()) return;
     GLFWwindow* window = getWindow().glfwWindow;
     if (!window || !getWindow().focused) return;
-    if (fontSize != appliedFontSize) {
-        ImGui::GetIO().FontGlobalScale = (float)fontSize / 18.0f;
-        appliedFontSize = fontSize;
-    }
+    applyFontSize();
     runHotKeys();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
@@ -175,12 +173,20 @@ void Editor::update() {
 }
 
 void Editor::runFrame() {
+    applyFontSize();
     runHotKeys();
     drawFrame();
 }
 
+void Editor::applyFontSize() {
+    if (fontSize == appliedFontSize) return;
+    ImGui::GetIO().FontGlobalScale = (float)fontSize / 18.0f;
+    appliedFontSize = fontSize;
+}
+
 void Editor::drawFrame() {
     ImGui::NewFrame();
+    windowsInView.keep();
     gizmo::beginFrame();
     drawMainMenuBar();
     drawToolWindow();

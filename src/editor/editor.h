@@ -10,6 +10,7 @@
 #pragma once
 
 #include "editor/undo_command.h"
+#include "editor/window_layout.h"
 #include "reflection/editor_record.h"
 
 #include <cstdint>
@@ -36,8 +37,9 @@ public:
     void shutdown();
     // One GUI frame over the finished picture, when the window has focus.
     void update();
-    // Everything of one editor frame between the back ends' frames: the hot
-    // keys and picking on the previous frame's input, then NewFrame, the menus
+    // Everything of one editor frame between the back ends' frames: the font
+    // size, the hot keys and picking on the previous frame's input, then
+    // NewFrame, the menus
     // and windows, the gizmo, and Render. Needs a GUI context only.
     void runFrame();
 
@@ -135,6 +137,8 @@ public:
     uint32_t levelSeed = 0;  // shuffle seed of a loaded level's start; 0 draws one
 
 private:
+    // "Font Size" as the GUI's font scale (fontSize / 18), when it changed.
+    void applyFontSize();
     void runHotKeys();
     void drawFrame();
     void runCloneChord();
@@ -196,6 +200,7 @@ private:
     bool picked = false;                  // a pick click happened
     int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
     int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
+    WindowsInView windowsInView;          // moves the windows back into view on a size change
     // One latch per chord: set when the chord fires, cleared while its key is up.
     struct HotKeyLatch {
         bool undo = false;

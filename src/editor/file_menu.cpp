@@ -15,6 +15,9 @@
 // editor built alone, is saved over one. Each popup and the status line show
 // the outcome of the last save; a refusal is printed on standard error too.
 //
+// The Load list opens below the menu bar however many files the folder holds,
+// no higher than the room there and scrolling past it.
+//
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
 // scene with player spawners as a level, any other as the scene manager's
@@ -28,6 +31,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <filesystem>
 #include <iostream>
 
@@ -67,6 +71,15 @@ bool sameFile(const std::string& a, const std::string& b) {
     if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
     std::error_code error;
     return fs::equivalent(a, b, error) && !error;
+}
+
+// The height a menu of the main menu bar may take and still open below it:
+// from the bar's bottom (the clip rectangle the bar draws in, which the GUI
+// keeps a menu clear of) to the display's bottom less its safe-area margin.
+float roomBelowMenuBar() {
+    const float barBottom = ImGui::GetWindowDrawList()->GetClipRectMax().y;
+    const float bottom = ImGui::GetIO().DisplaySize.y - ImGui::GetStyle().DisplaySafeAreaPadding.y;
+    return std::max(bottom - barBottom, 0.0f);
 }
 
 }  // namespace
@@ -141,6 +154,11 @@ void Editor::drawFileMenu() {
         }
         ImGui::EndMenu();
     }
+    // However many scene files there are, the list opens below the bar, as
+    // high as the room there and scrolling: every file can be reached, and
+    // the release of the click that opened the list lands on the bar, never
+    // on a file (a list taller than the display was moved up over the bar).
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(FLT_MAX, roomBelowMenuBar()));
     if (ImGui::BeginMenu("Load")) {
         for (const std::string& name : listSceneFiles(kContentFolder))
             if (ImGui::MenuItem(name.c_str())) loadSceneFile(name);

@@ -1,9 +1,11 @@
-// The column layout of the editor's windows.
+// The column layout of the editor's windows, and keeping them in view.
 #include "editor/window_layout.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 EditorWindowRect firstUseRect(EditorWindow window, float width, float height) {
     const float top = 24.0f;  // below the main menu bar
@@ -26,4 +28,60 @@ void placeWindowOnFirstUse(EditorWindow window) {
     const EditorWindowRect r = firstUseRect(window, display.x, display.y);
     ImGui::SetNextWindowPos(ImVec2(r.x, r.y), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(r.width, r.height), ImGuiCond_FirstUseEver);
+}
+
+EditorWindowRect keptInside(EditorWindowRect r, float width, float height, float top) {
+    const float room = std::max(height - top, 0.0f);
+    r.width = std::min(r.width, width);
+    r.height = std::min(r.height, room);
+    r.x = std::clamp(r.x, 0.0f, width - r.width);
+    r.y = std::clamp(r.y, top, height - r.height);
+    return r;
+}
+
+EditorWindowRect scaledToDisplay(EditorWindowRect r, float fromWidth, float fromHeight, float toWidth,
+                                 float toHeight, float top) {
+    if (fromWidth <= 0.0f || fromHeight <= top) return r;
+    const float across = toWidth / fromWidth, down = (toHeight - top) / (fromHeight - top);
+    return {std::round(r.x * across), std::round(top + (r.y - top) * down), std::round(r.width * across),
+            std::round(r.height * down)};
+}
+
+namespace {
+
+// The windows a user places: neither menus, popups, tooltips nor child
+// regions, nor the fixed main menu bar.
+bool userPlaced(const ImGuiWindow& window) {
+    const ImGuiWindowFlags notPlaced = ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Popup |
+                                       ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_NoMove;
+    return !(window.Flags & notPlaced) && !window.IsFallbackWindow;
+}
+
+// Carried over from the display the window was last kept in (none: as it
+// is), then kept inside; measured with the window's full size, so a
+// collapsed window also fits once it is opened again.
+void moveInside(ImGuiWindow* window, const std::pair<float, float>* from, ImVec2 display, float top) {
+    const EditorWindowRect now{window->Pos.x, window->Pos.y, window->SizeFull.x, window->SizeFull.y};
+    const EditorWindowRect carried =
+        from ? scaledToDisplay(now, from->first, from->second, display.x, display.y, top) : now;
+    const EditorWindowRect in = keptInside(carried, display.x, display.y, top);
+    if (in.width != now.width || in.height != now.height) ImGui::SetWindowSize(window, ImVec2(in.width, in.height));
+    if (in.x != now.x || in.y != now.y) ImGui::SetWindowPos(window, ImVec2(in.x, in.y));
+}
+
+}  // namespace
+
+void WindowsInView::keep() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // The work area starts below the main menu bar of the last frame.
+    const float top = ImGui::GetMainViewport()->WorkPos.y;
+    if (display.x <= 0.0f || display.y <= top) return;  // minimised: no room to keep anything in
+    const std::pair<float, float> size{display.x, display.y};
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (!userPlaced(*window)) continue;
+        const auto kept = keptAt.find(window->ID);
+        if (kept != keptAt.end() && kept->second == size) continue;
+        moveInside(window, kept != keptAt.end() ? &kept->second : nullptr, display, top);
+        keptAt[window->ID] = size;
+    }
 }

@@ -2,14 +2,19 @@
 // windows over the game and a second press hides them (the splash may have
 // moved on to the menu behind them by then), the texture browser shows the
 // game's pictures at a size one can tell apart, Alt+F4 still exits
-// with code 0, the layout file is written where git ignores it, and a content
-// folder without the editor's font still runs (the GUI's own font stands in).
+// with code 0, the layout file is written where git ignores it, a content
+// folder without the editor's font still runs (the GUI's own font stands in),
+// and F11 with the editor shown keeps its windows inside the smaller window.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "app/process_helpers.h"
 #include "editor/window_layout.h"
@@ -83,23 +88,74 @@ TEST(EditorWindow, CtrlShiftJShowsAndHidesTheEditorAndTheLayoutFileIsIgnored) {
     for (const char* suffix : {"", ".shown.png", ".hidden.png"}) std::remove((shot + suffix).c_str());
 }
 
-TEST(EditorWindow, RunsInAContentFolderWithoutTheEditorFont) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
-    const support::TempFolder temp("tb_nofont_");
-    ASSERT_FALSE(temp.path.empty());
-    const fs::path folder = temp.path;
+// A working folder whose content folder links to the shipped files, less the
+// font file `leftOut` ("" for none); the editor's layout file goes to its own
+// "bin/data".
+void linkShippedContent(const fs::path& folder, const std::string& leftOut) {
     const fs::path content = fs::path(TB_SOURCE_DIR) / "bin" / "content";
     fs::create_directories(folder / "bin" / "content" / "fonts");
     for (const auto& entry : fs::directory_iterator(content))
         if (entry.path().filename() != "fonts") fs::create_symlink(entry.path(), folder / "bin" / "content" / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(content / "fonts"))
-        if (entry.path().filename() != "Baloo-Regular.ttf")
+        if (entry.path().filename() != leftOut)
             fs::create_symlink(entry.path(), folder / "bin" / "content" / "fonts" / entry.path().filename());
+}
+
+TEST(EditorWindow, RunsInAContentFolderWithoutTheEditorFont) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_nofont_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path folder = temp.path;
+    linkShippedContent(folder, "Baloo-Regular.ttf");
     const std::string shot = (folder / "shot.png").string();
     auto r = editorSession(folder.string(), shot);
     ASSERT_NE(r["window"], "none");
     expectShownThenHidden(r);
     EXPECT_TRUE(fs::exists(folder / "bin" / "data" / "imgui.ini"));
+}
+
+// The windows' rectangles in a layout file: name -> x, y, width, height.
+std::map<std::string, std::array<int, 4>> layoutWindows(const fs::path& file) {
+    std::map<std::string, std::array<int, 4>> windows;
+    std::ifstream in(file);
+    std::string line, name;
+    while (std::getline(in, line)) {
+        if (line.rfind("[Window][", 0) == 0) name = line.substr(9, line.size() - 10);
+        int a = 0, b = 0;
+        if (name.empty() || std::sscanf(line.c_str() + (line.find('=') + 1), "%d,%d", &a, &b) != 2) continue;
+        if (line.rfind("Pos=", 0) == 0) windows[name][0] = a, windows[name][1] = b;
+        if (line.rfind("Size=", 0) == 0) windows[name][2] = a, windows[name][3] = b;
+    }
+    return windows;
+}
+
+// F11 out of full screen with the editor shown: the window is smaller than
+// the screen the editor's windows were placed on, and each of them is moved
+// inside it (the layout file written at exit holds where they were).
+TEST(EditorWindow, F11WithTheEditorShownKeepsEveryEditorWindowInsideTheSmallerWindow) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_editor_f11_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path folder = temp.path;
+    linkShippedContent(folder, "");
+    const std::string shot = (folder / "shot.png").string();
+    auto r = runAndCollect("cd '" + folder.string() + "' && '" + std::string(TB_SOURCE_DIR) +
+                           "/tools/own_display.sh' 1920x1080x24 bash '" + std::string(TB_SOURCE_DIR) +
+                           "/tests/app/window_session.sh' '" + gameBinaryPath() + "' editorf11 " + shot);
+    ASSERT_NE(r["window"], "none");
+    ASSERT_EQ(r["editor_shown"], "1");
+    ASSERT_EQ(r["after_f11"], "1600x900");
+    EXPECT_EQ(r["editor_windowed"], "1");
+    EXPECT_EQ(r["exit"], "0");
+    EXPECT_EQ(r["sanitizer_reports"], "0");
+    const auto windows = layoutWindows(folder / "bin" / "data" / "imgui.ini");
+    for (const char* name : {"test", "Properties", "Prefabs", "textureBrowser", "spriteSheetBrowser"}) {
+        auto found = windows.find(name);
+        ASSERT_NE(found, windows.end()) << name << " not in the layout file";
+        const auto& [x, y, width, height] = found->second;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= 1600 && y + height <= 900)
+            << name << " at " << x << "," << y << " size " << width << "x" << height;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 # Drives the real game binary on the X display this script was started on:
 # waits for its window, takes a screenshot, optionally toggles full screen with
 # F11 (out, or out and back in "f11back" mode, with a screenshot of the first
-# frame after), then closes it with Alt+F4 (held, or tapped at once in "quick"
-# mode). Prints "key=value" lines for the caller.
+# frame after; out with the editor shown in "editorf11" mode), then closes it
+# with Alt+F4 (held, or tapped at once in "quick" mode). Prints "key=value"
+# lines for the caller.
 set -u
 BIN="$1"
 MODE="${2:-plain}"
@@ -198,6 +199,28 @@ if [ "$MODE" = "editor" ]; then
     probe "$state" "$SHOT.$state.png"
     [ "$state" = shown ] && shown_left=$left && shown_right=$right
   done
+fi
+if [ "$MODE" = "editorf11" ]; then
+  # Ctrl+Shift+J shows the editor over the full screen, then F11 takes the
+  # game to its smaller window with the editor still shown; the game exits
+  # once the editor has drawn in the window a while (its layout file, written
+  # at exit, tells where the windows ended up).
+  px() { convert "$1" -format "%[fx:int(255*p{$2}.r)],%[fx:int(255*p{$2}.g)],%[fx:int(255*p{$2}.b)]" info:; }
+  # Waits up to 30 s for the editor's opaque menu bar at the screen pixel $1.
+  wait_menu_bar() {
+    for _ in $(seq 1 60); do
+      import -window root "$SHOT" 2>/dev/null && [ "$(px "$SHOT" "$1")" = "36,36,36" ] && return 0
+      sleep 0.5
+    done
+    return 1
+  }
+  xdotool keydown ctrl keydown shift keydown j
+  wait_menu_bar 300,10 && echo "editor_shown=1"
+  xdotool keyup j keyup shift keyup ctrl
+  f11_to_window
+  wait_menu_bar "$((X + 300)),$((Y + 10))" && echo "editor_windowed=1"
+  sleep 1
+  import -window root "$SHOT.windowed.png" && echo "windowed_shot=$SHOT.windowed.png"
 fi
 if [ "$MODE" = "quick" ]; then
   # A quick Alt+F4: both keys go down and up at once, as a player's tap can

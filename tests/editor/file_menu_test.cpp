@@ -554,4 +554,84 @@ TEST_F(RoundTripTest, LoadGizmoDragOfAPlatformAndCtrlSChangeOnlyItsPosition) {
     EXPECT_EQ(positionX(text, name.c_str()), (double)ecs.GetComponent<Transform>(platform)->position.x);
 }
 
+
+// A content folder where a designer's "Save as" copies have piled up: more
+// scene files than the display is tall, on several displays and font sizes.
+// The scene being edited has an unsaved edit and an undo step.
+struct ListDisplay {
+    float width, height;
+    int fontSize;
+};
+
+std::string describe(const ListDisplay& d) {
+    return std::to_string((int)d.width) + "x" + std::to_string((int)d.height) + "_font" + std::to_string(d.fontSize);
+}
+void PrintTo(const ListDisplay& d, std::ostream* out) { *out << describe(d); }
+std::string displayName(const testing::TestParamInfo<ListDisplay>& info) { return describe(info.param); }
+
+class TallLoadListTest : public FileMenuTest, public testing::WithParamInterface<ListDisplay> {
+protected:
+    void SetUp() override {
+        FileMenuTest::SetUp();
+        ImGui::GetIO().DisplaySize = ImVec2(GetParam().width, GetParam().height);
+        editor->fontSize = GetParam().fontSize;
+        for (int i = 1; i <= kCopies; ++i) {
+            const std::string name = copyName(i);
+            writeFile("bin/content/" + name + ".json",
+                      "{\"marker\": {\"Component: BaseInfo\": {\"name\": \"" + name + "\"}}}");
+        }
+        editor->sceneFile = "level.json";
+        edited = makeEntity("edited");
+        editor->pushUndo(UndoCommand{});
+        frames(2);
+    }
+    static std::string copyName(int i) { return (i < 10 ? "Copy0" : "Copy") + std::to_string(i); }
+    ImGuiWindow* bar() { return window("##MainMenuBar"); }
+    ImVec2 loadOnBar() { return locateIn(bar(), ImHashStr("Load", 0, ImHashStr("##menubar", 0, bar()->ID)), true); }
+    // Nothing of the Load happened: the scene, its file and its history stay.
+    void expectNothingLoaded() {
+        EXPECT_EQ(editor->sceneFile, "level.json");
+        EXPECT_TRUE(ecs.isLive(edited));
+        EXPECT_EQ(editor->undoHistory.size(), 1u);
+        EXPECT_EQ(ecs.findEntityByName(copyName(1)), -1);
+        EXPECT_TRUE(editor->pendingScene().empty());
+    }
+    static constexpr int kCopies = 80;
+    unsigned edited = 0;
+};
+
+TEST_P(TallLoadListTest, OpensBelowTheBarPicksNothingOnTheOpeningClickAndScrollsToTheLast) {
+    const ImVec2 load = loadOnBar();
+    ASSERT_GE(load.x, 0.0f);
+    gui.heldClick(load, 0.25f);
+    frames(2);
+    expectNothingLoaded();
+    ImGuiWindow* list = topPopup();
+    ASSERT_NE(list, nullptr) << "the click did not open the list";
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    EXPECT_GE(list->Pos.y, bar()->Pos.y + bar()->Size.y - 1.0f);
+    EXPECT_LE(list->Pos.y + list->Size.y, display.y);
+
+    // The wheel brings the last copy into the list, and a click loads it.
+    const std::string last = copyName(kCopies) + ".json";
+    const ImVec2 middle(list->Pos.x + list->Size.x / 2.0f, list->Pos.y + list->Size.y / 2.0f);
+    ImVec2 at = locate(nullptr, ImHashStr(last.c_str(), 0, list->ID));
+    for (int turns = 0; at.x < 0.0f && turns < 100; ++turns) {
+        gui.wheel(middle, -5.0f);
+        at = locate(nullptr, ImHashStr(last.c_str(), 0, list->ID));
+    }
+    ASSERT_GE(at.x, 0.0f) << last << " cannot be reached";
+    EXPECT_LE(at.y, display.y);
+    click(at);
+    EXPECT_EQ(editor->sceneFile, last);
+    EXPECT_NE(ecs.findEntityByName(copyName(kCopies)), -1);
+    EXPECT_FALSE(ecs.isLive(edited));
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplaysAndFontSizes, TallLoadListTest,
+                         testing::Values(ListDisplay{1280.0f, 720.0f, 18}, ListDisplay{1280.0f, 720.0f, 30},
+                                         ListDisplay{1600.0f, 900.0f, 18}, ListDisplay{1000.0f, 600.0f, 40},
+                                         ListDisplay{1280.0f, 1024.0f, 24}),
+                         displayName);
+
 }  // namespace

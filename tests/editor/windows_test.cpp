@@ -1,4 +1,5 @@
-// The "Settings" window, the "Prefabs" window and the texture browser.
+// The "Settings" window, the "Prefabs" window, the texture browser, and every
+// editor window after the display changes size.
 #include "editor_fixture.h"
 
 #include "render/opengl_renderer.h"
@@ -163,5 +164,137 @@ TEST_F(TextureBrowserTest, FifteenButtonsARowAndAClickGivesTheTexture) {
     EXPECT_EQ(ecs.GetComponent<Texture>(e)->textureID, 4u);
     EXPECT_EQ(ecs.GetComponent<Texture>(e)->index, 0u);
 }
+
+// The display changes size with the editor shown: a window resized, or F11
+// into or out of full screen.
+struct SizeChange {
+    ImVec2 from, to;
+};
+
+std::string describe(const SizeChange& c) {
+    auto size = [](ImVec2 s) { return std::to_string((int)s.x) + "x" + std::to_string((int)s.y); };
+    return size(c.from) + "_to_" + size(c.to);
+}
+void PrintTo(const SizeChange& c, std::ostream* out) { *out << describe(c); }
+std::string changeName(const testing::TestParamInfo<SizeChange>& info) { return describe(info.param); }
+
+class WindowsInViewTest : public EditorTest, public testing::WithParamInterface<SizeChange> {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ImGui::GetIO().DisplaySize = GetParam().from;
+        editor->showSettings = true;
+        frames(3);
+    }
+    void changeSize() {
+        ImGui::GetIO().DisplaySize = GetParam().to;
+        frames(2);
+    }
+    // Drags the window by its title bar.
+    void dragTitle(const char* name, ImVec2 by) {
+        ImGuiWindow* w = window(name);
+        drag(ImVec2(w->Pos.x + 40.0f, w->Pos.y + w->TitleBarHeight() / 2.0f), by);
+    }
+    static bool inside(const ImGuiWindow* w, float top, ImVec2 display) {
+        return w->Pos.x >= 0.0f && w->Pos.y >= top && w->Pos.x + w->Size.x <= display.x &&
+               w->Pos.y + w->Size.y <= display.y;
+    }
+    // Each editor window lies inside the display, below the menu bar.
+    void expectAllInside() {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        ImGuiWindow* bar = window("##MainMenuBar");
+        ASSERT_NE(bar, nullptr);
+        const float top = bar->Pos.y + bar->Size.y;
+        for (const char* name : kWindows) {
+            const ImGuiWindow* w = window(name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(inside(w, top, display)) << name << " at " << w->Pos.x << "," << w->Pos.y << " size "
+                                                 << w->Size.x << "x" << w->Size.y << " on " << display.x << "x"
+                                                 << display.y;
+        }
+    }
+    static constexpr const char* kWindows[] = {"test", "Properties", "Prefabs", "textureBrowser",
+                                               "spriteSheetBrowser", "Settings"};
+
+    static ImRect rectOf(const char* name) { return window(name)->Rect(); }
+    static bool apart(const ImRect& a, const ImRect& b) {
+        return a.Max.x <= b.Min.x || b.Max.x <= a.Min.x || a.Max.y <= b.Min.y || b.Max.y <= a.Min.y;
+    }
+};
+
+// Inside, and arranged as before: windows side by side stay apart (the
+// columns do not come to cover the row below them).
+TEST_P(WindowsInViewTest, EveryWindowIsInsideTheDisplayAfterItsSizeChangesAndKeepsItsArrangement) {
+    std::vector<std::pair<const char*, const char*>> apartBefore;
+    for (const char* a : kWindows)
+        for (const char* b : kWindows)
+            if (std::string(a) < b && apart(rectOf(a), rectOf(b))) apartBefore.push_back({a, b});
+    ASSERT_FALSE(apartBefore.empty());
+    changeSize();
+    expectAllInside();
+    for (const auto& [a, b] : apartBefore) EXPECT_TRUE(apart(rectOf(a), rectOf(b))) << a << " now overlaps " << b;
+}
+
+// F11 out of full screen and back: every window is where it was, give or
+// take the whole pixels each way rounds to.
+TEST_P(WindowsInViewTest, ASizeChangeAndBackPutsEveryWindowBack) {
+    std::vector<ImRect> before;
+    for (const char* name : kWindows) before.push_back(rectOf(name));
+    changeSize();
+    ImGui::GetIO().DisplaySize = GetParam().from;
+    frames(2);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const ImRect now = rectOf(kWindows[i]);
+        EXPECT_NEAR(now.Min.x, before[i].Min.x, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Min.y, before[i].Min.y, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Max.x, before[i].Max.x, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Max.y, before[i].Max.y, 2.0f) << kWindows[i];
+    }
+}
+
+// A designer's own placement, partly out of view, also after the display grows.
+using DraggedOutTest = WindowsInViewTest;
+
+TEST_P(DraggedOutTest, WindowsTheDesignerDraggedPartlyOutComeBackInside) {
+    dragTitle("Properties", ImVec2(250.0f, 0.0f));
+    dragTitle("test", ImVec2(-200.0f, 0.0f));
+    dragTitle("Prefabs", ImVec2(0.0f, 150.0f));
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // Where the designer put them they stay while the size stays.
+    for (const char* name : {"Properties", "test", "Prefabs"})
+        EXPECT_FALSE(inside(window(name), 0.0f, display)) << name << " was not dragged out";
+    changeSize();
+    expectAllInside();
+}
+
+// A layout file written on a larger screen, read at the start of a run on a
+// smaller one: the windows it places beyond the display come into view.
+using LayoutFileTest = EditorTest;
+
+TEST_F(LayoutFileTest, WindowsItPlacesBeyondASmallerDisplayComeIntoView) {
+    ImGui::LoadIniSettingsFromMemory("[Window][Properties]\nPos=1580,24\nSize=340,1000\nCollapsed=0\n\n"
+                                     "[Window][textureBrowser]\nPos=576,860\nSize=1056,220\nCollapsed=0\n");
+    frames(3);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGuiWindow* bar = window("##MainMenuBar");
+    for (const char* name : {"Properties", "textureBrowser"}) {
+        const ImGuiWindow* w = window(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GE(w->Pos.x, 0.0f) << name;
+        EXPECT_GE(w->Pos.y, bar->Pos.y + bar->Size.y) << name;
+        EXPECT_LE(w->Pos.x + w->Size.x, display.x) << name;
+        EXPECT_LE(w->Pos.y + w->Size.y, display.y) << name;
+    }
+}
+
+const SizeChange kShrinks[] = {{{1600.0f, 900.0f}, {1000.0f, 600.0f}},
+                                {{1920.0f, 1080.0f}, {1600.0f, 900.0f}},
+                                {{1280.0f, 1024.0f}, {1000.0f, 600.0f}},
+                                {{1600.0f, 900.0f}, {1280.0f, 1024.0f}}};
+INSTANTIATE_TEST_SUITE_P(SizeChanges, WindowsInViewTest, testing::ValuesIn(kShrinks), changeName);
+INSTANTIATE_TEST_SUITE_P(SizeChanges, DraggedOutTest,
+                         testing::Values(kShrinks[0], kShrinks[1], kShrinks[2], kShrinks[3],
+                                         SizeChange{{1600.0f, 900.0f}, {1920.0f, 1080.0f}}),
+                         changeName);
 
 }  // namespace

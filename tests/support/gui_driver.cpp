@@ -72,6 +72,22 @@ void GuiDriver::click(ImVec2 at, int button) {
     frame();
 }
 
+void GuiDriver::heldClick(ImVec2 at, float seconds, int button) {
+    moveMouse(at);
+    frame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseDown[button] = true;
+    for (float held = 0.0f; held < seconds; held += io.DeltaTime) frame();
+    io.MouseDown[button] = false;
+    frame();
+}
+
+void GuiDriver::wheel(ImVec2 at, float steps) {
+    moveMouse(at);
+    ImGui::GetIO().MouseWheel = steps;
+    frame();
+}
+
 void GuiDriver::drag(ImVec2 at, ImVec2 by) {
     moveMouse(at);
     frame();

@@ -32,6 +32,11 @@ public:
     void moveMouse(ImVec2 at);
     // Move, press, release over frames: a full click.
     void click(ImVec2 at, int button = 0);
+    // Move, press, hold for `seconds` of frames, release: a click as a real
+    // mouse makes it, whose button stays down for a while.
+    void heldClick(ImVec2 at, float seconds, int button = 0);
+    // Turns the mouse wheel over `at` by `steps` notches (negative: down).
+    void wheel(ImVec2 at, float steps);
     // Press at `at`, move by `by` over four frames, release: one drag.
     void drag(ImVec2 at, ImVec2 by);
     // Presses a key (GLFW code) for one frame and releases it.
