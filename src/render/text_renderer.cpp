@@ -1,5 +1,6 @@
 // Font rasterisation with FreeType (fill and stroked outside border per
-// character), the glyph-quad layout, and the renderer's four text renderers.
+// character, each measured before it is drawn), the glyph-quad layout, and
+// the renderer's four text renderers with the fonts each falls back to.
 #include "render/text_renderer.h"
 
 #include <GL/glew.h>
