@@ -3,10 +3,11 @@
 # UndefinedBehaviorSanitizer) in build/fuzz and runs every target for SECONDS
 # each (default 60), as many at once as the machine has cores (FUZZ_JOBS sets
 # fewer). Each target starts from its seed corpus (tools/fuzz/corpus/<target>/,
-# and for the editor's font the shipped fonts in bin/content/fonts/; never
-# written to) and grows a working corpus in build/fuzz/corpus/<target>/.
+# and for the editor's and the text's fonts the shipped fonts in
+# bin/content/fonts/; never written to) and grows a working corpus in
+# build/fuzz/corpus/<target>/.
 # Per input: at most 2 s (the image target 20 s, see timeout_of), 512 MB and
-# 64 KiB (the editor's font 128 KiB, see max_len_of).
+# 64 KiB (the fonts 128 KiB, see max_len_of).
 # Prints per target the runs, the coverage reached and every crash, hang or
 # leak with the path of its reproducer; exits non-zero when any target found
 # something.
@@ -20,7 +21,7 @@ tools/install-deps.sh fuzz
 BUILD="$PWD/build/fuzz"
 JOBS="${FUZZ_JOBS:-$(nproc)}"
 TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound
-  editor_font)
+  editor_font text_font)
 if [ $# -gt 0 ]; then TARGETS=("$@"); fi
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_FUZZ=ON \
@@ -42,11 +43,12 @@ timeout_of() {
   esac
 }
 
-# Bytes one input may hold: the editor's font starts from whole fonts (the
-# editor's own is 94 KiB).
+# Bytes one input may hold: the font targets start from whole fonts (the
+# editor's own is 94 KiB; the 5 MB pixel font of the titles seeds only its
+# first 128 KiB).
 max_len_of() {
   case "$1" in
-    editor_font) echo 131072 ;;
+    editor_font | text_font) echo 131072 ;;
     *) echo 65536 ;;
   esac
 }
@@ -56,7 +58,7 @@ max_len_of() {
 seeds_of() {
   if [ -d "tools/fuzz/corpus/$1" ]; then echo "$PWD/tools/fuzz/corpus/$1"; fi
   case "$1" in
-    editor_font) echo "$PWD/bin/content/fonts" ;;
+    editor_font | text_font) echo "$PWD/bin/content/fonts" ;;
   esac
 }
 

@@ -90,7 +90,7 @@ std::optional<float> depthAt(unsigned id, const BaseInfo& info, const Transform&
         depth = std::min(*depth, spriteDepth(texture->layer, info.tag));
     const TextComponent* text = ecs.GetComponent<TextComponent>(id);
     if (!text || text->text.empty()) return depth;
-    const TextRenderer* font = renderer ? pickTextRenderer(*renderer, text->font) : nullptr;
+    const TextRenderer* font = renderer ? usableTextRenderer(*renderer, text->font) : nullptr;
     if (!font) {
         if (inRectangle && text->diagetic) depth = std::min(*depth, kTextDepth);
         return depth;

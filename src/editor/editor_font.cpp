@@ -14,9 +14,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include "platform/content_file.h"
+#include "render/glyph_bound.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,46 +132,25 @@ std::string glyphLocationProblem(const std::vector<unsigned char>& bytes, const 
 }
 
 // The largest glyph side, in pixels, the GUI's FreeType builder is given at
-// `pixels`: a few times the size (no sound font's glyph reaches one and a
-// half times it), and never more than 256, since the builder holds the
-// glyph's pixels (4 bytes each) in a buffer of 256 KiB.
-constexpr int kGlyphSizeFactor = 4;
-constexpr int kBuilderGlyphSide = 256;
+// `pixels`: the bound of every font, and never more than 256, since the
+// builder holds the glyph's pixels (4 bytes each) in a buffer of 256 KiB.
+constexpr FT_Pos kBuilderGlyphSide = 256;
 
-FT_Pos largestGlyphSide(uint32_t pixels) {
-    return std::min<FT_Pos>(FT_Pos(pixels) * kGlyphSizeFactor, kBuilderGlyphSide);
-}
-
-// Whole pixels below a 26.6 fixed-point coordinate, and above it.
-FT_Pos floorPixel(FT_Pos at) { return at >= 0 ? at / 64 : -((63 - at) / 64); }
-FT_Pos ceilPixel(FT_Pos at) { return -floorPixel(-at); }
-
-std::string tooLarge(FT_ULong c, FT_Pos width, FT_Pos height, uint32_t pixels) {
-    char text[128];
-    std::snprintf(text, sizeof text, "the glyph of U+%04lX is far larger than its size (%ld x %ld pixels at %u)",
-                  static_cast<unsigned long>(c), static_cast<long>(width), static_cast<long>(height), pixels);
-    return text;
-}
+FT_Pos builderGlyphSide(uint32_t pixels) { return std::min(largestGlyphSide(pixels), kBuilderGlyphSide); }
 
 // Loads and draws the glyph of `c` as the builder does at `pixels`; its
 // outline box (measured before drawing, so a huge glyph is never drawn) and
-// its bitmap must be no larger than the largest glyph side.
+// its bitmap must be no larger than the builder's largest glyph side.
 std::string characterProblem(FT_Face face, FT_ULong c, uint32_t pixels) {
     const FT_UInt glyph = FT_Get_Char_Index(face, c);
     if (glyph == 0) return "";
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL)) return "a glyph cannot be read";
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return "a glyph is not an outline";
-    const FT_Pos largest = largestGlyphSide(pixels);
-    FT_BBox box;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
-    const FT_Pos width = ceilPixel(box.xMax) - floorPixel(box.xMin);
-    const FT_Pos height = ceilPixel(box.yMax) - floorPixel(box.yMin);
-    if (width > largest || height > largest) return tooLarge(c, width, height, pixels);
+    const FT_Pos largest = builderGlyphSide(pixels);
+    std::string problem = glyphSideProblem(c, glyphSide(*face->glyph), pixels, largest);
+    if (!problem.empty()) return problem;
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return "a glyph cannot be drawn";
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    if (FT_Pos(bitmap.width) > largest || FT_Pos(bitmap.rows) > largest)
-        return tooLarge(c, bitmap.width, bitmap.rows, pixels);
-    return "";
+    return glyphSideProblem(c, glyphSide(*face->glyph), pixels, largest);
 }
 
 // FreeType loads and draws, as the GUI's FreeType font builder does at that

@@ -1,5 +1,6 @@
 // Font rasterisation with FreeType (fill and stroked outside border per
-// character), the glyph-quad layout, and the renderer's four text renderers.
+// character, each measured before it is drawn), the glyph-quad layout, and
+// the renderer's four text renderers with the fonts each falls back to.
 #include "render/text_renderer.h"
 
 #include <GL/glew.h>
@@ -17,11 +18,14 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/content_file.h"
 #include "platform/content_path.h"
+#include "render/glyph_bound.h"
 #include "render/opengl_renderer.h"
 #include "render/render_state.h"
 #include "render/render_systems.h"
@@ -73,30 +77,73 @@ Glyph uploadGlyph(const RasterGlyph& raster) {
     return glyph;
 }
 
+// The two faces of one font, its stroker, and the sides its glyphs may have:
+// the fill's, and the stroked outline's, which is grown by the stroke on
+// every side.
+struct FontFaces {
+    FT_Face fill = nullptr;
+    FT_Face outline = nullptr;
+    FT_Stroker stroker = nullptr;
+    uint32_t pixels = 0;
+    FT_Pos largestFill = 0;
+    FT_Pos largestOutline = 0;
+};
+
 // The stroked outside border of the outline face's loaded glyph, rasterised.
-// Returns false (after the message) when a step fails.
-bool strokeOutline(FT_Face face, FT_Stroker stroker, RasterGlyph& out, std::string& log) {
+// Returns false after the message when a step fails, or with `refusal` set
+// (and nothing drawn) when the border's box is beyond the font's bound.
+bool strokeOutline(const FontFaces& faces, FT_ULong code, RasterGlyph& out, std::string& log,
+                   std::string& refusal) {
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(face->glyph, &glyph)) {
+    if (FT_Get_Glyph(faces.outline->glyph, &glyph)) {
         log += "ERROR::FREETYTPE: Failed to get glyph\n";
         return false;
     }
     // The source glyph is released on success; on failure it is still ours.
-    if (FT_Glyph_StrokeBorder(&glyph, stroker, false, true)) {
+    if (FT_Glyph_StrokeBorder(&glyph, faces.stroker, false, true)) {
         log += "ERROR::FREETYTPE: Failed to stroke border\n";
         FT_Done_Glyph(glyph);
         return false;
     }
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) ||
-        glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+    FT_BBox box;
+    FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_UNSCALED, &box);  // 26.6 for an outline
+    refusal = glyphSideProblem(code, pixelSide(box), faces.pixels, faces.largestOutline);
+    const bool drawn = refusal.empty() && !FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) &&
+                       glyph->format == FT_GLYPH_FORMAT_BITMAP;
+    if (drawn) {
+        auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        out = rasterGlyph(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top,
+                          uint32_t(glyph->advance.x >> 10));  // 16.16 -> 26.6
+    } else if (refusal.empty()) {
         log += "ERROR::FREETYTPE: Failed to stroke border\n";
-        FT_Done_Glyph(glyph);
-        return false;
     }
-    auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    out = rasterGlyph(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top,
-                      uint32_t(glyph->advance.x >> 10));  // 16.16 -> 26.6
     FT_Done_Glyph(glyph);
+    return drawn;
+}
+
+// The fill and the outline of `code` rasterised into `out`. False when the
+// character is left out: after its message when a step failed, or with
+// `refusal` set when a glyph is far larger than the font's size. Each glyph
+// is measured before it is drawn, so such a glyph never is.
+bool rasteriseCharacter(const FontFaces& faces, FT_ULong code, RasterisedFont::Character& out, std::string& log,
+                        std::string& refusal) {
+    if (FT_Load_Char(faces.fill, code, FT_LOAD_DEFAULT) || FT_Load_Char(faces.outline, code, FT_LOAD_NO_BITMAP)) {
+        log += "ERROR::FREETYTPE: Failed to load Glyph\n";
+        return false;
+    }
+    const FT_GlyphSlot slot = faces.fill->glyph;
+    refusal = glyphSideProblem(code, glyphSide(*slot), faces.pixels, faces.largestFill);
+    if (refusal.empty())
+        refusal = glyphSideProblem(code, glyphSide(*faces.outline->glyph), faces.pixels, faces.largestFill);
+    if (!refusal.empty()) return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) {
+        log += "ERROR::FREETYTPE: Failed to load Glyph\n";
+        return false;
+    }
+    refusal = glyphSideProblem(code, glyphSide(*slot), faces.pixels, faces.largestFill);
+    if (!refusal.empty() || !strokeOutline(faces, code, out.outline, log, refusal)) return false;
+    out.code = char(code);
+    out.fill = rasterGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, uint32_t(slot->advance.x));
     return true;
 }
 
@@ -189,33 +236,40 @@ RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeW
     // which outlive them (released at the end of this function).
     std::vector<unsigned char> bytes;
     const FileProblem problem = readContentFile(path, kFontFileLimit, bytes);
-    FT_Face face = openFace(library, path, bytes, problem, log);
-    FT_Face outlineFace = openFace(library, path, bytes, problem, log);
-    if (face) FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
-    if (outlineFace) FT_Set_Pixel_Sizes(outlineFace, 0, FT_UInt(pixelSize));
+    FontFaces faces;
+    faces.fill = openFace(library, path, bytes, problem, log);
+    faces.outline = openFace(library, path, bytes, problem, log);
+    if (faces.fill) FT_Set_Pixel_Sizes(faces.fill, 0, FT_UInt(pixelSize));
+    if (faces.outline) FT_Set_Pixel_Sizes(faces.outline, 0, FT_UInt(pixelSize));
+    faces.pixels = uint32_t(std::max(pixelSize, 0));
+    faces.largestFill = largestGlyphSide(faces.pixels);
+    faces.largestOutline = faces.largestFill + 2 * FT_Pos(std::max(strokeWidth, 0));
 
-    FT_Stroker stroker = nullptr;
-    if (library && FT_Stroker_New(library, &stroker)) stroker = nullptr;
-    if (stroker)
-        FT_Stroker_Set(stroker, FT_Fixed(strokeWidth) * 64, FT_STROKER_LINECAP_ROUND,
+    if (library && FT_Stroker_New(library, &faces.stroker)) faces.stroker = nullptr;
+    if (faces.stroker)
+        FT_Stroker_Set(faces.stroker, FT_Fixed(strokeWidth) * 64, FT_STROKER_LINECAP_ROUND,
                        FT_STROKER_LINEJOIN_ROUND, 0);
 
     for (int code = 0; code < 128; ++code) {
-        if (!face || !outlineFace || !stroker || FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) ||
-            FT_Load_Char(outlineFace, FT_ULong(code), FT_LOAD_NO_BITMAP)) {
+        if (!faces.fill || !faces.outline || !faces.stroker) {
             log += "ERROR::FREETYTPE: Failed to load Glyph\n";
             continue;
         }
         RasterisedFont::Character character;
-        character.code = char(code);
-        if (!strokeOutline(outlineFace, stroker, character.outline, log)) continue;
-        const FT_GlyphSlot slot = face->glyph;
-        character.fill = rasterGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, uint32_t(slot->advance.x));
-        font.characters.push_back(std::move(character));
+        std::string refusal;
+        if (rasteriseCharacter(faces, FT_ULong(code), character, log, refusal)) {
+            font.characters.push_back(std::move(character));
+        } else if (!refusal.empty()) {
+            // The whole font goes, with one line instead of what came before.
+            font.characters.clear();
+            font.refused = true;
+            log = "ERROR::FREETYPE: Refused font \"" + path + "\": " + refusal + "\n";
+            break;
+        }
     }
 
-    if (stroker) FT_Stroker_Done(stroker);
-    if (face) FT_Done_Face(face);
+    if (faces.stroker) FT_Stroker_Done(faces.stroker);
+    if (faces.fill) FT_Done_Face(faces.fill);
     if (library) FT_Done_FreeType(library);  // also releases the outline face
     return font;
 }
@@ -309,15 +363,24 @@ std::optional<TextBox> TextRenderer::textBox(const std::string& text, float x, f
     return box;
 }
 
-TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font) {
-    switch (font) {
-        case Baloo:
-            return renderer.useDyslexicFont ? renderer.dyslexicFont : renderer.balooFont;
-        case ThickBaloo:
-            return renderer.useDyslexicFont ? renderer.dyslexicFont : renderer.thickBalooFont;
-        default:
-            return renderer.thaleahFatFont;
+std::array<TextRenderer*, 3> textRendererChoices(const OpenGLRenderer& renderer, TextFonts font) {
+    if (font != Baloo && font != ThickBaloo) {
+        const std::array<TextRenderer*, 3> rounded = textRendererChoices(renderer, Baloo);
+        return {renderer.thaleahFatFont, rounded[0], rounded[1]};
     }
+    TextRenderer* own = font == Baloo ? renderer.balooFont : renderer.thickBalooFont;
+    if (renderer.useDyslexicFont) return {renderer.dyslexicFont, own, renderer.thaleahFatFont};
+    return {own, renderer.dyslexicFont, renderer.thaleahFatFont};
+}
+
+TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font) {
+    return textRendererChoices(renderer, font)[0];
+}
+
+TextRenderer* usableTextRenderer(const OpenGLRenderer& renderer, TextFonts font) {
+    for (TextRenderer* choice : textRendererChoices(renderer, font))
+        if (choice && !choice->glyphs.empty()) return choice;
+    return nullptr;
 }
 
 void drawTextQueue(OpenGLRenderer& renderer) {
@@ -329,7 +392,7 @@ void drawTextQueue(OpenGLRenderer& renderer) {
     std::vector<GlyphQuad> quads;
     std::vector<GlyphRun> runs;
     for (const TextRequest& r : renderer.textQueue) {
-        const TextRenderer* font = pickTextRenderer(renderer, r.font);
+        const TextRenderer* font = usableTextRenderer(renderer, r.font);
         if (!font) continue;
         const size_t first = quads.size();
         font->layoutText(r.text, r.x, r.y, r.scale, r.centered, quads);
@@ -376,10 +439,13 @@ RasterisedFont takeFont(const FontFile& file) {
 
 // A text renderer of `file` that lives until the process ends (this list owns
 // it, so nothing is left unreleased at exit when tests build several renderers).
-TextRenderer* makeFont(unsigned int program, const FontFile& file) {
+// A file refused before, in `refused`, is not reported again.
+TextRenderer* makeFont(unsigned int program, const FontFile& file, std::set<std::string>& refused) {
     using render_state::fonts;
+    RasterisedFont font = takeFont(file);
+    if (font.refused && !refused.insert(font.path).second) font.log.clear();
     fonts.push_back(std::make_unique<TextRenderer>(program));
-    fonts.back()->loadFont(takeFont(file));
+    fonts.back()->loadFont(font);
     return fonts.back().get();
 }
 }  // namespace
@@ -416,10 +482,11 @@ void OpenGLRenderer::initTextRenderers() {
     glUseProgram(textShader);
     buffers.back()->create();
     textBuffer = buffers.back().get();
-    thaleahFatFont = makeFont(textShader, rendererFonts[0]);
-    balooFont = makeFont(textShader, rendererFonts[1]);
-    thickBalooFont = makeFont(textShader, rendererFonts[2]);
-    dyslexicFont = makeFont(textShader, rendererFonts[3]);
+    std::set<std::string> refused;  // both Baloo renderers read one file
+    thaleahFatFont = makeFont(textShader, rendererFonts[0], refused);
+    balooFont = makeFont(textShader, rendererFonts[1], refused);
+    thickBalooFont = makeFont(textShader, rendererFonts[2], refused);
+    dyslexicFont = makeFont(textShader, rendererFonts[3], refused);
 }
 
 void measureRendererFonts(OpenGLRenderer& renderer) {
@@ -435,6 +502,6 @@ void measureRendererFonts(OpenGLRenderer& renderer) {
 void OpenGLRenderer::drawText(std::string text, float x, float y, float scale, bool centered,
                               const glm::vec4& color, const glm::vec4& strokeColor,
                               bool diagetic, TextFonts font) {
-    TextRenderer* renderer = pickTextRenderer(*this, font);
+    TextRenderer* renderer = usableTextRenderer(*this, font);
     if (renderer) renderer->drawText(text, x, y, scale, centered, color, strokeColor, diagetic);
 }

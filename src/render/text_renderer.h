@@ -19,9 +19,12 @@
 // Invariants: glyph textures live for the whole run; a character without a
 // glyph (a failed load, a code above 127) draws nothing and advances 0; the
 // pen advances by the fill glyph's advance. FreeType failures print their
-// "ERROR::FREETYPE..." message and loading goes on.
+// "ERROR::FREETYPE..." message and loading goes on. No glyph kept is far
+// larger than the font's size: a font with such a glyph is refused whole, in
+// one line, and the renderer draws its text in another of its fonts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -78,6 +81,9 @@ struct RasterGlyph {
 // A font rasterised by FreeType without any GL: the fill and outline bitmap of
 // every character that loaded, in code order, and the messages of the ones
 // (and the file) that did not, in the order they came, printed at the upload.
+// A refused font (a glyph far larger than its size, render/glyph_bound.h)
+// keeps no character, and its log is the one line that names the file and
+// the glyph.
 struct RasterisedFont {
     struct Character {
         char code = 0;
@@ -88,9 +94,13 @@ struct RasterisedFont {
     int stroke = 0;
     std::string log;
     std::vector<Character> characters;
+    bool refused = false;
 };
 
-// Rasterises codes 0 to 127 of the font at `path`; safe on any thread.
+// Rasterises codes 0 to 127 of the font at `path`; safe on any thread. Each
+// glyph is measured before it is drawn: every fill kept is at most
+// largestGlyphSide(pixelSize) on a side and every outline twice the stroke
+// more, and a font with a glyph beyond that is refused whole.
 RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeWidth);
 
 // The rectangle a laid-out line covers, fills and outlines together, in the
@@ -158,15 +168,28 @@ private:
     void takeGlyphs(const RasterisedFont& font, Glyph (*make)(const RasterGlyph&));
 };
 
-// The text renderer a request in `font` is drawn with: the dyslexia-friendly
-// font replaces "Baloo" and "ThickBaloo" while `useDyslexicFont` is set; any
-// other value is "ThaleahFat".
+// The text renderer a request in `font` asks for: the dyslexia-friendly font
+// replaces "Baloo" and "ThickBaloo" while `useDyslexicFont` is set; any other
+// value is "ThaleahFat".
 TextRenderer* pickTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
 
 // Gives `renderer` its four fonts as measuring text renderers (no GL): where
 // text is laid out without a context, as in tools and tests. They live until
 // the process ends, as the drawing ones do.
 void measureRendererFonts(OpenGLRenderer& renderer);
+
+// The text renderers a request in `font` may be drawn with, best first: the
+// one it asks for, then those that stand in for it when a font file gave no
+// glyphs (refused, missing or unreadable). A "Baloo" or "ThickBaloo" request
+// falls back from the rounded font to the dyslexia-friendly one, or the other
+// way when that is the one asked for, then to "ThaleahFat"; a "ThaleahFat"
+// request falls back as a "Baloo" request is drawn. Null where the renderer
+// has no such font.
+std::array<TextRenderer*, 3> textRendererChoices(const OpenGLRenderer& renderer, TextFonts font);
+
+// The first of textRendererChoices that has glyphs; null when none has (the
+// text then draws nothing).
+TextRenderer* usableTextRenderer(const OpenGLRenderer& renderer, TextFonts font);
 
 // Starts rasterising the renderer's four fonts on threads of their own, so
 // that `OpenGLRenderer::init` only uploads them; may run before there is a GL

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,9 @@
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
+#include "render/glyph_bound.h"
 #include "render/opengl_renderer.h"
+#include "render/text_renderer.h"
 #include "render/texture_registry.h"
 #include "support/picture_files.h"
 #include "support/test_files.h"
@@ -339,6 +342,28 @@ void editorFont(const uint8_t* data, size_t size) {
         if (glyph.X1 - glyph.X0 > 4 * 18 || glyph.Y1 - glyph.Y0 > 4 * 18) fail("a glyph in the atlas is far too large");
 }
 
+// The game's text fonts: the bytes as a font file rasterised, without GL, as
+// the renderer's start-up does, at the size and outline of its largest ones
+// (90 pixels, outline 8). No glyph kept is far larger than its size and every
+// bitmap holds its pixels; a refused font keeps no glyph and says why in one
+// line.
+void textFont(const uint8_t* data, size_t size) {
+    InWorkspace here;
+    writeBytes("font.ttf", data, size);
+    const int pixels = 90, stroke = 8;
+    const RasterisedFont font = rasteriseFont("font.ttf", pixels, stroke);
+    if (font.refused && (!font.characters.empty() || std::count(font.log.begin(), font.log.end(), '\n') != 1))
+        fail("a refused font keeps glyphs or says more than one line");
+    const int fill = int(largestGlyphSide(pixels)), outline = fill + 2 * stroke;
+    for (const RasterisedFont::Character& c : font.characters) {
+        if (std::max(c.fill.size.x, c.fill.size.y) > fill || std::max(c.outline.size.x, c.outline.size.y) > outline)
+            fail("a glyph far larger than its size was kept");
+        for (const RasterGlyph* glyph : {&c.fill, &c.outline})
+            if (glyph->pixels.size() != size_t(glyph->size.x) * size_t(glyph->size.y))
+                fail("a glyph's bitmap does not hold its pixels");
+    }
+}
+
 }  // namespace
 
 const std::vector<FuzzTarget>& fuzzTargets() {
@@ -347,6 +372,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"sound_batch", soundBatch},     {"particle_batch", particleBatch}, {"asset_batch", assetBatch},
         {"tile_map", tileMap},           {"options_file", optionsFile},     {"image", image},
         {"sound", sound},                {"editor_font", editorFont, contentPath("fonts")},
+        {"text_font", textFont, contentPath("fonts")},
     };
     return targets;
 }

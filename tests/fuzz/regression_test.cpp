@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_harness.h"
+#include "support/font_mutants.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,21 @@ TEST(FuzzRegressions, DeeplyNestedFilesRunCleanly) {
         FuzzFunction run = findFuzzTarget(c.target);
         ASSERT_NE(run, nullptr);
         replay(run, c.bytes);
+    }
+}
+
+// The shipped fonts with every glyph thousands of pixels wide, made from the
+// shipped files: each once took the game gigabytes at start-up. The editor's
+// font check is given them too.
+TEST(FuzzRegressions, FontsWithHugeGlyphsRunCleanly) {
+    for (const char* target : {"text_font", "editor_font"}) {
+        FuzzFunction run = findFuzzTarget(target);
+        ASSERT_NE(run, nullptr) << target;
+        for (const support::FontMutant& mutant : support::shippedFontMutants()) {
+            SCOPED_TRACE(std::string(target) + ": " + mutant.file + ", " + mutant.change);
+            ASSERT_FALSE(mutant.bytes.empty()) << "the shipped font is not the one known";
+            replay(run, mutant.bytes);
+        }
     }
 }
 

@@ -1,0 +1,40 @@
+// The glyph bound: a glyph's side in whole pixels, measured from its outline
+// before it is drawn, held to a few times the size it is drawn at.
+#include "render/glyph_bound.h"
+
+#include FT_OUTLINE_H
+
+#include <cstdio>
+
+namespace {
+
+// Whole pixels below a 26.6 fixed-point coordinate, and above it.
+FT_Pos floorPixel(FT_Pos at) { return at >= 0 ? at / 64 : -((63 - at) / 64); }
+FT_Pos ceilPixel(FT_Pos at) { return -floorPixel(-at); }
+
+}  // namespace
+
+FT_Pos largestGlyphSide(uint32_t pixels) { return FT_Pos(pixels) * kGlyphSizeFactor; }
+
+GlyphSide pixelSide(const FT_BBox& box) {
+    return {ceilPixel(box.xMax) - floorPixel(box.xMin), ceilPixel(box.yMax) - floorPixel(box.yMin)};
+}
+
+GlyphSide glyphSide(const FT_GlyphSlotRec& slot) {
+    if (slot.format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot.outline, &box);
+        return pixelSide(box);
+    }
+    if (slot.format == FT_GLYPH_FORMAT_BITMAP) return {FT_Pos(slot.bitmap.width), FT_Pos(slot.bitmap.rows)};
+    return {};
+}
+
+std::string glyphSideProblem(FT_ULong code, GlyphSide side, uint32_t pixels, FT_Pos largest) {
+    if (side.width <= largest && side.height <= largest) return "";
+    char text[128];
+    std::snprintf(text, sizeof text, "the glyph of U+%04lX is far larger than its size (%ld x %ld pixels at %u)",
+                  static_cast<unsigned long>(code), static_cast<long>(side.width), static_cast<long>(side.height),
+                  pixels);
+    return text;
+}

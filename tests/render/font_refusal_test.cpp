@@ -1,0 +1,256 @@
+// Fonts with a glyph far larger than their size, the known mutants of the
+// shipped fonts made from the shipped files: each is refused in one line that
+// names the file and why, keeps no glyph (so no memory), and the renderer
+// draws its text in the font it falls back to, the same picture the shipped
+// fonts give in that font; with no usable font the text draws nothing. The
+// shipped fonts themselves stay within the bound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "render/effects_gl.h"
+#include "render/glyph_bound.h"
+#include "render/opengl_renderer.h"
+#include "render/text_renderer.h"
+#include "support/font_mutants.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The renderer's four fonts, in the order of its members.
+struct RendererFont {
+    const char* file;
+    int size;
+    int stroke;
+};
+const RendererFont rendererFonts[] = {
+    {"ThaleahFat_TTF.ttf", 90, 4},
+    {"Baloo-Regular.ttf", 90, 4},
+    {"Baloo-Regular.ttf", 90, 8},
+    {"OpenDyslexic3-Regular.ttf", 75, 8},
+};
+const char* const shippedFiles[] = {"ThaleahFat_TTF.ttf", "Baloo-Regular.ttf", "OpenDyslexic3-Regular.ttf"};
+
+int largestSide(const RasterGlyph& g) { return std::max(g.size.x, g.size.y); }
+
+size_t rasterisedBytes(const RasterisedFont& font) {
+    size_t bytes = 0;
+    for (const RasterisedFont::Character& c : font.characters) bytes += c.fill.pixels.size() + c.outline.pixels.size();
+    return bytes;
+}
+
+// Whether `log` is the one line that refuses the font at `path` drawn at `size`.
+void expectRefusalLine(const std::string& log, const std::string& path, int size) {
+    const std::string head = "ERROR::FREETYPE: Refused font \"" + path + "\": the glyph of U+";
+    const std::string tail = " pixels at " + std::to_string(size) + ")\n";
+    EXPECT_EQ(log.compare(0, head.size(), head), 0) << log;
+    EXPECT_NE(log.find(" is far larger than its size ("), std::string::npos) << log;
+    EXPECT_TRUE(log.size() > tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+TEST(FontRefusal, EveryMutantIsRefusedInOneLineAndKeepsNoGlyph) {
+    support::TempFolder folder("font_refusal_");
+    ASSERT_FALSE(folder.path.empty());
+    for (const support::FontMutant& mutant : support::shippedFontMutants()) {
+        SCOPED_TRACE(mutant.file + ", " + mutant.change);
+        ASSERT_FALSE(mutant.bytes.empty()) << "the shipped font is not the one known";
+        const std::string path = (folder.path / mutant.file).string();
+        support::writeFile(path, mutant.bytes);
+        for (const RendererFont& f : rendererFonts) {
+            if (mutant.file != f.file) continue;
+            SCOPED_TRACE(std::to_string(f.size) + " px, stroke " + std::to_string(f.stroke));
+            const RasterisedFont font = rasteriseFont(path, f.size, f.stroke);
+            EXPECT_TRUE(font.refused);
+            EXPECT_TRUE(font.characters.empty());
+            EXPECT_EQ(rasterisedBytes(font), 0u);
+            expectRefusalLine(font.log, path, f.size);
+        }
+    }
+}
+
+TEST(FontRefusal, EveryShippedFontLoadsWhole) {
+    for (const RendererFont& f : rendererFonts) {
+        SCOPED_TRACE(f.file + std::string(" stroke ") + std::to_string(f.stroke));
+        const RasterisedFont font = rasteriseFont(support::shippedFont(f.file), f.size, f.stroke);
+        EXPECT_FALSE(font.refused);
+        EXPECT_EQ(font.log, "");
+        ASSERT_EQ(font.characters.size(), 128u);
+        int fill = 0, outline = 0;
+        for (const RasterisedFont::Character& c : font.characters) {
+            fill = std::max(fill, largestSide(c.fill));
+            outline = std::max(outline, largestSide(c.outline));
+        }
+        // Well inside the bound: no sound glyph reaches one and a half times its size.
+        EXPECT_LE(fill, f.size * 3 / 2);
+        EXPECT_GT(fill, f.size / 2);
+        EXPECT_LE(outline, largestGlyphSide(uint32_t(f.size)) + 2 * f.stroke);
+    }
+}
+
+// The renderer's fonts made from a content folder of their own: the shipped
+// fonts, with the mutants given in place of theirs.
+class FontFallback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProcessState();
+        EFFECTS_GL_OR_SKIP();
+        textProgram();  // built from the shipped shaders before the folder changes
+        target = std::make_unique<WindowTarget>();
+    }
+    void TearDown() override { resetProcessState(); }
+
+    // Makes `renderer`'s text renderers from the shipped fonts with `mutants`
+    // in place; returns what they printed.
+    std::string makeFonts(OpenGLRenderer& renderer, const std::vector<support::FontMutant>& mutants) {
+        support::TempFolder folder("font_fallback_");
+        const fs::path fonts = folder.path / "bin/content/fonts";
+        fs::create_directories(fonts);
+        for (const char* file : shippedFiles) fs::copy_file(support::shippedFont(file), fonts / file);
+        for (const support::FontMutant& mutant : mutants) support::writeFile(fonts / mutant.file, mutant.bytes);
+        const fs::path previous = fs::current_path();
+        fs::current_path(folder.path);
+        renderer.textShader = textProgram();
+        testing::internal::CaptureStdout();
+        renderer.initTextRenderers();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        fs::current_path(previous);
+        return printed;
+    }
+
+    // The picture of "Hello" in `font` queued and drawn as the frame draws text.
+    std::vector<unsigned char> picture(OpenGLRenderer& renderer, TextFonts font, bool dyslexic) {
+        renderer.useDyslexicFont = dyslexic;
+        TextRequest request;
+        request.text = "Hello";
+        request.scale = 0.6f;
+        request.diagetic = false;
+        request.color = {1, 1, 1, 1};
+        request.strokeColor = {1, 0, 0, 1};
+        request.font = font;
+        renderer.textQueue = {request};
+        target->clear();
+        sceneDrawState();
+        drawTextQueue(renderer);
+        target->capture();
+        renderer.textQueue.clear();
+        return target->pixels;
+    }
+
+    std::unique_ptr<WindowTarget> target;
+};
+
+TextRenderer* member(const OpenGLRenderer& r, int index) {
+    TextRenderer* const members[] = {r.thaleahFatFont, r.balooFont, r.thickBalooFont, r.dyslexicFont};
+    return members[index];
+}
+
+// The largest glyph side of any of the renderer's fonts.
+int largestGlyph(const OpenGLRenderer& r) {
+    int largest = 0;
+    for (int m = 0; m < 4; ++m)
+        for (const auto* glyphs : {&member(r, m)->glyphs, &member(r, m)->outlineGlyphs})
+            for (const auto& [code, glyph] : *glyphs) largest = std::max({largest, glyph.size.x, glyph.size.y});
+    return largest;
+}
+
+TEST_F(FontFallback, ARefusedFontsTextIsDrawnInTheFontTheGameFallsBackTo) {
+    // The shipped renderer's picture of each of its four fonts, by a request
+    // that picks it: ThaleahFat, Baloo, ThickBaloo, and Baloo with the
+    // dyslexia-friendly option.
+    OpenGLRenderer shipped;
+    ASSERT_EQ(makeFonts(shipped, {}), "");
+    const std::pair<TextFonts, bool> picks[] = {{ThaleahFat, false}, {Baloo, false}, {ThickBaloo, false}, {Baloo, true}};
+    std::vector<unsigned char> reference[4];
+    for (int m = 0; m < 4; ++m) {
+        reference[m] = picture(shipped, picks[m].first, picks[m].second);
+        ASSERT_EQ(pickTextRenderer(shipped, picks[m].first), member(shipped, m));
+        ASSERT_FALSE(nonBackgroundBounds(*target).empty());
+        for (int other = 0; other < m; ++other) ASSERT_NE(reference[m], reference[other]) << m << " " << other;
+    }
+
+    // Per mutant and option: the member whose picture a request in
+    // ThaleahFat, Baloo and ThickBaloo gives.
+    struct Case {
+        int mutant;  // of shippedFontMutants
+        bool dyslexic;
+        int drawnWith[3];
+    };
+    const Case cases[] = {
+        {0, false, {1, 1, 2}}, {0, true, {3, 3, 3}},  // ThaleahFat as Baloo is drawn
+        {1, false, {0, 3, 3}}, {1, true, {0, 3, 3}},  // both Baloo renderers by the dyslexia-friendly font
+        {2, false, {0, 1, 2}}, {2, true, {0, 1, 2}},  // the dyslexia-friendly font by the rounded ones
+    };
+    const std::vector<support::FontMutant> mutants = support::shippedFontMutants();
+    for (const support::FontMutant& mutant : mutants) ASSERT_FALSE(mutant.bytes.empty()) << mutant.file;
+    for (int index = 0; index < 3; ++index) {
+        const support::FontMutant& mutant = mutants[size_t(index)];
+        SCOPED_TRACE(mutant.file + ", " + mutant.change);
+        OpenGLRenderer renderer;
+        expectRefusalLine(makeFonts(renderer, {mutant}), "bin/content/fonts/" + mutant.file,
+                          mutant.file == "OpenDyslexic3-Regular.ttf" ? 75 : 90);
+        EXPECT_LE(largestGlyph(renderer), largestGlyph(shipped));
+        for (const Case& c : cases) {
+            if (c.mutant != index) continue;
+            for (TextFonts font : {ThaleahFat, Baloo, ThickBaloo}) {
+                SCOPED_TRACE("font " + std::to_string(int(font)) + (c.dyslexic ? ", dyslexia-friendly" : ""));
+                const int expected = c.drawnWith[int(font)];
+                const std::vector<unsigned char> drawn = picture(renderer, font, c.dyslexic);
+                EXPECT_EQ(usableTextRenderer(renderer, font), member(renderer, expected));
+                EXPECT_TRUE(drawn == reference[expected]) << "not drawn as the shipped font " << expected;
+            }
+        }
+    }
+}
+
+TEST_F(FontFallback, WithEveryFontRefusedEachFileIsReportedOnceAndTextDrawsNothing) {
+    OpenGLRenderer renderer;
+    const std::vector<support::FontMutant> mutants = support::shippedFontMutants();
+    const std::string printed = makeFonts(renderer, mutants);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3) << printed;
+    for (const support::FontMutant& mutant : mutants)
+        EXPECT_NE(printed.find("Refused font \"bin/content/fonts/" + mutant.file + "\""), std::string::npos) << printed;
+    EXPECT_EQ(largestGlyph(renderer), 0);
+    for (bool dyslexic : {false, true})
+        for (TextFonts font : {ThaleahFat, Baloo, ThickBaloo}) {
+            picture(renderer, font, dyslexic);
+            EXPECT_EQ(usableTextRenderer(renderer, font), nullptr);
+            EXPECT_TRUE(nonBackgroundBounds(*target).empty()) << int(font) << " " << dyslexic;
+        }
+}
+
+TEST(FontChoices, EachFontFallsBackAsTheGameDrawsItsNeighbours) {
+    // Pointer identity only: no GL needed.
+    alignas(TextRenderer) static unsigned char storage[4][sizeof(TextRenderer)];
+    TextRenderer* fake[4];
+    for (int i = 0; i < 4; ++i) fake[i] = reinterpret_cast<TextRenderer*>(storage[i]);
+    OpenGLRenderer renderer;
+    renderer.thaleahFatFont = fake[0];
+    renderer.balooFont = fake[1];
+    renderer.thickBalooFont = fake[2];
+    renderer.dyslexicFont = fake[3];
+    struct Case {
+        bool dyslexic;
+        TextFonts font;
+        int choices[3];
+    } cases[] = {
+        {false, ThaleahFat, {0, 1, 3}}, {false, Baloo, {1, 3, 0}}, {false, ThickBaloo, {2, 3, 0}},
+        {true, ThaleahFat, {0, 3, 1}},  {true, Baloo, {3, 1, 0}},  {true, ThickBaloo, {3, 2, 0}},
+        {true, TextFonts(7), {0, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        renderer.useDyslexicFont = c.dyslexic;
+        const std::array<TextRenderer*, 3> choices = textRendererChoices(renderer, c.font);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(choices[size_t(k)], fake[c.choices[k]]) << "font " << int(c.font) << " dyslexic " << c.dyslexic << " choice " << k;
+    }
+}
+
+}  // namespace
