@@ -164,7 +164,7 @@ bool Editor::loadSceneFile(const std::string& name) {
     ecs.flushDestroyQueue();
     selectedEntity = -1;
     if (!skipPrefabReload) loadPrefabs(this);
-    addSceneEntities(document);
+    addSceneEntities(document, scenePath(name));
     sceneFile = name;
     // The game stands still while the editor is shown, so the store keeps
     // the file as it is until the editor is hidden and the scene starts. A

@@ -70,9 +70,9 @@ bool loadPrefabs(EditorRecord* editor) {
     };
     for (const auto& member : document.GetObject()) {
         const std::string name(member.name.GetString(), member.name.GetStringLength());
-        if (!expectObject(member.value, "prefab " + name)) continue;
+        if (!expectObject(member.value, "prefab " + name, kPrefabFile)) continue;
         const unsigned id = ecs.nextEntityId++;
-        readEntityComponents(id, member.value, dropPersistentCopy);
+        readEntityComponents(id, member.value, kPrefabFile, dropPersistentCopy);
         makeTemplate(id);
         ecs.prefabEntities.push_back(id);
         editor->prefabEntities.push_back(id);

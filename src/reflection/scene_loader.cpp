@@ -29,16 +29,16 @@ std::string componentTypeName(const std::string& memberName) {
     return blank == std::string::npos ? memberName : memberName.substr(blank + 1);
 }
 
-void readScripts(unsigned entity, const rapidjson::Value& component) {
+void readScripts(unsigned entity, const rapidjson::Value& component, const std::string& source) {
     auto scripts = component.FindMember("Scripts");
     if (scripts == component.MemberEnd()) return;
     if (!scripts->value.IsArray()) {
-        std::cerr << "Scene file: \"Scripts\" is not an array; no scripts read" << std::endl;
+        std::cerr << source << ": \"Scripts\" is not an array; no scripts read" << std::endl;
         return;
     }
     for (const rapidjson::Value& element : scripts->value.GetArray()) {
         if (!element.IsObject()) {
-            std::cerr << "Scene file: a \"Scripts\" element is not an object; skipped" << std::endl;
+            std::cerr << source << ": a \"Scripts\" element is not an object; skipped" << std::endl;
             continue;
         }
         for (const auto& script : element.GetObject()) {
@@ -46,7 +46,7 @@ void readScripts(unsigned entity, const rapidjson::Value& component) {
             ecs.addScript(entity, name);
             auto getter = ecs.scriptGetters.find(name);
             if (getter == ecs.scriptGetters.end()) continue;
-            if (expectObject(script.value, "script " + name)) readObject(script.value, getter->second(entity));
+            if (expectObject(script.value, "script " + name, source)) readObject(script.value, getter->second(entity));
         }
     }
 }
@@ -149,9 +149,9 @@ void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& arra
     }
 }
 
-bool expectObject(const rapidjson::Value& value, const std::string& what) {
+bool expectObject(const rapidjson::Value& value, const std::string& what, const std::string& source) {
     if (value.IsObject()) return true;
-    std::cerr << "Scene file: " << what << " is not a JSON object; skipped" << std::endl;
+    std::cerr << source << ": " << what << " is not a JSON object; skipped" << std::endl;
     return false;
 }
 
@@ -164,29 +164,52 @@ namespace {
 // A parse failure in a few words: RapidJSON's message (without its closing
 // full stop) and the byte offset where the parser stopped.
 std::string parseFailure(const rapidjson::Document& document) {
-    if (!document.HasParseError()) return jsonDepthProblem();
     std::string message = rapidjson::GetParseError_En(document.GetParseError());
     if (!message.empty() && message.back() == '.') message.pop_back();
     return message + " at offset " + std::to_string(document.GetErrorOffset());
 }
 
+// The loader's line for a file that does not load.
+void printProblem(const std::string& path, const SceneFileProblem& problem) {
+    const std::string quoted = "\"" + path + "\"";
+    if (problem.kind == SceneFileProblem::Unreadable)
+        std::fprintf(stderr, "Failed to open file %s: %s\n", quoted.c_str(), problem.why.c_str());
+    else if (problem.kind == SceneFileProblem::NoObject)
+        std::cout << "Invalid file format: Expected a JSON object in " << quoted << std::endl;
+    else if (problem)
+        std::cout << "Invalid file format: " << quoted << " " << describeSceneFileProblem(problem) << std::endl;
+}
+
 }  // namespace
 
-bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why) {
+SceneFileProblem readSceneFile(const std::string& path, rapidjson::Document& document) {
     std::string text;
-    const FileProblem problem = readContentFile(path, kJsonFileLimit, text);
-    if (problem) {
-        std::fprintf(stderr, "Failed to open file \"%s\": %s\n", path.c_str(), problem.text().c_str());
-        if (why) *why = problem.text();
-        return false;
+    const FileProblem read = readContentFile(path, kJsonFileLimit, text);
+    if (read) return {SceneFileProblem::Unreadable, read.text()};
+    if (!parseJson(document, text)) {
+        if (!document.HasParseError()) return {SceneFileProblem::TooDeep, jsonDepthProblem()};
+        return {SceneFileProblem::NotJson, parseFailure(document)};
     }
-    const bool parsed = parseJson(document, text, path);
-    if (!parsed || !document.IsObject()) {
-        std::cout << "Invalid file format: Expected a JSON object in \"" << path << "\"" << std::endl;
-        if (why) *why = parsed ? "the file holds no JSON object" : parseFailure(document);
-        return false;
+    if (!document.IsObject()) return {SceneFileProblem::NoObject, "the file holds no JSON object"};
+    return {};
+}
+
+std::string describeSceneFileProblem(const SceneFileProblem& problem) {
+    switch (problem.kind) {
+    case SceneFileProblem::None: return "loads";
+    case SceneFileProblem::Unreadable: return "cannot be read (" + problem.why + ")";
+    case SceneFileProblem::TooDeep: return "is " + problem.why;
+    case SceneFileProblem::NotJson: return "is not valid JSON (" + problem.why + ")";
+    case SceneFileProblem::NoObject: return "holds no JSON object";
     }
-    return true;
+    return problem.why;
+}
+
+bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why) {
+    const SceneFileProblem problem = readSceneFile(path, document);
+    printProblem(path, problem);
+    if (problem && why) *why = problem.why;
+    return !problem;
 }
 
 std::vector<PersistentName> collectPersistentNames() {
@@ -209,22 +232,22 @@ bool hasPersistentName(const std::vector<PersistentName>& names, const std::stri
     return false;
 }
 
-void readEntityComponents(unsigned entity, const rapidjson::Value& json,
+void readEntityComponents(unsigned entity, const rapidjson::Value& json, const std::string& source,
                           const std::function<bool(unsigned)>& afterBaseInfo) {
     for (const auto& member : json.GetObject()) {
         const std::string typeName = componentTypeName(memberName(member.name));
         auto adder = ecs.componentAdders.find(typeName);
         if (adder == ecs.componentAdders.end()) continue;
-        if (!expectObject(member.value, "component " + typeName)) continue;
+        if (!expectObject(member.value, "component " + typeName, source)) continue;
         rttr::instance component = adder->second(entity);
         if (!component.is_valid()) continue;
-        if (typeName == kScriptListComponent) readScripts(entity, member.value);
+        if (typeName == kScriptListComponent) readScripts(entity, member.value, source);
         else readObject(member.value, component);
         if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
     }
 }
 
-void addSceneEntities(const rapidjson::Document& document) {
+void addSceneEntities(const rapidjson::Document& document, const std::string& source) {
     const std::vector<PersistentName> persistent = collectPersistentNames();
     for (const auto& member : document.GetObject()) {
         const std::string name = memberName(member.name);
@@ -234,9 +257,9 @@ void addSceneEntities(const rapidjson::Document& document) {
             std::fflush(stdout);
             continue;
         }
-        if (!expectObject(member.value, "entity " + name)) continue;
+        if (!expectObject(member.value, "entity " + name, source)) continue;
         const unsigned id = ecs.nextEntityId++;
-        readEntityComponents(id, member.value);
+        readEntityComponents(id, member.value, source);
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         if (info && info->group != -1) ecs.groups[info->group].push_back(id);
     }
@@ -245,7 +268,8 @@ void addSceneEntities(const rapidjson::Document& document) {
 bool loadScene(std::string path, EditorRecord* editor) {
     if (editor) editor->sceneFile = path;
     rapidjson::Document document;
-    if (!parseSceneFile(scenePath(path), document)) return false;
-    addSceneEntities(document);
+    const std::string file = scenePath(path);
+    if (!parseSceneFile(file, document)) return false;
+    addSceneEntities(document, file);
     return true;
 }

@@ -5,8 +5,9 @@
 //
 // Reading never trusts the file: values of the wrong JSON kind where the
 // format wants an object or an array are skipped as if absent (with one
-// diagnostic line), unknown component, script and property names are passed
-// over, and values that do not convert to a property's type leave it alone.
+// diagnostic line naming the file), unknown component, script and property
+// names are passed over, and values that do not convert to a property's type
+// leave it alone.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -29,9 +30,10 @@ bool loadScene(std::string path, EditorRecord* editor);
 std::string scenePath(const std::string& name);
 // The entities of a parsed scene document (parseSceneFile) added to the
 // store: what loadScene does once the file is read. A caller that must not
-// touch the store for a file that does not load (the editor's Load) parses
-// first, then adds.
-void addSceneEntities(const rapidjson::Document& document);
+// touch the store for a file that does not load (the editor's Load, a scene
+// switch) parses first, then adds. `source` (the file's path) names the file
+// in the diagnostics of skipped members.
+void addSceneEntities(const rapidjson::Document& document, const std::string& source);
 
 // Sets every registered property of the instance's object that the JSON
 // object names; properties it does not name keep their values.
@@ -43,12 +45,32 @@ rttr::variant extractBasicValue(const rapidjson::Value& value);
 
 // --- Shared with the prefab loader ---
 
-// Opens and parses a scene-format file, printing the loader's diagnostics
-// with the file's path ("Failed to open file" with the reason, on standard
-// error; "Invalid file format: Expected a JSON object"). Only a regular file
-// of at most kJsonFileLimit bytes is read. When it fails, `why` (if given)
-// says why in a few words: the read error, the parse error with its byte
-// offset, or that the text holds no JSON object.
+// Why a scene-format file did not load; `kind` None when it did.
+struct SceneFileProblem {
+    enum Kind { None, Unreadable, TooDeep, NotJson, NoObject };
+    Kind kind = None;
+    // In a few words: the read error ("No such file or directory"), the
+    // nesting limit, the parse error with its byte offset ("Invalid value at
+    // offset 5"), or "the file holds no JSON object".
+    std::string why;
+
+    explicit operator bool() const { return kind != None; }
+};
+
+// Reads and parses a scene-format file without printing anything. Only a
+// regular file of at most kJsonFileLimit bytes is read.
+SceneFileProblem readSceneFile(const std::string& path, rapidjson::Document& document);
+// What the problem says of the file, to follow its name: "cannot be read
+// (Permission denied)", "is nested deeper than 256 levels", "is not valid
+// JSON (Invalid value at offset 5)", "holds no JSON object".
+std::string describeSceneFileProblem(const SceneFileProblem& problem);
+
+// Opens and parses a scene-format file as readSceneFile does, printing the
+// loader's diagnostic line with the file's path: "Failed to open file" with
+// the reason on standard error; on standard output "Invalid file format:"
+// and that the file is nested too deep, is not valid JSON (with the parse
+// error), or holds no JSON object ("Expected a JSON object in"). When it
+// fails, `why` (if given) gets the problem's few words.
 bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why = nullptr);
 
 struct PersistentName {
@@ -59,11 +81,12 @@ struct PersistentName {
 std::vector<PersistentName> collectPersistentNames();
 bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name);
 
-// Reads one entity member's components onto `entity`. `afterBaseInfo`, when
-// given, runs right after the BaseInfo component was read; returning false
-// stops reading the member's further components.
-void readEntityComponents(unsigned entity, const rapidjson::Value& json,
+// Reads one entity member's components onto `entity`; `source` names the
+// file in the diagnostics. `afterBaseInfo`, when given, runs right after the
+// BaseInfo component was read; returning false stops reading the member's
+// further components.
+void readEntityComponents(unsigned entity, const rapidjson::Value& json, const std::string& source,
                           const std::function<bool(unsigned)>& afterBaseInfo = {});
 // True when the member's value is an object; otherwise prints one line naming
-// the skipped member.
-bool expectObject(const rapidjson::Value& value, const std::string& what);
+// the file (`source`) and the skipped member (`what`).
+bool expectObject(const rapidjson::Value& value, const std::string& what, const std::string& source);
