@@ -117,7 +117,7 @@ void TestWorld::SetUp() {
     SceneManager& scenes = *getSceneManager();
     scenes.setOwners(process.library, editor);
     wireSceneManager(scenes, editor);
-    scenes.hooks.startLevel = [&scenes] { startLevel(scenes, seed); };
+    scenes.hooks.startLevel = [&scenes] { return startLevel(scenes, seed); };
 
     saveFolder = makeTempFolder("tb_save_");
     ASSERT_FALSE(saveFolder.empty());
