@@ -93,8 +93,4 @@ protected:
     // A "Select On Click" click where the picture shows the world point.
     void pickAt(Vector2D at);
 
-    // Moves the test into a content folder of its own holding a copy of every
-    // file at the top of the repository's bin/content/ (the scene files and
-    // prefab.json); returns their names and texts.
-    std::map<std::string, std::string> useCopyOfShippedContent();
 };
