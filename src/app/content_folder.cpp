@@ -1,5 +1,6 @@
 // Looking at bin/content before anything is loaded: the folder is there, can
-// be listed, and holds a start scene that opens for reading.
+// be listed, holds a start scene that opens for reading, and a prefab file
+// that loads and holds the player prefabs.
 #include "app/content_folder.h"
 
 #include <unistd.h>
@@ -9,8 +10,11 @@
 #include <system_error>
 
 #include "game/scene_manager.h"
+#include "game/spawner_scripts.h"
 #include "platform/content_file.h"
 #include "platform/content_path.h"
+#include "reflection/prefabs.h"
+#include "reflection/scene_loader.h"
 
 namespace fs = std::filesystem;
 
@@ -38,12 +42,47 @@ bool opens(const fs::path& file, FileProblem& problem) {
     return fd >= 0;
 }
 
+// The player prefabs that the prefab file's object does not hold as objects,
+// each quoted, joined by " and ", after "the player prefab(s) "; empty when
+// it holds them all.
+std::string missingPrefabs(const rapidjson::Document& prefabs) {
+    std::string missing;
+    int count = 0;
+    for (const char* name : kPlayerPrefabs) {
+        const auto member = prefabs.FindMember(name);
+        if (member != prefabs.MemberEnd() && member->value.IsObject()) continue;
+        missing += (count++ ? " and \"" : "\"") + std::string(name) + "\"";
+    }
+    return count == 0 ? "" : (count == 1 ? "the player prefab " : "the player prefabs ") + missing;
+}
+
+// What keeps the prefab file from serving a match, as the rest of the line
+// after the folder's quoted path; empty when nothing does. Without the player
+// prefabs no player ever appears and no round can end.
+std::string prefabProblem(const fs::path& content) {
+    const std::string name = fs::path(kPrefabFile).filename().string();
+    std::error_code error;
+    if (fs::status(content / name, error).type() == fs::file_type::not_found)
+        return " lacks the prefab file \"" + name + "\"";
+    rapidjson::Document prefabs;
+    const SceneFileProblem problem = readSceneFile(kPrefabFile, prefabs);
+    if (problem) return " holds a prefab file \"" + name + "\" that " + describeSceneFileProblem(problem);
+    const std::string missing = missingPrefabs(prefabs);
+    if (!missing.empty()) return " holds a prefab file \"" + name + "\" without " + missing;
+    return "";
+}
+
+// The folder the game is started from holds this one: "bin/".
+std::string topFolder() { return fs::path(kContentFolder).begin()->string() + "/"; }
+
 // What keeps the folder from serving, as the rest of the line after its
 // quoted path; empty when nothing does.
 std::string contentProblem(const fs::path& content) {
     std::error_code error;
-    if (absent(content, fs::file_type::directory, error))
-        return " is missing; start the game from the folder that holds bin/";
+    const fs::file_type type = fs::status(content, error).type();
+    if (type == fs::file_type::not_found)
+        return " is missing; start the game from the folder that holds " + topFolder();
+    if (!error && type != fs::file_type::directory) return " is not a folder";
     if (error || !lists(content, error)) return " cannot be listed (" + error.message() + ")";
     const std::string scene = SceneManager::startSceneFile;
     // In a folder that lists but cannot be searched the scene's status cannot
@@ -53,7 +92,7 @@ std::string contentProblem(const fs::path& content) {
     FileProblem problem;
     if (!opens(content / scene, problem))
         return " holds the start scene \"" + scene + "\" but cannot read it (" + problem.text() + ")";
-    return "";
+    return prefabProblem(content);
 }
 
 }  // namespace

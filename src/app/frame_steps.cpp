@@ -16,6 +16,7 @@
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "game/scene_manager.h"
+#include "game/screen_notice.h"
 #include "input/gamepad_source.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
@@ -84,6 +85,7 @@ void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt) {
         RunSystems(0, scaledDt);
         RunSystems(1, scaledDt);
     }
+    queueNotice(renderer, scaledDt);
     if (editor) editor->particleCount = renderer.quadCount;
 }
 

@@ -8,7 +8,8 @@
 //   -- nothing more without focus --
 //   stepFrame           start pass, gamepads, fixed steps, input merge
 //   (F11)
-//   updateFrame         text queue, effect timers, layers 0 and 1, counts
+//   updateFrame         text queue, effect timers, layers 0 and 1, notice,
+//                       counts
 //   (clear, post-processing, projection, batches, text, editor, swap)
 //   finishFrame         Escape/Start, listener, debug keys, destroy queue,
 //                       scene switch, input clear
@@ -40,8 +41,9 @@ bool stepFrame(FrameClock& clock, Window& window, PhysicsWorld& physics, float s
                Editor* editor = nullptr);
 
 // The text queue emptied, the effect timers, the script update and drawing
-// systems (layers 0 and 1) and the editor's particle count. While the editor
-// is shown only the drawing layer runs, and no timer.
+// systems (layers 0 and 1), the screen notice's line and the editor's
+// particle count. While the editor is shown only the drawing layer runs, and
+// no effect timer.
 void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt);
 
 // Escape and Start, the listener position, the debug keys, the destroy queue,

@@ -1,8 +1,9 @@
 // Program entry: opens the window, runs the engine's frames until the window is
 // asked to close, shuts the engine down and ends the process with code 0.
-// When the working folder's bin/content is missing, cannot be listed or lacks
-// the start scene, or the start scene could not be loaded, it ends at once
-// with code 1. A write past the file-size limit fails as on a full disk
+// When the working folder's bin/content cannot serve (missing, no folder,
+// cannot be listed, without the start scene, or with a prefab file that does
+// not load or lacks the player prefabs), or the start scene could not be
+// loaded, it ends at once with code 1. A write past the file-size limit fails as on a full disk
 // instead of ending the process.
 #include <GLFW/glfw3.h>
 

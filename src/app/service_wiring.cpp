@@ -2,6 +2,8 @@
 // game, set as the running program sets them.
 #include "app/service_wiring.h"
 
+#include <rapidjson/document.h>
+
 #include "editor/editor.h"
 #include "game/level_start.h"
 #include "game/mouse_camera.h"
@@ -9,16 +11,38 @@
 #include "input/input_hooks.h"
 #include "reflection/scene_loader.h"
 
+namespace {
+
+// A scene file read and parsed for a switch; its entities are added, and the
+// file recorded in the editor, only when the switch goes ahead.
+SceneRead readSceneForSwitch(const std::string& file, std::shared_ptr<EditorRecord> owner) {
+    const std::string path = scenePath(file);
+    auto document = std::make_shared<rapidjson::Document>();
+    SceneRead read;
+    const SceneFileProblem problem = readSceneFile(path, *document);
+    if (problem) {
+        read.problem = describeSceneFileProblem(problem);
+        return read;
+    }
+    read.add = [file, path, owner, document] {
+        const ReadSkips skipped = addSceneEntities(*document, path);
+        if (!owner) return;
+        owner->sceneFile = file;
+        owner->unreadParts = UnreadParts{path, skipped.count()};
+    };
+    return read;
+}
+
+}  // namespace
+
 void wireSceneManager(SceneManager& scenes, std::shared_ptr<Editor> editor) {
     SceneHooks& hooks = scenes.hooks;
-    hooks.loadScene = [](const std::string& file, std::shared_ptr<EditorRecord> owner) {
-        return loadScene(file, owner.get());
-    };
+    hooks.readScene = readSceneForSwitch;
     if (editor) {
         hooks.clearUndoHistory = [editor] { editor->undoHistory.clear(); };
         hooks.editorSceneChange = [editor] { editor->onSceneChange(); };
     }
-    hooks.startLevel = [&scenes] { startLevel(scenes); };
+    hooks.startLevel = [&scenes] { return startLevel(scenes); };
 }
 
 void wireInputHooks() {

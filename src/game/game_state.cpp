@@ -10,9 +10,11 @@ SceneManager* getSceneManager() {
 
 namespace game_state {
 std::string folderOverride;
+Notice notice;
 }  // namespace game_state
 
 void resetGameState() {
     *getSceneManager() = SceneManager{};
     game_state::folderOverride.clear();
+    game_state::notice = game_state::Notice{};
 }

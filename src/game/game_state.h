@@ -1,8 +1,8 @@
 // The game folder's process-wide state, all of it: the scene manager behind
-// getSceneManager() and the save folder a test put in place of the real one.
-// resetGameState puts both back as the program starts: a scene manager with
-// no scene, request, owners or stashes and the default hooks, and the real
-// save folder.
+// getSceneManager(), the save folder a test put in place of the real one and
+// the screen notice. resetGameState puts them back as the program starts: a
+// scene manager with no scene, request, owners or stashes and the default
+// hooks, the real save folder and no notice.
 #pragma once
 
 #include <string>
@@ -14,6 +14,13 @@ SceneManager* getSceneManager();
 namespace game_state {
 // Set by setSaveFolderOverride; empty means the real save folder.
 extern std::string folderOverride;
+
+// The screen notice (screen_notice.h): its line and the seconds it has left.
+struct Notice {
+    std::string text;
+    float timeLeft = 0.0f;
+};
+extern Notice notice;
 }  // namespace game_state
 
 void resetGameState();

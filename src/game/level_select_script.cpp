@@ -14,6 +14,7 @@
 #include "game/menu_input.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
+#include "game/screen_colours.h"
 #include "platform/lerp.h"
 #include "render/texture_component.h"
 
@@ -99,12 +100,7 @@ void LevelSelectScript::onFixedUpdate(float step) {
     if (!complete()) return;
     animateLayout();
     if (transitioning) {
-        fade -= 2.0f * step;
-        for (unsigned id : ecs.GetEntitiesWith<Texture>()) {
-            if (Texture* t = ecs.GetComponent<Texture>(id)) t->tint = glm::vec4(fade, fade, fade, 2.0f * fade);
-        }
-        fadeTexts();
-        if (fade <= 0.0f) getSceneManager()->requestLevel(levelName);
+        fadeOut(step);
         return;
     }
     if (selected < 0) selected = 0;
@@ -124,14 +120,38 @@ void LevelSelectScript::onFixedUpdate(float step) {
     if (keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA)) chooseLevel();
 }
 
+void LevelSelectScript::fadeOut(float step) {
+    // Asked in an earlier frame and still here: the level did not start.
+    if (levelAsked && sceneRequestRefused()) {
+        comeBack();
+        return;
+    }
+    fade -= 2.0f * step;
+    for (unsigned id : ecs.GetEntitiesWith<Texture>()) {
+        if (Texture* t = ecs.GetComponent<Texture>(id)) t->tint = glm::vec4(fade, fade, fade, 2.0f * fade);
+    }
+    fadeTexts();
+    if (fade <= 0.0f) {
+        getSceneManager()->requestLevel(levelName);
+        levelAsked = true;
+    }
+}
+
 void LevelSelectScript::fadeTexts() {
     const float kept = std::max(fade, 0.0f);
-    for (const auto& [id, colours] : textColours) {
-        TextComponent* text = ecs.GetComponent<TextComponent>(id);
+    for (const TextColours& colours : shownColours.texts) {
+        TextComponent* text = ecs.GetComponent<TextComponent>(colours.entity);
         if (!text) continue;
-        text->color = glm::vec4(glm::vec3(colours.first) * kept, colours.first.a);
-        text->strokeColor = glm::vec4(glm::vec3(colours.second) * kept, colours.second.a);
+        text->color = glm::vec4(glm::vec3(colours.fill) * kept, colours.fill.a);
+        text->strokeColor = glm::vec4(glm::vec3(colours.outline) * kept, colours.outline.a);
     }
+}
+
+void LevelSelectScript::comeBack() {
+    restoreScreenColours(shownColours);
+    transitioning = false;
+    levelAsked = false;
+    fade = 1.0f;
 }
 
 void LevelSelectScript::moveSelection(int step) {
@@ -144,10 +164,7 @@ void LevelSelectScript::moveSelection(int step) {
 void LevelSelectScript::chooseLevel() {
     if (selected < 0 || selected >= kLevelCount) return;
     transitioning = true;
-    textColours.clear();
-    for (unsigned id : ecs.GetEntitiesWith<TextComponent>())
-        if (const TextComponent* text = ecs.GetComponent<TextComponent>(id))
-            textColours.push_back({id, {text->color, text->strokeColor}});
+    shownColours = takeScreenColours();
     levelName = kLevelTable[selected].name;
     playUISound("UISelect");
     if (RoundManager* rounds = findRoundManager()) rounds->resetMatch();

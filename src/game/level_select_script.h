@@ -1,17 +1,16 @@
 // The level select: three level cards, a highlight outline and a background
 // per level; confirming fades out and asks the scene manager for the level,
-// after clearing the round records of the match.
+// after clearing the round records of the match. A level whose file does not
+// load is not started: the screen comes back as it was before the fade (the
+// scene manager tells the player why).
 #pragma once
 
 #include <array>
 #include <string>
-#include <utility>
-#include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "ecs/scriptable_entity.h"
 #include "ecs/vector2d.h"
+#include "game/screen_colours.h"
 #include "game/stick_arms.h"
 
 class LevelSelectScript : public ScriptableEntity {
@@ -40,11 +39,17 @@ public:
     void chooseLevel();
 
 private:
-    // The colours of every text when the fade began (fill, outline): the
-    // texts darken with the pictures, so no bare text is left on black.
-    std::vector<std::pair<unsigned, std::pair<glm::vec4, glm::vec4>>> textColours;
+    // The colours when the fade began: the texts darken with the pictures,
+    // so no bare text is left on black, and all come back when the level
+    // does not start.
+    ScreenColours shownColours;
+    bool levelAsked = false;  // the level was requested in an earlier step
 
     bool complete() const;   // all seven entities were found
     void animateLayout();
+    void fadeOut(float step);
     void fadeTexts();
+    // The level was not started: the screen as before the fade, input read
+    // again.
+    void comeBack();
 };

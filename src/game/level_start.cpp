@@ -132,12 +132,13 @@ const LevelInfo* findLevel(const std::string& levelName) {
 
 int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kRecordedPlayers); }
 
-void startLevel(SceneManager& scenes, uint32_t seed) {
+bool startLevel(SceneManager& scenes, uint32_t seed) {
     if (const LevelInfo* level = findLevel(scenes.levelName)) {
-        scenes.fullSwitch(level->file);
+        if (!scenes.fullSwitch(level->file)) return false;
         switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
-    } else if (namesSceneFile(scenes.levelName)) {
-        scenes.fullSwitch(scenes.levelName);
+    } else if (namesSceneFile(scenes.levelName) && !scenes.fullSwitch(scenes.levelName)) {
+        return false;
     }
     beginMatch(scenes, seed);
+    return true;
 }

@@ -47,4 +47,6 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
 // spawn points; 0 draws one from the system's random device. A level name
 // that is a scene file (".json") and no level of the table loads that file.
-void startLevel(SceneManager& scenes, uint32_t seed = 0);
+// False, with nothing changed (no music, no round), when the level's file
+// does not load (the scene manager's full switch failed).
+bool startLevel(SceneManager& scenes, uint32_t seed = 0);

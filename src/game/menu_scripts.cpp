@@ -58,6 +58,13 @@ const std::vector<float>* MenuButtonManager::layoutFor(int highlighted) const {
 }
 
 void MenuButtonManager::fadeOut(float step) {
+    // Asked in an earlier frame and still here: the scene did not come.
+    if (sceneAsked && sceneRequestRefused()) {
+        comeBack();
+        return;
+    }
+    if (!fading) shownColours = takeScreenColours();
+    fading = true;
     fade -= 2.0f * step;
     for (unsigned id : ecs.GetEntitiesWith<Texture>()) {
         if (Texture* t = ecs.GetComponent<Texture>(id)) t->tint = glm::vec4(fade, fade, fade, 2.0f * fade);
@@ -72,7 +79,16 @@ void MenuButtonManager::fadeOut(float step) {
     if (fade <= 0.0f) {
         if (targetScene == "Game") targetScene = "LevelSelect";
         getSceneManager()->requestScene(targetScene);
+        sceneAsked = true;
     }
+}
+
+void MenuButtonManager::comeBack() {
+    restoreScreenColours(shownColours);
+    transitioning = false;
+    fading = false;
+    sceneAsked = false;
+    fade = 1.0f;
 }
 
 void MenuButtonManager::placeButtons() {

@@ -1,6 +1,7 @@
 // The main menu's scripts: the manager that moves the highlight over the five
-// buttons and fades out into the chosen scene, the title that shrinks onto its
-// authored size and slams once, and a test button that reports clicks.
+// buttons and fades out into the chosen scene (and back in when that scene's
+// file does not load), the title that shrinks onto its authored size and
+// slams once, and a test button that reports clicks.
 // `posSelK[i]` is the y of button i while button K-1 is highlighted.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "ecs/scriptable_entity.h"
 #include "ecs/vector2d.h"
+#include "game/screen_colours.h"
 #include "game/stick_arms.h"
 
 class MenuButtonManager : public ScriptableEntity {
@@ -32,8 +34,14 @@ public:
     void moveSelection(int step);
 
 private:
+    ScreenColours shownColours;  // when the fade began
+    bool fading = false;         // the colours are taken
+    bool sceneAsked = false;     // the scene was requested in an earlier step
+
     const std::vector<float>* layoutFor(int highlighted) const;
     void fadeOut(float step);
+    // The chosen scene did not come: the menu as before the fade.
+    void comeBack();
     void placeButtons();
 };
 

@@ -2,6 +2,7 @@
 // procedures with their stashes.
 #include "game/scene_manager.h"
 
+#include <iostream>
 #include <unordered_set>
 
 #include "game/options.h"
@@ -14,6 +15,7 @@
 #include "game/pause_button_manager.h"
 #include "game/player_controller.h"
 #include "game/round_manager.h"
+#include "game/screen_notice.h"
 #include "game/screen_scripts.h"
 
 const char* const SceneManager::startSceneName =
@@ -65,6 +67,7 @@ SceneHooks defaultSceneHooks() {
     hooks.pauseActive = [](int slot) { return isActionActive(slot, Pause); };
     hooks.applyOptions = loadOptionsFile;
     hooks.startMenuMusic = startMenuMusic;
+    hooks.showNotice = showNotice;
     return hooks;
 }
 
@@ -107,8 +110,32 @@ void SceneManager::update() {
     if (requestedScene.empty()) return;
     if (hooks.clearUndoHistory) hooks.clearUndoHistory();
     const std::string requested = requestedScene;
-    if (dispatch(requested)) enterScene(requested);
+    failure.clear();
+    if (dispatch(requested)) {
+        enterScene(requested);
+        lastTold.clear();
+    } else if (!failure.empty()) {
+        recover(requested);
+    }
     requestedScene.clear();
+}
+
+void SceneManager::recover(const std::string& requested) {
+    std::string text = failure;
+    // The round that asked for the next round or the end screen is over:
+    // left on screen, it would end again and again and never be played.
+    const bool roundOver = currentScene == "Game" && requested != "Pause" && requested != "Menu";
+    if (roundOver && menuLoad()) {
+        enterScene("Menu");
+        text += "; back to the main menu";
+    }
+    tell(text);
+}
+
+void SceneManager::tell(const std::string& text) {
+    if (text != lastTold) std::cout << text << std::endl;
+    lastTold = text;
+    if (hooks.showNotice) hooks.showNotice(text);
 }
 
 void SceneManager::enterScene(const std::string& scene) {
@@ -131,53 +158,69 @@ bool SceneManager::dispatch(const std::string& requested) {
     const bool fromPause = currentScene == "Pause";
     if (requested == "Game") {
         if (fromPause || currentScene == "ForfeitConfirm") resumeGame();
-        else if (hooks.startLevel) hooks.startLevel();
+        else if (hooks.startLevel) return hooks.startLevel();
     } else if (requested == startSceneName) {
         startSceneLoaded = fullSwitch(startSceneFile);
+        return startSceneLoaded;
     } else if (requested == "Menu") {
-        menuLoad();
+        return menuLoad();
     } else if (requested == "Endgame" || requested == "LevelSelect" || requested == "Credits") {
-        fullSwitch(fileOf(requested));
+        return fullSwitch(fileOf(requested));
     } else if (requested == "Pause") {
-        if (currentScene == "Game") pauseGame();
-        else if (stashOf("Pause").empty()) loadFile(kPauseFile);
-        else closeOverlay();
+        if (currentScene == "Game") return pauseGame();
+        if (!stashOf("Pause").empty()) closeOverlay();
+        else return loadFile(kPauseFile);
     } else if (requested == "Controls") {
-        if (fromPause) openOverlay<ControlsScript>(fileOf(requested), "ControlsScript");
-        else fullSwitch(fileOf(requested));
+        if (fromPause) return openOverlay<ControlsScript>(fileOf(requested), "ControlsScript");
+        return fullSwitch(fileOf(requested));
     } else if (requested == "Options") {
-        if (fromPause) openOverlay<OptionsScript>(fileOf(requested), "OptionsScript");
-        else fullSwitch(fileOf(requested));
+        if (fromPause) return openOverlay<OptionsScript>(fileOf(requested), "OptionsScript");
+        return fullSwitch(fileOf(requested));
     } else if (requested == "Quit") {
-        if (fromPause) openOverlay<QuitButtonManager>(fileOf(requested), "QuitButtonManager");
-        else fullSwitch(fileOf(requested));
+        if (fromPause) return openOverlay<QuitButtonManager>(fileOf(requested), "QuitButtonManager");
+        return fullSwitch(fileOf(requested));
     } else if (requested == "MenuConfirm") {
-        if (fromPause) openOverlay<MenuConfirmManager>(fileOf(requested), "MenuConfirmManager");
-        else fullSwitch(fileOf(requested));
+        if (fromPause) return openOverlay<MenuConfirmManager>(fileOf(requested), "MenuConfirmManager");
+        return fullSwitch(fileOf(requested));
     } else if (requested == "ForfeitConfirm") {
-        if (fromPause) openOverlay<ForfeitConfirmManager>(fileOf(requested), "ForfeitConfirmManager");
-        else fullSwitch(fileOf(requested));
+        if (fromPause) return openOverlay<ForfeitConfirmManager>(fileOf(requested), "ForfeitConfirmManager");
+        return fullSwitch(fileOf(requested));
     } else {
         return false;
     }
     return true;
 }
 
+bool SceneManager::readFile(const std::string& file, SceneRead& read) {
+    if (!hooks.readScene) return true;
+    read = hooks.readScene(file, editor);
+    if (read.problem.empty()) return true;
+    failure = file + " " + read.problem;
+    return false;
+}
+
 bool SceneManager::loadFile(const std::string& file) {
-    return !hooks.loadScene || hooks.loadScene(file, editor);
+    SceneRead read;
+    if (!readFile(file, read)) return false;
+    if (read.add) read.add();
+    return true;
 }
 
 bool SceneManager::fullSwitch(const std::string& file) {
+    SceneRead read;
+    if (!readFile(file, read)) return false;
     unloadScene();
     ecs.flushDestroyQueue();
     if (hooks.editorSceneChange) hooks.editorSceneChange();
-    return loadFile(file);
+    if (read.add) read.add();
+    return true;
 }
 
-void SceneManager::menuLoad() {
+bool SceneManager::menuLoad() {
     if (hooks.applyOptions) hooks.applyOptions();
-    fullSwitch(fileOf("Menu"));
+    if (!fullSwitch(fileOf("Menu"))) return false;
     if (hooks.startMenuMusic) hooks.startMenuMusic(menuMusicChannel);
+    return true;
 }
 
 void SceneManager::stashScene(const std::string& scene) {
@@ -191,7 +234,9 @@ void SceneManager::stashScene(const std::string& scene) {
     }
 }
 
-void SceneManager::pauseGame() {
+bool SceneManager::pauseGame() {
+    SceneRead read;
+    if (!readFile(kPauseFile, read)) return false;
     // Ascending-id order of the players matches the player slots.
     std::vector<unsigned> players = ecs.GetEntitiesWith<PlayerController>();
     for (size_t i = 0; i < players.size(); ++i) {
@@ -200,11 +245,14 @@ void SceneManager::pauseGame() {
             pc->pausePressed = paused;
     }
     stashScene("Game");
-    loadFile(kPauseFile);
+    if (read.add) read.add();
+    return true;
 }
 
 template <class OverlayScript>
-void SceneManager::openOverlay(const std::string& file, const char* scriptName) {
+bool SceneManager::openOverlay(const std::string& file, const char* scriptName) {
+    SceneRead read;
+    if (!readFile(file, read)) return false;
     int owner = -1;
     for (unsigned id : ecs.GetEntitiesWithScript<PauseButtonManager>()) {
         NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
@@ -213,12 +261,13 @@ void SceneManager::openOverlay(const std::string& file, const char* scriptName) 
         if (pause) owner = pause->ownerJoystick;
     }
     stashScene("Pause");
-    loadFile(file);
+    if (read.add) read.add();
     for (unsigned id : ecs.GetEntitiesWithScript<OverlayScript>()) {
         NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
         auto* overlay = scripts ? dynamic_cast<OverlayScript*>(scripts->getScript(scriptName)) : nullptr;
         if (overlay) overlay->ownerJoystick = owner;
     }
+    return true;
 }
 
 namespace {

@@ -7,6 +7,12 @@
 // the stashed entities given back their former active state). Persistent
 // entities are never stashed, queued or restored.
 //
+// A switch reads and parses the file it shows before it changes anything:
+// when the file does not load, the scene shown goes on as it was (an overlay
+// that does not load leaves the scene under it as it was) and the player is
+// told why on screen and in the log. Only a round that has ended (the next
+// round or the end screen asked for) cannot go on: the main menu comes.
+//
 // Everything a switch reaches outside the entity store goes through `hooks`,
 // which the engine points at the real services and tests at their own.
 #pragma once
@@ -28,10 +34,20 @@ struct StashedEntity {
     bool wasActive = false;
 };
 
+// A scene file read and parsed, its entities not yet in the world.
+struct SceneRead {
+    // What is wrong with the file, following its name ("is not valid JSON
+    // (Invalid value at offset 5)"); empty when it loads.
+    std::string problem;
+    // Adds the file's entities on top of the world and records the file in
+    // the editor.
+    std::function<void()> add;
+};
+
 // The services a switch uses. An empty hook is skipped.
 struct SceneHooks {
-    // Loads a scene file on top of the world, recording it in the editor.
-    std::function<bool(const std::string& file, std::shared_ptr<EditorRecord> editor)> loadScene;
+    // Reads and parses a scene file without touching the world.
+    std::function<SceneRead(const std::string& file, std::shared_ptr<EditorRecord> editor)> readScene;
     std::function<void()> clearUndoHistory;
     // The editor's reaction to a full switch: selection cleared, prefab
     // templates loaded again unless it says to skip that.
@@ -44,13 +60,16 @@ struct SceneHooks {
     // Restarts the menu music after the menu load: stops the music channel
     // when it still plays and stores the new channel in it.
     std::function<void(int& musicChannel)> startMenuMusic;
-    // The level start of a "Game" request that does not resume a pause.
-    std::function<void()> startLevel;
+    // The level start of a "Game" request that does not resume a pause;
+    // false when the level's file did not load (nothing changed then).
+    std::function<bool()> startLevel;
+    // Shows one line to the player over the scene for a few seconds.
+    std::function<void(const std::string& text)> showNotice;
 };
 
 // The real services: the audio manager's master volume and menu music, the
-// Pause action of the input tables, the options file. Hooks whose service
-// does not exist yet stay empty.
+// Pause action of the input tables, the options file, the screen notice.
+// Hooks whose service does not exist yet stay empty.
 SceneHooks defaultSceneHooks();
 
 class SceneManager {
@@ -98,22 +117,36 @@ public:
     // A pending forfeit is gone afterwards.
     void eliminatePlayer(int entity);
 
-    // A full switch: unload, flush, tell the editor, load the file. False
-    // when the file could not be loaded (its loader said why).
+    // A full switch: read the file, then unload, flush, tell the editor and
+    // add the file's entities. False, with nothing changed, when the file
+    // does not load; the request being carried out then fails with it.
     bool fullSwitch(const std::string& file);
 
 private:
+    // Why the request being carried out failed (a file that does not load);
+    // empty while it has not.
+    std::string failure;
+    // The last failure told, so that a request repeated every frame is
+    // logged once; cleared by a switch that is carried out.
+    std::string lastTold;
+
     // Acts on the request by the decision table; false when the name is
-    // dropped.
+    // dropped or the request failed.
     bool dispatch(const std::string& requested);
-    void menuLoad();
+    // After a failed request: the main menu when a round that has ended
+    // cannot go on, and the player told why.
+    void recover(const std::string& requested);
+    void tell(const std::string& text);
+    bool menuLoad();
     void stashScene(const std::string& scene);
-    void pauseGame();
+    bool pauseGame();
     template <class OverlayScript>
-    void openOverlay(const std::string& file, const char* scriptName);
+    bool openOverlay(const std::string& file, const char* scriptName);
     void closeOverlay();
     void resumeGame();
     void forfeit(unsigned entity);
+    // Reads the file; false, with the failure noted, when it does not load.
+    bool readFile(const std::string& file, SceneRead& read);
     bool loadFile(const std::string& file);
 };
 

@@ -74,8 +74,8 @@ void SpawnerScript::onUpdate(float dt) {
 }
 
 void SpawnerScript::spawnPlayerPair() {
-    const unsigned fistPrefab = findPrefab("Player1 fist");
-    const unsigned playerPrefab = findPrefab("Player1");
+    const unsigned playerPrefab = findPrefab(kPlayerPrefabs[0]);
+    const unsigned fistPrefab = findPrefab(kPlayerPrefabs[1]);
     if (fistPrefab == 0 || playerPrefab == 0) return;
     const unsigned fist = ecs.cloneEntity(fistPrefab);
     const unsigned player = ecs.cloneEntity(playerPrefab);

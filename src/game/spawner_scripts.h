@@ -7,6 +7,10 @@
 #include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 
+// The prefabs every player is made from, in the prefab file: without them no
+// player ever appears.
+constexpr const char* kPlayerPrefabs[] = {"Player1", "Player1 fist"};
+
 class SpawnerScript : public ScriptableEntity {
 public:
     bool spawnPlayer = false;

@@ -297,29 +297,52 @@ namespace {
 // A parse failure in a few words: RapidJSON's message (without its closing
 // full stop) and the byte offset where the parser stopped.
 std::string parseFailure(const rapidjson::Document& document) {
-    if (!document.HasParseError()) return jsonDepthProblem();
     std::string message = rapidjson::GetParseError_En(document.GetParseError());
     if (!message.empty() && message.back() == '.') message.pop_back();
     return message + " at offset " + std::to_string(document.GetErrorOffset());
 }
 
+// The loader's line for a file that does not load.
+void printProblem(const std::string& path, const SceneFileProblem& problem) {
+    const std::string quoted = "\"" + path + "\"";
+    if (problem.kind == SceneFileProblem::Unreadable)
+        std::fprintf(stderr, "Failed to open file %s: %s\n", quoted.c_str(), problem.why.c_str());
+    else if (problem.kind == SceneFileProblem::NoObject)
+        std::cout << "Invalid file format: Expected a JSON object in " << quoted << std::endl;
+    else if (problem)
+        std::cout << "Invalid file format: " << quoted << " " << describeSceneFileProblem(problem) << std::endl;
+}
+
 }  // namespace
 
-bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why) {
+SceneFileProblem readSceneFile(const std::string& path, rapidjson::Document& document) {
     std::string text;
-    const FileProblem problem = readContentFile(path, kJsonFileLimit, text);
-    if (problem) {
-        std::fprintf(stderr, "Failed to open file \"%s\": %s\n", path.c_str(), problem.text().c_str());
-        if (why) *why = problem.text();
-        return false;
+    const FileProblem read = readContentFile(path, kJsonFileLimit, text);
+    if (read) return {SceneFileProblem::Unreadable, read.text()};
+    if (!parseJson(document, text)) {
+        if (!document.HasParseError()) return {SceneFileProblem::TooDeep, jsonDepthProblem()};
+        return {SceneFileProblem::NotJson, parseFailure(document)};
     }
-    const bool parsed = parseJson(document, text, path);
-    if (!parsed || !document.IsObject()) {
-        std::cout << "Invalid file format: Expected a JSON object in \"" << path << "\"" << std::endl;
-        if (why) *why = parsed ? "the file holds no JSON object" : parseFailure(document);
-        return false;
+    if (!document.IsObject()) return {SceneFileProblem::NoObject, "the file holds no JSON object"};
+    return {};
+}
+
+std::string describeSceneFileProblem(const SceneFileProblem& problem) {
+    switch (problem.kind) {
+    case SceneFileProblem::None: return "loads";
+    case SceneFileProblem::Unreadable: return "cannot be read (" + problem.why + ")";
+    case SceneFileProblem::TooDeep: return "is " + problem.why;
+    case SceneFileProblem::NotJson: return "is not valid JSON (" + problem.why + ")";
+    case SceneFileProblem::NoObject: return "holds no JSON object";
     }
-    return true;
+    return problem.why;
+}
+
+bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why) {
+    const SceneFileProblem problem = readSceneFile(path, document);
+    printProblem(path, problem);
+    if (problem && why) *why = problem.why;
+    return !problem;
 }
 
 std::vector<PersistentName> collectPersistentNames() {

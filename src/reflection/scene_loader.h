@@ -52,12 +52,32 @@ rttr::variant extractBasicValue(const rapidjson::Value& value);
 
 // --- Shared with the prefab loader ---
 
-// Opens and parses a scene-format file, printing the loader's diagnostics
-// with the file's path ("Failed to open file" with the reason, on standard
-// error; "Invalid file format: Expected a JSON object"). Only a regular file
-// of at most kJsonFileLimit bytes is read. When it fails, `why` (if given)
-// says why in a few words: the read error, the parse error with its byte
-// offset, or that the text holds no JSON object.
+// Why a scene-format file did not load; `kind` None when it did.
+struct SceneFileProblem {
+    enum Kind { None, Unreadable, TooDeep, NotJson, NoObject };
+    Kind kind = None;
+    // In a few words: the read error ("No such file or directory"), the
+    // nesting limit, the parse error with its byte offset ("Invalid value at
+    // offset 5"), or "the file holds no JSON object".
+    std::string why;
+
+    explicit operator bool() const { return kind != None; }
+};
+
+// Reads and parses a scene-format file without printing anything. Only a
+// regular file of at most kJsonFileLimit bytes is read.
+SceneFileProblem readSceneFile(const std::string& path, rapidjson::Document& document);
+// What the problem says of the file, to follow its name: "cannot be read
+// (Permission denied)", "is nested deeper than 256 levels", "is not valid
+// JSON (Invalid value at offset 5)", "holds no JSON object".
+std::string describeSceneFileProblem(const SceneFileProblem& problem);
+
+// Opens and parses a scene-format file as readSceneFile does, printing the
+// loader's diagnostic line with the file's path: "Failed to open file" with
+// the reason on standard error; on standard output "Invalid file format:"
+// and that the file is nested too deep, is not valid JSON (with the parse
+// error), or holds no JSON object ("Expected a JSON object in"). When it
+// fails, `why` (if given) gets the problem's few words.
 bool parseSceneFile(const std::string& path, rapidjson::Document& document, std::string* why = nullptr);
 
 struct PersistentName {

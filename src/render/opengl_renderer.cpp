@@ -55,16 +55,28 @@ uint32_t OpenGLRenderer::getTextureID(const char* name) const {
     return it == textureIDs.end() ? 0u : it->second;
 }
 
+namespace {
+// Puts `value` at `at` of `list`, at its end without moving anything when
+// that is where it goes.
+template <typename T>
+void putAt(std::vector<T>& list, size_t at, const T& value) {
+    if (at >= list.size()) list.push_back(value);
+    else list.insert(list.begin() + std::ptrdiff_t(at), value);
+}
+}  // namespace
+
 void OpenGLRenderer::addSprite(const glm::mat4& model, uint32_t flags, uint32_t textureIndex,
                                uint32_t frame, const glm::vec2& uvScale, const glm::vec4& color,
                                const glm::vec4& tint) {
-    modelMatrices.push_back(model);
-    instanceFlags.push_back(flags);
-    textureIndices.push_back(textureIndex);
-    frameIndices.push_back(frame);
-    uvScales.push_back(uvScale);
-    colors.push_back(color);
-    tints.push_back(tint);
+    // After the last sprite: ahead of any quad submitted already.
+    const size_t at = size_t(std::max(spriteCount, 0));
+    putAt(modelMatrices, at, model);
+    putAt(instanceFlags, at, flags);
+    putAt(textureIndices, at, textureIndex);
+    putAt(frameIndices, at, frame);
+    putAt(uvScales, at, uvScale);
+    putAt(colors, at, color);
+    putAt(tints, at, tint);
     spriteCount += 1;
 }
 

@@ -12,9 +12,9 @@
 // texture is drawn with `oneTextureShader`, which samples unit 0 alone.
 //
 // Invariants: `getRenderer()` builds the object without any GL call, so name
-// lookups work without a context; GL work starts with `init`. All sprites of a
-// frame are submitted before the first quad, so instances [0, spriteCount) are
-// sprites and [spriteCount, spriteCount + quadCount) quads.
+// lookups work without a context; GL work starts with `init`. Instances
+// [0, spriteCount) are sprites and [spriteCount, spriteCount + quadCount)
+// quads: a sprite submitted after quads goes in ahead of them.
 #pragma once
 
 #include <array>
@@ -149,7 +149,8 @@ public:
     // Appends one debug line at z = -0.8.
     void addLine(float x1, float y1, float x2, float y2, float width,
                  float r, float g, float b, float a);
-    // Appends one sprite instance and counts it.
+    // Adds one sprite instance after the last sprite (ahead of the quads) and
+    // counts it.
     void addSprite(const glm::mat4& model, uint32_t flags, uint32_t textureIndex, uint32_t frame,
                    const glm::vec2& uvScale, const glm::vec4& color, const glm::vec4& tint);
 

@@ -32,6 +32,17 @@ constexpr float kTextOutlineDepth = -0.8f;
 constexpr int32_t kTextCoverLayer = -95;
 static_assert(kTextCoverLayer * 0.01f < kTextDepth, "the text cover lies in front of the text");
 
+// Text queued in front (TextRequest::inFront): its fills and outlines lie
+// nearer than every other text, and a sprite at the backing depth between
+// them and the rest hides whatever lies under the line. A text cover still
+// hides them all.
+constexpr float kFrontTextDepth = -0.93f;
+constexpr float kFrontTextOutlineDepth = -0.92f;
+constexpr float kFrontTextBackingDepth = -0.91f;
+static_assert(kFrontTextBackingDepth < kTextDepth && kFrontTextOutlineDepth < kFrontTextBackingDepth &&
+                  kFrontTextDepth < kFrontTextOutlineDepth && kTextCoverLayer * 0.01f < kFrontTextDepth,
+              "front text, its backing, then the other text, all behind the text cover");
+
 // Depth of a sprite: layer * 0.01 when the layer is not 0, else by kind.
 float spriteDepth(int32_t layer, ENTITYTYPE tag);
 // Texture-coordinate scale: a map block repeats its texture every 100 units.

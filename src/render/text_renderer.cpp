@@ -195,7 +195,9 @@ void GlyphBuffer::draw(unsigned int program, const std::vector<GlyphQuad>& quads
             const glm::vec4& c = q.outline ? run.strokeColor : run.color;
             glBindTexture(GL_TEXTURE_2D, q.texture);
             glUniform4f(colorLocation, c.r, c.g, c.b, c.a);
-            glUniform1f(depthLocation, q.outline ? kTextOutlineDepth : kTextDepth);
+            const float fill = run.inFront ? kFrontTextDepth : kTextDepth;
+            const float outline = run.inFront ? kFrontTextOutlineDepth : kTextOutlineDepth;
+            glUniform1f(depthLocation, q.outline ? outline : fill);
             glDrawArrays(GL_TRIANGLES, GLint(k * 6), 6);
         }
     }
@@ -396,7 +398,7 @@ void drawTextQueue(OpenGLRenderer& renderer) {
         if (!font) continue;
         const size_t first = quads.size();
         font->layoutText(r.text, r.x, r.y, r.scale, r.centered, quads);
-        runs.push_back({first, quads.size() - first, r.color, r.strokeColor, r.diagetic});
+        runs.push_back({first, quads.size() - first, r.color, r.strokeColor, r.diagetic, r.inFront});
     }
     renderer.textBuffer->draw(renderer.textShader, quads, runs);
 }

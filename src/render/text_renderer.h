@@ -53,6 +53,7 @@ struct GlyphRun {
     glm::vec4 color{0.0f};
     glm::vec4 strokeColor{0.0f};
     bool diagetic = false;
+    bool inFront = false;  // at the front text depths (TextRequest::inFront)
 };
 
 // A vertex array and buffer that glyph quads are uploaded to and drawn from;

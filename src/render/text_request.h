@@ -25,4 +25,7 @@ struct TextRequest {
     glm::vec4 strokeColor{0.0f, 0.0f, 0.0f, 1.0f};
     float strokeThickness = 2.0f;  // carried along; drawing uses the font's outline
     TextFonts font = ThaleahFat;
+    // Drawn nearer than every other text, and than a backing sprite at
+    // kFrontTextBackingDepth (render_systems.h) that hides what lies under it.
+    bool inFront = false;
 };

@@ -1,8 +1,9 @@
 // The game started with a content folder that cannot serve: missing (started
-// from another folder), empty, without the start scene, or not readable by
-// the user. Each gives one line naming the folder it looked in by its full
-// path and what is missing, exit code 1, and nothing loaded before (no other
-// line).
+// from another folder), no folder, empty, without the start scene, not
+// readable by the user, or with a prefab file that does not load or lacks
+// the player prefabs. Each gives one line naming the folder it looked in by
+// its full path and what is wrong, exit code 1, and nothing loaded before
+// (no other line).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "app/process_helpers.h"
 #include "support/temp_folder.h"
@@ -57,14 +62,18 @@ TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLineAndExitCodeOne) 
     const support::TempFolder temp("tb_nocontent_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = fs::canonical(temp.path);
-    // An empty folder, one with bin/ alone, and one whose bin/content is a file.
+    // An empty folder, one with bin/ alone, and one whose bin/content is a
+    // file, which is there but no folder.
     fs::create_directories(root / "bin_only" / "bin");
     fs::create_directories(root / "file" / "bin");
     std::ofstream(root / "file" / "bin" / "content") << "not a folder";
     fs::create_directories(root / "empty");
-    for (const char* name : {"empty", "bin_only", "file"}) {
+    const std::string missing = " is missing; start the game from the folder that holds bin/";
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", missing}, {"bin_only", missing}, {"file", " is not a folder"}};
+    for (const auto& [name, problem] : cases) {
         SCOPED_TRACE(name);
-        expectOneLineAndExitCodeOne(root / name, " is missing; start the game from the folder that holds bin/");
+        expectOneLineAndExitCodeOne(root / name, problem);
     }
 }
 
@@ -94,6 +103,54 @@ TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne
         fs::create_directories(folder / "bin" / "content");
         c.make(folder / "bin" / "content");
         expectOneLineAndExitCodeOne(folder, c.problem);
+    }
+}
+
+// The shipped content with a prefab file that does not load, or lacks the
+// player prefabs: no player would ever appear and no round could end. The
+// start stops with one line naming the file and why, before a window opens.
+TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_prefabs_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = fs::canonical(temp.path);
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path prefabs = root / "bin" / "content" / "prefab.json";
+    rapidjson::Document shipped;
+    shipped.Parse(support::readFile(prefabs).c_str());
+    ASSERT_TRUE(shipped.IsObject());
+    // The shipped prefabs less some, or with the player's not an object.
+    auto without = [&shipped](std::initializer_list<const char*> names, bool keepAsNumber = false) {
+        rapidjson::Document copy;
+        copy.CopyFrom(shipped, copy.GetAllocator());
+        for (const char* name : names) {
+            if (keepAsNumber) copy[name].SetInt(1);
+            else copy.RemoveMember(name);
+        }
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        copy.Accept(writer);
+        return std::string(text.GetString());
+    };
+    const std::string file = " holds a prefab file \"prefab.json\" ";
+    const struct {
+        const char* name;
+        std::string text;  // empty: no prefab file at all
+        std::string problem;
+    } cases[] = {
+        {"missing", "", " lacks the prefab file \"prefab.json\""},
+        {"opened_only", "{", file + "that is not valid JSON (Missing a name for object member at offset 1)"},
+        {"array", "[]", file + "that holds no JSON object"},
+        {"too_deep", std::string(300, '[') + std::string(300, ']'), file + "that is nested deeper than 256 levels"},
+        {"no_players", without({"Player1", "Player1 fist"}), file + "without the player prefabs \"Player1\" and \"Player1 fist\""},
+        {"no_fist", without({"Player1 fist"}), file + "without the player prefab \"Player1 fist\""},
+        {"player_not_an_object", without({"Player1"}, true), file + "without the player prefab \"Player1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(prefabs);
+        if (!c.text.empty()) writeFile(prefabs, c.text);
+        expectOneLineAndExitCodeOne(root, c.problem, "timeout 60 ");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class SceneSwitch : public testing::Test {
 protected:
     SceneManager scenes;
     std::vector<std::string> loaded;
+    std::set<std::string> damaged;  // files whose read fails
+    std::vector<std::string> notices;
     std::vector<float> volumes;
     int undoClears = 0, editorResets = 0, levelStarts = 0, optionsApplied = 0, musicStarts = 0;
     std::vector<int> pausingSlots;
@@ -52,10 +55,17 @@ protected:
         ecs.RegisterScript<DamageRecorder>("DamageRecorder");
 
         SceneHooks& h = scenes.hooks;
-        h.loadScene = [this](const std::string& file, std::shared_ptr<EditorRecord>) {
-            loaded.push_back(file);
-            fakeLoad(file);
-            return true;
+        h.readScene = [this](const std::string& file, std::shared_ptr<EditorRecord>) {
+            SceneRead read;
+            if (damaged.count(file)) {
+                read.problem = "is damaged";
+                return read;
+            }
+            read.add = [this, file] {
+                loaded.push_back(file);
+                fakeLoad(file);
+            };
+            return read;
         };
         h.clearUndoHistory = [this] { ++undoClears; };
         h.editorSceneChange = [this] { ++editorResets; };
@@ -65,7 +75,11 @@ protected:
         };
         h.applyOptions = [this] { ++optionsApplied; };
         h.startMenuMusic = [this](int& channel) { ++musicStarts; channel = 40 + musicStarts; };
-        h.startLevel = [this] { ++levelStarts; };
+        h.startLevel = [this] {
+            ++levelStarts;
+            return true;
+        };
+        h.showNotice = [this](const std::string& text) { notices.push_back(text); };
 
         round = entity("Round", true, PERSISTONSCENECHANGE);
         ecs.addScript(round, "RoundManager");
@@ -190,6 +204,112 @@ TEST_F(SceneSwitch, EveryRowOfTheDecisionTable) {
         EXPECT_EQ(active(round), row.requested == "Game");
         EXPECT_EQ(volumes, std::vector<float>{row.requested == "Pause" ? 0.3f : 1.0f});
     }
+}
+
+// A switch reads its file before it changes anything: when the file does not
+// load, the scene shown goes on untouched and the player is told why. A round
+// that has ended (the next round or the end screen asked for from "Game")
+// cannot go on: the main menu comes instead, and the notice says so.
+TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu) {
+    struct Row {
+        std::string requested, current;
+        std::vector<std::string> damaged;
+        bool menu;  // the main menu comes
+    };
+    const std::string start = SceneManager::startSceneName;
+    const std::string level = "ZeroHourTower.json";
+    const Row rows[] = {
+        {"Game", "LevelSelect", {level}, false},
+        {"Game", "Game", {level}, true},
+        {"Endgame", "Game", {"endgameScene.json"}, true},
+        {"Endgame", "Game", {"endgameScene.json", "men2.json"}, false},
+        {start, "", {"SplashScreen.json"}, false},
+        {"Menu", "Options", {"men2.json"}, false},
+        {"Menu", "Endgame", {"men2.json"}, false},
+        {"LevelSelect", "Menu", {"levelSelectScene.json"}, false},
+        {"Controls", "Pause", {"controls.json"}, false},
+        {"Controls", "Menu", {"controls.json"}, false},
+        {"Options", "Pause", {"options.json"}, false},
+        {"Options", "Menu", {"options.json"}, false},
+        {"Credits", "Menu", {"credits.json"}, false},
+        {"Pause", "Game", {"WIPmenu.json"}, false},
+        {"Pause", "Menu", {"WIPmenu.json"}, false},
+        {"Quit", "Pause", {"quitScene.json"}, false},
+        {"Quit", "Menu", {"quitScene.json"}, false},
+        {"MenuConfirm", "Pause", {"menuConfirm.json"}, false},
+        {"ForfeitConfirm", "Pause", {"forfeitConfirm.json"}, false},
+        {"ForfeitConfirm", "Menu", {"forfeitConfirm.json"}, false},
+    };
+    scenes.hooks.startLevel = [this, level] {
+        ++levelStarts;
+        return scenes.fullSwitch(level);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.requested + " over " + row.current + " with " + row.damaged.front() + " damaged");
+        TearDown();
+        const SceneHooks hooks = scenes.hooks;
+        scenes = SceneManager{};
+        scenes.hooks = hooks;
+        loaded.clear();
+        volumes.clear();
+        notices.clear();
+        editorResets = musicStarts = 0;
+        damaged = std::set<std::string>(row.damaged.begin(), row.damaged.end());
+        round = entity("Round", true, PERSISTONSCENECHANGE);
+        ecs.addScript(round, "RoundManager");
+        unsigned old = entity("old");
+        unsigned p1 = player("Player1");
+        scenes.currentScene = row.current;
+        scenes.previousScene = "before";
+
+        testing::internal::CaptureStdout();
+        go(row.requested);
+        const std::string log = testing::internal::GetCapturedStdout();
+
+        const std::string told = row.damaged.front() + " is damaged" + (row.menu ? "; back to the main menu" : "");
+        EXPECT_EQ(notices, std::vector<std::string>{told});
+        EXPECT_EQ(log, told + "\n");
+        EXPECT_TRUE(scenes.requestedScene.empty());
+        if (row.menu) {
+            EXPECT_FALSE(alive(old));
+            EXPECT_EQ(loaded, std::vector<std::string>{"men2.json"});
+            EXPECT_EQ(scenes.currentScene, "Menu");
+            EXPECT_EQ(scenes.previousScene, row.current);
+            EXPECT_EQ(musicStarts, 1);
+            EXPECT_EQ(volumes, std::vector<float>{1.0f});
+            EXPECT_FALSE(active(round));
+            continue;
+        }
+        ASSERT_TRUE(alive(old));
+        EXPECT_TRUE(active(old));
+        EXPECT_FALSE(queued(old));
+        EXPECT_TRUE(active(p1));
+        EXPECT_TRUE(loaded.empty());
+        EXPECT_EQ(editorResets, 0);
+        EXPECT_EQ(musicStarts, 0);
+        EXPECT_TRUE(volumes.empty());
+        for (const auto& [scene, stash] : scenes.stashes) EXPECT_TRUE(stash.empty()) << scene;
+        EXPECT_EQ(scenes.currentScene, row.current);
+        EXPECT_EQ(scenes.previousScene, "before");
+        EXPECT_TRUE(active(round));
+        if (row.requested == start) EXPECT_FALSE(scenes.startSceneLoaded);
+    }
+}
+
+// A failed request that is asked for again frame after frame (a screen that
+// keeps asking once its fade is done) keeps the notice up and is logged
+// once; after a switch that is carried out, the same failure is told anew.
+TEST_F(SceneSwitch, AFailedRequestRepeatedEveryFrameIsLoggedOnce) {
+    damaged = {"credits.json"};
+    scenes.currentScene = "Menu";
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 3; ++frame) go("Credits");
+    go("Options");
+    go("Credits");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "credits.json is damaged\ncredits.json is damaged\n");
+    EXPECT_EQ(notices, std::vector<std::string>(4, "credits.json is damaged"));
+    EXPECT_EQ(scenes.currentScene, "Options");
 }
 
 TEST_F(SceneSwitch, UnknownNamesAreDroppedAfterEmptyingTheUndoHistory) {

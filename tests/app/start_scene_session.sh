@@ -32,5 +32,5 @@ if [ "$code" -eq 137 ]; then echo "ended=no"; else echo "exit=$code"; fi
 echo "ends_line=$(grep -c '^The start scene "bin/content/SplashScreen.json" could not be loaded; the game ends$' "$LOG")"
 echo "lacks_line=$(grep -c '^The game'"'"'s content folder ".*/bin/content" lacks the start scene "SplashScreen.json"$' "$LOG")"
 echo "open_line=$(grep -c '^Failed to open file "bin/content/SplashScreen.json": No such file or directory$' "$LOG")"
-echo "format_line=$(grep -c '^Invalid file format: Expected a JSON object in "bin/content/SplashScreen.json"$' "$LOG")"
+echo "format_line=$(grep -c '^SplashScreen.json is not valid JSON (.* at offset [0-9]*)$' "$LOG")"
 echo "sanitizer_reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$LOG")"

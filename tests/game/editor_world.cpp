@@ -178,11 +178,3 @@ void EditorWorld::pickOnScreen(Vector2D at) {
     mouseButtonStates[0].pressed = false;
 }
 
-std::map<std::string, std::string> EditorWorld::useCopyOfShippedContent() {
-    std::map<std::string, std::string> shipped;
-    for (const auto& entry : std::filesystem::directory_iterator("bin/content"))
-        if (entry.is_regular_file()) shipped[entry.path().filename().string()] = support::readFile(entry.path());
-    useOwnContent();
-    for (const auto& [name, text] : shipped) writeContentFile(name, text);
-    return shipped;
-}

@@ -101,8 +101,4 @@ protected:
     // The same at a point of the virtual screen (units from its centre, y up).
     void pickOnScreen(Vector2D at);
 
-    // Moves the test into a content folder of its own holding a copy of every
-    // file at the top of the repository's bin/content/ (the scene files and
-    // prefab.json); returns their names and texts.
-    std::map<std::string, std::string> useCopyOfShippedContent();
 };

@@ -118,7 +118,10 @@ TEST_F(LevelSelectTest, TheLevelIsRequestedOnlyAfterTheFadeAndStartsAFreshMatch)
     r->lastAlive = 7;
     r->lastAliveName = "Player2";
     std::vector<std::string> levels;
-    getSceneManager()->hooks.startLevel = [&levels] { levels.push_back(getSceneManager()->levelName); };
+    getSceneManager()->hooks.startLevel = [&levels] {
+        levels.push_back(getSceneManager()->levelName);
+        return true;
+    };
     tap(kEnter);
     frame();
     for (int step = 1; step < 30; ++step) {
@@ -147,7 +150,7 @@ TEST_F(LevelSelectTest, TheTextsDarkenWithThePicturesSoNoneIsLeftOnBlack) {
         texts.push_back({id, ecs.GetComponent<TextComponent>(id)->color});
     ASSERT_FALSE(texts.empty());
     bool requested = false;
-    getSceneManager()->hooks.startLevel = [&requested] { requested = true; };
+    getSceneManager()->hooks.startLevel = [&requested] { return requested = true; };
     tap(kEnter);
     frames(15);  // half way: the pictures' tint and every text stand at one level
     const float tint = ecs.GetComponent<Texture>(named(kCards[1]))->tint.r;

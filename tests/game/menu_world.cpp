@@ -17,11 +17,11 @@ void MenuWorld::SetUp() {
     // so a screen test hears and applies only what its own screen does, not
     // the menu music or the options the start-up's hooks add.
     SceneHooks& hooks = getSceneManager()->hooks;
-    auto load = hooks.loadScene;
+    auto read = hooks.readScene;
     hooks = SceneHooks{};
-    hooks.loadScene = [this, load](const std::string& file, std::shared_ptr<EditorRecord> owner) {
+    hooks.readScene = [this, read](const std::string& file, std::shared_ptr<EditorRecord> owner) {
         loads.push_back(file);
-        return load(file, owner);
+        return read(file, owner);
     };
     // The clock starts half a step in, so frames of whole steps never end on
     // a rounding edge of the step accumulator.

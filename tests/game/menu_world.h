@@ -1,6 +1,6 @@
 // The menu screen tests' view of the test world: frames counted in fixed
-// steps, taps of keys, buttons and gamepads, the scene files loaded recorded
-// in `loads`, the scene manager's other hooks left unset (no menu music, no
+// steps, taps of keys, buttons and gamepads, the scene files read for a
+// switch recorded in `loads`, the scene manager's other hooks left unset (no menu music, no
 // options applied on a switch), and lookups by entity name. Everything else
 // (the store, input, the silent sound with its recorded `plays`, the save
 // folder) is the test world's own.

@@ -27,6 +27,7 @@
 #include "render/particle_emitter.h"
 #include "render/texture_registry.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +118,7 @@ void TestWorld::SetUp() {
     SceneManager& scenes = *getSceneManager();
     scenes.setOwners(process.library, editor);
     wireSceneManager(scenes, editor);
-    scenes.hooks.startLevel = [&scenes] { startLevel(scenes, seed); };
+    scenes.hooks.startLevel = [&scenes] { return startLevel(scenes, seed); };
 
     saveFolder = makeTempFolder("tb_save_");
     ASSERT_FALSE(saveFolder.empty());
@@ -211,6 +212,15 @@ void TestWorld::writeContentFile(const std::string& name, const std::string& tex
     const fs::path path = fs::path(ownFolder) / "bin/content" / name;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::map<std::string, std::string> TestWorld::useCopyOfShippedContent() {
+    std::map<std::string, std::string> shipped;
+    for (const auto& entry : fs::directory_iterator("bin/content"))
+        if (entry.is_regular_file()) shipped[entry.path().filename().string()] = support::readFile(entry.path());
+    useOwnContent();
+    for (const auto& [name, text] : shipped) writeContentFile(name, text);
+    return shipped;
 }
 
 void TestWorld::captureStdout() { output.start(); }

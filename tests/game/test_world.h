@@ -27,7 +27,9 @@
 //     place in the batch; no texture is loaded), the sound and particle
 //     batches loaded for real. useOwnContent() moves the test into a
 //     temporary folder of its own whose bin/content/ it fills with
-//     writeContentFile (scenes, prefab.json); the batches stay the real ones;
+//     writeContentFile (scenes, prefab.json), useCopyOfShippedContent()
+//     into one holding a copy of the shipped scenes and prefab.json; the
+//     batches stay the real ones;
 //   - the renderer without GL, its camera at the default view: its quad,
 //     sprite, line and text queues are plain data, emptied at the start of
 //     each frame, so read them after it;
@@ -47,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +121,10 @@ protected:
     void useOwnContent();
     // Writes bin/content/<name> of the test's own content folder.
     void writeContentFile(const std::string& name, const std::string& text);
+    // Moves the test into a content folder of its own holding a copy of every
+    // file at the top of the repository's bin/content/ (the scene files and
+    // prefab.json); returns their names and texts.
+    std::map<std::string, std::string> useCopyOfShippedContent();
 
     // Standard output from now until takeStdout().
     void captureStdout();

@@ -95,6 +95,7 @@ const char* const kRecorderScene = R"({
 TEST_F(TestWorldTest, OneFrameRunsTheHooksInTheEnginesOrder) {
     useOwnContent();
     writeContentFile("recorder.json", kRecorderScene);
+    writeContentFile("credits.json", "{}");  // the scene the recorder asks for
     ASSERT_TRUE(loadSceneFile("recorder.json"));
     std::vector<std::string>& log = FrameRecorder::log;
     getSceneManager()->hooks.clearUndoHistory = [&log] { log.push_back("switch"); };

@@ -17,15 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "game/endgame_manager.h"
 #include "game/menu_input.h"
+#include "game/pause_button_manager.h"
 #include "game/player_controller.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
+#include "game/screen_notice.h"
 #include "game/test_world.h"
 #include "input/player_slots.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
+#include "render/opengl_renderer.h"
 #include "render/texture_component.h"
 #include "support/test_files.h"
 
@@ -404,6 +408,190 @@ TEST_F(WholeMatchLevelsTest, EachLevelTakesThirtySecondsOfFourRandomPadsAndRepla
                                      << first.seconds.back() << "\nsecond run:\n"
                                      << second.seconds.back();
     }
+}
+
+// Matches on a copy of the shipped content with a screen's file damaged the
+// way a hand edit leaves it. The screen asked for does not come: what was
+// shown goes on (a round that has ended gives the main menu), the player
+// reads why on screen, and the keys go on working; no black screen is left
+// that only Alt+F4 ends.
+class DamagedScreenTest : public WholeMatchTest {
+protected:
+    void SetUp() override {
+        WholeMatchTest::SetUp();
+        useCopyOfShippedContent();
+    }
+
+    // Cut to its first bytes, as the files were.
+    void damage(const std::string& file, const std::string& text) { writeContentFile(file, text); }
+
+    // The notice is up and drawn: a line of the picture, not of the world.
+    void expectNotice(const std::string& text) {
+        EXPECT_EQ(shownNotice(), text);
+        runFrame(kMatchFrame);
+        int drawn = 0;
+        for (const TextRequest& line : getRenderer().textQueue) drawn += line.text == text && !line.diagetic;
+        EXPECT_EQ(drawn, 1) << "the notice is not drawn";
+    }
+    // Main menu to the level select, its cards in place.
+    void reachLevelSelect() {
+        switchScene(SceneManager::startSceneName);
+        runFrame(kMatchFrame);
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("Menu")) << scene();
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(reachScene("LevelSelect")) << scene();
+        runFrames(30, kMatchFrame);
+    }
+    // What a fade changes: every tint of the active entities, and every text
+    // colour (with `textRgb` off, only their alpha: the main menu's buttons
+    // change colour as they are highlighted).
+    static std::vector<glm::vec4> colours(bool textRgb = true) {
+        std::vector<glm::vec4> shown;
+        for (unsigned id : ecs.GetEntitiesWith<Texture>()) shown.push_back(ecs.GetComponent<Texture>(id)->tint);
+        for (unsigned id : ecs.GetEntitiesWith<TextComponent>()) {
+            const TextComponent* text = ecs.GetComponent<TextComponent>(id);
+            shown.push_back(textRgb ? text->color : glm::vec4(0.0f, 0.0f, 0.0f, text->color.a));
+            shown.push_back(textRgb ? text->strokeColor : glm::vec4(0.0f, 0.0f, 0.0f, text->strokeColor.a));
+        }
+        return shown;
+    }
+};
+
+TEST_F(DamagedScreenTest, AMatchEndedWithTheEndScreenDamagedGivesTheMenuAndSaysWhy) {
+    damage("endgameScene.json", "{\"x\":");
+    startMatch(0);
+    waitForFight();
+    debugPress(GLFW_KEY_F);
+    ASSERT_TRUE(reachScene("Menu")) << scene();
+    const std::string why = "endgameScene.json is not valid JSON (Invalid value at offset 5); back to the main menu";
+    expectNotice(why);
+    const std::string log = takeStdout();
+    captureStdout();
+    EXPECT_NE(log.find(why + "\n"), std::string::npos);
+    EXPECT_EQ(log.find(why, log.find(why) + 1), std::string::npos) << "told once";
+    EXPECT_EQ(plays.back().name, "BrimbleMusic");
+    EXPECT_TRUE(players().empty());
+    // The menu answers the keys: "Game" leads to the level select.
+    runFrames(30, kMatchFrame);
+    press(GLFW_KEY_SPACE);
+    EXPECT_TRUE(reachScene("LevelSelect")) << scene();
+}
+
+TEST_F(DamagedScreenTest, EscapeWithThePauseMenuDamagedLeavesTheMatchGoingOn) {
+    damage("WIPmenu.json", "{\"x\":");
+    startMatch(0);
+    waitForFight();
+    press(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(scene(), "Game");
+    expectNotice("WIPmenu.json is not valid JSON (Invalid value at offset 5)");
+    EXPECT_TRUE(fighting());
+    EXPECT_EQ(audioManager->masterVolume, 1.0f);
+    ASSERT_EQ(players().size(), 2u);
+    // The round still ends and the next one comes.
+    debugPress(GLFW_KEY_1);
+    waitForRoundEnd(0);
+    EXPECT_EQ(scene(), "Game");
+    EXPECT_EQ(rounds()->currentRound, 1);
+}
+
+// Each screen the pause menu opens, damaged: the pause menu stays as it was,
+// says why, and Escape still resumes the match.
+TEST_F(DamagedScreenTest, AScreenOfThePauseMenuThatIsDamagedLeavesThePauseMenu) {
+    const struct {
+        const char* file;
+        std::vector<int> keys;  // from the button chosen before
+    } screens[] = {
+        {"options.json", {GLFW_KEY_DOWN}},
+        {"menuConfirm.json", {GLFW_KEY_DOWN}},
+        {"quitScene.json", {GLFW_KEY_RIGHT}},
+        {"forfeitConfirm.json", {GLFW_KEY_UP}},
+        {"controls.json", {GLFW_KEY_UP}},
+    };
+    for (const auto& s : screens) damage(s.file, "{\"x\":");
+    startMatch(0);
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_TRUE(reachScene("Pause"));
+    const std::vector<unsigned> menu = ecs.GetEntitiesWithScript<PauseButtonManager>();
+    ASSERT_EQ(menu.size(), 1u);
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.file);
+        for (int key : s.keys) press(key);
+        press(GLFW_KEY_SPACE);
+        runFrames(5, kMatchFrame);
+        EXPECT_EQ(scene(), "Pause");
+        EXPECT_TRUE(ecs.GetComponent<BaseInfo>(menu.front())->active);
+        EXPECT_EQ(audioManager->masterVolume, 0.3f);
+        expectNotice(std::string(s.file) + " is not valid JSON (Invalid value at offset 5)");
+    }
+    press(GLFW_KEY_ESCAPE);
+    EXPECT_TRUE(reachScene("Game")) << scene();
+    EXPECT_EQ(players().size(), 2u);
+}
+
+TEST_F(DamagedScreenTest, TheNextRoundsLevelDamagedMidMatchGivesTheMenuAndSaysWhy) {
+    startMatch(0);
+    waitForFight();
+    damage("ZeroHourTower.json", "{\"Floor\": ");
+    debugPress(GLFW_KEY_1);
+    ASSERT_TRUE(reachScene("Menu", 3.0)) << scene();
+    expectNotice("ZeroHourTower.json is not valid JSON (Invalid value at offset 10); back to the main menu");
+    EXPECT_TRUE(players().empty());
+    const std::vector<unsigned> round = ecs.GetEntitiesWithScript<RoundManager>();
+    ASSERT_EQ(round.size(), 1u);
+    EXPECT_FALSE(ecs.GetComponent<BaseInfo>(round.front())->active);
+    runFrames(30, kMatchFrame);
+    press(GLFW_KEY_SPACE);
+    EXPECT_TRUE(reachScene("LevelSelect")) << scene();
+}
+
+TEST_F(DamagedScreenTest, ADamagedLevelIsNotStartedAndTheLevelSelectComesBack) {
+    damage("ZeroHourTower.json", "{\"Floor\": ");
+    reachLevelSelect();
+    const std::vector<glm::vec4> before = colours();
+    press(GLFW_KEY_SPACE);
+    runFrames(60, kMatchFrame);  // the fade (half a second) and more
+    EXPECT_EQ(scene(), "LevelSelect");
+    expectNotice("ZeroHourTower.json is not valid JSON (Invalid value at offset 10)");
+    EXPECT_EQ(colours(), before) << "the screen is shown as before the fade";
+    for (const SoundPlay& play : plays) EXPECT_NE(play.name, "cityTheme");
+    // It answers the keys: the next level starts.
+    press(GLFW_KEY_RIGHT);
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(reachScene("Game")) << scene();
+    EXPECT_EQ(getSceneManager()->levelName, "PinwheelPyramid");
+}
+
+// Each screen the main menu opens, damaged: the menu fades back in as it
+// was, says why, and its keys go on working.
+TEST_F(DamagedScreenTest, AScreenOfTheMainMenuThatIsDamagedBringsTheMenuBack) {
+    const struct {
+        const char* file;
+        int key;  // from the button chosen before; 0 for none
+    } screens[] = {
+        {"levelSelectScene.json", 0}, {"controls.json", GLFW_KEY_DOWN}, {"options.json", GLFW_KEY_DOWN},
+        {"credits.json", GLFW_KEY_DOWN}, {"quitScene.json", GLFW_KEY_DOWN},
+    };
+    for (const auto& s : screens) damage(s.file, "{\"x\":");
+    switchScene(SceneManager::startSceneName);
+    runFrame(kMatchFrame);
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(reachScene("Menu")) << scene();
+    runFrames(60, kMatchFrame);  // the buttons fly in
+    const std::vector<glm::vec4> before = colours(false);
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.file);
+        if (s.key != 0) press(s.key);
+        press(GLFW_KEY_SPACE);
+        runFrames(60, kMatchFrame);
+        EXPECT_EQ(scene(), "Menu");
+        expectNotice(std::string(s.file) + " is not valid JSON (Invalid value at offset 5)");
+        EXPECT_EQ(colours(false), before) << "the menu is shown as before the fade";
+    }
+    // Escape in the menu asks for the quit dialog, damaged too: still the menu.
+    press(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(scene(), "Menu");
+    expectNotice("quitScene.json is not valid JSON (Invalid value at offset 5)");
 }
 
 }  // namespace

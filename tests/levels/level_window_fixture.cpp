@@ -28,7 +28,7 @@ void LevelWindowTest::SetUp() {
     if (options_.seed != 0) {
         SceneManager* started = scenes;
         const uint32_t seed = options_.seed;
-        scenes->hooks.startLevel = [started, seed] { startLevel(*started, seed); };
+        scenes->hooks.startLevel = [started, seed] { return startLevel(*started, seed); };
     }
 }
 

@@ -211,10 +211,10 @@ TEST_F(SceneFileTest, DeeplyNestedPrefabFileIsRefusedAndLeftAlone) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadPrefabs(editor.get()));
-    testing::internal::GetCapturedStdout();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(kPrefabFile) + ": nested deeper than " +
-                                                          std::to_string(kJsonDepthLimit) + " levels"),
-              std::string::npos);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid file format: \"" + std::string(kPrefabFile) +
+                                                          "\" is nested deeper than " +
+                                                          std::to_string(kJsonDepthLimit) + " levels\n");
     EXPECT_TRUE(editor->prefabEntities.empty());
     EXPECT_TRUE(ecs.prefabEntities.empty());
 

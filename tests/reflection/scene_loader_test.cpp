@@ -56,15 +56,64 @@ TEST_F(SceneFileTest, WithoutAnEditorTheSceneLoadsAndNothingIsRecorded) {
     EXPECT_EQ(ecs.GetComponent<BaseInfo>(lastEntity())->name, "L");
 }
 
-TEST_F(SceneFileTest, FileWithoutObjectAddsNothing) {
-    for (const char* text : {"[1, 2]", "{\"a\": ", "", "null", "\"scene\""}) {
-        writeFile("bin/content/bad.json", text);
+// The loader's line says what is wrong with a file that does not load: one
+// that does not parse or nests too deep is not said to lack a JSON object.
+TEST_F(SceneFileTest, AFileThatDoesNotLoadIsToldForWhatItIsAndAddsNothing) {
+    const std::string noObject = "Invalid file format: Expected a JSON object in \"bin/content/bad.json\"\n";
+    const std::string notJson = "Invalid file format: \"bin/content/bad.json\" is not valid JSON (";
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"[1, 2]", noObject},
+        {"null", noObject},
+        {"\"scene\"", noObject},
+        {"{\"a\": ", notJson + "Invalid value at offset 6)\n"},
+        {"", notJson + "The document is empty at offset 0)\n"},
+        {"{\"x\": " + std::string(300, '[') + std::string(300, ']') + "}",
+         "Invalid file format: \"bin/content/bad.json\" is nested deeper than 256 levels\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        writeFile("bin/content/bad.json", c.text);
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(loadScene("bad.json", editor.get())) << text;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Invalid file format: Expected a JSON object in \"bin/content/bad.json\"\n")
-            << text;
-        EXPECT_TRUE(ecs.getAllEntities().empty()) << text;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadScene("bad.json", editor.get()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+        EXPECT_TRUE(ecs.getAllEntities().empty());
+    }
+}
+
+// A member skipped for its kind is told with the file it is in: a prefab's
+// is not said to be in a scene file.
+TEST_F(SceneFileTest, ASkippedMemberIsToldWithItsFile) {
+    const std::string prefabs = "bin/content/prefab.json";
+    const struct {
+        const char* file;
+        const char* text;
+        std::string line;
+    } cases[] = {
+        {"bin/content/s.json", R"({"Crate": 5})", "Not read from bin/content/s.json: entity \"Crate\": 5 is not an object"},
+        {"bin/content/s.json", R"({"Crate": {"Component: BaseInfo": []}})",
+         "Not read from bin/content/s.json: entity \"Crate\", BaseInfo: an array is not an object"},
+        {"bin/content/prefab.json", R"({"Crate": []})", "Not read from " + prefabs + ": prefab \"Crate\": an array is not an object"},
+        {"bin/content/prefab.json", R"({"Crate": {"Component: NativeScriptComponent": {"Scripts": 3}}})",
+         "Not read from " + prefabs + ": prefab \"Crate\", NativeScriptComponent.Scripts: 3 is not an array"},
+        {"bin/content/prefab.json", R"({"Crate": {"Component: NativeScriptComponent": {"Scripts": [1]}}})",
+         "Not read from " + prefabs + ": prefab \"Crate\", NativeScriptComponent.Scripts[0]: 1 is not an object"},
+        {"bin/content/prefab.json",
+         R"({"Crate": {"Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": 2}]}}})",
+         "Not read from " + prefabs +
+             ": prefab \"Crate\", NativeScriptComponent.Scripts[0].SceneTestScript: 2 is not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(c.file, c.text);
+        testing::internal::CaptureStderr();
+        if (prefabs == c.file) EXPECT_TRUE(loadPrefabs(editor.get()));
+        else EXPECT_TRUE(loadScene(c.file, editor.get()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line + "\n");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/angle.h"
 #include "render/opengl_renderer.h"
@@ -54,6 +55,31 @@ TEST(RendererInstances, QuadHasItsMatrixAndDefaultsAfterTheSprites) {
     EXPECT_EQ(r.tints[10], glm::vec4(1, 1, 1, 1));
     EXPECT_EQ(r.instanceFlags[10], 0u);
     EXPECT_EQ(r.instanceFlags[9], uint32_t(NON_DIAGETIC));
+}
+
+// The draw takes the first spriteCount instances as sprites: one submitted
+// after quads (the screen notice's band, after the particles) goes in ahead
+// of them with every field of its own, and the quads keep theirs and their
+// order.
+TEST(RendererInstances, ASpriteSubmittedAfterQuadsGoesInAheadOfThem) {
+    OpenGLRenderer r;
+    r.addSprite(instanceMatrix(1, 0, 0, 1, 1, 0), 0, 1, 0, {1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1});
+    r.addQuad(10, 0, 0, 1, 1, 0, 0.1f, 0.1f, 0.1f, 1, 7);
+    r.addQuad(20, 0, 0, 1, 1, 0, 0.2f, 0.2f, 0.2f, 1, 8);
+    r.addSprite(instanceMatrix(2, 0, 0, 1, 1, 0), NO_TEXTURE | NON_DIAGETIC, 5, 3, {2, 2}, {0, 0, 0, 0.5f},
+                {1, 0, 0, 1});
+    EXPECT_EQ(r.spriteCount, 2);
+    EXPECT_EQ(r.quadCount, 2);
+    const std::array<float, 4> x = {1, 2, 10, 20};
+    ASSERT_EQ(r.modelMatrices.size(), 4u);
+    for (size_t i = 0; i < x.size(); ++i) EXPECT_FLOAT_EQ(r.modelMatrices[i][3][0], x[i]) << i;
+    EXPECT_EQ(r.textureIndices, (std::vector<uint32_t>{1, 5, 7, 8}));
+    EXPECT_EQ(r.frameIndices, (std::vector<uint32_t>{0, 3, 0, 0}));
+    EXPECT_EQ(r.instanceFlags, (std::vector<uint32_t>{0, NO_TEXTURE | NON_DIAGETIC, 0, 0}));
+    EXPECT_EQ(r.uvScales[1], glm::vec2(2, 2));
+    EXPECT_EQ(r.colors[1], glm::vec4(0, 0, 0, 0.5f));
+    EXPECT_EQ(r.colors[3], glm::vec4(0.2f, 0.2f, 0.2f, 1));
+    EXPECT_EQ(r.tints[1], glm::vec4(1, 0, 0, 1));
 }
 
 TEST(RendererInstances, LineMatrixStretchesTheQuadBetweenItsEnds) {
