@@ -1,6 +1,6 @@
 // Looking at bin/content before anything is loaded: the folder is there, can
-// be listed, holds a start scene that opens for reading, and a prefab file
-// that loads and holds the player prefabs.
+// be listed, holds a start scene that opens for reading, a main menu that
+// loads, and a prefab file that loads and holds the player prefabs.
 #include "app/content_folder.h"
 
 #include <unistd.h>
@@ -72,6 +72,21 @@ std::string prefabProblem(const fs::path& content) {
     return "";
 }
 
+// What keeps the main menu's file from loading, as the rest of the line
+// after the folder's quoted path; empty when it loads. Every screen leads
+// back to the menu, and every switch that cannot be made out of a finished
+// round goes there: without it the splash would be the game's last screen.
+std::string menuProblem(const fs::path& content) {
+    const std::string name = SceneManager::menuSceneFile;
+    std::error_code error;
+    if (fs::status(content / name, error).type() == fs::file_type::not_found)
+        return " lacks the main menu \"" + name + "\"";
+    rapidjson::Document menu;
+    const SceneFileProblem problem = readSceneFile(scenePath(name), menu);
+    if (problem) return " holds a main menu \"" + name + "\" that " + describeSceneFileProblem(problem);
+    return "";
+}
+
 // The folder the game is started from holds this one: "bin/".
 std::string topFolder() { return fs::path(kContentFolder).begin()->string() + "/"; }
 
@@ -92,7 +107,8 @@ std::string contentProblem(const fs::path& content) {
     FileProblem problem;
     if (!opens(content / scene, problem))
         return " holds the start scene \"" + scene + "\" but cannot read it (" + problem.text() + ")";
-    return prefabProblem(content);
+    const std::string menu = menuProblem(content);
+    return menu.empty() ? prefabProblem(content) : menu;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The content folder every file of the game is read from: bin/content under
 // the working folder. Started from another folder, or with a folder that is
 // empty or cannot be read, the program would try every shader, font and batch
-// in turn and print a line for each; with a prefab file that does not load,
+// in turn and print a line for each; with a main menu that does not load the
+// splash would be the last screen, and with a prefab file that does not load,
 // or lacks the player prefabs, no player would ever appear. The start-up
 // looks at the folder first and stops with one line when it cannot serve.
 #pragma once
@@ -10,8 +11,9 @@
 
 // The line to print when the working folder's bin/content cannot serve the
 // game: it is missing or no folder, cannot be listed, lacks the start scene,
-// the start scene cannot be read, or the prefab file is missing, does not
-// load or lacks the player prefabs. The line names the folder by its full
-// path and what is wrong. Empty when the folder lists, its start scene opens
+// the start scene cannot be read, the main menu's file is missing or does
+// not load, or the prefab file is missing, does not load or lacks the player
+// prefabs. The line names the folder by its full path and what is wrong.
+// Empty when the folder lists, its start scene opens, its main menu loads
 // and its prefab file serves.
 std::string contentFolderProblemLine();

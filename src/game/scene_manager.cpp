@@ -21,6 +21,7 @@
 const char* const SceneManager::startSceneName =
     "thestartupsplashsceneisrequestedunderthisnameandnootherone";
 const char* const SceneManager::startSceneFile = "SplashScreen.json";
+const char* const SceneManager::menuSceneFile = "men2.json";
 
 namespace {
 
@@ -31,7 +32,7 @@ struct SceneFile {
 };
 const SceneFile kSceneFiles[] = {
     {SceneManager::startSceneName, SceneManager::startSceneFile},
-    {"Menu", "men2.json"},
+    {"Menu", SceneManager::menuSceneFile},
     {"LevelSelect", "levelSelectScene.json"},
     {"Credits", "credits.json"},
     {"Endgame", "endgameScene.json"},

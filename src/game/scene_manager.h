@@ -96,6 +96,9 @@ public:
     // loaded it (the program cannot go on without it).
     static const char* const startSceneFile;
     bool startSceneLoaded = false;
+    // The main menu's file: where a failed switch out of a finished round
+    // goes, so the program cannot go on without it either.
+    static const char* const menuSceneFile;
 
     void setOwners(std::shared_ptr<AssetLibrary> library, std::shared_ptr<EditorRecord> owner);
 

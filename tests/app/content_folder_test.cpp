@@ -154,6 +154,37 @@ TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) 
     }
 }
 
+// The shipped content with a main menu that does not load: every screen
+// leads back to it, so the splash would be the last screen the player sees.
+// The start stops with one line naming the file and why; the prefab file is
+// looked at only once the menu loads.
+TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_menu_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = fs::canonical(temp.path);
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path content = root / "bin" / "content";
+    writeFile(content / "prefab.json", "{");  // told only after the menu
+    const std::string file = " holds a main menu \"men2.json\" ";
+    const struct {
+        const char* name;
+        std::string text;  // empty: no menu file at all
+        std::string problem;
+    } cases[] = {
+        {"missing", "", " lacks the main menu \"men2.json\""},
+        {"cut_short", R"({"x":)", file + "that is not valid JSON (Invalid value at offset 5)"},
+        {"array", "[]", file + "that holds no JSON object"},
+        {"too_deep", std::string(300, '[') + std::string(300, ']'), file + "that is nested deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(content / "men2.json");
+        if (!c.text.empty()) writeFile(content / "men2.json", c.text);
+        expectOneLineAndExitCodeOne(root, c.problem, "timeout 60 ");
+    }
+}
+
 // Sets `prefix` to what runs a command without the rights to read a file
 // whose permissions forbid it: nothing as a user other than root; as root, a
 // wrapper that drops the capabilities passing over file permissions. False
