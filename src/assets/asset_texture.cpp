@@ -100,19 +100,29 @@ static void setTextureParameters() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
-// Whether no pixel of a tightly packed picture of `format` is translucent.
-static bool opaquePixels(const unsigned char* pixels, int w, int h, unsigned int format) {
-    if (format != GL_RGBA) return true;  // red or RGB: alpha 1
+// Whether no pixel of a tightly packed picture of `format` is translucent,
+// and whether some pixel is partly clear (alpha neither 0 nor 255).
+static void alphaOfPixels(const unsigned char* pixels, int w, int h, unsigned int format, bool& opaque,
+                          bool& partlyClear) {
+    opaque = true;
+    partlyClear = false;
+    if (format != GL_RGBA) return;  // red or RGB: alpha 1
     const size_t count = size_t(w) * size_t(h);
     unsigned char lowest = 255;
-    for (size_t i = 0; i < count; ++i) lowest &= pixels[i * 4 + 3];
-    return lowest == 255;
+    bool partly = false;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char a = pixels[i * 4 + 3];
+        lowest &= a;
+        partly |= a != 0 && a != 255;
+    }
+    opaque = lowest == 255;
+    partlyClear = partly;
 }
 
 void TextureSource::upload(const unsigned char* pixels, int w, int h, unsigned int format) {
     width = w;
     height = h;
-    opaque = opaquePixels(pixels, w, h, format);
+    alphaOfPixels(pixels, w, h, format, opaque, partlyClear);
     GLint maxLayers = 1;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
     const SheetLayout layout = sheetLayout(w, h, columns, rows, maxLayers);

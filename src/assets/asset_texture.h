@@ -62,6 +62,9 @@ public:
     uint32_t texture = 0;
     // Set by `upload`: no texel of the picture has an alpha below 255.
     bool opaque = false;
+    // Set by `upload`: some texel's alpha lies strictly between 0 and 255
+    // (anti-aliased edges, glows, mist), so it blends with what is behind.
+    bool partlyClear = false;
     int32_t columns = 1;
     int32_t rows = 1;
     int32_t width = 1;

@@ -33,8 +33,8 @@ struct BmpLayout {
 
 // The layout of a bitmap the decoder would read; false for other files and
 // for headers whose fields the decoder refuses itself (no pixels, more than
-// kMaxImagePixels, compression, unknown bits per pixel). A top-down bitmap
-// declares a negative height.
+// kMaxImagePixels, unknown bits per pixel). A top-down bitmap declares a
+// negative height.
 bool readLayout(const std::vector<unsigned char>& bytes, BmpLayout& layout) {
     if (bytes.size() < 30 || bytes[0] != 'B' || bytes[1] != 'M') return false;
     int w = 0, h = 0;
@@ -42,10 +42,6 @@ bool readLayout(const std::vector<unsigned char>& bytes, BmpLayout& layout) {
     if (!declaredPixels(bytes, w, h, pixels) || pixels <= 0 || pixels > kMaxImagePixels) return false;
     layout.headerSize = readLe(bytes, 14, 4);
     const bool infoHeader = layout.headerSize >= 40;
-    // Compressed pixels (run-length, JPEG, PNG) are refused by the decoder;
-    // colour masks (3) sit over uncompressed ones.
-    const unsigned compression = infoHeader ? readLe(bytes, 30, 4) : 0;
-    if (compression != 0 && compression != 3) return false;
     layout.bits = readLe(bytes, infoHeader ? 28 : 24, 2);
     if (!bitsDecoded(layout.bits)) return false;
     layout.offset = readLe(bytes, 10, 4);
@@ -87,9 +83,34 @@ std::string paletteProblem(const std::vector<unsigned char>& bytes, const BmpLay
     return "";
 }
 
+// The kinds of compression a bitmap may name, for the message.
+const char* compressionKind(unsigned compression) {
+    switch (compression) {
+    case 1: return " (run-length, 8 bits)";
+    case 2: return " (run-length, 4 bits)";
+    case 4: return " (JPEG)";
+    case 5: return " (PNG)";
+    default: return "";
+    }
+}
+
+// Only uncompressed pixels are read: compression 0, or 3 (colour masks over
+// uncompressed pixels). The decoder reads the field as signed, so it would
+// take 0x80000000 and above for uncompressed; every other value is refused
+// here, named. The 12-byte OS/2 header has no such field.
+std::string compressionProblem(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M' || readLe(bytes, 14, 4) < 40) return "";
+    const unsigned compression = readLe(bytes, 30, 4);
+    if (compression == 0 || compression == 3) return "";
+    return "uses compression " + std::to_string(compression) + compressionKind(compression) +
+           ", which is not read: only uncompressed bitmaps load";
+}
+
 }  // namespace
 
 std::string bmpRefusal(const std::vector<unsigned char>& bytes) {
+    const std::string compressed = compressionProblem(bytes);
+    if (!compressed.empty()) return compressed;
     BmpLayout layout;
     if (!readLayout(bytes, layout)) return "";
     if (layout.offset < layout.headerEnd)

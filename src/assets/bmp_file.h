@@ -7,9 +7,11 @@
 // gives a negative size, which passes its own check), colours a pixel that
 // names an entry past the palette from a table it never filled, and reads
 // the palette of a bitmap with the 12-byte OS/2 header four entries short.
-// Such files are refused here, with the reason; every other field is left
-// to the decoder, which refuses what it does not read (run-length
-// compression, unknown header sizes, other bit counts) itself.
+// Such files are refused here, with the reason, and so is any compression
+// but none (0) and colour masks (3): the decoder reads the field as signed
+// and takes 0x80000000 and above for uncompressed. Every other field is left
+// to the decoder, which refuses what it does not read (unknown header sizes,
+// other bit counts) itself.
 #pragma once
 
 #include <string>

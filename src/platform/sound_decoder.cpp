@@ -66,7 +66,7 @@ SoundResult decodeSoundFile(const std::string& path, SoundPcm* out) {
         samples.resize(old + got * channels);
         if (got == 0) break;
     }
-    if (samples.empty()) return SOUND_ERR_FILE_FORMAT;
+    if (samples.empty()) return decoder->withoutFrames();
     out->channels = channels;
     out->sampleRate = decoder->sampleRate();
     out->samples = std::move(samples);

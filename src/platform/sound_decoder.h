@@ -26,6 +26,8 @@ public:
     virtual size_t read(int16_t* out, size_t frames) = 0;
     // Goes back to the first frame; false when the file cannot be re-read.
     virtual bool rewind() = 0;
+    // What a file that decodes to no frame at all is.
+    virtual SoundResult withoutFrames() const { return SOUND_ERR_FILE_FORMAT; }
 
 protected:
     int channels_ = 0;
@@ -49,5 +51,6 @@ std::FILE* openSoundFile(const std::string& path, SoundResult* result);
 // Opens a WAV or Ogg Vorbis file for reading; *out is null on failure.
 SoundResult openSoundDecoder(const std::string& path, std::unique_ptr<SoundDecoder>* out);
 
-// Decodes a whole file. A file without any frame is a format error.
+// Decodes a whole file. A file without any frame is a format error, or
+// damaged when it names itself Ogg Vorbis (vorbis_decoder.h).
 SoundResult decodeSoundFile(const std::string& path, SoundPcm* out);

@@ -15,6 +15,7 @@ const char* soundErrorString(int result) {
     case SOUND_ERR_BACKEND: return "The OpenAL mixer refused the operation.";
     case SOUND_ERR_UNSUPPORTED: return "The operation is not supported.";
     case SOUND_ERR_FILE_REFUSED: return "The sound file is not a regular file, or larger than a sound file may be (64 MB).";
+    case SOUND_ERR_FILE_DAMAGED: return "The sound file is damaged.";
     default: return "Unknown sound error.";
     }
 }

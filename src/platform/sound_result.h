@@ -15,6 +15,7 @@ enum SoundResult {
     SOUND_ERR_BACKEND = 7,         // OpenAL refused an operation
     SOUND_ERR_UNSUPPORTED = 8,     // valid, but this layer cannot do it
     SOUND_ERR_FILE_REFUSED = 9,    // not a regular file, or above the sound file size limit
+    SOUND_ERR_FILE_DAMAGED = 10,   // names itself Ogg Vorbis but does not decode
 };
 
 // The text of a result code; never null, also for unknown codes.

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include <vorbis/vorbisfile.h>
 
@@ -18,6 +19,17 @@ namespace {
 // Reads that fail in a row before a damaged file counts as ended; each failed
 // read skips past the damage, so this only bounds the work.
 constexpr int kMaxFailedReads = 64;
+
+// Whether the first Ogg page of `f` opens with the Vorbis identification
+// header (packet type 1, "vorbis"): the page header, its segment table, then
+// the packet. Reads from the current position.
+bool namesVorbis(std::FILE* f) {
+    unsigned char head[27 + 255 + 7] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    if (n < 27 || std::memcmp(head, "OggS", 4) != 0) return false;
+    const size_t packet = 27 + size_t(head[26]);
+    return n >= packet + 7 && std::memcmp(head + packet, "\x01vorbis", 7) == 0;
+}
 }  // namespace
 
 VorbisDecoder::VorbisDecoder() : file_(new File()) {}
@@ -30,10 +42,12 @@ SoundResult VorbisDecoder::open(const std::string& path, std::unique_ptr<SoundDe
     SoundResult opened = SOUND_OK;
     std::FILE* f = openSoundFile(path, &opened);
     if (!f) return opened;
+    const SoundResult broken = namesVorbis(f) ? SOUND_ERR_FILE_DAMAGED : SOUND_ERR_FILE_FORMAT;
     // On success the decoder owns the FILE and closes it in ov_clear.
-    if (ov_open_callbacks(f, &d->file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+    if (std::fseek(f, 0, SEEK_SET) != 0 ||
+        ov_open_callbacks(f, &d->file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
         std::fclose(f);
-        return SOUND_ERR_FILE_FORMAT;
+        return broken;
     }
     d->file_->open = true;
     const vorbis_info* info = ov_info(&d->file_->vf, -1);
@@ -45,7 +59,7 @@ SoundResult VorbisDecoder::open(const std::string& path, std::unique_ptr<SoundDe
     // rewind goes back to byte 0. In a damaged file the two can differ (the
     // first pass read nothing, every pass after a rewind the whole sound), so
     // the first pass starts where every rewind does.
-    if (!d->rewind()) return SOUND_ERR_FILE_FORMAT;
+    if (!d->rewind()) return SOUND_ERR_FILE_DAMAGED;
     *out = std::move(d);
     return SOUND_OK;
 }

@@ -1,6 +1,12 @@
 // Ogg Vorbis files decoded with libvorbisfile, the reference decoder, which
 // refuses damaged and truncated files cleanly. Only the first logical stream's
 // channel count is played: a chained file that changes it ends there.
+//
+// A file whose first Ogg page opens with the Vorbis identification header
+// names itself Ogg Vorbis: when it cannot be opened, or (decoded whole) gives
+// no frame, it is SOUND_ERR_FILE_DAMAGED. Any other Ogg file that cannot be
+// opened (Opus, FLAC, a capture cut before its first packet) is
+// SOUND_ERR_FILE_FORMAT, as is a Vorbis file of more than two channels.
 #pragma once
 
 #include <memory>
@@ -16,6 +22,8 @@ public:
 
     size_t read(int16_t* out, size_t frames) override;
     bool rewind() override;
+    // Its headers decoded, so a file of no frame lost its audio.
+    SoundResult withoutFrames() const override { return SOUND_ERR_FILE_DAMAGED; }
 
 private:
     struct File;

@@ -1,7 +1,9 @@
-// Culling, opacity and the front-to-back start of the frame's draw order.
+// Culling, opacity, the front-to-back start and the back-to-front end of
+// the frame's draw order.
 #include "render/draw_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "render/texture_batches.h"
@@ -71,20 +73,37 @@ bool drawnAlone(const Drawn& d) {
 }
 
 // Appends `drawn` to the order; `fresh` starts a run of its own for them.
+// See-through instances make see-through runs, never opaque ones.
 void appendRuns(const std::vector<Drawn>& drawn, bool allowOpaque, bool fresh, DrawPlan& plan,
                 size_t& aloneLeft) {
     for (const Drawn& d : drawn) {
         const auto position = uint32_t(plan.order.size());
-        const bool opaque = d.opaque && allowOpaque;
+        const bool opaque = d.opaque && allowOpaque && !d.seeThrough;
         const bool alone = aloneLeft > 0 && drawnAlone(d);
         aloneLeft -= alone ? 1 : 0;
         plan.order.push_back(d.index);
         plan.alone.push_back(alone ? 1 : 0);
-        if (fresh || plan.runs.empty() || plan.runs.back().opaque != opaque)
-            plan.runs.push_back({position, 0, opaque});
+        if (fresh || plan.runs.empty() || plan.runs.back().opaque != opaque ||
+            plan.runs.back().seeThrough != d.seeThrough)
+            plan.runs.push_back({position, 0, opaque, d.seeThrough});
         plan.runs.back().count += 1;
         fresh = false;
     }
+}
+
+// The depth see-through instances are ordered by: the middle of their
+// corners' depths, or their own z when the corners cannot be placed; never
+// NaN, which would leave the order undefined.
+float sortDepth(const Drawn& d, const glm::mat4& model) {
+    const float z = d.bounds.placed ? 0.5f * (d.bounds.nearZ + d.bounds.farZ) : model[3][2];
+    return std::isnan(z) ? 0.0f : z;
+}
+
+// Farthest first; equal depths keep their order.
+void sortBackToFront(std::vector<Drawn>& drawn, const glm::mat4* models) {
+    std::stable_sort(drawn.begin(), drawn.end(), [models](const Drawn& a, const Drawn& b) {
+        return sortDepth(a, models[a.index]) > sortDepth(b, models[b.index]);
+    });
 }
 
 // Runs the rest would make after the leading sprites' one (the quads start
@@ -137,6 +156,13 @@ bool instanceOpaque(uint32_t textureIndex, uint32_t flags, const glm::vec4& colo
     return !samplesTexture(textureIndex, flags, registered) || opaqueTextures[textureIndex] != 0;
 }
 
+bool instanceSeeThrough(uint32_t textureIndex, uint32_t flags, const glm::vec4& color,
+                        const glm::vec4& tint, const std::vector<uint8_t>& partlyClearTextures) {
+    if (!(color.a * tint.a >= 1.0f)) return true;
+    const auto known = uint32_t(partlyClearTextures.size());
+    return samplesTexture(textureIndex, flags, known) && partlyClearTextures[textureIndex] != 0;
+}
+
 void planDraws(const PlanInputs& in, DrawPlan& plan) {
     plan.order.clear();
     plan.alone.clear();
@@ -144,16 +170,23 @@ void planDraws(const PlanInputs& in, DrawPlan& plan) {
     plan.leading.clear();
     plan.sprites.clear();
     plan.quads.clear();
+    plan.seeThrough.clear();
     static const std::vector<uint8_t> none;
     const std::vector<uint8_t>& opaqueTextures = in.opaqueTextures ? *in.opaqueTextures : none;
+    const std::vector<uint8_t>& partlyClear = in.partlyClearTextures ? *in.partlyClearTextures : none;
     size_t candidates = 0;
     for (uint32_t i = 0; i < in.count; ++i) {
         if (in.dropInvisible && (in.colors[i].a == 0.0f || in.tints[i].a == 0.0f)) continue;
         const glm::mat4& toClip = (in.flags[i] & kNonDiagetic) ? in.screenToClip : in.worldToClip;
         Drawn d{i, instanceBounds(toClip, in.models[i]),
                 instanceOpaque(in.textureIndices[i], in.flags[i], in.colors[i], in.tints[i], opaqueTextures),
-                samplesTexture(in.textureIndices[i], in.flags[i], uint32_t(opaqueTextures.size()))};
+                samplesTexture(in.textureIndices[i], in.flags[i], uint32_t(opaqueTextures.size())),
+                instanceSeeThrough(in.textureIndices[i], in.flags[i], in.colors[i], in.tints[i], partlyClear)};
         if (!inView(d.bounds)) continue;
+        if (d.seeThrough) {
+            plan.seeThrough.push_back(d);
+            continue;
+        }
         if (i >= in.sprites) {
             plan.quads.push_back(d);
             continue;
@@ -166,10 +199,14 @@ void planDraws(const PlanInputs& in, DrawPlan& plan) {
     }
     plan.order.reserve(in.count);
     plan.alone.reserve(in.count);
-    const bool allowOpaque = runsOf(plan.sprites, plan.quads) + 1 <= kMaxDrawRuns;
+    // The quads start a run of their own, and so do the see-through ones.
+    const size_t lastRuns = plan.seeThrough.empty() ? 1 : 2;
+    const bool allowOpaque = runsOf(plan.sprites, plan.quads) + lastRuns <= kMaxDrawRuns;
+    sortBackToFront(plan.seeThrough, in.models);
     size_t aloneLeft = kMaxAloneDraws;
     appendRuns(plan.leading, true, false, plan, aloneLeft);
     appendRuns(plan.sprites, allowOpaque, false, plan, aloneLeft);
     appendRuns(plan.quads, allowOpaque, true, plan, aloneLeft);
+    appendRuns(plan.seeThrough, false, true, plan, aloneLeft);
     plan.inSubmittedOrder = plan.order.size() == in.count && std::is_sorted(plan.order.begin(), plan.order.end());
 }

@@ -6,6 +6,17 @@
 //  - an opaque instance (colour and tint alpha at least 1 and a texture
 //    without a translucent texel, or none) is drawn without blending or
 //    alpha-to-coverage: with alpha 1 both give the colour itself;
+//  - a see-through instance (colour times tint alpha below 1, or a texture
+//    with texels of alpha strictly between 0 and 1) is drawn after all the
+//    others, farthest first, blended without alpha-to-coverage and without
+//    writing depth, so that it blends over whatever lies behind it however
+//    it was submitted. Drawn before what is behind it, it blended with the
+//    cleared frame and its depth then hid what came after; coverage that
+//    follows alpha on top of the blend would weigh it by its alpha twice.
+//    Equal depths keep their order (sprites before quads), the later drawn
+//    over the earlier. Texels of alpha 0 or 1 alone need no such order where
+//    coverage follows alpha (the game's four-sample target): a clear texel
+//    covers no sample, so it neither colours nor writes depth;
 //  - large opaque sprites are drawn first, nearest first, so that what lies
 //    behind them fails the depth test before it is shaded. A sprite moves
 //    ahead only past earlier sprites that cannot change the picture by it:
@@ -14,7 +25,7 @@
 //    cover it either way). Equal depths keep their order, since the depth
 //    test then lets the first drawn win.
 // Everything else keeps the order it was submitted in, sprites before quads;
-// a run never holds both sprites and quads.
+// a run never holds both sprites and quads, except the see-through run.
 //
 // A textured instance that covers a large share of the view is marked to be
 // drawn alone, in a draw of its own texture (texture_batches.h): a software
@@ -32,9 +43,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-// A plan has at most this many runs: past it, everything after the leading
-// sprites is drawn blended (the same picture), so that a frame alternating
-// opaque and translucent instances does not become one draw each.
+// A plan has at most this many runs: past it, everything between the leading
+// sprites and the see-through run is drawn blended (the same picture), so
+// that a frame alternating opaque and translucent instances does not become
+// one draw each.
 constexpr size_t kMaxDrawRuns = 64;
 // At most this many instances of a frame are marked to be drawn alone; each
 // adds at most two draws.
@@ -45,6 +57,8 @@ struct DrawRun {
     uint32_t first = 0;  // position in `DrawPlan::order`
     uint32_t count = 0;
     bool opaque = false;  // drawn without blending or alpha-to-coverage
+    // Drawn blended without alpha-to-coverage or depth writes (the last run).
+    bool seeThrough = false;
 };
 
 // Clip-space bounds of one instance.
@@ -59,6 +73,7 @@ struct PlannedInstance {
     InstanceBounds bounds;
     bool opaque = false;
     bool textured = false;  // samples a registered texture
+    bool seeThrough = false;
 };
 
 struct DrawPlan {
@@ -69,7 +84,7 @@ struct DrawPlan {
     // True when `order` is 0, 1, 2, ... count - 1 (nothing skipped or moved).
     bool inSubmittedOrder = true;
     // Working lists, kept between frames.
-    std::vector<PlannedInstance> leading, sprites, quads;
+    std::vector<PlannedInstance> leading, sprites, quads, seeThrough;
 };
 
 // A frame's instances as the renderer holds them, and what the plan needs to
@@ -85,6 +100,9 @@ struct PlanInputs {
     // Per registered texture: 1 when every texel is opaque. Its size is the
     // number of registered textures.
     const std::vector<uint8_t>* opaqueTextures = nullptr;
+    // Per registered texture: 1 when some texel's alpha lies strictly between
+    // 0 and 1. Null, or shorter than the registered textures: none has.
+    const std::vector<uint8_t>* partlyClearTextures = nullptr;
     glm::mat4 worldToClip{1.0f};   // projection * view
     glm::mat4 screenToClip{1.0f};  // projection alone ("Non Diagetic" instances)
     bool dropInvisible = false;    // alpha-to-coverage is in force
@@ -98,6 +116,10 @@ bool inView(const InstanceBounds& b);
 // alpha at least 1, and a texture without a translucent texel (or none).
 bool instanceOpaque(uint32_t textureIndex, uint32_t flags, const glm::vec4& color,
                     const glm::vec4& tint, const std::vector<uint8_t>& opaqueTextures);
+// Whether an instance draws something of alpha strictly between 0 and 1:
+// colour times tint alpha below 1, or a texture with such texels.
+bool instanceSeeThrough(uint32_t textureIndex, uint32_t flags, const glm::vec4& color,
+                        const glm::vec4& tint, const std::vector<uint8_t>& partlyClearTextures);
 
 // Fills `plan` for the frame (its vectors are reused).
 void planDraws(const PlanInputs& in, DrawPlan& plan);

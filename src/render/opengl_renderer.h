@@ -2,7 +2,8 @@
 // instanced. During a frame the drawing systems append per-instance data
 // (model matrix, texture index, sheet frame, uv scale, colour, tint, flags) to
 // plain arrays; `drawBatches` uploads each array once and issues the sprites and
-// then the quads as indirect draws, `drawDebugLines` the debug lines.
+// then the quads as indirect draws (see-through ones last, farthest first:
+// draw_plan.h), `drawDebugLines` the debug lines.
 //
 // Textures are reached by their index in the registry (`textureIDs`, index 0
 // also for an unknown name, 999 for none). Each draw binds up to
@@ -118,6 +119,9 @@ public:
     std::vector<unsigned int> textureArrays;
     // Per registered texture: 1 when none of its texels is translucent.
     std::vector<uint8_t> textureOpaque;
+    // Per registered texture: 1 when some texel's alpha lies strictly between
+    // 0 and 1; instances of it are drawn see-through (draw_plan.h).
+    std::vector<uint8_t> texturePartlyClear;
     // The commands of the last frame's draws: sprite batches, quad batches,
     // then the debug lines.
     std::vector<DrawElementsIndirectCommand> drawCommands;
@@ -198,7 +202,11 @@ private:
     Staged staged_;
     std::vector<uint32_t> slots_;
     std::vector<TextureBatch> batches_;
-    std::vector<bool> batchOpaque_;  // per batch: drawn without blending
+    // How a batch is drawn (draw_plan.h): without blending, blended with
+    // alpha-to-coverage, or see-through (blended alone, depth not written).
+    enum class DrawState : uint8_t { Opaque, Blended, SeeThrough };
+    static DrawState stateOf(const DrawRun& run);
+    std::vector<DrawState> batchStates_;  // per batch
     size_t commandCapacity_ = 0;
     bool overflowReported_ = false;
 };

@@ -197,6 +197,7 @@ void OpenGLRenderer::planFrame(uint32_t count, uint32_t sprites) {
     in.count = count;
     in.sprites = sprites;
     in.opaqueTextures = &textureOpaque;
+    in.partlyClearTextures = &texturePartlyClear;
     clipMatrices(viewRows, in.worldToClip, in.screenToClip);
     in.dropInvisible = sampleBuffers > 0;
     planDraws(in, plan_);
@@ -232,16 +233,21 @@ void OpenGLRenderer::uploadPlanned(uint32_t count) {
     upload(tintBuffer, staged_.tints, n);
 }
 
-// Opaque runs draw without blending and alpha-to-coverage; the frame's other
-// draws (lines, text) expect both on, and `drawBatches` leaves them so.
-static void setBlending(bool on) {
-    if (on) {
-        glEnable(GL_BLEND);
-        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    } else {
-        glDisable(GL_BLEND);
-        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    }
+OpenGLRenderer::DrawState OpenGLRenderer::stateOf(const DrawRun& run) {
+    return run.seeThrough ? DrawState::SeeThrough : run.opaque ? DrawState::Opaque : DrawState::Blended;
+}
+
+// Opaque runs draw without blending and alpha-to-coverage, see-through ones
+// blended without coverage (which would weigh them by their alpha twice) and
+// without writing depth. The frame's other draws (lines, text) and the next
+// frame's depth clear expect blending, coverage and depth writes on, and
+// `drawBatches` leaves them so.
+static void setDrawState(bool blend, bool coverage, bool depthWrites) {
+    if (blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    if (coverage) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    else glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDepthMask(depthWrites ? GL_TRUE : GL_FALSE);
 }
 
 void OpenGLRenderer::drawBatches() {
@@ -249,7 +255,7 @@ void OpenGLRenderer::drawBatches() {
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_MULTISAMPLE);
-    setBlending(true);
+    setDrawState(true, true, true);
     glBindVertexArray(vertexArray);
 
     size_t total = std::min(modelMatrices.size(), size_t(spriteCount) + size_t(quadCount));
@@ -265,12 +271,12 @@ void OpenGLRenderer::drawBatches() {
     const uint32_t* flags = submitted ? instanceFlags.data() : staged_.flags.data();
     slots_.resize(plan_.order.size());
     batches_.clear();
-    batchOpaque_.clear();
+    batchStates_.clear();
     const auto registered = uint32_t(textureArrays.size());
     for (const DrawRun& run : plan_.runs) {
         assignTextureSlots(indices, flags, run.first, run.count, registered, slots_.data(), batches_,
                            plan_.alone.data());
-        batchOpaque_.resize(batches_.size(), run.opaque);
+        batchStates_.resize(batches_.size(), stateOf(run));
     }
     upload(slotBuffer, slots_, slots_.size());
 
@@ -279,13 +285,16 @@ void OpenGLRenderer::drawBatches() {
         drawCommands.push_back({6, batch.count, 0, 0, batch.first});
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer);
     upload(indirectBuffer, drawCommands, drawCommands.size());
-    bool blending = true;
+    DrawState state = DrawState::Blended;
     unsigned int program = mainShader;
     for (size_t k = 0; k < batches_.size(); ++k) {
-        if (blending == batchOpaque_[k]) setBlending(blending = !batchOpaque_[k]);
+        if (batchStates_[k] != state) {
+            state = batchStates_[k];
+            setDrawState(state != DrawState::Opaque, state == DrawState::Blended, state != DrawState::SeeThrough);
+        }
         drawInstances(uint32_t(k), batches_[k], program);
     }
-    if (!blending) setBlending(true);
+    if (state != DrawState::Blended) setDrawState(true, true, true);
     if (program != mainShader) glUseProgram(mainShader);
 }
 

@@ -77,6 +77,7 @@ void OpenGLRenderer::registerTextures(AssetLibrary& library) {
         textureIDs.emplace(name, index);
         textureArrays.push_back(source->texture);
         textureOpaque.push_back(source->opaque ? 1 : 0);
+        texturePartlyClear.push_back(source->partlyClear ? 1 : 0);
         if (!glfwGetCurrentContext()) {
             std::cout << "No valid OpenGL context" << std::endl;
             continue;

@@ -1,9 +1,9 @@
 // BMP pictures: the uncompressed bitmaps of 1, 4, 8, 16, 24 and 32 bits with
-// the common headers decode to their colours; run-length and other
-// compressions, other header sizes, other bit counts and palette bitmaps with
-// the OS/2 header are refused with a reason; and a bitmap that would make the
-// decoder read what it does not hold (pixels from inside its headers, a
-// palette entry past its palette) is refused with the reason.
+// the common headers decode to their colours; any other compression (named),
+// other header sizes, other bit counts and palette bitmaps with the OS/2
+// header are refused with a reason; and a bitmap that would make the decoder
+// read what it does not hold (pixels from inside its headers, a palette entry
+// past its palette) is refused with the reason.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,10 +146,10 @@ TEST(BmpFile, UncompressedBitmapsLoadAndOtherKindsAreRefused) {
         {"the 108-byte header", direct(24, bits24, 108), 3, ""},
         {"the 124-byte header", direct(32, colourRows(4, false, bgra), 124), 4, ""},
         {"the OS/2 header, 24 bits", direct(24, bits24, 12), 3, ""},
-        {"run-length, 8 bits", withMasks(paletted(8), {}, 1), 0, "BMP RLE"},
-        {"run-length, 4 bits", withMasks(paletted(4), {}, 2), 0, "BMP RLE"},
-        {"JPEG inside", withMasks(direct(24, bits24), {}, 4), 0, "BMP JPEG/PNG"},
-        {"PNG inside", withMasks(direct(24, bits24), {}, 5), 0, "BMP JPEG/PNG"},
+        {"run-length, 8 bits", withMasks(paletted(8), {}, 1), 0, "uses compression 1 (run-length, 8 bits)"},
+        {"run-length, 4 bits", withMasks(paletted(4), {}, 2), 0, "uses compression 2 (run-length, 4 bits)"},
+        {"JPEG inside", withMasks(direct(24, bits24), {}, 4), 0, "uses compression 4 (JPEG)"},
+        {"PNG inside", withMasks(direct(24, bits24), {}, 5), 0, "uses compression 5 (PNG)"},
         {"the OS/2 2.x header of 64 bytes", direct(24, bits24, 64), 0, "unknown image type"},
         {"2 bits", paletted(2), 0, "bad bpp"},
         {"the OS/2 header, 16 bits", direct(16, colourRows(2, false, rgb555), 12), 0, "bad masks"},
@@ -197,6 +197,25 @@ TEST(BmpFile, BitmapsNamingWhatTheyDoNotHoldAreRefused) {
     index200.pixels = indexRows({{0, 1}, {200, 1}}, 8);
     cases.push_back({"an index past two entries", index200,
                      "is damaged: a pixel names palette entry 200, but the palette holds 2"});
+    // The first index past the palette, at each bit count: entry N of N.
+    // (Entry N - 1 of N loads: the bitmaps of the test above.)
+    struct Boundary {
+        int bits;
+        std::vector<Rgb> palette;
+        std::vector<std::vector<int>> picture;
+    } boundaries[] = {
+        {1, {kRed}, {{0, 0}, {0, 1}}},
+        {4, kPalette, {{0, 1}, {4, 3}}},
+        {8, {kRed, kGreen}, {{0, 1}, {1, 2}}},
+    };
+    for (const Boundary& b : boundaries) {
+        BmpFields f = paletted(b.bits);
+        f.palette = paletteBytes(b.palette);
+        f.pixels = indexRows(b.picture, b.bits);
+        const std::string n = std::to_string(b.palette.size());
+        cases.push_back({std::to_string(b.bits) + " bits, entry " + n + " of " + n, f,
+                         "is damaged: a pixel names palette entry " + n + ", but the palette holds " + n});
+    }
     for (int bits : {1, 4, 8})
         for (long long offset : {10, 30, 50}) {
             BmpFields f = paletted(bits);
@@ -225,6 +244,47 @@ TEST(BmpFile, BitmapsNamingWhatTheyDoNotHoldAreRefused) {
         EXPECT_FALSE(image.pixels);
         EXPECT_EQ(support::problemsOf(image), "image \"" + path + "\" " + c.reason + "; not loaded");
     }
+}
+
+// The compression field: only 0 (none) and 3 (colour masks) are read. The
+// decoder reads the field as signed and took 0x80000000 and above for
+// uncompressed, reading a file's missing pixels as zeros: a 54-byte file
+// declaring 4096 x 2048 pixels with compression 0xFFFFFFFF loaded as a black
+// picture. Every other value is refused, named, before the decoder sees it.
+TEST(BmpFile, AnyCompressionButNoneAndColourMasksIsRefusedWithItsValue) {
+    struct Case {
+        unsigned compression;
+        const char* named;
+    } cases[] = {
+        {1, "1 (run-length, 8 bits)"}, {2, "2 (run-length, 4 bits)"}, {4, "4 (JPEG)"},
+        {5, "5 (PNG)"}, {6, "6"}, {11, "11"}, {0x7FFFFFFF, "2147483647"},
+        {0x80000000, "2147483648"}, {0xFFFFFFFF, "4294967295"},
+    };
+    support::TempFolder folder("tb_bmp_compression_");
+    const std::string path = (folder.path / "compressed.bmp").string();
+    auto refusal = [&path](const std::string& named) {
+        return "image \"" + path + "\" uses compression " + named +
+               ", which is not read: only uncompressed bitmaps load; not loaded";
+    };
+    for (const Case& c : cases)
+        for (unsigned headerSize : {40u, 124u}) {
+            SCOPED_TRACE(std::to_string(c.compression) + ", header of " + std::to_string(headerSize));
+            BmpFields f = direct(24, colourRows(3, false, bgr), headerSize);
+            f.compression = c.compression;
+            const DecodedImage image = support::decodePicture(path, support::bmpFile(f));
+            EXPECT_FALSE(image.pixels);
+            EXPECT_EQ(support::problemsOf(image), refusal(c.named));
+        }
+    // The headers alone, declaring the largest picture allowed.
+    BmpFields headersOnly = direct(24, "");
+    headersOnly.width = 4096;
+    headersOnly.height = 2048;
+    headersOnly.compression = 0xFFFFFFFF;
+    const std::string bytes = support::bmpFile(headersOnly);
+    ASSERT_EQ(bytes.size(), 54u);
+    const DecodedImage image = support::decodePicture(path, bytes);
+    EXPECT_FALSE(image.pixels);
+    EXPECT_EQ(support::problemsOf(image), refusal("4294967295"));
 }
 
 }  // namespace

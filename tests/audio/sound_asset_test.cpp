@@ -145,7 +145,9 @@ TEST_F(SoundAssetTest, DamagedOggFilesAreRefusedWithADiagnostic) {
             const std::string out = testing::internal::GetCapturedStderr();
             auto* s = static_cast<SoundSource*>(made.get());
             if (!s->sound) {
-                EXPECT_NE(out.find("sound \"" + path + "\" not loaded"), std::string::npos) << out;
+                EXPECT_NE(out.find("sound \"" + path + "\" not loaded: The sound file is damaged.\n"),
+                          std::string::npos)
+                    << out;
                 continue;
             }
             ASSERT_TRUE(stream) << "a damaged file decoded whole";

@@ -1,7 +1,11 @@
 // Our WAV reader over every sample format it accepts, its refusals, and the
-// Ogg Vorbis fixture decoded through libvorbisfile.
+// Ogg Vorbis fixture decoded through libvorbisfile; damaged Ogg Vorbis files
+// told from Ogg files of other kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -144,6 +148,67 @@ TEST(VorbisReader, TheFirstPassReadsWhatAPassAfterARewindReads) {
         EXPECT_EQ(passes[0], size_t(44100));
         EXPECT_EQ(passes[1], passes[0]);
     }
+}
+
+std::vector<unsigned char> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One Ogg page opening a stream (its checksum left 0) that holds `packet`.
+std::vector<unsigned char> firstOggPage(const std::string& packet) {
+    std::vector<unsigned char> page = {'O', 'g', 'g', 'S', 0, 2};
+    page.resize(26, 0);  // granule position, serial number, page number, checksum
+    page.push_back(1);
+    page.push_back(static_cast<unsigned char>(packet.size()));
+    page.insert(page.end(), packet.begin(), packet.end());
+    return page;
+}
+
+// A file whose first Ogg page opens with the Vorbis identification header
+// and that does not decode is damaged, read whole or as a stream: the fuzzed
+// files, the fixture cut inside its first page, and (read whole) the fixture
+// cut after its headers, which leaves no frame. Ogg files of other kinds, and
+// files that are not Ogg at all, keep the format error.
+TEST(VorbisReader, AFileNamingItselfOggVorbisThatDoesNotDecodeIsDamaged) {
+    const std::vector<unsigned char> sine = bytesOf("tests/audio/data/sine440.ogg");
+    ASSERT_GT(sine.size(), 100u);
+    const auto second = std::search(sine.begin() + 4, sine.end(), sine.begin(), sine.begin() + 4);
+    const auto audio = std::search(second + 4, sine.end(), sine.begin(), sine.begin() + 4);
+    ASSERT_NE(audio, sine.end()) << "the fixture has its headers on two pages, then audio";
+    struct Case {
+        std::string name;
+        std::string path;
+        SoundResult whole, stream;
+    };
+    std::vector<Case> cases;
+    for (int n = 1; n <= 4; ++n) {
+        const std::string path = "tests/audio/data/corrupt-ogg/crash_ogg_" + std::to_string(n) + ".ogg";
+        cases.push_back({path, path, SOUND_ERR_FILE_DAMAGED, SOUND_ERR_FILE_DAMAGED});
+    }
+    auto write = [](const std::string& name, std::vector<unsigned char> bytes) {
+        return fixtures::writeFile(name, bytes);
+    };
+    cases.push_back({"cut in its first page", write("cut_first_page.ogg", {sine.begin(), sine.begin() + 40}),
+                     SOUND_ERR_FILE_DAMAGED, SOUND_ERR_FILE_DAMAGED});
+    cases.push_back({"cut after its headers", write("headers_only.ogg", {sine.begin(), audio}),
+                     SOUND_ERR_FILE_DAMAGED, SOUND_OK});
+    cases.push_back({"Ogg Opus", write("opus.ogg", firstOggPage(std::string("OpusHead\1\2", 10) + "0123456789")),
+                     SOUND_ERR_FILE_FORMAT, SOUND_ERR_FILE_FORMAT});
+    cases.push_back({"an Ogg capture alone", write("capture.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0}),
+                     SOUND_ERR_FILE_FORMAT, SOUND_ERR_FILE_FORMAT});
+    cases.push_back({"text", write("text.ogg", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}),
+                     SOUND_ERR_FILE_FORMAT, SOUND_ERR_FILE_FORMAT});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundPcm pcm;
+        EXPECT_EQ(decodeSoundFile(c.path, &pcm), c.whole);
+        EXPECT_EQ(pcm.frames(), size_t(0));
+        std::unique_ptr<SoundDecoder> d;
+        EXPECT_EQ(openSoundDecoder(c.path, &d), c.stream);
+        EXPECT_EQ(d != nullptr, c.stream == SOUND_OK);
+    }
+    EXPECT_STREQ(soundErrorString(SOUND_ERR_FILE_DAMAGED), "The sound file is damaged.");
 }
 
 }  // namespace

@@ -358,8 +358,8 @@ TEST(SoundSystemSetup, DefaultOutputAlwaysPlays) {
 
 TEST(SoundResults, EveryCodeHasItsOwnText) {
     std::set<std::string> texts;
-    for (int code = SOUND_OK; code <= SOUND_ERR_UNSUPPORTED; ++code) texts.insert(soundErrorString(code));
-    EXPECT_EQ(texts.size(), size_t(SOUND_ERR_UNSUPPORTED + 1));
+    for (int code = SOUND_OK; code <= SOUND_ERR_FILE_DAMAGED; ++code) texts.insert(soundErrorString(code));
+    EXPECT_EQ(texts.size(), size_t(SOUND_ERR_FILE_DAMAGED + 1));
     EXPECT_STREQ(soundErrorString(999), "Unknown sound error.");
     testing::internal::CaptureStdout();
     printSoundError(SOUND_ERR_DEVICE);

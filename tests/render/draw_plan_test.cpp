@@ -16,6 +16,7 @@ struct Frame {
     std::vector<uint32_t> flags, textures;
     std::vector<glm::vec4> colors, tints;
     std::vector<uint8_t> opaqueTextures{1, 0};  // texture 0 opaque, 1 translucent
+    std::vector<uint8_t> partlyClearTextures{0, 0};
     uint32_t sprites = 0;
 
     // A sprite at virtual-screen (x, y), depth z, size w x h.
@@ -28,6 +29,14 @@ struct Frame {
         tints.emplace_back(1.0f);
         sprites += 1;
     }
+    // A quad (after every sprite) of no texture.
+    void addQuad(float x, float y, float z, float w, float h, float alpha) {
+        models.push_back(instanceMatrix(x, y, z, w, h, 0.0f));
+        flags.push_back(0);
+        textures.push_back(NO_TEXTURE_INDEX);
+        colors.emplace_back(1.0f, 1.0f, 1.0f, alpha);
+        tints.emplace_back(1.0f);
+    }
     DrawPlan plan(bool dropInvisible = true, glm::mat4 view = glm::mat4(1.0f)) const {
         PlanInputs in;
         in.models = models.data();
@@ -38,6 +47,7 @@ struct Frame {
         in.count = uint32_t(models.size());
         in.sprites = sprites;
         in.opaqueTextures = &opaqueTextures;
+        in.partlyClearTextures = &partlyClearTextures;
         in.screenToClip = glm::mat4(1.0f);
         in.screenToClip[0][0] = 1.0f / 640.0f;
         in.screenToClip[1][1] = 1.0f / 360.0f;
@@ -88,7 +98,7 @@ TEST(DrawPlan, InstancesOutsideTheViewOrInvisibleAreSkipped) {
     f.add(0, 0, 0.5f, 100, 100, 1, 0.0f);    // 5 alpha 0
     f.add(700, 0, 0.5f, 100, 100, 1, 1.0f, NON_DIAGETIC);  // 6 screen-space, outside
     EXPECT_EQ(f.plan().order, (std::vector<uint32_t>{0, 2}));
-    // Without alpha-to-coverage an alpha-0 instance still writes depth: kept.
+    // Without alpha-to-coverage an alpha-0 instance is kept (drawn see-through).
     EXPECT_EQ(f.plan(false).order, (std::vector<uint32_t>{0, 2, 5}));
     // The camera moves the view: 1 is in it, 0 is not.
     glm::mat4 view(1.0f);
@@ -181,6 +191,71 @@ TEST(DrawPlan, LargeTexturedInstancesAreDrawnAloneUpToTheLimit) {
     for (int i = 0; i < 70; ++i) many.add(0, 0, 0, 400, 400, 1);
     DrawPlan crowded = many.plan();
     EXPECT_EQ(size_t(std::count(crowded.alone.begin(), crowded.alone.end(), 1)), kMaxAloneDraws);
+}
+
+TEST(DrawPlan, SeeThroughComesFromColourTimesTintAlphaAndPartlyClearTexels) {
+    const std::vector<uint8_t> partlyClear{0, 1};
+    const glm::vec4 full(1.0f), half(1.0f, 1.0f, 1.0f, 0.5f), double_(1.0f, 1.0f, 1.0f, 2.0f);
+    struct Case {
+        uint32_t texture, flags;
+        glm::vec4 color, tint;
+        bool seeThrough;
+    } cases[] = {
+        {0, 0, full, full, false},                 // texels of alpha 0 or 1
+        {1, 0, full, full, true},                  // texels of alpha between
+        {0, 0, half, full, true},                  // colour alpha
+        {0, 0, full, half, true},                  // tint alpha
+        {0, 0, half, double_, false},              // the two make 1
+        {0, 0, full * 0.0f, full, true},           // alpha 0
+        {1, NO_TEXTURE, full, full, false},        // the texture is not sampled
+        {NO_TEXTURE_INDEX, 0, full, full, false},
+        {NO_TEXTURE_INDEX, 0, half, full, true},
+        {7, 0, full, full, false},                 // past the registered ones: white
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(instanceSeeThrough(c.texture, c.flags, c.color, c.tint, partlyClear), c.seeThrough)
+            << "texture " << c.texture << " flags " << c.flags << " alpha " << c.color.a << " x " << c.tint.a;
+}
+
+// See-through sprites and quads are drawn after everything else, together,
+// farthest first, equal depths in their submitted order, in one run drawn
+// neither opaque nor with depth writes; the rest keep their plan, and a large
+// opaque sprite submitted after a see-through one in front of it may lead.
+TEST(DrawPlan, SeeThroughInstancesComeLastFarthestFirstInOneRun) {
+    Frame f;
+    f.add(0, 0, -0.03f, 100, 100, 0, 0.5f);   // 0 see-through, nearest
+    f.add(0, 0, 0.95f, 100, 100, 1);          // 1 translucent texels, alpha 1, behind
+    f.add(0, 0, -0.01f, 100, 100, 0, 0.5f);   // 2 see-through
+    f.add(0, 0, 0.2f, 100, 100, 0, 0.5f);     // 3 see-through, farthest
+    f.add(0, 0, -0.01f, 100, 100, 0, 0.5f);   // 4 see-through, at 2's depth
+    f.add(0, 0, 0.9f, 1280, 720, 0);          // 5 the opaque backdrop
+    f.addQuad(0, 0, 0.5f, 50, 50, 1.0f);      // 6 an opaque quad
+    f.addQuad(0, 0, 0.1f, 50, 50, 0.5f);      // 7 a fading quad
+    f.addQuad(0, 0, -0.01f, 50, 50, 0.5f);    // 8 a fading quad at 2's depth
+    const DrawPlan plan = f.plan();
+    EXPECT_EQ(plan.order, (std::vector<uint32_t>{5, 1, 6, 3, 7, 2, 4, 8, 0}));
+    EXPECT_FALSE(plan.inSubmittedOrder);
+    ASSERT_EQ(plan.runs.size(), 4u);
+    EXPECT_TRUE(plan.runs[0].opaque);   // the backdrop leads
+    EXPECT_FALSE(plan.runs[1].opaque);  // 1
+    EXPECT_TRUE(plan.runs[2].opaque);   // 6
+    const DrawRun& last = plan.runs[3];
+    EXPECT_EQ(last.first, 3u);
+    EXPECT_EQ(last.count, 6u);
+    EXPECT_TRUE(last.seeThrough);
+    EXPECT_FALSE(last.opaque);
+    for (size_t k = 0; k < 3; ++k) EXPECT_FALSE(plan.runs[k].seeThrough) << k;
+
+    // A texture with texels of alpha between 0 and 1 makes its sprites
+    // see-through at alpha 1.
+    Frame textured;
+    textured.partlyClearTextures = {0, 1};
+    textured.add(0, 0, -0.05f, 100, 100, 1);  // 0 in front, partly clear texels
+    textured.add(0, 0, 0.5f, 100, 100, 1, 1.0f, NO_TEXTURE);  // 1 the same, untextured
+    const DrawPlan texturedPlan = textured.plan();
+    EXPECT_EQ(texturedPlan.order, (std::vector<uint32_t>{1, 0}));
+    ASSERT_EQ(texturedPlan.runs.size(), 2u);
+    EXPECT_TRUE(texturedPlan.runs[1].seeThrough);
 }
 
 }  // namespace

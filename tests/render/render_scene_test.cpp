@@ -273,12 +273,109 @@ TEST_P(RenderScene, AnInstanceOfAlphaZeroHidesNothingWhereCoverageFollowsAlpha) 
     EXPECT_GT(half.g, 0.2f) << "the half-transparent overlay is still drawn";
     EXPECT_GT(half.r, half.g + 0.2f) << "and the red shows through it";
 
-    // Without samples, coverage does not follow alpha: the faded overlays
-    // still write depth and hide what comes after them, as they always did.
+    // Without samples coverage does not follow alpha, and the faded overlays
+    // once wrote depth there and hid what came after them. Being see-through
+    // they are now drawn after it, writing no depth: they hide nothing.
     scene();
     draw();
-    expectColor(target->at(-400, 0), {0, 0, 0, 1}, "single-sample, tint-faded");
-    expectColor(target->at(0, 0), {0, 0, 0, 1}, "single-sample, colour-faded");
+    expectColor(target->at(-400, 0), {1, 0, 0, 1}, "single-sample, tint-faded");
+    expectColor(target->at(0, 0), {1, 0, 0, 1}, "single-sample, colour-faded");
+}
+
+// A see-through instance blends over what lies behind it whatever order the
+// two were submitted in, drawn as the game draws (four samples) and
+// single-sampled: the players blinking at alpha 0.5 were submitted before the
+// level's backdrop and showed as 0.25 x sprite + 0.5 x backdrop (they blended
+// with the cleared frame, then their depth hid the backdrop). Among
+// themselves see-through instances blend back to front; depth still hides
+// them behind opaque ones; the clear texels of a see-through texture leave
+// what is behind as it is; texels of alpha 0.5 blend like a sprite of alpha
+// 0.5.
+TEST_P(RenderScene, ASeeThroughInstanceBlendsOverWhatIsBehindItWhateverTheOrder) {
+    const glm::u8vec4 red{255, 0, 0, 255}, clear{0, 0, 0, 0};
+    Pixels edged;  // left half red, right half clear
+    for (const glm::u8vec4& c : {red, red, clear, clear}) edged.insert(edged.end(), {c.r, c.g, c.b, c.a});
+    start({{"red", 2, 2, solid(2, 2, red), 1, 1},
+           {"green", 2, 2, solid(2, 2, {0, 255, 0, 255}), 1, 1},
+           {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1},
+           {"edged", 4, 1, edged, 1, 1},
+           {"glow", 2, 2, solid(2, 2, {255, 0, 0, 128}), 1, 1}});
+    const uint32_t kRed = 0, kGreen = 1, kBlue = 2, kEdged = 3, kGlow = 4;
+    auto add = [&](uint32_t texture, float x, float z, float alpha, float tintAlpha = 1.0f) {
+        renderer.addSprite(instanceMatrix(x, 0, z, 100, 100, 0), 0, texture, 0, {1, 1}, {1, 1, 1, alpha},
+                           {1, 1, 1, tintAlpha});
+    };
+    auto scene = [&] {
+        add(kRed, -450, -0.03f, 0.5f);        // faded by its colour
+        add(kRed, -300, -0.03f, 1.0f, 0.5f);  // faded by its tint
+        add(kGreen, -150, -0.05f, 0.5f);      // two, the nearer submitted first
+        add(kRed, -150, -0.04f, 0.5f);
+        add(kRed, 0, -0.02f, 0.5f);           // behind an opaque sprite
+        add(kGreen, 0, -0.06f, 1.0f);
+        add(kEdged, 150, -0.03f, 0.5f);       // a texture with clear texels
+        add(kGlow, 450, -0.03f, 1.0f);        // texels of alpha 0.5, the sprite's 1
+        sprite(kBlue, 0, 0, -0.01f, 1280, 720);  // the backdrop, last
+        renderer.addQuad(300, 0, -3, 100, 100, 0, 1, 0, 0, 0.5f, NO_TEXTURE_INDEX);  // a fading particle
+    };
+    const glm::vec4 blue{0, 0, 1, 1}, redOverBlue{0.5f, 0, 0.5f, 1};
+    const struct Probe {
+        const char* what;
+        float x;
+        glm::vec4 want;
+    } probes[] = {
+        {"colour alpha 0.5", -450, redOverBlue},
+        {"tint alpha 0.5", -300, redOverBlue},
+        {"green over red over blue", -150, {0.25f, 0.5f, 0.25f, 1}},
+        {"behind an opaque sprite", 0, {0, 1, 0, 1}},
+        {"the texture's red half", 125, redOverBlue},
+        {"the texture's clear half", 175, blue},
+        {"a quad", 300, redOverBlue},
+        {"texels of alpha 0.5", 450, redOverBlue},
+        {"the backdrop alone", 550, blue},
+    };
+    for (bool multisampled : {true, false}) {
+        target->clear();
+        if (multisampled) {
+            MultisampleTarget samples;
+            scene();
+            glUseProgram(renderer.mainShader);
+            renderer.drawBatches();
+            renderer.clearFrame();
+            samples.resolveInto(*target);
+            glFinish();
+        } else {
+            scene();
+            draw();
+        }
+        for (const Probe& p : probes) {
+            const glm::vec4 got = target->at(p.x, 0);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(got[i] * 255.0f, p.want[i] * 255.0f, 3.0f)
+                    << p.what << (multisampled ? ", four samples" : ", one sample") << ", channel " << i;
+        }
+        // The lines, the text and the next frame's depth clear expect these on.
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        EXPECT_TRUE(glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE));
+    }
+}
+
+// See-through instances are batched like the others: many of them, at as
+// many depths and of alternating textures, take one draw between them.
+TEST_P(RenderScene, SeeThroughInstancesShareTheirDraws) {
+    start({{"red", 2, 2, solid(2, 2, {255, 0, 0, 255}), 1, 1},
+           {"blue", 2, 2, solid(2, 2, {0, 0, 255, 255}), 1, 1}});
+    for (int i = 0; i < 200; ++i)
+        renderer.addSprite(instanceMatrix(-600 + 6 * float(i), 0, -0.02f - 0.0004f * float(i % 50), 20, 20, 0), 0,
+                           uint32_t(i % 2), 0, {1, 1}, {1, 1, 1, 0.5f}, {1, 1, 1, 1});
+    for (int i = 0; i < 100; ++i)
+        renderer.addQuad(-600 + 12 * float(i), 100, -2 - 0.01f * float(i % 7), 20, 20, 0, 0, 1, 0, 0.5f,
+                         uint32_t(i % 2));
+    draw();
+    EXPECT_EQ(renderer.drawCommands.size(), 1u);
+    expectColor(target->at(-607, 0), {0.5f, 0, 0, 1}, "the first sprite over the cleared frame");
 }
 
 TEST_P(RenderScene, CameraMovesTheWorldButNotScreenSprites) {
