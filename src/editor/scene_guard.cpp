@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ecs/base_info.h"
-#include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 
 namespace {
 

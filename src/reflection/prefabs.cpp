@@ -6,6 +6,7 @@
 #include "reflection/editor_record.h"
 #include "physics/rigid_body.h"
 #include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 

@@ -4,7 +4,7 @@
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
-#include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 #include "reflection/editor_record.h"
 #include "reflection/metadata.h"
 #include "platform/content_file.h"

@@ -8,6 +8,7 @@
 #include "ecs/ecs.h"
 #include "platform/content_file.h"
 #include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 #include "reflection/json_members.h"
 #include "reflection/metadata.h"
 #include "reflection/reflection_state.h"

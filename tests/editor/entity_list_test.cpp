@@ -15,7 +15,7 @@
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
 #include "platform/content_file.h"
-#include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
 

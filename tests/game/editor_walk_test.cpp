@@ -47,7 +47,7 @@
 #include "game/scene_manager.h"
 #include "platform/content_path.h"
 #include "platform/window_record.h"
-#include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"

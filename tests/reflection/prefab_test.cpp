@@ -5,7 +5,7 @@
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
 #include "physics/rigid_body.h"
-#include "reflection/atomic_file.h"
+#include "reflection/json_text.h"
 #include "reflection/json_members.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_writer.h"
