@@ -1,8 +1,11 @@
 // A designer's session as a seeded random walk over the editor's file and
 // scene operations, run through the editor's own GUI over the running game in
 // a copy of the content folder that holds the designer's backups and three
-// damaged levels. Each step is drawn from the table below; after every step
-// the walk checks what no step may break:
+// damaged levels. Each step is drawn from the table below. The mouse clicks
+// as a hand does: a menu it opened on its way is closed with a click on the
+// picture before the next step, "Load" opens on a held click, and the wheel
+// brings a file of a long list into sight. After every step the walk checks
+// what no step may break:
 //   - no file of the content folder changed, appeared or went but the one the
 //     step saved (the writer's temporaries aside), so the backups survive;
 //   - a saved scene file holds the writer's text of the store as it stood, a
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <random>
@@ -66,6 +70,12 @@ constexpr int kStepsPerSeed = 300;
 
 // Where the mouse waits between the steps that move it.
 const ImVec2 kMouseAtRest(1.0f, 700.0f);
+// Places on the picture between the editor's windows, where a click closes
+// the menus the mouse left open (the first one free of the gizmo is taken).
+const std::initializer_list<ImVec2> kPictureAwayFromWindows = {
+    {640.0f, 40.0f}, {640.0f, 520.0f}, {320.0f, 520.0f}, {960.0f, 520.0f}, {320.0f, 40.0f}, {960.0f, 40.0f}};
+// How long a hand holds the button of a click that opens a menu.
+constexpr float kHeldClick = 0.2f;
 
 // Two that do not parse, and one with slips of a hand edit that Load reads
 // without them.
@@ -234,6 +244,8 @@ protected:
     bool chance(int oneIn) { return pick(oneIn) == 0; }
     template <class Predicate>
     unsigned pickEntity(Predicate wanted);
+    void closeMenusLeftOpen();
+    ImGuiWindow* openLoadList();
     bool loadFromMenu(const std::string& name);
     bool fileButton(const char* button);
     bool fileMenuSave(const char* button, bool everything);
@@ -342,6 +354,7 @@ void EditorWalk::walk(int count) {
         }
         expected = SaveCheck{};
         current = step->name;
+        closeMenusLeftOpen();
         if (!(this->*(step->run))()) continue;
         const ContentFiles after = contentFiles(files);
         checkFiles(files, after);
@@ -468,9 +481,32 @@ std::vector<unsigned> EditorWalk::alivePlayers() const {
     return alive;
 }
 
+// A menu the mouse opened on its way (one of a window a gizmo drag crossed)
+// stays open until a click elsewhere: the designer clicks the picture.
+void EditorWalk::closeMenusLeftOpen() {
+    if (!editorVisible || !GuiDriver::topPopup()) return;
+    const std::string menu = GuiDriver::topPopup()->Name;
+    EXPECT_TRUE(gui.clickAway(kPictureAwayFromWindows, [] { return !gizmo::isOver(); }))
+        << where() << "a click on the picture did not close " << menu;
+    gui.moveMouse(kMouseAtRest);
+    current += " (after a click on the picture closed " + menu + ")";
+}
+
+// "Load" opened with a held click, as a hand clicks: the click loads nothing.
+ImGuiWindow* EditorWalk::openLoadList() {
+    const std::vector<unsigned> entities = ecs.getAllEntities();
+    const std::string file = editor->sceneFile;
+    const std::string status = editor->statusLine();
+    const bool opened = gui.openMainMenu("Load", kHeldClick);
+    EXPECT_TRUE(ecs.getAllEntities() == entities && editor->sceneFile == file && editor->statusLine() == status)
+        << where() << "the click that opened \"Load\" loaded " << editor->sceneFile << ": " << editor->statusLine();
+    return opened ? GuiDriver::topPopup() : nullptr;
+}
+
+// Any file of the list, however long: the wheel brings it into sight.
 bool EditorWalk::loadFromMenu(const std::string& name) {
     current += " " + name;
-    const bool clicked = gui.openMainMenu("Load") && gui.clickInTopPopup(name.c_str());
+    const bool clicked = openLoadList() && gui.clickInTopList(listSceneFiles(kContentFolder), name);
     gui.closePopups();
     return clicked;
 }
