@@ -18,8 +18,10 @@
 //     cannot read loads without them, says how many, and is never saved over
 //     while its load holds the store (its copies are);
 //   - member names of the prefab file that were unique stay unique;
-//   - hidden over a loaded level, the round reaches "FIGHT!" within the
-//     countdown and a player takes the keyboard's input.
+//   - a level started hidden after a Load is a new match: the intro opens
+//     with the rules line, no crown shows, every record and score card is at
+//     no wins, the round reaches "FIGHT!" within the countdown and a player
+//     takes the keyboard's input.
 // A failure names its seed and lists the steps so far. TB_WALK_SEED=<n> runs
 // that seed alone, TB_WALK_STEPS=<n> that many steps, and TB_WALK_PRINT=1
 // lists the steps of a walk that passed too.
@@ -76,6 +78,9 @@ const std::initializer_list<ImVec2> kPictureAwayFromWindows = {
     {640.0f, 40.0f}, {640.0f, 520.0f}, {320.0f, 520.0f}, {960.0f, 520.0f}, {320.0f, 40.0f}, {960.0f, 40.0f}};
 // How long a hand holds the button of a click that opens a menu.
 constexpr float kHeldClick = 0.2f;
+
+// What the first round's intro shows before the countdown.
+const char* const kRulesLine = "First to win 3 rounds wins!";
 
 // Two that do not parse, and one with slips of a hand edit that Load reads
 // without them.
@@ -443,11 +448,28 @@ void EditorWalk::checkPrefabNames(const ContentFiles& before, const ContentFiles
     }
 }
 
+// What the player sees of a new match: the rules line before the countdown,
+// no crown, every score card and record at no wins.
 void EditorWalk::checkLevelStart(const NewMatchSeen& seen) {
     expectFightInTime(seen, where());
+    const auto rules = std::find(seen.texts.begin(), seen.texts.end(), kRulesLine);
+    const auto three = std::find(seen.texts.begin(), seen.texts.end(), "3");
+    std::string shown;
+    for (const std::string& text : seen.texts) shown += " \"" + text + "\"";
+    EXPECT_TRUE(rules != seen.texts.end() && rules < three) << where() << "no rules line before the countdown:" << shown;
     RoundManager* round = rounds();
-    if (!round) return;
+    ASSERT_NE(round, nullptr) << where() << "no round manager";
     for (const PlayerRoundRecord& record : round->records) EXPECT_EQ(record.wins, 0) << where() << "not a new match";
+    for (int i = 0; i < round->playerCount && i < (int)round->playerCards.size(); ++i) {
+        const TextComponent* card = ecs.GetComponent<TextComponent>(round->playerCards[i]);
+        EXPECT_TRUE(!card || card->text == "0/3") << where() << "score card " << i + 1 << " shows " << card->text;
+    }
+    for (unsigned id : ecs.GetEntitiesWithScript<CrownScript>()) {
+        const Texture* picture = ecs.GetComponent<Texture>(id);
+        const CrownScript* crown = script<CrownScript>(id, "CrownScript");
+        EXPECT_TRUE(crown && !crown->visible) << where() << "a crown at a new match";
+        EXPECT_TRUE(!picture || picture->alpha == 0.0f) << where() << "the crown shows at a new match";
+    }
 }
 
 // ---- Helpers ----------------------------------------------------------------
