@@ -1,11 +1,15 @@
 // A designer's session as a seeded random walk over the editor's file and
 // scene operations, run through the editor's own GUI over the running game in
 // a copy of the content folder that holds the designer's backups and three
-// damaged levels. Each step is drawn from the table below. The mouse clicks
-// as a hand does: a menu it opened on its way is closed with a click on the
-// picture before the next step, "Load" opens on a held click, and the wheel
-// brings a file of a long list into sight. After every step the walk checks
-// what no step may break:
+// damaged levels. Each step is drawn from the table below; some play the game
+// to a screen as a player reaches it (the main menu during its title's slam,
+// the level select with a card enlarged, the end screen after Space) and try
+// every save over it, one fills the folder with copies until the "Load" list
+// is taller than the display. The mouse clicks as a hand does: a menu it
+// opened on its way is closed with a click on the picture before the next
+// step, "Load" opens on a held click, and the wheel brings a file of a long
+// list into sight. After every step, and after each save of a step that
+// tries several, the walk checks what no step may break:
 //   - no file of the content folder changed, appeared or went but the one the
 //     step saved (the writer's temporaries aside), so the backups survive;
 //   - a saved scene file holds the writer's text of the store as it stood, a
@@ -18,10 +22,11 @@
 //     cannot read loads without them, says how many, and is never saved over
 //     while its load holds the store (its copies are);
 //   - member names of the prefab file that were unique stay unique;
-//   - a level started hidden after a Load is a new match: the intro opens
-//     with the rules line, no crown shows, every record and score card is at
-//     no wins, the round reaches "FIGHT!" within the countdown and a player
-//     takes the keyboard's input.
+//   - a save the rules refuse leaves its file byte for byte;
+//   - a level started hidden after a Load, or from the level select, is a new
+//     match: the intro opens with the rules line, no crown shows, every
+//     record and score card is at no wins, the round reaches "FIGHT!" within
+//     the countdown and a player takes the keyboard's input.
 // A failure names its seed and lists the steps so far. TB_WALK_SEED=<n> runs
 // that seed alone, TB_WALK_STEPS=<n> that many steps, and TB_WALK_PRINT=1
 // lists the steps of a walk that passed too.
@@ -35,6 +40,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -49,6 +55,9 @@
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
 #include "game/editor_world.h"
+#include "game/endgame_manager.h"
+#include "game/level_select_script.h"
+#include "game/menu_scripts.h"
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "platform/content_path.h"
@@ -226,6 +235,10 @@ public:
     bool hideAndPlay();
     bool playOn();
     bool showEditor();
+    bool saveOverMenuDuringSlam();
+    bool saveOverLevelSelect();
+    bool saveOverEndScreen();
+    bool fillTheLoadList();
 
 protected:
     void SetUp() override;
@@ -238,6 +251,8 @@ protected:
     std::string stepsTaken() const;
 
     // ---- checks after every step
+    // The checks after a save, and the next save's expectations cleared.
+    void checkSaveTried();
     void checkFiles(const ContentFiles& before, const ContentFiles& after);
     void checkSave(const ContentFiles& before, const ContentFiles& after);
     void checkSavedPrefab(const std::string& before, const std::string& after);
@@ -251,7 +266,9 @@ protected:
     unsigned pickEntity(Predicate wanted);
     void closeMenusLeftOpen();
     ImGuiWindow* openLoadList();
+    bool loadListScrolls();
     bool loadFromMenu(const std::string& name);
+    void makeACopy();
     bool fileButton(const char* button);
     bool fileMenuSave(const char* button, bool everything);
     bool saveAs(const std::string& name, bool exists);
@@ -261,6 +278,17 @@ protected:
     enum PrefabKind { Placed, Spawned, Group };
     bool saveAsPrefab(unsigned entity, PrefabKind kind);
     void developerKey(int key);
+    void hideEditor();
+    // The game's screens, reached with the editor hidden as a player
+    // reaches them; false, with the failure added, when the game did not
+    // get there.
+    bool playToMenu();
+    bool playToLevelSelect();
+    bool playToAFight();
+    // Every save over an existing file from the editor shown over `file`,
+    // the screen the game runs, each expected refused and checked; then
+    // "Save as" a new name.
+    void trySavesOverRunningScreen(const std::string& file);
     bool keyboardPlayersSpawn() const;
     void endARoundNowAndThen();
     std::string writerText(int entity, const SaveOptions& options) const;
@@ -275,6 +303,7 @@ protected:
     ContentFiles files;              // the content folder before the step
     std::vector<std::string> copies;  // names given with "Save as"
     int copiesMade = 0;
+    int designersCopies = 0;  // written beside the editor, as a file manager copies
     bool asLoaded = false;  // the store holds a scene as Load put it (not hidden since)
     // The file a Load left parts out of ("" none since the last Load): a save
     // over it is refused, since any scene the game loads from it leaves out
@@ -309,6 +338,10 @@ const WalkStep kWalkSteps[] = {
     {"Hide the editor and play", 6, true, &EditorWalk::hideAndPlay},
     {"Play on", 5, false, &EditorWalk::playOn},
     {"Show the editor", 3, false, &EditorWalk::showEditor},
+    {"Save over the menu during the title's slam", 2, true, &EditorWalk::saveOverMenuDuringSlam},
+    {"Save over the level select", 2, true, &EditorWalk::saveOverLevelSelect},
+    {"Save over the end screen", 2, true, &EditorWalk::saveOverEndScreen},
+    {"Fill the folder past the Load list", 2, true, &EditorWalk::fillTheLoadList},
 };
 
 void EditorWalk::SetUp() {
@@ -361,11 +394,7 @@ void EditorWalk::walk(int count) {
         current = step->name;
         closeMenusLeftOpen();
         if (!(this->*(step->run))()) continue;
-        const ContentFiles after = contentFiles(files);
-        checkFiles(files, after);
-        checkSave(files, after);
-        checkPrefabNames(files, after);
-        files = after;
+        checkSaveTried();
         steps.push_back(std::to_string(steps.size() + 1) + ". " + current + " -> \"" + editor->statusLine() + "\"");
     }
     if (HasFailure()) ADD_FAILURE() << stepsTaken();
@@ -382,6 +411,15 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EditorWalk, ::testing::ValuesIn(walkSeeds()),
                          });
 
 // ---- Checks -----------------------------------------------------------------
+
+void EditorWalk::checkSaveTried() {
+    const ContentFiles after = contentFiles(files);
+    checkFiles(files, after);
+    checkSave(files, after);
+    checkPrefabNames(files, after);
+    files = after;
+    expected = SaveCheck{};
+}
 
 void EditorWalk::checkFiles(const ContentFiles& before, const ContentFiles& after) {
     for (const auto& [path, seen] : before) {
@@ -404,6 +442,10 @@ void EditorWalk::checkSave(const ContentFiles& before, const ContentFiles& after
     const bool written = now != after.end() && (was == before.end() || was->second.inode != now->second.inode);
     const std::string& status = editor->statusLine();
     EXPECT_FALSE(written && expected.mustNotWrite) << where() << expected.path << " was written: " << status;
+    if (expected.mustNotWrite && was != before.end()) {
+        EXPECT_TRUE(now != after.end() && now->second.text == was->second.text)
+            << where() << expected.path << " changed or went: " << status;
+    }
     EXPECT_FALSE(!written && expected.mustWrite) << where() << expected.path << " was not written: " << status;
     if (expected.refusalSaid) {
         EXPECT_EQ(status.rfind("Not saved", 0), 0u) << where() << status;
@@ -525,6 +567,14 @@ ImGuiWindow* EditorWalk::openLoadList() {
     return opened ? GuiDriver::topPopup() : nullptr;
 }
 
+// The "Load" list is taller than the room below the menu bar.
+bool EditorWalk::loadListScrolls() {
+    const ImGuiWindow* list = openLoadList();
+    const bool scrolls = list && list->ScrollMax.y > 0.0f;
+    gui.closePopups();
+    return scrolls;
+}
+
 // Any file of the list, however long: the wheel brings it into sight.
 bool EditorWalk::loadFromMenu(const std::string& name) {
     current += " " + name;
@@ -558,6 +608,77 @@ void EditorWalk::developerKey(int key) {
     runFrame(kEditorFrame);
     releaseKey(GLFW_KEY_LEFT_SHIFT);
     releaseKey(GLFW_KEY_LEFT_CONTROL);
+}
+
+// Hides the editor; a scene Load left starts in the next frame.
+void EditorWalk::hideEditor() {
+    if (!editorVisible) return;
+    developerKey(GLFW_KEY_J);
+    asLoaded = false;
+    EXPECT_FALSE(editorVisible) << where() << "Ctrl+Shift+J did not hide the editor";
+    runFrame(kEditorFrame);
+}
+
+// As the splash, the end screen and the menu confirmation ask for it.
+bool EditorWalk::playToMenu() {
+    hideEditor();
+    getSceneManager()->requestScene("Menu");
+    runFrame(kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Menu") << where();
+    return getSceneManager()->currentScene == "Menu";
+}
+
+// Space on the menu's highlighted "PLAY", then the fade.
+bool EditorWalk::playToLevelSelect() {
+    if (!playToMenu()) return false;
+    runFrames(10, kEditorFrame);
+    tapKey(GLFW_KEY_SPACE);
+    for (int frames = 0; frames < 90 && getSceneManager()->currentScene != "LevelSelect"; ++frames)
+        runFrame(kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "LevelSelect") << where() << "Space on the menu";
+    return getSceneManager()->currentScene == "LevelSelect";
+}
+
+// The match on, or else a new one from the level select, played to "FIGHT!"
+// and checked as every level start is.
+bool EditorWalk::playToAFight() {
+    hideEditor();
+    if (getSceneManager()->currentScene == "Game" && getWindow().fightStarted && alivePlayers().size() >= 2)
+        return true;
+    if (!playToLevelSelect()) return false;
+    runFrames(10, kEditorFrame);
+    tapKey(GLFW_KEY_SPACE);
+    for (int frames = 0; frames < 90 && getSceneManager()->currentScene != "Game"; ++frames)
+        runFrame(kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Game") << where() << "Space on the level select";
+    if (getSceneManager()->currentScene != "Game") return false;
+    current += " (a level starts)";
+    checkLevelStart(playToFight());
+    return getWindow().fightStarted && !HasFailure();
+}
+
+void EditorWalk::trySavesOverRunningScreen(const std::string& file) {
+    showEditor();
+    EXPECT_EQ(editor->sceneFile, file) << where() << "not the screen's file";
+    const std::string own = fs::path(file).stem().string();
+    const std::string other = copies.empty() || chance(2) ? "credits" : copies[pick((int)copies.size())];
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"Ctrl+S", [this] { ctrlS(); }},
+        {"Save", [this] { fileSave(); }},
+        {"Save Everything", [this] { fileSaveEverything(); }},
+        {"Save as", [this, own] { saveAs(own, true); }},
+        {"Save as", [this, other] { saveAs(other, true); }},
+    };
+    for (const auto& [what, save] : saves) {
+        current += std::string("; ") + what;
+        save();
+        EXPECT_TRUE(expected.mustNotWrite) << where() << "the walk does not expect a refusal";
+        const std::string& status = editor->statusLine();
+        current += status.rfind("Not saved", 0) == 0 ? " refused" : " -> \"" + status + "\"";
+        checkSaveTried();
+    }
+    current += "; Save as";
+    saveAsNewName();
 }
 
 // The store holds a level that starts with the two keyboard players: the
@@ -831,6 +952,73 @@ bool EditorWalk::showEditor() {
     EXPECT_TRUE(editorVisible) << where() << "Ctrl+Shift+J did not show the editor";
     gui.frame();
     return true;
+}
+
+// The menu just shown: its title still shrinks toward its slam.
+bool EditorWalk::saveOverMenuDuringSlam() {
+    if (!playToMenu()) return true;
+    runFrames(4, kEditorFrame);
+    const unsigned title = entityNamed("Title");
+    const TitleSlamScript* slam = title == NO_ENTITY ? nullptr : script<TitleSlamScript>(title, "TitleSlamScript");
+    EXPECT_TRUE(slam && !slam->slammed) << where() << "not during the title's slam";
+    trySavesOverRunningScreen("men2.json");
+    return true;
+}
+
+// D moves the highlight to the next card, which grows.
+bool EditorWalk::saveOverLevelSelect() {
+    if (!playToLevelSelect()) return true;
+    runFrames(10, kEditorFrame);
+    tapKey(GLFW_KEY_D);
+    runFrames(30, kEditorFrame);
+    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<LevelSelectScript>();
+    const LevelSelectScript* select =
+        found.empty() ? nullptr : script<LevelSelectScript>(found.front(), "LevelSelectScript");
+    const unsigned cards[] = {select ? select->mountainCard : NO_ENTITY, select ? select->zhtCard : NO_ENTITY,
+                              select ? select->pyramidCard : NO_ENTITY};
+    const Transform* card = select ? ecs.GetComponent<Transform>(cards[std::clamp(select->selected, 0, 2)]) : nullptr;
+    EXPECT_TRUE(card && card->size.x > select->cardSize.x * 1.1f) << where() << "no card enlarged";
+    trySavesOverRunningScreen("levelSelectScene.json");
+    return true;
+}
+
+// A match ended with the developer key; Space turns the cards to the stats.
+bool EditorWalk::saveOverEndScreen() {
+    if (!playToAFight()) return true;
+    current += ", Ctrl+Shift+F";
+    developerKey(GLFW_KEY_F);
+    runFrames(30, kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Endgame") << where();
+    tapKey(GLFW_KEY_SPACE);
+    runFrames(30, kEditorFrame);
+    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<EndgameManager>();
+    const EndgameManager* end = found.empty() ? nullptr : script<EndgameManager>(found.front(), "EndgameManager");
+    EXPECT_TRUE(end && end->viewState[0] == EndgameViewState::StatsShown) << where() << "the cards did not turn";
+    trySavesOverRunningScreen("endgameScene.json");
+    return true;
+}
+
+// Copies until the "Load" list is taller than the display: "Save as" new
+// names while the editor writes them, else the designer's own copies of a
+// level.
+bool EditorWalk::fillTheLoadList() {
+    if (loadListScrolls()) return false;
+    const size_t listed = listSceneFiles(kContentFolder).size();
+    while (!HasFailure() && !loadListScrolls())
+        for (int copy = 0; copy < 4 && !HasFailure(); ++copy) makeACopy();
+    current = std::string("Fill the folder past the Load list: ") +
+              std::to_string(listSceneFiles(kContentFolder).size() - listed) + " copies";
+    return true;
+}
+
+void EditorWalk::makeACopy() {
+    saveAsNewName();
+    const bool written = editor->statusLine() == "Saved " + expected.path;
+    checkSaveTried();
+    if (written) return;
+    const std::string name = "Designer" + std::to_string(++designersCopies) + ".json";
+    writeContentFile(name, support::readFile(std::string(kContentFolder) + "ZeroHourTower.json"));
+    files = contentFiles(files);
 }
 
 }  // namespace
