@@ -1004,10 +1004,15 @@ bool EditorWalk::saveOverEndScreen() {
 bool EditorWalk::fillTheLoadList() {
     if (loadListScrolls()) return false;
     const size_t listed = listSceneFiles(kContentFolder).size();
-    while (!HasFailure() && !loadListScrolls())
-        for (int copy = 0; copy < 4 && !HasFailure(); ++copy) makeACopy();
-    current = std::string("Fill the folder past the Load list: ") +
-              std::to_string(listSceneFiles(kContentFolder).size() - listed) + " copies";
+    int made = 0;
+    while (!HasFailure() && !loadListScrolls()) {
+        if (made >= 100) {
+            ADD_FAILURE() << where() << "the Load list of " << listed + made << " files does not scroll";
+            break;
+        }
+        for (int copy = 0; copy < 4 && !HasFailure(); ++copy, ++made) makeACopy();
+    }
+    current = std::string("Fill the folder past the Load list: ") + std::to_string(made) + " copies";
     return true;
 }
 
