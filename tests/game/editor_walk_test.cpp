@@ -57,6 +57,7 @@
 #include "game/editor_world.h"
 #include "game/endgame_manager.h"
 #include "game/level_select_script.h"
+#include "game/level_start.h"
 #include "game/menu_scripts.h"
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
@@ -285,6 +286,9 @@ protected:
     bool playToMenu();
     bool playToLevelSelect();
     bool playToAFight();
+    void runUntilScene(const std::string& scene);  // at most 1.5 s
+    LevelSelectScript* levelSelect();
+    static bool levelSelectWhole(const LevelSelectScript& select);
     // Every save over an existing file from the editor shown over `file`,
     // the screen the game runs, each expected refused and checked; then
     // "Save as" a new name.
@@ -628,33 +632,74 @@ bool EditorWalk::playToMenu() {
     return getSceneManager()->currentScene == "Menu";
 }
 
-// Space on the menu's highlighted "PLAY", then the fade.
+// Space on the menu's highlighted "PLAY", then the fade. A menu the
+// designer saved without one of its buttons, or with its manager twice, does
+// not answer: the level select is then asked for by name.
 bool EditorWalk::playToLevelSelect() {
     if (!playToMenu()) return false;
     runFrames(10, kEditorFrame);
-    tapKey(GLFW_KEY_SPACE);
-    for (int frames = 0; frames < 90 && getSceneManager()->currentScene != "LevelSelect"; ++frames)
+    const std::vector<unsigned> managers = ecs.GetEntitiesWithScript<MenuButtonManager>();
+    const MenuButtonManager* menu =
+        managers.size() == 1 ? script<MenuButtonManager>(managers.front(), "MenuButtonManager") : nullptr;
+    if (menu && !menu->buttons.empty()) {
+        tapKey(GLFW_KEY_SPACE);
+        runUntilScene("LevelSelect");
+        EXPECT_EQ(getSceneManager()->currentScene, "LevelSelect") << where() << "Space on the menu";
+    } else {
+        current += " (the designer's menu does not answer)";
+        getSceneManager()->requestScene("LevelSelect");
         runFrame(kEditorFrame);
-    EXPECT_EQ(getSceneManager()->currentScene, "LevelSelect") << where() << "Space on the menu";
+    }
     return getSceneManager()->currentScene == "LevelSelect";
 }
 
-// The match on, or else a new one from the level select, played to "FIGHT!"
-// and checked as every level start is.
+// The match on, or else a new one from the level select (asked for by name
+// when the designer saved the screen without one of its parts), played to
+// "FIGHT!" and checked as every level start is; a level the designer saved
+// without the keyboard players' spawners runs on without them.
 bool EditorWalk::playToAFight() {
     hideEditor();
     if (getSceneManager()->currentScene == "Game" && getWindow().fightStarted && alivePlayers().size() >= 2)
         return true;
     if (!playToLevelSelect()) return false;
     runFrames(10, kEditorFrame);
-    tapKey(GLFW_KEY_SPACE);
-    for (int frames = 0; frames < 90 && getSceneManager()->currentScene != "Game"; ++frames)
+    const LevelSelectScript* select = levelSelect();
+    if (select && levelSelectWhole(*select)) {
+        tapKey(GLFW_KEY_SPACE);
+        runUntilScene("Game");
+        EXPECT_EQ(getSceneManager()->currentScene, "Game") << where() << "Space on the level select";
+    } else {
+        current += " (the designer's level select does not answer)";
+        if (RoundManager* round = rounds()) round->resetMatch();  // as its confirm does
+        getSceneManager()->requestLevel(kLevelTable[0].name);
         runFrame(kEditorFrame);
-    EXPECT_EQ(getSceneManager()->currentScene, "Game") << where() << "Space on the level select";
+    }
     if (getSceneManager()->currentScene != "Game") return false;
+    if (!keyboardPlayersSpawn()) {
+        current += " (a level without the keyboard players)";
+        runFrames(30, kEditorFrame);
+        return true;
+    }
     current += " (a level starts)";
     checkLevelStart(playToFight());
     return getWindow().fightStarted && !HasFailure();
+}
+
+void EditorWalk::runUntilScene(const std::string& scene) {
+    for (int frames = 0; frames < 90 && getSceneManager()->currentScene != scene; ++frames) runFrame(kEditorFrame);
+}
+
+LevelSelectScript* EditorWalk::levelSelect() {
+    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<LevelSelectScript>();
+    return found.empty() ? nullptr : script<LevelSelectScript>(found.front(), "LevelSelectScript");
+}
+
+// The level select found its seven entities: it answers and animates.
+bool EditorWalk::levelSelectWhole(const LevelSelectScript& select) {
+    for (unsigned id : {select.mountainBG, select.zhtBG, select.pyramidBG, select.mountainCard, select.zhtCard,
+                        select.pyramidCard, select.boxOutline})
+        if (id == NO_ENTITY) return false;
+    return true;
 }
 
 void EditorWalk::trySavesOverRunningScreen(const std::string& file) {
@@ -954,13 +999,19 @@ bool EditorWalk::showEditor() {
     return true;
 }
 
-// The menu just shown: its title still shrinks toward its slam.
+// The menu just shown: its title still shrinks toward its slam (a title of
+// the shipped width slams on its 24th step; one the designer shrank to a
+// few units may slam at once).
 bool EditorWalk::saveOverMenuDuringSlam() {
     if (!playToMenu()) return true;
     runFrames(4, kEditorFrame);
     const unsigned title = entityNamed("Title");
     const TitleSlamScript* slam = title == NO_ENTITY ? nullptr : script<TitleSlamScript>(title, "TitleSlamScript");
-    EXPECT_TRUE(slam && !slam->slammed) << where() << "not during the title's slam";
+    if (slam && slam->targetSize.x >= 100.0f) {
+        EXPECT_FALSE(slam->slammed) << where() << "not during the title's slam";
+    } else {
+        current += " (the designer's menu has no title of its width)";
+    }
     trySavesOverRunningScreen("men2.json");
     return true;
 }
@@ -971,13 +1022,14 @@ bool EditorWalk::saveOverLevelSelect() {
     runFrames(10, kEditorFrame);
     tapKey(GLFW_KEY_D);
     runFrames(30, kEditorFrame);
-    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<LevelSelectScript>();
-    const LevelSelectScript* select =
-        found.empty() ? nullptr : script<LevelSelectScript>(found.front(), "LevelSelectScript");
-    const unsigned cards[] = {select ? select->mountainCard : NO_ENTITY, select ? select->zhtCard : NO_ENTITY,
-                              select ? select->pyramidCard : NO_ENTITY};
-    const Transform* card = select ? ecs.GetComponent<Transform>(cards[std::clamp(select->selected, 0, 2)]) : nullptr;
-    EXPECT_TRUE(card && card->size.x > select->cardSize.x * 1.1f) << where() << "no card enlarged";
+    const LevelSelectScript* select = levelSelect();
+    if (select && levelSelectWhole(*select)) {
+        const unsigned cards[] = {select->mountainCard, select->zhtCard, select->pyramidCard};
+        const Transform* card = ecs.GetComponent<Transform>(cards[std::clamp(select->selected, 0, 2)]);
+        EXPECT_TRUE(card && card->size.x > select->cardSize.x * 1.1f) << where() << "no card enlarged";
+    } else {
+        current += " (the designer's level select does not answer)";
+    }
     trySavesOverRunningScreen("levelSelectScene.json");
     return true;
 }
@@ -991,9 +1043,14 @@ bool EditorWalk::saveOverEndScreen() {
     EXPECT_EQ(getSceneManager()->currentScene, "Endgame") << where();
     tapKey(GLFW_KEY_SPACE);
     runFrames(30, kEditorFrame);
+    // Saved without a number the screen shows, the end screen reads no keys.
     const std::vector<unsigned> found = ecs.GetEntitiesWithScript<EndgameManager>();
     const EndgameManager* end = found.empty() ? nullptr : script<EndgameManager>(found.front(), "EndgameManager");
-    EXPECT_TRUE(end && end->viewState[0] == EndgameViewState::StatsShown) << where() << "the cards did not turn";
+    if (end && !end->invalid) {
+        EXPECT_EQ(end->viewState[0], EndgameViewState::StatsShown) << where() << "the cards did not turn";
+    } else {
+        current += " (the designer's end screen does not answer)";
+    }
     trySavesOverRunningScreen("endgameScene.json");
     return true;
 }
