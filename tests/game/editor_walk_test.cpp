@@ -1,8 +1,15 @@
 // A designer's session as a seeded random walk over the editor's file and
 // scene operations, run through the editor's own GUI over the running game in
 // a copy of the content folder that holds the designer's backups and three
-// damaged levels. Each step is drawn from the table below; after every step
-// the walk checks what no step may break:
+// damaged levels. Each step is drawn from the table below; some play the game
+// to a screen as a player reaches it (the main menu during its title's slam,
+// the level select with a card enlarged, the end screen after Space) and try
+// every save over it, one fills the folder with copies until the "Load" list
+// is taller than the display. The mouse clicks as a hand does: a menu it
+// opened on its way is closed with a click on the picture before the next
+// step, "Load" opens on a held click, and the wheel brings a file of a long
+// list into sight. After every step, and after each save of a step that
+// tries several, the walk checks what no step may break:
 //   - no file of the content folder changed, appeared or went but the one the
 //     step saved (the writer's temporaries aside), so the backups survive;
 //   - a saved scene file holds the writer's text of the store as it stood, a
@@ -15,8 +22,11 @@
 //     cannot read loads without them, says how many, and is never saved over
 //     while its load holds the store (its copies are);
 //   - member names of the prefab file that were unique stay unique;
-//   - hidden over a loaded level, the round reaches "FIGHT!" within the
-//     countdown and a player takes the keyboard's input.
+//   - a save the rules refuse leaves its file byte for byte;
+//   - a level started hidden after a Load, or from the level select, is a new
+//     match: the intro opens with the rules line, no crown shows, every
+//     record and score card is at no wins, the round reaches "FIGHT!" within
+//     the countdown and a player takes the keyboard's input.
 // A failure names its seed and lists the steps so far. TB_WALK_SEED=<n> runs
 // that seed alone, TB_WALK_STEPS=<n> that many steps, and TB_WALK_PRINT=1
 // lists the steps of a walk that passed too.
@@ -30,6 +40,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <random>
@@ -43,6 +55,10 @@
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
 #include "game/editor_world.h"
+#include "game/endgame_manager.h"
+#include "game/level_select_script.h"
+#include "game/level_start.h"
+#include "game/menu_scripts.h"
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "platform/content_path.h"
@@ -66,6 +82,15 @@ constexpr int kStepsPerSeed = 300;
 
 // Where the mouse waits between the steps that move it.
 const ImVec2 kMouseAtRest(1.0f, 700.0f);
+// Places on the picture between the editor's windows, where a click closes
+// the menus the mouse left open (the first one free of the gizmo is taken).
+const std::initializer_list<ImVec2> kPictureAwayFromWindows = {
+    {640.0f, 40.0f}, {640.0f, 520.0f}, {320.0f, 520.0f}, {960.0f, 520.0f}, {320.0f, 40.0f}, {960.0f, 40.0f}};
+// How long a hand holds the button of a click that opens a menu.
+constexpr float kHeldClick = 0.2f;
+
+// What the first round's intro shows before the countdown.
+const char* const kRulesLine = "First to win 3 rounds wins!";
 
 // Two that do not parse, and one with slips of a hand edit that Load reads
 // without them.
@@ -211,6 +236,10 @@ public:
     bool hideAndPlay();
     bool playOn();
     bool showEditor();
+    bool saveOverMenuDuringSlam();
+    bool saveOverLevelSelect();
+    bool saveOverEndScreen();
+    bool fillTheLoadList();
 
 protected:
     void SetUp() override;
@@ -223,6 +252,8 @@ protected:
     std::string stepsTaken() const;
 
     // ---- checks after every step
+    // The checks after a save, and the next save's expectations cleared.
+    void checkSaveTried();
     void checkFiles(const ContentFiles& before, const ContentFiles& after);
     void checkSave(const ContentFiles& before, const ContentFiles& after);
     void checkSavedPrefab(const std::string& before, const std::string& after);
@@ -234,7 +265,11 @@ protected:
     bool chance(int oneIn) { return pick(oneIn) == 0; }
     template <class Predicate>
     unsigned pickEntity(Predicate wanted);
+    void closeMenusLeftOpen();
+    ImGuiWindow* openLoadList();
+    bool loadListScrolls();
     bool loadFromMenu(const std::string& name);
+    void makeACopy();
     bool fileButton(const char* button);
     bool fileMenuSave(const char* button, bool everything);
     bool saveAs(const std::string& name, bool exists);
@@ -244,6 +279,20 @@ protected:
     enum PrefabKind { Placed, Spawned, Group };
     bool saveAsPrefab(unsigned entity, PrefabKind kind);
     void developerKey(int key);
+    void hideEditor();
+    // The game's screens, reached with the editor hidden as a player
+    // reaches them; false, with the failure added, when the game did not
+    // get there.
+    bool playToMenu();
+    bool playToLevelSelect();
+    bool playToAFight();
+    void runUntilScene(const std::string& scene);  // at most 1.5 s
+    LevelSelectScript* levelSelect();
+    static bool levelSelectWhole(const LevelSelectScript& select);
+    // Every save over an existing file from the editor shown over `file`,
+    // the screen the game runs, each expected refused and checked; then
+    // "Save as" a new name.
+    void trySavesOverRunningScreen(const std::string& file);
     bool keyboardPlayersSpawn() const;
     void endARoundNowAndThen();
     std::string writerText(int entity, const SaveOptions& options) const;
@@ -258,6 +307,7 @@ protected:
     ContentFiles files;              // the content folder before the step
     std::vector<std::string> copies;  // names given with "Save as"
     int copiesMade = 0;
+    int designersCopies = 0;  // written beside the editor, as a file manager copies
     bool asLoaded = false;  // the store holds a scene as Load put it (not hidden since)
     // The file a Load left parts out of ("" none since the last Load): a save
     // over it is refused, since any scene the game loads from it leaves out
@@ -292,6 +342,10 @@ const WalkStep kWalkSteps[] = {
     {"Hide the editor and play", 6, true, &EditorWalk::hideAndPlay},
     {"Play on", 5, false, &EditorWalk::playOn},
     {"Show the editor", 3, false, &EditorWalk::showEditor},
+    {"Save over the menu during the title's slam", 2, true, &EditorWalk::saveOverMenuDuringSlam},
+    {"Save over the level select", 2, true, &EditorWalk::saveOverLevelSelect},
+    {"Save over the end screen", 2, true, &EditorWalk::saveOverEndScreen},
+    {"Fill the folder past the Load list", 2, true, &EditorWalk::fillTheLoadList},
 };
 
 void EditorWalk::SetUp() {
@@ -342,12 +396,9 @@ void EditorWalk::walk(int count) {
         }
         expected = SaveCheck{};
         current = step->name;
+        closeMenusLeftOpen();
         if (!(this->*(step->run))()) continue;
-        const ContentFiles after = contentFiles(files);
-        checkFiles(files, after);
-        checkSave(files, after);
-        checkPrefabNames(files, after);
-        files = after;
+        checkSaveTried();
         steps.push_back(std::to_string(steps.size() + 1) + ". " + current + " -> \"" + editor->statusLine() + "\"");
     }
     if (HasFailure()) ADD_FAILURE() << stepsTaken();
@@ -364,6 +415,15 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EditorWalk, ::testing::ValuesIn(walkSeeds()),
                          });
 
 // ---- Checks -----------------------------------------------------------------
+
+void EditorWalk::checkSaveTried() {
+    const ContentFiles after = contentFiles(files);
+    checkFiles(files, after);
+    checkSave(files, after);
+    checkPrefabNames(files, after);
+    files = after;
+    expected = SaveCheck{};
+}
 
 void EditorWalk::checkFiles(const ContentFiles& before, const ContentFiles& after) {
     for (const auto& [path, seen] : before) {
@@ -386,6 +446,10 @@ void EditorWalk::checkSave(const ContentFiles& before, const ContentFiles& after
     const bool written = now != after.end() && (was == before.end() || was->second.inode != now->second.inode);
     const std::string& status = editor->statusLine();
     EXPECT_FALSE(written && expected.mustNotWrite) << where() << expected.path << " was written: " << status;
+    if (expected.mustNotWrite && was != before.end()) {
+        EXPECT_TRUE(now != after.end() && now->second.text == was->second.text)
+            << where() << expected.path << " changed or went: " << status;
+    }
     EXPECT_FALSE(!written && expected.mustWrite) << where() << expected.path << " was not written: " << status;
     if (expected.refusalSaid) {
         EXPECT_EQ(status.rfind("Not saved", 0), 0u) << where() << status;
@@ -430,11 +494,28 @@ void EditorWalk::checkPrefabNames(const ContentFiles& before, const ContentFiles
     }
 }
 
+// What the player sees of a new match: the rules line before the countdown,
+// no crown, every score card and record at no wins.
 void EditorWalk::checkLevelStart(const NewMatchSeen& seen) {
     expectFightInTime(seen, where());
+    const auto rules = std::find(seen.texts.begin(), seen.texts.end(), kRulesLine);
+    const auto three = std::find(seen.texts.begin(), seen.texts.end(), "3");
+    std::string shown;
+    for (const std::string& text : seen.texts) shown += " \"" + text + "\"";
+    EXPECT_TRUE(rules != seen.texts.end() && rules < three) << where() << "no rules line before the countdown:" << shown;
     RoundManager* round = rounds();
-    if (!round) return;
+    ASSERT_NE(round, nullptr) << where() << "no round manager";
     for (const PlayerRoundRecord& record : round->records) EXPECT_EQ(record.wins, 0) << where() << "not a new match";
+    for (int i = 0; i < round->playerCount && i < (int)round->playerCards.size(); ++i) {
+        const TextComponent* card = ecs.GetComponent<TextComponent>(round->playerCards[i]);
+        EXPECT_TRUE(!card || card->text == "0/3") << where() << "score card " << i + 1 << " shows " << card->text;
+    }
+    for (unsigned id : ecs.GetEntitiesWithScript<CrownScript>()) {
+        const Texture* picture = ecs.GetComponent<Texture>(id);
+        const CrownScript* crown = script<CrownScript>(id, "CrownScript");
+        EXPECT_TRUE(crown && !crown->visible) << where() << "a crown at a new match";
+        EXPECT_TRUE(!picture || picture->alpha == 0.0f) << where() << "the crown shows at a new match";
+    }
 }
 
 // ---- Helpers ----------------------------------------------------------------
@@ -468,9 +549,40 @@ std::vector<unsigned> EditorWalk::alivePlayers() const {
     return alive;
 }
 
+// A menu the mouse opened on its way (one of a window a gizmo drag crossed)
+// stays open until a click elsewhere: the designer clicks the picture.
+void EditorWalk::closeMenusLeftOpen() {
+    if (!editorVisible || !GuiDriver::topPopup()) return;
+    const std::string menu = GuiDriver::topPopup()->Name;
+    EXPECT_TRUE(gui.clickAway(kPictureAwayFromWindows, [] { return !gizmo::isOver(); }))
+        << where() << "a click on the picture did not close " << menu;
+    gui.moveMouse(kMouseAtRest);
+    current += " (after a click on the picture closed " + menu + ")";
+}
+
+// "Load" opened with a held click, as a hand clicks: the click loads nothing.
+ImGuiWindow* EditorWalk::openLoadList() {
+    const std::vector<unsigned> entities = ecs.getAllEntities();
+    const std::string file = editor->sceneFile;
+    const std::string status = editor->statusLine();
+    const bool opened = gui.openMainMenu("Load", kHeldClick);
+    EXPECT_TRUE(ecs.getAllEntities() == entities && editor->sceneFile == file && editor->statusLine() == status)
+        << where() << "the click that opened \"Load\" loaded " << editor->sceneFile << ": " << editor->statusLine();
+    return opened ? GuiDriver::topPopup() : nullptr;
+}
+
+// The "Load" list is taller than the room below the menu bar.
+bool EditorWalk::loadListScrolls() {
+    const ImGuiWindow* list = openLoadList();
+    const bool scrolls = list && list->ScrollMax.y > 0.0f;
+    gui.closePopups();
+    return scrolls;
+}
+
+// Any file of the list, however long: the wheel brings it into sight.
 bool EditorWalk::loadFromMenu(const std::string& name) {
     current += " " + name;
-    const bool clicked = gui.openMainMenu("Load") && gui.clickInTopPopup(name.c_str());
+    const bool clicked = openLoadList() && gui.clickInTopList(listSceneFiles(kContentFolder), name);
     gui.closePopups();
     return clicked;
 }
@@ -500,6 +612,118 @@ void EditorWalk::developerKey(int key) {
     runFrame(kEditorFrame);
     releaseKey(GLFW_KEY_LEFT_SHIFT);
     releaseKey(GLFW_KEY_LEFT_CONTROL);
+}
+
+// Hides the editor; a scene Load left starts in the next frame.
+void EditorWalk::hideEditor() {
+    if (!editorVisible) return;
+    developerKey(GLFW_KEY_J);
+    asLoaded = false;
+    EXPECT_FALSE(editorVisible) << where() << "Ctrl+Shift+J did not hide the editor";
+    runFrame(kEditorFrame);
+}
+
+// As the splash, the end screen and the menu confirmation ask for it.
+bool EditorWalk::playToMenu() {
+    hideEditor();
+    getSceneManager()->requestScene("Menu");
+    runFrame(kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Menu") << where();
+    return getSceneManager()->currentScene == "Menu";
+}
+
+// Space on the menu's highlighted "PLAY", then the fade. A menu the
+// designer saved without one of its buttons, or with its manager twice, does
+// not answer: the level select is then asked for by name.
+bool EditorWalk::playToLevelSelect() {
+    if (!playToMenu()) return false;
+    runFrames(10, kEditorFrame);
+    const std::vector<unsigned> managers = ecs.GetEntitiesWithScript<MenuButtonManager>();
+    const MenuButtonManager* menu =
+        managers.size() == 1 ? script<MenuButtonManager>(managers.front(), "MenuButtonManager") : nullptr;
+    if (menu && !menu->buttons.empty()) {
+        tapKey(GLFW_KEY_SPACE);
+        runUntilScene("LevelSelect");
+        EXPECT_EQ(getSceneManager()->currentScene, "LevelSelect") << where() << "Space on the menu";
+    } else {
+        current += " (the designer's menu does not answer)";
+        getSceneManager()->requestScene("LevelSelect");
+        runFrame(kEditorFrame);
+    }
+    return getSceneManager()->currentScene == "LevelSelect";
+}
+
+// The match on, or else a new one from the level select (asked for by name
+// when the designer saved the screen without one of its parts), played to
+// "FIGHT!" and checked as every level start is; a level the designer saved
+// without the keyboard players' spawners runs on without them.
+bool EditorWalk::playToAFight() {
+    hideEditor();
+    if (getSceneManager()->currentScene == "Game" && getWindow().fightStarted && alivePlayers().size() >= 2)
+        return true;
+    if (!playToLevelSelect()) return false;
+    runFrames(10, kEditorFrame);
+    const LevelSelectScript* select = levelSelect();
+    if (select && levelSelectWhole(*select)) {
+        tapKey(GLFW_KEY_SPACE);
+        runUntilScene("Game");
+        EXPECT_EQ(getSceneManager()->currentScene, "Game") << where() << "Space on the level select";
+    } else {
+        current += " (the designer's level select does not answer)";
+        if (RoundManager* round = rounds()) round->resetMatch();  // as its confirm does
+        getSceneManager()->requestLevel(kLevelTable[0].name);
+        runFrame(kEditorFrame);
+    }
+    if (getSceneManager()->currentScene != "Game") return false;
+    if (!keyboardPlayersSpawn()) {
+        current += " (a level without the keyboard players)";
+        runFrames(30, kEditorFrame);
+        return true;
+    }
+    current += " (a level starts)";
+    checkLevelStart(playToFight());
+    return getWindow().fightStarted && !HasFailure();
+}
+
+void EditorWalk::runUntilScene(const std::string& scene) {
+    for (int frames = 0; frames < 90 && getSceneManager()->currentScene != scene; ++frames) runFrame(kEditorFrame);
+}
+
+LevelSelectScript* EditorWalk::levelSelect() {
+    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<LevelSelectScript>();
+    return found.empty() ? nullptr : script<LevelSelectScript>(found.front(), "LevelSelectScript");
+}
+
+// The level select found its seven entities: it answers and animates.
+bool EditorWalk::levelSelectWhole(const LevelSelectScript& select) {
+    for (unsigned id : {select.mountainBG, select.zhtBG, select.pyramidBG, select.mountainCard, select.zhtCard,
+                        select.pyramidCard, select.boxOutline})
+        if (id == NO_ENTITY) return false;
+    return true;
+}
+
+void EditorWalk::trySavesOverRunningScreen(const std::string& file) {
+    showEditor();
+    EXPECT_EQ(editor->sceneFile, file) << where() << "not the screen's file";
+    const std::string own = fs::path(file).stem().string();
+    const std::string other = copies.empty() || chance(2) ? "credits" : copies[pick((int)copies.size())];
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"Ctrl+S", [this] { ctrlS(); }},
+        {"Save", [this] { fileSave(); }},
+        {"Save Everything", [this] { fileSaveEverything(); }},
+        {"Save as", [this, own] { saveAs(own, true); }},
+        {"Save as", [this, other] { saveAs(other, true); }},
+    };
+    for (const auto& [what, save] : saves) {
+        current += std::string("; ") + what;
+        save();
+        EXPECT_TRUE(expected.mustNotWrite) << where() << "the walk does not expect a refusal";
+        const std::string& status = editor->statusLine();
+        current += status.rfind("Not saved", 0) == 0 ? " refused" : " -> \"" + status + "\"";
+        checkSaveTried();
+    }
+    current += "; Save as";
+    saveAsNewName();
 }
 
 // The store holds a level that starts with the two keyboard players: the
@@ -773,6 +997,90 @@ bool EditorWalk::showEditor() {
     EXPECT_TRUE(editorVisible) << where() << "Ctrl+Shift+J did not show the editor";
     gui.frame();
     return true;
+}
+
+// The menu just shown: its title still shrinks toward its slam (a title of
+// the shipped width slams on its 24th step; one the designer shrank to a
+// few units may slam at once).
+bool EditorWalk::saveOverMenuDuringSlam() {
+    if (!playToMenu()) return true;
+    runFrames(4, kEditorFrame);
+    const unsigned title = entityNamed("Title");
+    const TitleSlamScript* slam = title == NO_ENTITY ? nullptr : script<TitleSlamScript>(title, "TitleSlamScript");
+    if (slam && slam->targetSize.x >= 100.0f) {
+        EXPECT_FALSE(slam->slammed) << where() << "not during the title's slam";
+    } else {
+        current += " (the designer's menu has no title of its width)";
+    }
+    trySavesOverRunningScreen("men2.json");
+    return true;
+}
+
+// D moves the highlight to the next card, which grows.
+bool EditorWalk::saveOverLevelSelect() {
+    if (!playToLevelSelect()) return true;
+    runFrames(10, kEditorFrame);
+    tapKey(GLFW_KEY_D);
+    runFrames(30, kEditorFrame);
+    const LevelSelectScript* select = levelSelect();
+    if (select && levelSelectWhole(*select)) {
+        const unsigned cards[] = {select->mountainCard, select->zhtCard, select->pyramidCard};
+        const Transform* card = ecs.GetComponent<Transform>(cards[std::clamp(select->selected, 0, 2)]);
+        EXPECT_TRUE(card && card->size.x > select->cardSize.x * 1.1f) << where() << "no card enlarged";
+    } else {
+        current += " (the designer's level select does not answer)";
+    }
+    trySavesOverRunningScreen("levelSelectScene.json");
+    return true;
+}
+
+// A match ended with the developer key; Space turns the cards to the stats.
+bool EditorWalk::saveOverEndScreen() {
+    if (!playToAFight()) return true;
+    current += ", Ctrl+Shift+F";
+    developerKey(GLFW_KEY_F);
+    runFrames(30, kEditorFrame);
+    EXPECT_EQ(getSceneManager()->currentScene, "Endgame") << where();
+    tapKey(GLFW_KEY_SPACE);
+    runFrames(30, kEditorFrame);
+    // Saved without a number the screen shows, the end screen reads no keys.
+    const std::vector<unsigned> found = ecs.GetEntitiesWithScript<EndgameManager>();
+    const EndgameManager* end = found.empty() ? nullptr : script<EndgameManager>(found.front(), "EndgameManager");
+    if (end && !end->invalid) {
+        EXPECT_EQ(end->viewState[0], EndgameViewState::StatsShown) << where() << "the cards did not turn";
+    } else {
+        current += " (the designer's end screen does not answer)";
+    }
+    trySavesOverRunningScreen("endgameScene.json");
+    return true;
+}
+
+// Copies until the "Load" list is taller than the display: "Save as" new
+// names while the editor writes them, else the designer's own copies of a
+// level.
+bool EditorWalk::fillTheLoadList() {
+    if (loadListScrolls()) return false;
+    const size_t listed = listSceneFiles(kContentFolder).size();
+    int made = 0;
+    while (!HasFailure() && !loadListScrolls()) {
+        if (made >= 100) {
+            ADD_FAILURE() << where() << "the Load list of " << listed + made << " files does not scroll";
+            break;
+        }
+        for (int copy = 0; copy < 4 && !HasFailure(); ++copy, ++made) makeACopy();
+    }
+    current = std::string("Fill the folder past the Load list: ") + std::to_string(made) + " copies";
+    return true;
+}
+
+void EditorWalk::makeACopy() {
+    saveAsNewName();
+    const bool written = editor->statusLine() == "Saved " + expected.path;
+    checkSaveTried();
+    if (written) return;
+    const std::string name = "Designer" + std::to_string(++designersCopies) + ".json";
+    writeContentFile(name, support::readFile(std::string(kContentFolder) + "ZeroHourTower.json"));
+    files = contentFiles(files);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,17 @@ void GuiDriver::closePopups() {
     frame();
 }
 
+bool GuiDriver::clickAway(std::initializer_list<ImVec2> places, const std::function<bool()>& clear) {
+    for (ImVec2 at : places) {
+        moveMouse(at);
+        frame();
+        if (GImGui->HoveredWindow || (clear && !clear())) continue;
+        click(at);
+        return GImGui->OpenPopupStack.Size == 0;
+    }
+    return false;
+}
+
 ImGuiID GuiDriver::idIn(const char* windowName, std::initializer_list<const char*> path) {
     ImGuiID id = ImHashStr(windowName);
     for (const char* part : path) id = ImHashStr(part, 0, id);
@@ -176,13 +188,15 @@ ImVec2 GuiDriver::locateIn(ImGuiWindow* w, ImGuiID id, bool fine) {
     return found;
 }
 
-bool GuiDriver::hovers(ImVec2 at, ImGuiID id) {
+bool GuiDriver::hovers(ImVec2 at, ImGuiID id) { return widgetAt(at) == id; }
+
+ImGuiID GuiDriver::widgetAt(ImVec2 at) {
     const NewPopupCloser closeNewPopups;
     moveMouse(at);
     frame();
-    const bool hit = GImGui->HoveredId == id;
+    const ImGuiID hovered = GImGui->HoveredId;
     closeNewPopups();
-    return hit;
+    return hovered;
 }
 
 // Columns: a few pixels in (labels, small buttons), then across; a fine
@@ -218,14 +232,50 @@ bool GuiDriver::clickItemIn(ImGuiWindow* w, ImGuiID id, int button) {
     return true;
 }
 
-bool GuiDriver::openMainMenu(const char* name) {
+bool GuiDriver::openMainMenu(const char* name, float heldSeconds) {
     ImGuiWindow* bar = window("##MainMenuBar");
-    return bar && clickItemIn(bar, ImHashStr(name, 0, ImHashStr("##menubar", 0, bar->ID)));
+    if (!bar) return false;
+    const ImVec2 at = locateIn(bar, ImHashStr(name, 0, ImHashStr("##menubar", 0, bar->ID)));
+    if (at.x < 0.0f) return false;
+    if (heldSeconds > 0.0f) heldClick(at, heldSeconds);
+    else click(at);
+    return true;
 }
 
 bool GuiDriver::clickInTopPopup(const char* label) {
     ImGuiWindow* popup = topPopup();
     return popup && clickItemIn(popup, ImHashStr(label, 0, popup->ID));
+}
+
+// The look starts in the middle of what the list shows. Rows follow each
+// other a line of the list's font and the item spacing apart; a look that
+// lands on another row than expected corrects from there.
+bool GuiDriver::clickInTopList(const std::vector<std::string>& rows, const std::string& label) {
+    ImGuiWindow* list = topPopup();
+    const auto wanted = std::find(rows.begin(), rows.end(), label);
+    if (!list || wanted == rows.end()) return false;
+    const int target = int(wanted - rows.begin());
+    std::map<ImGuiID, int> rowOf;
+    for (size_t i = 0; i < rows.size(); ++i) rowOf.emplace(ImHashStr(rows[i].c_str(), 0, list->ID), int(i));
+    const float pitch = list->CalcFontSize() + GImGui->Style.ItemSpacing.y;
+    const float x = list->Pos.x + list->Size.x / 2.0f;
+    float y = (list->InnerClipRect.Min.y + list->InnerClipRect.Max.y) / 2.0f;
+    for (int look = 0; look < int(rows.size()) + 4; ++look) {
+        const auto seen = rowOf.find(widgetAt(ImVec2(x, y)));
+        if (seen == rowOf.end()) return false;
+        if (seen->second == target) {
+            click(ImVec2(x, y));
+            return true;
+        }
+        const float next = y + float(target - seen->second) * pitch;
+        if (next > list->InnerClipRect.Min.y && next < list->InnerClipRect.Max.y) {
+            y = next;
+            continue;
+        }
+        wheel(ImVec2(x, y), target > seen->second ? -1.0f : 1.0f);
+        y = (list->InnerClipRect.Min.y + list->InnerClipRect.Max.y) / 2.0f;
+    }
+    return false;
 }
 
 }  // namespace support

@@ -5,7 +5,9 @@
 // Widgets are found the way a user finds them: the mouse sweeps a window
 // until the GUI reports the wanted widget under it. A widget found once is
 // looked for at the same place first (one frame) before a sweep; a place
-// where the widget is not under the mouse any more is forgotten.
+// where the widget is not under the mouse any more is forgotten. A row of a
+// list that scrolls is found by reading the row under the mouse and turning
+// the wheel toward the wanted one.
 #pragma once
 
 #include <imgui.h>
@@ -15,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -52,6 +55,11 @@ public:
     void replaceFieldText(const std::string& text);
     // Closes every open popup, as a click outside them does.
     void closePopups();
+    // Closes every open popup with a real click on the first of `places`
+    // where no window is under the mouse and `clear` holds (what else must
+    // not be there, such as handles drawn over the picture). False when no
+    // place was free or a popup is still open after the click.
+    bool clickAway(std::initializer_list<ImVec2> places, const std::function<bool()>& clear = {});
 
     // The id of a widget: the window's id, then each pushed id string, then
     // the label.
@@ -72,15 +80,25 @@ public:
     bool clickItem(const char* window, ImGuiID id, int button = 0);
     bool clickItemIn(ImGuiWindow* window, ImGuiID id, int button = 0);
     // Opens the menu of that name on the main menu bar; false when the bar
-    // or the menu is not there.
-    bool openMainMenu(const char* name);
+    // or the menu is not there. With `heldSeconds` the button stays down that
+    // long before it is released, as a hand clicks.
+    bool openMainMenu(const char* name, float heldSeconds = 0.0f);
     // Clicks the widget of that label in the topmost popup; false when there
     // is no popup or no such widget in it.
     bool clickInTopPopup(const char* label);
+    // Clicks the row labelled `label` in the topmost popup, a list whose rows
+    // carry `rows` in order and that may scroll: the row under the mouse
+    // tells where the list stands, the next look goes that many rows on, and
+    // the wheel turns the list while the wanted row is out of sight. False
+    // when there is no popup, `label` is not one of `rows`, or the row cannot
+    // be brought under the mouse.
+    bool clickInTopList(const std::vector<std::string>& rows, const std::string& label);
 
 private:
     // The widget is under the mouse at `at` (one frame).
     bool hovers(ImVec2 at, ImGuiID id);
+    // The widget under the mouse at `at` (one frame); 0 for none.
+    ImGuiID widgetAt(ImVec2 at);
     ImVec2 sweep(ImGuiWindow* window, ImGuiID id, bool fine);
 
     std::function<void()> runFrame;
