@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
@@ -244,17 +245,12 @@ protected:
         EXPECT_EQ(renderer.textQueue.size(), 1u);
         const TextRequest r = renderer.textQueue.at(0);
         renderer.textQueue.clear();
-        std::vector<GlyphQuad> quads;
-        pickTextRenderer(renderer, r.font)->layoutText(r.text, r.x, r.y, r.scale, r.centered, quads);
-        TextBox box{1e9f, 1e9f, -1e9f, -1e9f};
-        for (const GlyphQuad& q : quads)
-            for (const auto& v : q.vertices) {
-                box.left = std::min(box.left, v[0]);
-                box.right = std::max(box.right, v[0]);
-                box.bottom = std::min(box.bottom, v[1]);
-                box.top = std::max(box.top, v[1]);
-            }
-        return box;
+        // The box of the laid-out glyphs, which the text tests hold to the
+        // drawn ink.
+        const std::optional<TextBox> box =
+            pickTextRenderer(renderer, r.font)->textBox(r.text, r.x, r.y, r.scale, r.centered);
+        EXPECT_TRUE(box.has_value());
+        return box.value_or(TextBox{});
     }
     support::MeasuredFonts fonts;
 };

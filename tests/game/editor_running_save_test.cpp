@@ -91,15 +91,6 @@ protected:
     }
     void drawEditor() override { editor->runFrame(); }
 
-    // A developer chord: Ctrl+Shift and the key, through the game's keys.
-    void developerKey(int key) {
-        holdKey(GLFW_KEY_LEFT_CONTROL);
-        holdKey(GLFW_KEY_LEFT_SHIFT);
-        tapKey(key);
-        runFrame(kEditorFrame);
-        releaseKey(GLFW_KEY_LEFT_SHIFT);
-        releaseKey(GLFW_KEY_LEFT_CONTROL);
-    }
     void showEditor() {
         developerKey(GLFW_KEY_J);
         ASSERT_TRUE(editorVisible);

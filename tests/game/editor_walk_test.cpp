@@ -278,7 +278,6 @@ protected:
     // question "OK" and "Cancel" by turns.
     enum PrefabKind { Placed, Spawned, Group };
     bool saveAsPrefab(unsigned entity, PrefabKind kind);
-    void developerKey(int key);
     void hideEditor();
     // The game's screens, reached with the editor hidden as a player
     // reaches them; false, with the failure added, when the game did not
@@ -605,14 +604,6 @@ void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, b
         !persistent && !unread && !match && !overRunning && (asLoaded || (scene != "Game" && scene != "Pause"));
 }
 
-void EditorWalk::developerKey(int key) {
-    holdKey(GLFW_KEY_LEFT_CONTROL);
-    holdKey(GLFW_KEY_LEFT_SHIFT);
-    tapKey(key);
-    runFrame(kEditorFrame);
-    releaseKey(GLFW_KEY_LEFT_SHIFT);
-    releaseKey(GLFW_KEY_LEFT_CONTROL);
-}
 
 // Hides the editor; a scene Load left starts in the next frame.
 void EditorWalk::hideEditor() {

@@ -178,3 +178,11 @@ void EditorWorld::pickOnScreen(Vector2D at) {
     mouseButtonStates[0].pressed = false;
 }
 
+void EditorWorld::developerKey(int key) {
+    holdKey(GLFW_KEY_LEFT_CONTROL);
+    holdKey(GLFW_KEY_LEFT_SHIFT);
+    tapKey(key);
+    runFrame(kEditorFrame);
+    releaseKey(GLFW_KEY_LEFT_SHIFT);
+    releaseKey(GLFW_KEY_LEFT_CONTROL);
+}

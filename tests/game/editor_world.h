@@ -100,5 +100,7 @@ protected:
     void pickAt(Vector2D at);
     // The same at a point of the virtual screen (units from its centre, y up).
     void pickOnScreen(Vector2D at);
-
+    // A developer chord: Ctrl+Shift and the key, through the game's keys,
+    // over one frame.
+    void developerKey(int key);
 };

@@ -226,31 +226,4 @@ TEST_F(FontFallback, WithEveryFontRefusedEachFileIsReportedOnceAndTextDrawsNothi
         }
 }
 
-TEST(FontChoices, EachFontFallsBackAsTheGameDrawsItsNeighbours) {
-    // Pointer identity only: no GL needed.
-    alignas(TextRenderer) static unsigned char storage[4][sizeof(TextRenderer)];
-    TextRenderer* fake[4];
-    for (int i = 0; i < 4; ++i) fake[i] = reinterpret_cast<TextRenderer*>(storage[i]);
-    OpenGLRenderer renderer;
-    renderer.thaleahFatFont = fake[0];
-    renderer.balooFont = fake[1];
-    renderer.thickBalooFont = fake[2];
-    renderer.dyslexicFont = fake[3];
-    struct Case {
-        bool dyslexic;
-        TextFonts font;
-        int choices[3];
-    } cases[] = {
-        {false, ThaleahFat, {0, 1, 3}}, {false, Baloo, {1, 3, 0}}, {false, ThickBaloo, {2, 3, 0}},
-        {true, ThaleahFat, {0, 3, 1}},  {true, Baloo, {3, 1, 0}},  {true, ThickBaloo, {3, 2, 0}},
-        {true, TextFonts(7), {0, 3, 1}},
-    };
-    for (const Case& c : cases) {
-        renderer.useDyslexicFont = c.dyslexic;
-        const std::array<TextRenderer*, 3> choices = textRendererChoices(renderer, c.font);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(choices[size_t(k)], fake[c.choices[k]]) << "font " << int(c.font) << " dyslexic " << c.dyslexic << " choice " << k;
-    }
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <memory>
+#include <array>
 #include <optional>
 
 #include "app/app_state.h"
@@ -337,7 +338,11 @@ TEST(TextFontLoading, ASecondLoadReplacesFillsAndKeepsTheFirstOutlines) {
     EXPECT_GT(r.glyphs.at(' ').advance, 0u);
 }
 
-TEST(TextFontChoice, TheDyslexiaFontReplacesOnlyTheRoundedFonts) {
+// The font a request asks for comes first: the dyslexia-friendly font
+// replaces only the rounded fonts, any other value is the title font. The
+// others follow in the order the game falls back to when a font file gave no
+// glyphs.
+TEST(TextFontChoice, EachRequestAsksForItsFontThenFallsBackAsTheGameDrawsItsNeighbours) {
     // Pointer identity only: no GL needed.
     alignas(TextRenderer) static unsigned char storage[4][sizeof(TextRenderer)];
     TextRenderer* fake[4];
@@ -350,16 +355,18 @@ TEST(TextFontChoice, TheDyslexiaFontReplacesOnlyTheRoundedFonts) {
     struct Case {
         bool dyslexic;
         TextFonts font;
-        TextRenderer* expected;
+        int choices[3];
     } cases[] = {
-        {false, ThaleahFat, fake[0]},   {false, Baloo, fake[1]},    {false, ThickBaloo, fake[2]},
-        {false, TextFonts(7), fake[0]}, {true, ThaleahFat, fake[0]}, {true, Baloo, fake[3]},
-        {true, ThickBaloo, fake[3]},    {true, TextFonts(-1), fake[0]},
+        {false, ThaleahFat, {0, 1, 3}},   {false, Baloo, {1, 3, 0}}, {false, ThickBaloo, {2, 3, 0}},
+        {false, TextFonts(7), {0, 1, 3}}, {true, ThaleahFat, {0, 3, 1}}, {true, Baloo, {3, 1, 0}},
+        {true, ThickBaloo, {3, 2, 0}},    {true, TextFonts(7), {0, 3, 1}}, {true, TextFonts(-1), {0, 3, 1}},
     };
     for (const Case& c : cases) {
         renderer.useDyslexicFont = c.dyslexic;
-        EXPECT_EQ(pickTextRenderer(renderer, c.font), c.expected)
-            << "font " << int(c.font) << " dyslexic " << c.dyslexic;
+        SCOPED_TRACE(testing::Message() << "font " << int(c.font) << " dyslexic " << c.dyslexic);
+        EXPECT_EQ(pickTextRenderer(renderer, c.font), fake[c.choices[0]]);
+        const std::array<TextRenderer*, 3> choices = textRendererChoices(renderer, c.font);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(choices[size_t(k)], fake[c.choices[k]]) << "choice " << k;
     }
 }
 
