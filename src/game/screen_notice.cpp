@@ -14,13 +14,14 @@ using game_state::notice;
 namespace {
 // A dark band along the picture's top edge holds the line; in front of
 // everything but a full-screen cover, it hides whatever lies under it (the
-// round's score cards, a screen's title).
+// round's score cards, a screen's title). It is opaque until the notice
+// fades: only an opaque sprite keeps the text behind it from being drawn.
 // From 284 up to the picture's top edge: a title or a score card's text near
 // the top (the shipped ones stand at 290 and above) is hidden whole, not cut.
 constexpr float kBandY = 322.0f;
 constexpr float kBandHeight = 76.0f;
 constexpr float kBandWidth = 1280.0f;     // the picture's width
-const glm::vec4 kBandColour{0.06f, 0.04f, 0.1f, 0.85f};
+const glm::vec4 kBandColour{0.06f, 0.04f, 0.1f, 1.0f};
 constexpr float kNoticeY = 314.0f;        // the line's baseline, its letters centred on the band
 constexpr float kNoticeScale = 0.3f;      // of the font's 90 pixels
 constexpr float kNoticeWidth = 1200.0f;   // of the band's 1280, leaving a margin on each side
@@ -31,7 +32,7 @@ const glm::vec4 kNoticeOutline{0.0f, 0.0f, 0.0f, 1.0f};
 // The scale at which the line fits the notice's width in the font it is
 // drawn with (without fonts, as in tests, the plain scale).
 float fittedScale(const OpenGLRenderer& renderer, const std::string& text) {
-    const TextRenderer* font = pickTextRenderer(renderer, Baloo);
+    const TextRenderer* font = usableTextRenderer(renderer, Baloo);
     const float width = font ? font->lineWidth(text, kNoticeScale) : 0.0f;
     return width > kNoticeWidth ? kNoticeScale * kNoticeWidth / width : kNoticeScale;
 }

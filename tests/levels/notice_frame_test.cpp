@@ -1,0 +1,73 @@
+// A notice as a player sees it, in the levels' window (level_frames.h): over
+// the level select, whose title stands along the top, the notice's band
+// hides the title under it and its line reads on the band. The frames are
+// kept in <build folder>/notice_frames/ for review.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/engine.h"
+#include "game/scene_manager.h"
+#include "game/screen_notice.h"
+#include "levels/level_frames.h"
+#include "levels/level_window_fixture.h"
+#include "render/opengl_renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path noticeFolder() {
+    const char* build = std::getenv("TB_BUILD_DIR");
+    fs::path folder = fs::path(build && *build ? build : ".") / "notice_frames";
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The rows the band covers wholly: from the picture's top edge down to 288
+// of the virtual screen's 360.
+constexpr int kBandRows = 72;
+
+// Pixels of the band's rows the test counts: white ones (a title's fill) or
+// the notice line's yellow fill.
+int countOnBand(const Picture& p, bool (*kind)(const unsigned char*)) {
+    int count = 0;
+    for (int y = 0; y < kBandRows; ++y)
+        for (int x = 0; x < p.width; ++x) count += kind(p.at(x, y)) ? 1 : 0;
+    return count;
+}
+bool white(const unsigned char* c) { return std::min({c[0], c[1], c[2]}) > 230; }
+bool noticeYellow(const unsigned char* c) { return c[0] > 200 && c[1] > 170 && c[2] < 150; }
+
+class NoticeFrame : public LevelWindowTest {
+protected:
+    NoticeFrame() : LevelWindowTest({"Tarrow Brimble notice"}) {}
+
+    Picture draw(const char* name) {
+        LevelFrames(*engine).run(true);
+        const Picture picture = readWindow();
+        savePicture(noticeFolder() / name, picture);
+        glfwSwapBuffers(window);
+        return picture;
+    }
+};
+
+TEST_F(NoticeFrame, TheBandHidesTheTitleUnderItAndTheLineReadsOnIt) {
+    getRenderer().postProcessingEnabled = true;  // the frame that draws text
+    LevelFrames frames(*engine);
+    scenes->requestScene("LevelSelect");
+    ASSERT_TRUE(frames.run(false));
+    ASSERT_EQ(scenes->currentScene, "LevelSelect");
+    for (int i = 0; i < 90; ++i) frames.run(false);  // the screen fades in
+    const Picture plain = draw("level_select.png");
+    ASSERT_GT(countOnBand(plain, white), 200) << "no title along the top to hide";
+
+    showNotice("ZeroHourTower.json is not valid JSON (Invalid value at offset 10)");
+    const Picture shown = draw("level_select_notice.png");
+    EXPECT_EQ(countOnBand(shown, white), 0) << "the title shows through the notice's band";
+    EXPECT_GT(countOnBand(shown, noticeYellow), 200) << "the notice's line does not show";
+}
+
+}  // namespace
