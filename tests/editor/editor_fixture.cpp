@@ -11,8 +11,10 @@
 #include "app/app_state.h"
 #include "app/init_ecs.h"
 #include "editor/gizmo.h"
+#include "game/camera_controller.h"
 #include "game/register_scripts.h"
 #include "input/key_presses.h"
+#include "render/camera.h"
 #include "render/opengl_renderer.h"
 #include "support/temp_folder.h"
 
@@ -72,5 +74,16 @@ unsigned EditorTest::makeEntity(const std::string& name, Vector2D position, Vect
     const unsigned id = ecs.createEntity(name);
     ecs.AddComponent<Transform>(id, position, size, 0);
     return id;
+}
+
+void EditorTest::makeGameCamera(float zoom, Vector2D position) {
+    const unsigned holder = ecs.createEntity("camera");
+    ecs.AddComponent<NativeScriptComponent>(holder);
+    ecs.addScript(holder, "CameraController");
+    auto* script = static_cast<CameraController*>(
+        ecs.GetComponent<NativeScriptComponent>(holder)->getScript("CameraController"));
+    script->camera = new Camera;  // the script owns and frees it
+    script->camera->zoom = zoom;
+    script->camera->position = position;
 }
 

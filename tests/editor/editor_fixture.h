@@ -72,6 +72,9 @@ protected:
 
     // A new entity with a BaseInfo of that name and a Transform.
     unsigned makeEntity(const std::string& name, Vector2D position = {0.0f, 0.0f}, Vector2D size = {10.0f, 10.0f});
+    // An entity with the game camera's script, its camera at that zoom and
+    // position: the view the editor maps clicks and the gizmo through.
+    static void makeGameCamera(float zoom, Vector2D position);
 
     std::unique_ptr<Editor> editor;
     ImGuiContext* context = nullptr;

@@ -115,14 +115,7 @@ TEST_F(GizmoTest, UntouchedSelectionsStayBitIdentical) {
 }
 
 TEST_F(GizmoTest, DragsFollowTheGameCamerasZoomAndPosition) {
-    const unsigned holder = ecs.createEntity("camera");
-    ecs.AddComponent<NativeScriptComponent>(holder);
-    ecs.addScript(holder, "CameraController");
-    auto* script = static_cast<CameraController*>(
-        ecs.GetComponent<NativeScriptComponent>(holder)->getScript("CameraController"));
-    script->camera = new Camera;  // the script owns and frees it
-    script->camera->zoom = 2.0f;
-    script->camera->position = Vector2D(100.0f, 0.0f);
+    makeGameCamera(2.0f, Vector2D(100.0f, 0.0f));
     const unsigned e = selectNew({110.0f, 0.0f}, {10.0f, 10.0f});
     // The entity is 10 world units right of the view centre: 20 pixels.
     drag(ImVec2(640.0f + 20.0f + 50.0f, 360.0f), ImVec2(64.0f, 0.0f));

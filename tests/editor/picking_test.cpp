@@ -212,14 +212,7 @@ protected:
     void SetUp() override {
         PickingTest::SetUp();
         editor->renderer = &getRenderer();
-        const unsigned holder = ecs.createEntity("camera");
-        ecs.AddComponent<NativeScriptComponent>(holder);
-        ecs.addScript(holder, "CameraController");
-        auto* script = static_cast<CameraController*>(
-            ecs.GetComponent<NativeScriptComponent>(holder)->getScript("CameraController"));
-        script->camera = new Camera;  // the script owns and frees it
-        script->camera->zoom = 2.0f;
-        script->camera->position = Vector2D(100.0f, 30.0f);
+        makeGameCamera(2.0f, Vector2D(100.0f, 30.0f));
     }
     // A click where the screen shows the virtual-screen point (x, y).
     void clickScreen(float x, float y) {
