@@ -56,35 +56,38 @@ std::string missingPrefabs(const rapidjson::Document& prefabs) {
     return count == 0 ? "" : (count == 1 ? "the player prefab " : "the player prefabs ") + missing;
 }
 
-// What keeps the prefab file from serving a match, as the rest of the line
-// after the folder's quoted path; empty when nothing does. Without the player
-// prefabs no player ever appears and no round can end.
-std::string prefabProblem(const fs::path& content) {
-    const std::string name = fs::path(kPrefabFile).filename().string();
+// What keeps a scene-format file of the folder (`name`, told as `what`)
+// from loading, as the rest of the line after the folder's quoted path;
+// empty when it loads into `document`.
+std::string loadProblem(const fs::path& content, const std::string& name, const std::string& what,
+                        rapidjson::Document& document) {
     std::error_code error;
     if (fs::status(content / name, error).type() == fs::file_type::not_found)
-        return " lacks the prefab file \"" + name + "\"";
+        return " lacks the " + what + " \"" + name + "\"";
+    const SceneFileProblem problem = readSceneFile(scenePath(name), document);
+    if (problem) return " holds a " + what + " \"" + name + "\" that " + describeSceneFileProblem(problem);
+    return "";
+}
+
+// What keeps the prefab file from serving a match; empty when nothing does.
+// Without the player prefabs no player ever appears and no round can end.
+std::string prefabProblem(const fs::path& content) {
+    const std::string name = fs::path(kPrefabFile).filename().string();
     rapidjson::Document prefabs;
-    const SceneFileProblem problem = readSceneFile(kPrefabFile, prefabs);
-    if (problem) return " holds a prefab file \"" + name + "\" that " + describeSceneFileProblem(problem);
+    const std::string problem = loadProblem(content, name, "prefab file", prefabs);
+    if (!problem.empty()) return problem;
     const std::string missing = missingPrefabs(prefabs);
     if (!missing.empty()) return " holds a prefab file \"" + name + "\" without " + missing;
     return "";
 }
 
-// What keeps the main menu's file from loading, as the rest of the line
-// after the folder's quoted path; empty when it loads. Every screen leads
-// back to the menu, and every switch that cannot be made out of a finished
-// round goes there: without it the splash would be the game's last screen.
+// What keeps the main menu's file from loading; empty when it loads. Every
+// screen leads back to the menu, and every switch that cannot be made out of
+// a finished round goes there: without it the splash would be the game's
+// last screen.
 std::string menuProblem(const fs::path& content) {
-    const std::string name = SceneManager::menuSceneFile;
-    std::error_code error;
-    if (fs::status(content / name, error).type() == fs::file_type::not_found)
-        return " lacks the main menu \"" + name + "\"";
     rapidjson::Document menu;
-    const SceneFileProblem problem = readSceneFile(scenePath(name), menu);
-    if (problem) return " holds a main menu \"" + name + "\" that " + describeSceneFileProblem(problem);
-    return "";
+    return loadProblem(content, SceneManager::menuSceneFile, "main menu", menu);
 }
 
 // The folder the game is started from holds this one: "bin/".

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -109,6 +110,23 @@ TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne
 // The shipped content with a prefab file that does not load, or lacks the
 // player prefabs: no player would ever appear and no round could end. The
 // start stops with one line naming the file and why, before a window opens.
+// A content file the start looks at, in turn written with each case's text
+// (none: the file is gone), and the start then told about it in one line.
+struct FileCase {
+    const char* name;
+    std::string text;  // empty: no file at all
+    std::string problem;
+};
+
+void expectEachFileCase(const fs::path& root, const fs::path& file, const std::vector<FileCase>& cases) {
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        if (!c.text.empty()) writeFile(file, c.text);
+        expectOneLineAndExitCodeOne(root, c.problem, "timeout 60 ");
+    }
+}
+
 TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_prefabs_");
@@ -133,11 +151,7 @@ TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) 
         return std::string(text.GetString());
     };
     const std::string file = " holds a prefab file \"prefab.json\" ";
-    const struct {
-        const char* name;
-        std::string text;  // empty: no prefab file at all
-        std::string problem;
-    } cases[] = {
+    expectEachFileCase(root, prefabs, {
         {"missing", "", " lacks the prefab file \"prefab.json\""},
         {"opened_only", "{", file + "that is not valid JSON (Missing a name for object member at offset 1)"},
         {"array", "[]", file + "that holds no JSON object"},
@@ -145,13 +159,7 @@ TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) 
         {"no_players", without({"Player1", "Player1 fist"}), file + "without the player prefabs \"Player1\" and \"Player1 fist\""},
         {"no_fist", without({"Player1 fist"}), file + "without the player prefab \"Player1 fist\""},
         {"player_not_an_object", without({"Player1"}, true), file + "without the player prefab \"Player1\""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove(prefabs);
-        if (!c.text.empty()) writeFile(prefabs, c.text);
-        expectOneLineAndExitCodeOne(root, c.problem, "timeout 60 ");
-    }
+    });
 }
 
 // The shipped content with a main menu that does not load: every screen
@@ -167,22 +175,12 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
     const fs::path content = root / "bin" / "content";
     writeFile(content / "prefab.json", "{");  // told only after the menu
     const std::string file = " holds a main menu \"men2.json\" ";
-    const struct {
-        const char* name;
-        std::string text;  // empty: no menu file at all
-        std::string problem;
-    } cases[] = {
+    expectEachFileCase(root, content / "men2.json", {
         {"missing", "", " lacks the main menu \"men2.json\""},
         {"cut_short", R"({"x":)", file + "that is not valid JSON (Invalid value at offset 5)"},
         {"array", "[]", file + "that holds no JSON object"},
         {"too_deep", std::string(300, '[') + std::string(300, ']'), file + "that is nested deeper than 256 levels"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove(content / "men2.json");
-        if (!c.text.empty()) writeFile(content / "men2.json", c.text);
-        expectOneLineAndExitCodeOne(root, c.problem, "timeout 60 ");
-    }
+    });
 }
 
 // Sets `prefix` to what runs a command without the rights to read a file

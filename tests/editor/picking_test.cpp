@@ -214,14 +214,9 @@ protected:
         editor->renderer = &getRenderer();
         makeGameCamera(2.0f, Vector2D(100.0f, 30.0f));
     }
-    // A click where the screen shows the virtual-screen point (x, y).
-    void clickScreen(float x, float y) {
-        mouseX = x + 640.0f;
-        mouseY = y - 360.0f;
-        mouseButtonStates[0].pressed = true;
-        editor->pickEntityUnderMouse();
-        mouseButtonStates[0].pressed = false;
-    }
+    // A click where the screen shows the virtual-screen point (x, y): the
+    // same mouse position as a world click without a camera.
+    void clickScreen(float x, float y) { clickWorld(x, y); }
     // A click where the screen shows the point, in the world for world text.
     void clickAt(Vector2D at, bool world) {
         const glm::vec4 shown = world ? gizmoViewMatrix() * glm::vec4(at.x, at.y, 0.0f, 1.0f)
