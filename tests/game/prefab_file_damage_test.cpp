@@ -98,7 +98,8 @@ protected:
         captureStdout();
     }
     void TearDown() override {
-        if (HasFailure()) std::cout << log;
+        const std::string rest = takeStdout();  // failures inside the capture land in it
+        if (HasFailure()) std::cout << log << rest;
         ImGui::DestroyContext(context);
         EditorWorld::TearDown();
     }
