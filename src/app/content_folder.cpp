@@ -42,20 +42,6 @@ bool opens(const fs::path& file, FileProblem& problem) {
     return fd >= 0;
 }
 
-// The player prefabs that the prefab file's object does not hold as objects,
-// each quoted, joined by " and ", after "the player prefab(s) "; empty when
-// it holds them all.
-std::string missingPrefabs(const rapidjson::Document& prefabs) {
-    std::string missing;
-    int count = 0;
-    for (const char* name : kPlayerPrefabs) {
-        const auto member = prefabs.FindMember(name);
-        if (member != prefabs.MemberEnd() && member->value.IsObject()) continue;
-        missing += (count++ ? " and \"" : "\"") + std::string(name) + "\"";
-    }
-    return count == 0 ? "" : (count == 1 ? "the player prefab " : "the player prefabs ") + missing;
-}
-
 // What keeps a scene-format file of the folder (`name`, told as `what`)
 // from loading, as the rest of the line after the folder's quoted path;
 // empty when it loads into `document`.
@@ -76,7 +62,7 @@ std::string prefabProblem(const fs::path& content) {
     rapidjson::Document prefabs;
     const std::string problem = loadProblem(content, name, "prefab file", prefabs);
     if (!problem.empty()) return problem;
-    const std::string missing = missingPrefabs(prefabs);
+    const std::string missing = missingPlayerPrefabs(prefabs, playerPrefabNames());
     if (!missing.empty()) return " holds a prefab file \"" + name + "\" without " + missing;
     return "";
 }

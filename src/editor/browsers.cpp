@@ -57,7 +57,7 @@ void Editor::drawPrefabsWindow() {
     placeWindowOnFirstUse(EditorWindow::Prefabs);
     ImGui::Begin("Prefabs");
     if (prefabsChanged) {
-        if (!skipPrefabReload) loadPrefabs(this);
+        reloadPrefabs();
         prefabsChanged = false;
     }
     ImGui::BeginChild("Pick Prefab", ImVec2(150.0f, 0.0f));

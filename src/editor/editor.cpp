@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "editor/gizmo.h"
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
+#include "game/screen_notice.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "platform/content_path.h"
@@ -314,5 +316,21 @@ void Editor::drawGizmo() {
 
 void Editor::onSceneChange() {
     selectedEntity = -1;
-    if (!skipPrefabReload) loadPrefabs(this);
+    reloadPrefabs();
+}
+
+std::string Editor::reloadPrefabs() {
+    if (skipPrefabReload) return "";
+    std::string problem;
+    if (loadPrefabs(this, &problem)) {
+        prefabProblemTold.clear();
+        return "";
+    }
+    if (problem == prefabProblemTold) return "";
+    prefabProblemTold = problem;
+    const std::string line = std::filesystem::path(kPrefabFile).filename().string() + " " + problem +
+                             "; the prefabs loaded before are kept";
+    std::cout << line << std::endl;
+    showNotice(line);
+    return line;
 }

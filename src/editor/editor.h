@@ -46,6 +46,14 @@ public:
     // Scene switch: drop the selection, reload the prefabs unless
     // skipPrefabReload is set.
     void onSceneChange();
+    // Loads the prefab file again unless skipPrefabReload is set, as a
+    // scene switch, Load and the "Prefabs" window do. A file that does not
+    // load or lacks the player prefabs leaves the templates as they are, and
+    // the player is told why on screen and in the log: once for each problem,
+    // not at every switch; a load that succeeds forgets it. The line told
+    // ("prefab.json is not valid JSON (...); the prefabs loaded before are
+    // kept"), or "" when nothing was.
+    std::string reloadPrefabs();
 
     // ---- hot keys and picking (editor.cpp) ----------------------------------
     // "Select On Click": a click selects the topmost drawn entity under the
@@ -96,8 +104,10 @@ public:
     // Load: the scene file `name` of the content folder replaces the scene,
     // as the file holds it, and waits for the game to run again to start.
     // Parts that cannot be read are left out, counted in the status line and
-    // named in the log. False, with nothing changed and the reason in the
-    // status line, when the file cannot be read or holds no JSON object.
+    // named in the log; the prefabs are loaded again (reloadPrefabs), and a
+    // prefab file that cannot replace them is told in the status line too.
+    // False, with nothing changed and the reason in the status line, when
+    // the file cannot be read or holds no JSON object.
     bool loadSceneFile(const std::string& name);
     // Runs every frame the editor is hidden, before the game's start pass:
     // the store stops holding a file as Load put it, and the scene Load put
@@ -198,6 +208,7 @@ private:
     bool sceneAsAuthored = false;         // the store holds a file as Load put it
     Vector2D lastPickAt{0.0f, 0.0f};      // where the last pick click was
     bool picked = false;                  // a pick click happened
+    std::string prefabProblemTold;        // why the last prefab reload failed, once told
     int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
     int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
     WindowsInView windowsInView;          // moves the windows back into view on a size change

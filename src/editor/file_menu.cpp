@@ -222,7 +222,7 @@ bool Editor::loadSceneFile(const std::string& name) {
     unloadScene();
     ecs.flushDestroyQueue();
     selectedEntity = -1;
-    if (!skipPrefabReload) loadPrefabs(this);
+    const std::string prefabsKept = reloadPrefabs();
     const ReadSkips skipped = addSceneEntities(document, scenePath(name));
     sceneFile = name;
     unreadParts = UnreadParts{scenePath(name), skipped.count()};
@@ -233,8 +233,10 @@ bool Editor::loadSceneFile(const std::string& name) {
     sceneToStart = name;
     getSceneManager()->requestedScene.clear();
     showAuthoredView();
-    if (skipped.count() == 0) setStatus("Loaded " + name);
-    else setStatus("Loaded " + name + ": " + partsNotRead(skipped.count()) + ", see the log");
+    std::string status = "Loaded " + name;
+    if (skipped.count() != 0) status += ": " + partsNotRead(skipped.count()) + ", see the log";
+    if (!prefabsKept.empty()) status += ". " + prefabsKept;
+    setStatus(status);
     return true;
 }
 

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "game/save_folder.h"
 #include "platform/content_file.h"
@@ -20,21 +24,83 @@
 
 std::string optionsFilePath() { return getSaveFolder() + contentPath("options.txt"); }
 
-std::vector<int> readOptionNumbers(const std::string& path) {
-    std::vector<int> numbers;
+namespace {
+
+// The five settings in the file's order, with the highest value the options
+// screen writes for each (the lowest is 0).
+struct Setting {
+    const char* name;
+    int highest;
+};
+const Setting kSettings[5] = {{"dyslexia-friendly font", 1},
+                              {"controller vibration", 1},
+                              {"screen shake", 1},
+                              {"music volume", 10},
+                              {"effects volume", 10}};
+
+// The field as an integer, saturated to int's range; nothing when it is not
+// an optional sign followed by digits.
+std::optional<int> integerOf(const std::string& field) {
+    const size_t digits = field[0] == '+' || field[0] == '-' ? 1 : 0;
+    if (digits == field.size() || field.find_first_not_of("0123456789", digits) != std::string::npos)
+        return std::nullopt;
+    const long long value = std::strtoll(field.c_str(), nullptr, 10);  // saturates when too long
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// What is said of a field the options screen would not have written; empty
+// for one it would have.
+std::string fieldProblem(const Setting& setting, const std::string& field, std::optional<int> value) {
+    const std::string named = std::string("the ") + setting.name + " \"" + field + "\" ";
+    if (!value) return named + "is not a number and stays as it is";
+    if (*value >= 0 && *value <= setting.highest) return "";
+    if (setting.highest == 1) return named + "is not 0 or 1 and is read as on";
+    return named + "is not 0 to 10 and is read as " + std::to_string(std::clamp(*value, 0, setting.highest));
+}
+
+// What is said of a file that ends before the setting at `first`.
+std::string endProblem(size_t first) {
+    const size_t after = std::size(kSettings) - first - 1;
+    std::string text = std::string("it ends before the ") + kSettings[first].name;
+    if (after == 0) return text + ", which stays as it is";
+    return text + " and the " + std::to_string(after) + (after == 1 ? " setting" : " settings") +
+           " after it, which stay as they are";
+}
+
+}  // namespace
+
+OptionFields parseOptionFields(const std::string& text, std::string* problems) {
+    OptionFields fields;
+    std::vector<std::string> said;
+    std::istringstream in(text);
+    size_t at = 0;
+    for (std::string field; at < fields.size() && in >> field; ++at) {
+        fields[at] = integerOf(field);
+        const std::string problem = fieldProblem(kSettings[at], field, fields[at]);
+        if (!problem.empty()) said.push_back(problem);
+    }
+    if (at < fields.size()) said.push_back(endProblem(at));
+    if (problems) {
+        problems->clear();
+        for (const std::string& problem : said) *problems += (problems->empty() ? "" : "; ") + problem;
+    }
+    return fields;
+}
+
+OptionFields readOptionFields(const std::string& path) {
     std::string text;
     const FileProblem problem = readContentFile(path, kOptionsFileLimit, text);
-    // No file yet is the first start; anything else that cannot be read is told.
-    if (problem && !(problem.kind == FileProblem::CannotOpen && problem.error == ENOENT))
-        std::fprintf(stderr, "Could not read the options file '%s': %s; the settings stay as they are\n", path.c_str(),
-                     problem.text().c_str());
-    std::istringstream in(text);
-    int n = 0;
-    while (in && in >> n) numbers.push_back(n);
-    if (!problem && numbers.size() < 5)
-        std::fprintf(stderr, "The options file '%s' holds %zu of its 5 settings; the others stay as they are\n",
-                     path.c_str(), numbers.size());
-    return numbers;
+    if (problem) {
+        // No file yet is the first start; anything else that cannot be read is told.
+        if (!(problem.kind == FileProblem::CannotOpen && problem.error == ENOENT))
+            std::fprintf(stderr, "Could not read the options file '%s': %s; the settings stay as they are\n",
+                         path.c_str(), problem.text().c_str());
+        return {};
+    }
+    std::string problems;
+    const OptionFields fields = parseOptionFields(text, &problems);
+    if (!problems.empty()) std::fprintf(stderr, "The options file '%s': %s\n", path.c_str(), problems.c_str());
+    return fields;
 }
 
 namespace {
@@ -55,14 +121,13 @@ const char* nonFiniteVolume(const OptionValues& values) {
 }
 }  // namespace
 
-OptionValues applyOptionNumbers(const std::vector<int>& numbers, OptionValues values) {
-    const size_t count = numbers.size();
-    // Any number but 0 is on: reading only 1 as on turned a hand-edited 2 or -1 off without a word.
-    if (count > 0) values.dyslexicFont = numbers[0] != 0;
-    if (count > 1) values.controllerVibration = numbers[1] != 0;
-    if (count > 2) values.screenShake = numbers[2] != 0;
-    if (count > 3) values.musicVolume = volumeFromTenths(numbers[3]);
-    if (count > 4) values.sfxVolume = volumeFromTenths(numbers[4]);
+OptionValues applyOptionFields(const OptionFields& fields, OptionValues values) {
+    // Any number but 0 is on: reading only 1 as on turned a hand-edited 2 or -1 off.
+    if (fields[0]) values.dyslexicFont = *fields[0] != 0;
+    if (fields[1]) values.controllerVibration = *fields[1] != 0;
+    if (fields[2]) values.screenShake = *fields[2] != 0;
+    if (fields[3]) values.musicVolume = volumeFromTenths(*fields[3]);
+    if (fields[4]) values.sfxVolume = volumeFromTenths(*fields[4]);
     return values;
 }
 
@@ -74,24 +139,22 @@ std::string formatOptions(const OptionValues& values) {
            std::to_string(tenthsFromVolume(values.sfxVolume));
 }
 
-bool writeOptionsFile(const std::string& path, const OptionValues& values) {
+bool writeOptionsFile(const std::string& path, const OptionValues& values, std::string* problem) {
+    std::string reason;
     // A number the file cannot hold refuses the whole write: the old settings
     // stay as they were rather than a guess replacing them.
     if (const char* field = nonFiniteVolume(values)) {
-        std::fprintf(stderr, "Could not write the options file '%s': the %s is not a finite number\n", path.c_str(),
-                     field);
-        return false;
+        reason = std::string("the ") + field + " is not a finite number";
+    } else {
+        std::error_code error;
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, error);
+        // Replaced whole: a failed write leaves the old settings, never half a file.
+        if (commitTextFile(path, formatOptions(values), &reason)) return true;
     }
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    // Replaced whole: a failed write leaves the old settings, never half a file.
-    std::string reason;
-    if (!commitTextFile(path, formatOptions(values), &reason)) {
-        std::fprintf(stderr, "Could not write the options file '%s': %s\n", path.c_str(), reason.c_str());
-        return false;
-    }
-    return true;
+    std::fprintf(stderr, "Could not write the options file '%s': %s\n", path.c_str(), reason.c_str());
+    if (problem) *problem = reason;
+    return false;
 }
 
 OptionValues currentOptions() {
@@ -117,5 +180,5 @@ void setOptions(const OptionValues& values) {
 }
 
 void loadOptionsFile() {
-    setOptions(applyOptionNumbers(readOptionNumbers(optionsFilePath()), currentOptions()));
+    setOptions(applyOptionFields(readOptionFields(optionsFilePath()), currentOptions()));
 }

@@ -1,13 +1,17 @@
 // The options file: bin/content/options.txt under the save folder, holding
 // five integers separated by single blanks with no line end: dyslexia-friendly
 // font (0/1), controller vibration (0/1), screen shake (0/1), music volume
-// times 10 and effects volume times 10 (0..10). Reading keeps every setting
-// for which the file holds no number (a first run has no file at all) and
-// clamps the volumes to 0..10.
+// times 10 and effects volume times 10 (0..10). Reading goes setting by
+// setting: each field that is an integer is used (any number but 0 turns a
+// switch on, a volume is clamped to 0..10), and a setting whose field is not
+// an integer, or that the file holds none for (a first run has no file at
+// all), keeps its value. Every field the options screen would not have
+// written is named in one line on standard error.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
-#include <vector>
 
 struct OptionValues {
     bool dyslexicFont = false;
@@ -20,16 +24,30 @@ struct OptionValues {
 // The options file of the running program.
 std::string optionsFilePath();
 
-// The integers at the start of the file, read until the first text that is
-// not a number; empty when the file cannot be opened. Only a regular file of
-// at most kOptionsFileLimit bytes is read. A file that exists but cannot be
-// read, or holds fewer than five numbers, is named in a line on standard error;
-// a missing file (the first start) is not.
-std::vector<int> readOptionNumbers(const std::string& path);
+// The five settings' fields as the file holds them, in the order above:
+// the field's integer (one too long for an int counts as the largest or
+// smallest int), or nothing when the field is not an integer or missing.
+using OptionFields = std::array<std::optional<int>, 5>;
 
-// `values` with the first five numbers applied in order; later numbers are
-// ignored and missing ones leave their setting as it was.
-OptionValues applyOptionNumbers(const std::vector<int>& numbers, OptionValues values);
+// The fields of the options file's text, separated by any white space;
+// fields after the fifth are ignored. `problems`, when given, gets one phrase
+// for each field the options screen would not have written, joined by "; "
+// (empty when there is none): the setting, the field and what is made of it
+// ("the music volume \"x\" is not a number and stays as it is", "the screen
+// shake \"2\" is not 0 or 1 and is read as on", "it ends before the effects
+// volume, which stays as it is").
+OptionFields parseOptionFields(const std::string& text, std::string* problems = nullptr);
+
+// The fields of the file at `path`; none when it cannot be read. Only a
+// regular file of at most kOptionsFileLimit bytes is read. A file that exists
+// but cannot be read, or holds a field the options screen would not have
+// written, is named in a line on standard error with what is wrong; a missing
+// file (the first start) is not.
+OptionFields readOptionFields(const std::string& path);
+
+// `values` with every field that holds an integer applied; the others leave
+// their setting as it was.
+OptionValues applyOptionFields(const OptionFields& fields, OptionValues values);
 
 // The five numbers the file holds for these settings ("1 1 1 10 10" for all
 // on and both volumes full).
@@ -47,5 +65,6 @@ void loadOptionsFile();
 
 // Writes the file, creating its folders first. Prints a diagnostic and
 // returns false when it cannot be written or a volume is not a finite number
-// (the old file then stays as it was).
-bool writeOptionsFile(const std::string& path, const OptionValues& values);
+// (the old file then stays as it was); `problem`, when given, then gets why
+// in a few words ("not a regular file", "No space left on device").
+bool writeOptionsFile(const std::string& path, const OptionValues& values, std::string* problem = nullptr);

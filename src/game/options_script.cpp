@@ -1,6 +1,6 @@
 // Hooks of the options screen. The file is read and written only through the
-// options functions: missing numbers keep the live values and the volumes are
-// clamped. A switch is on or off (any number but 0 turns it on) and its check
+// options functions: a setting without a number keeps its live value and the
+// volumes are clamped; a write that fails is shown on screen. A switch is on or off (any number but 0 turns it on) and its check
 // box shows the same, frame 1 or 0; each volume's caption is the screen's own
 // record of its value.
 #include "game/options_script.h"
@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/menu_input.h"
 #include "game/options.h"
 #include "game/scene_manager.h"
+#include "game/screen_notice.h"
 #include "input/player_slots.h"
 #include "render/texture_component.h"
 
@@ -59,7 +61,7 @@ void setCaption(unsigned entity, const std::string& text) {
 }  // namespace
 
 void OptionsScript::onCreate() {
-    const std::vector<int> numbers = readOptionNumbers(optionsFilePath());
+    const OptionFields fields = readOptionFields(optionsFilePath());
     const auto byName = entitiesByName();
     for (int row = 0; row < 5; ++row) {
         auto label = byName.find(kRowNames[row][0]);
@@ -75,7 +77,7 @@ void OptionsScript::onCreate() {
     horizontalArmed = allStickArms();
     selectedRow = 0;
 
-    const OptionValues values = applyOptionNumbers(numbers, currentOptions());
+    const OptionValues values = applyOptionFields(fields, currentOptions());
     setOptions(values);
     // Each box shows its switch as it now is: on (frame 1) or off (frame 0).
     const bool switches[3] = {values.dyslexicFont, values.controllerVibration, values.screenShake};
@@ -195,5 +197,11 @@ void OptionsScript::saveOptions() {
     if (!back) return;
     getSceneManager()->requestPreviousScene();
     playUISound("UIBack");
-    writeOptionsFile(optionsFilePath(), currentOptions());
+    // The settings stay in force either way; a player told nothing would
+    // believe them kept for the next start.
+    const std::string path = optionsFilePath();
+    std::string problem;
+    if (!writeOptionsFile(path, currentOptions(), &problem))
+        showNotice(std::filesystem::path(path).filename().string() + " could not be written (" + problem +
+                   "): the settings last until the game is closed");
 }

@@ -31,7 +31,7 @@ public:
     // Row colours, and the volume numbers' x so "10" stays aligned.
     void highlightRow();
     // On a back press: leaves for the previous scene and writes the options
-    // file from the live settings.
+    // file from the live settings; a write that fails is shown on screen.
     void saveOptions();
 
 private:

@@ -87,13 +87,13 @@ void stopLoopingSounds(unsigned entity) {
 }  // namespace
 
 void unloadScene() {
+    const std::unordered_set<unsigned> templates(ecs.prefabEntities.begin(), ecs.prefabEntities.end());
     for (unsigned id : ecs.getAllEntities()) {
         BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (!info || info->tag == PERSISTONSCENECHANGE) continue;
+        if (!info || info->tag == PERSISTONSCENECHANGE || templates.count(id)) continue;
         stopLoopingSounds(id);
         ecs.destroyQueue.push_back(id);
     }
-    ecs.prefabEntities.clear();
 }
 
 void SceneManager::setOwners(std::shared_ptr<AssetLibrary> library,

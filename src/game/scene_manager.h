@@ -12,6 +12,9 @@
 // that does not load leaves the scene under it as it was) and the player is
 // told why on screen and in the log. Only a round that has ended (the next
 // round or the end screen asked for) cannot go on: the main menu comes.
+// The prefab templates are no part of a scene: a full switch leaves them to
+// the editor's reload, which replaces them only from a prefab file that
+// serves.
 //
 // Everything a switch reaches outside the entity store goes through `hooks`,
 // which the engine points at the real services and tests at their own.
@@ -50,7 +53,8 @@ struct SceneHooks {
     std::function<SceneRead(const std::string& file, std::shared_ptr<EditorRecord> editor)> readScene;
     std::function<void()> clearUndoHistory;
     // The editor's reaction to a full switch: selection cleared, prefab
-    // templates loaded again unless it says to skip that.
+    // templates loaded again unless it says to skip that (a prefab file that
+    // cannot replace them leaves them as they are).
     std::function<void()> editorSceneChange;
     std::function<void(float volume)> setMasterVolume;
     // Whether the Pause action of a player slot is active.
@@ -160,7 +164,8 @@ std::string sceneOfFile(const std::string& file);
 
 // getSceneManager() is declared with the rest of the game folder's state.
 
-// Stops the looping sounds of every non-persistent entity and queues it
-// (prefab templates included) for
-// destruction and forgets the loaded prefab templates. Flushes nothing.
+// Stops the looping sounds of every non-persistent entity and queues it for
+// destruction, but for the prefab templates: they belong to the prefab file,
+// not to a scene, and stay until a prefab load replaces them, so a prefab
+// file damaged meanwhile cannot leave the game without them. Flushes nothing.
 void unloadScene();

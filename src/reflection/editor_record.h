@@ -1,7 +1,8 @@
 // The part of the editor that scene loading, the prefab code, the scene
 // manager and game scripts use: the current scene file name and what its load
 // could not read, the loaded prefab
-// template entities with the prefab lookup, the "Spawn from Spawners" switch
+// template entities with the prefab lookup and the prefabs a prefab file
+// must hold, the "Spawn from Spawners" switch
 // and whether the next scene change may skip reloading the prefabs. The GUI
 // editor extends this record; code below the editor holds it through this
 // base, so it never needs the editor itself.
@@ -39,6 +40,10 @@ public:
     std::string sceneFile;
     UnreadParts unreadParts;
     std::vector<unsigned> prefabEntities;
+    // The prefabs the game makes its players from, set by the game at
+    // start-up (none: any prefab file loads). A prefab file without one of
+    // them does not replace the templates (loadPrefabs).
+    std::vector<std::string> playerPrefabs;
     bool skipPrefabReload = true;
     bool spawnFromSpawners = true;
 };

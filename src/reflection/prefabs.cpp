@@ -56,10 +56,45 @@ rapidjson::Value::MemberIterator findPrefab(rapidjson::Document& document, const
 
 } // namespace
 
-bool loadPrefabs(EditorRecord* editor) {
+std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<std::string>& names) {
+    std::string missing;
+    int count = 0;
+    for (const std::string& name : names) {
+        if (prefabs.IsObject()) {
+            const auto member = prefabs.FindMember(name.c_str());
+            if (member != prefabs.MemberEnd() && member->value.IsObject()) continue;
+        }
+        missing += (count++ ? " and \"" : "\"") + name + "\"";
+    }
+    return count == 0 ? "" : (count == 1 ? "the player prefab " : "the player prefabs ") + missing;
+}
+
+namespace {
+
+// Reads the prefab file into `document`; what keeps it from replacing the
+// templates, to follow the file's name, or "" when nothing does. With
+// `quiet` nothing is printed; otherwise the loader's line says why.
+std::string readPrefabFile(rapidjson::Document& document, const EditorRecord& editor, bool quiet) {
+    if (quiet) {
+        const SceneFileProblem read = readSceneFile(kPrefabFile, document);
+        if (read) return describeSceneFileProblem(read);
+    } else if (!parseSceneFile(kPrefabFile, document)) {
+        return "does not load";  // said by the line printed
+    }
+    const std::string missing = missingPlayerPrefabs(document, editor.playerPrefabs);
+    if (missing.empty()) return "";
+    if (!quiet) std::cout << "Invalid file format: \"" << kPrefabFile << "\" lacks " << missing << std::endl;
+    return "lacks " + missing;
+}
+
+}  // namespace
+
+bool loadPrefabs(EditorRecord* editor, std::string* problem) {
     assert(editor);
     rapidjson::Document document;
-    if (!parseSceneFile(kPrefabFile, document)) return false;
+    const std::string why = readPrefabFile(document, *editor, problem != nullptr);
+    if (problem) *problem = why;
+    if (!why.empty()) return false;
     dropOldTemplates(*editor);
     const std::vector<PersistentName> persistent = collectPersistentNames();
     auto dropPersistentCopy = [&persistent](unsigned id) {

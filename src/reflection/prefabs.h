@@ -10,17 +10,31 @@
 #include "platform/content_path.h"
 #include "reflection/scene_writer.h"
 
+#include <rapidjson/document.h>
+
 #include <string>
+#include <vector>
 
 class EditorRecord;
 
 inline const std::string kPrefabFile = contentPath("prefab.json");
 
 // Replaces the template entities with those of the prefab file and lists them
-// in the store and in the editor. False (nothing changed) when the file cannot
-// be opened or does not hold a JSON object. Parts of a prefab that cannot be
-// read as written are passed over with one line each (read_skips.h).
-bool loadPrefabs(EditorRecord* editor);
+// in the store and in the editor. The file is read and parsed whole first;
+// false, with nothing changed, when it cannot be opened, does not hold a JSON
+// object or lacks one of the editor's player prefabs (its playerPrefabs): the
+// templates of the last load then stay. With `problem`, nothing is printed
+// and the reason, to follow the file's name ("is not valid JSON (...)",
+// "lacks the player prefab \"Player1\""), is left there for the caller to
+// tell; without it, the loader prints its line. Parts of a prefab that cannot
+// be read as written are passed over with one line each (read_skips.h).
+bool loadPrefabs(EditorRecord* editor, std::string* problem = nullptr);
+// The player prefabs of `names` that the prefab file's object does not hold
+// as objects, each quoted and joined by " and ", after "the player prefab "
+// or "the player prefabs "; empty when it holds them all. Without them no
+// player would ever appear: the start-up's look at the content folder and
+// the prefab loads of the game's editor refuse such a file.
+std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<std::string>& names);
 // The prefab file holds a JSON object with a member of that name.
 bool prefabExists(const std::string& name);
 // The prefab file holds a member named like one of the entities savePrefab of

@@ -3,10 +3,12 @@
 
 #include <stdlib.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -70,39 +72,67 @@ TEST(SaveFolder, RunningProgramUsesItsOwnFolder) {
     EXPECT_EQ(getSaveFolder(), fs::path(self).parent_path().string() + "/");
 }
 
-TEST(OptionsFile, ReadsNumbersUntilTheFirstNonNumber) {
+// Each setting is read on its own: a field that cannot be used leaves the
+// others as read, and one line names every field the options screen would
+// not have written.
+TEST(OptionsFile, ReadsEachSettingOnItsOwnAndNamesWhatItCannotUse) {
     ScratchFolder dir;
-    struct Case { std::string text; std::vector<int> numbers; };
+    const std::string path = (dir.path / "options.txt").string();
+    const std::optional<int> none;
+    struct Case { std::string text; OptionFields fields; std::string said; };
     const Case cases[] = {
-        {"3 0 1 7 10", {3, 0, 1, 7, 10}},
-        {"1 1 1 10 10 4 5", {1, 1, 1, 10, 10, 4, 5}},
-        {"1\n0\t1  5", {1, 0, 1, 5}},
-        {"1 0 x 5", {1, 0}},
-        {"", {}},
+        {"3 0 1 7 10", {3, 0, 1, 7, 10}, "the dyslexia-friendly font \"3\" is not 0 or 1 and is read as on"},
+        {"1 1 1 10 10 4 x", {1, 1, 1, 10, 10}, ""},
+        {"1\n0\t1  5 0\n", {1, 0, 1, 5, 0}, ""},
+        {"99999999999 1 1 5 5", {INT_MAX, 1, 1, 5, 5},
+         "the dyslexia-friendly font \"99999999999\" is not 0 or 1 and is read as on"},
+        {"0 1 1 -99999999999 5", {0, 1, 1, INT_MIN, 5}, "the music volume \"-99999999999\" is not 0 to 10 and is read as 0"},
+        {"1 0 x 5 +7", {1, 0, none, 5, 7}, "the screen shake \"x\" is not a number and stays as it is"},
+        {"1 0 1 5.5 0x3", {1, 0, 1, none, none},
+         "the music volume \"5.5\" is not a number and stays as it is; "
+         "the effects volume \"0x3\" is not a number and stays as it is"},
+        {"1 0 1 5", {1, 0, 1, 5, none}, "it ends before the effects volume, which stays as it is"},
+        {"2 1", {2, 1, none, none, none},
+         "the dyslexia-friendly font \"2\" is not 0 or 1 and is read as on; "
+         "it ends before the screen shake and the 2 settings after it, which stay as they are"},
+        {" \n", {none, none, none, none, none},
+         "it ends before the dyslexia-friendly font and the 4 settings after it, which stay as they are"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string said;
+        EXPECT_EQ(parseOptionFields(c.text, &said), c.fields);
+        EXPECT_EQ(said, c.said);
         dir.write("options.txt", c.text);
-        EXPECT_EQ(readOptionNumbers((dir.path / "options.txt").string()), c.numbers) << c.text;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(readOptionFields(path), c.fields);
+        const std::string line = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(line, c.said.empty() ? "" : "The options file '" + path + "': " + c.said + "\n");
     }
-    EXPECT_TRUE(readOptionNumbers((dir.path / "absent.txt").string()).empty());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readOptionFields((dir.path / "absent.txt").string()), OptionFields{});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no file yet is the first start";
 }
 
-TEST(OptionsFile, AppliesOnlyTheNumbersReadAndClampsVolumes) {
+TEST(OptionsFile, AppliesOnlyTheFieldsReadAndClampsVolumes) {
+    const std::optional<int> none;
     struct Case {
-        std::vector<int> numbers;
+        OptionFields fields;
         bool font, vibration, shake;
         float music, sfx;
     };
     const Case cases[] = {
         {{3, 0, 1, 7, 10}, true, false, true, 0.7f, 1.0f},
-        {{0, 1, 0, 2, 3, 9, 9}, false, true, false, 0.2f, 0.3f},
+        {{0, 1, 0, 2, 3}, false, true, false, 0.2f, 0.3f},
         {{}, false, true, true, 1.0f, 1.0f},
-        {{1, 0, 0}, true, false, false, 1.0f, 1.0f},
+        {{1, 0, 0, none, none}, true, false, false, 1.0f, 1.0f},
+        {{none, 0, none, 4, none}, false, false, true, 0.4f, 1.0f},
         {{0, 0, 0, -4, 25}, false, false, false, 0.0f, 1.0f},
+        {{INT_MIN, INT_MAX, 0, INT_MIN, INT_MAX}, true, true, false, 0.0f, 1.0f},
     };
     for (const auto& c : cases) {
-        OptionValues v = applyOptionNumbers(c.numbers, OptionValues{});
-        SCOPED_TRACE(::testing::PrintToString(c.numbers));
+        OptionValues v = applyOptionFields(c.fields, OptionValues{});
+        SCOPED_TRACE(::testing::PrintToString(c.fields));
         EXPECT_EQ(v.dyslexicFont, c.font);
         EXPECT_EQ(v.controllerVibration, c.vibration);
         EXPECT_EQ(v.screenShake, c.shake);
@@ -123,7 +153,7 @@ TEST(OptionsFile, WritesFiveNumbersWithoutLineEndAndCreatesFolders) {
         v.musicVolume = static_cast<float>(n) / 10.0f;
         v.sfxVolume = static_cast<float>(10 - n) / 10.0f;
         ASSERT_TRUE(writeOptionsFile(path, v));
-        OptionValues back = applyOptionNumbers(readOptionNumbers(path), OptionValues{});
+        OptionValues back = applyOptionFields(readOptionFields(path), OptionValues{});
         EXPECT_FLOAT_EQ(back.musicVolume, v.musicVolume) << n;
         EXPECT_FLOAT_EQ(back.sfxVolume, v.sfxVolume) << n;
     }
@@ -159,10 +189,13 @@ TEST(OptionsFile, UnwritablePathReportsFailure) {
     dir.write("blocker", "");
     testing::internal::CaptureStderr();
     const std::string path = (dir.path / "blocker" / "options.txt").string();
-    EXPECT_FALSE(writeOptionsFile(path, OptionValues{}));
-    // The line names the file and gives the system's reason.
+    std::string problem;
+    EXPECT_FALSE(writeOptionsFile(path, OptionValues{}, &problem));
+    // The line names the file and gives the system's reason, which the
+    // caller gets too.
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Could not write the options file '" + path + "': Not a directory\n");
+    EXPECT_EQ(problem, "Not a directory");
 }
 
 }  // namespace

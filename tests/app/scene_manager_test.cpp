@@ -341,18 +341,20 @@ TEST_F(SceneSwitch, TheLastRequestOfAFrameWinsButALevelNameStays) {
     EXPECT_EQ(scenes.requestedScene, "LevelSelect");
 }
 
-TEST_F(SceneSwitch, FullSwitchKeepsPersistentEntitiesAndForgetsPrefabs) {
+// The prefab templates belong to the prefab file, not to the scene: they stay
+// for the editor's reload to replace (when the file still serves).
+TEST_F(SceneSwitch, FullSwitchKeepsPersistentEntitiesAndThePrefabTemplates) {
     scenes.currentScene = "Menu";
     unsigned keep = entity("keeper", true, PERSISTONSCENECHANGE);
     unsigned prefab = entity("BoxPREFAB", false);
     unsigned plain = entity("plain");
     ecs.prefabEntities = {prefab};
-    // An inactive template has no started scripts; it is destroyed all the same.
     go("Credits");
+    EXPECT_EQ(editorResets, 1);
     EXPECT_TRUE(alive(keep));
-    EXPECT_FALSE(alive(prefab));
+    EXPECT_TRUE(alive(prefab));
     EXPECT_FALSE(alive(plain));
-    EXPECT_TRUE(ecs.prefabEntities.empty());
+    EXPECT_EQ(ecs.prefabEntities, std::vector<unsigned>{prefab});
     EXPECT_TRUE(ecs.destroyQueue.empty());
 }
 

@@ -274,9 +274,9 @@ void tileMap(const uint8_t* data, size_t size) {
 void optionsFile(const uint8_t* data, size_t size) {
     InWorkspace here;
     writeBytes("options.txt", data, size);
-    const OptionValues values = applyOptionNumbers(readOptionNumbers("options.txt"), OptionValues{});
+    const OptionValues values = applyOptionFields(readOptionFields("options.txt"), OptionValues{});
     if (!writeOptionsFile("out/options.txt", values)) fail("the options file could not be written");
-    const OptionValues back = applyOptionNumbers(readOptionNumbers("out/options.txt"), OptionValues{});
+    const OptionValues back = applyOptionFields(readOptionFields("out/options.txt"), OptionValues{});
     if (formatOptions(back) != formatOptions(values)) fail("written options do not read back the same");
 }
 

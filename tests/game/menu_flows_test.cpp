@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "game/player_controller.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
+#include "game/screen_notice.h"
 #include "game/screen_scripts.h"
 #include "input/key_presses.h"
 #include "input/player_slots.h"
@@ -27,8 +30,11 @@
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
+#include "support/test_files.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr double kMenuStep = 1.0 / 60.0;
 constexpr int kStart = 7;   // gamepad Start
@@ -418,9 +424,83 @@ TEST_F(MenuFlowTest, OptionsLeftFromThePauseMenuAreSavedInTheSaveFolder) {
     press(GLFW_KEY_ESCAPE);
     ASSERT_EQ(current(), "Pause");
     EXPECT_EQ(optionsFilePath(), saveFolder + "bin/content/options.txt");
-    std::vector<int> numbers = readOptionNumbers(optionsFilePath());
-    ASSERT_EQ(numbers.size(), 5u);
-    EXPECT_EQ(numbers[3], 9);
+    const OptionFields fields = readOptionFields(optionsFilePath());
+    for (const auto& field : fields) EXPECT_TRUE(field.has_value());
+    EXPECT_EQ(fields[3], 9);
+}
+
+// Options left when the options file cannot be written (the file a folder,
+// or a file where its folder should be; neither can root get past): the
+// change stays in force for this run, and the notice tells the player it is
+// not kept, whether the screen was opened from the menu or over a match.
+TEST_F(MenuFlowTest, AnOptionsFileThatCannotBeWrittenIsShownWhenOptionsIsLeft) {
+    struct Failure {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Failure failures[] = {
+        {"the file a folder", [] { fs::create_directories(optionsFilePath()); }, "Is a directory"},
+        {"a file for its folder",
+         [this] {
+             fs::create_directories(saveFolder + "bin");
+             support::writeFile(saveFolder + "bin/content", "");
+         },
+         "Not a directory"},
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+        const char* back;
+    };
+    const Way ways[] = {
+        {"from the menu",
+         [this] {
+             menuManager()->selected = 2;
+             press(GLFW_KEY_SPACE);
+             ASSERT_TRUE(framesUntil("Options"));
+         },
+         "Menu"},
+        {"over a match",
+         [this] {
+             chooseLevelFromMenu();
+             press(GLFW_KEY_ESCAPE);
+             press(GLFW_KEY_DOWN);
+             press(GLFW_KEY_SPACE);
+             ASSERT_EQ(current(), "Options");
+         },
+         "Pause"},
+    };
+    startUp();
+    for (const Failure& failure : failures) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(failure.name) + ", " + way.name);
+            ASSERT_EQ(current(), "Menu");
+            failure.make();
+            ASSERT_NO_FATAL_FAILURE(way.open());
+            press(GLFW_KEY_DOWN);
+            press(GLFW_KEY_DOWN);
+            press(GLFW_KEY_DOWN);  // music volume
+            press(GLFW_KEY_LEFT);
+            ASSERT_FLOAT_EQ(audioManager->musicVolume, 0.9f);
+            EXPECT_EQ(shownNotice(), "");
+            testing::internal::CaptureStderr();
+            press(GLFW_KEY_ESCAPE);
+            const std::string said = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(framesUntil(way.back));
+            EXPECT_EQ(shownNotice(), std::string("options.txt could not be written (") + failure.reason +
+                                         "): the settings last until the game is closed");
+            EXPECT_NE(said.find("Could not write the options file '" + optionsFilePath() + "': " + failure.reason),
+                      std::string::npos)
+                << said;
+            EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.9f) << "in force for this run";
+            fs::remove_all(saveFolder + "bin");
+            audioManager->musicVolume = 1.0f;
+            showNotice("");
+            switchScene("Menu");
+            frame();
+        }
+    }
 }
 
 // Jump, right and charge held from the level select on, through the first

@@ -4,7 +4,9 @@
 // test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "game/menu_input.h"
 #include "game/options_script.h"
@@ -112,6 +114,71 @@ TEST_F(OptionsScreenTest, SwitchesReadFromTheFileAreOnOrOffAndTheirBoxesShowTheS
         tap(kEscape);
         frame();
         EXPECT_EQ(fileText(), c.written) << c.file;
+    }
+}
+
+// A good file with one setting damaged, each kind in each place: the other
+// four are shown and put in force, the damaged one is read leniently when it
+// is a number (any number but 0 is on, a volume is clamped) and otherwise
+// keeps the value the game had, and the line on standard error names that
+// setting alone.
+TEST_F(OptionsScreenTest, EachDamagedSettingIsNamedAndTheOtherFourAreKept) {
+    const char* const names[5] = {"dyslexia-friendly font", "controller vibration", "screen shake", "music volume",
+                                  "effects volume"};
+    const int good[5] = {1, 0, 1, 7, 3};
+    const int before[5] = {0, 1, 0, 2, 9};  // the game's settings when the screen opens
+    struct Kind {
+        const char* name;
+        const char* switchField;  // null: the file ends before the setting
+        const char* volumeField;
+        int switchRead, volumeRead;  // -1: the setting keeps its value
+    };
+    const Kind kinds[] = {{"too large", "99999999999", "99999999999", 1, 10},
+                          {"negative", "-1", "-4", 1, 0},
+                          {"out of range", "2", "11", 1, 10},
+                          {"not a number", "yes", "7x", -1, -1},
+                          {"missing", nullptr, nullptr, -1, -1}};
+    for (const Kind& kind : kinds) {
+        for (int at = 0; at < 5; ++at) {
+            const bool isSwitch = at < 3;
+            const char* field = isSwitch ? kind.switchField : kind.volumeField;
+            std::string text;
+            int expected[5];
+            for (int k = 0; k < 5; ++k) {
+                const bool cut = !field && k >= at;
+                if (!cut) text += (k ? " " : "") + (k == at ? std::string(field) : std::to_string(good[k]));
+                const int read = isSwitch ? kind.switchRead : kind.volumeRead;
+                expected[k] = cut ? before[k] : k != at ? good[k] : read == -1 ? before[k] : read;
+            }
+            SCOPED_TRACE(std::string(kind.name) + " at " + names[at] + ": \"" + text + "\"");
+            writeFile(text);
+            getRenderer().useDyslexicFont = before[0] != 0;
+            getWindow().controllerVibration = before[1] != 0;
+            post.shakeEnabled = before[2] != 0;
+            audioManager->musicVolume = before[3] / 10.0f;
+            audioManager->sfxVolume = before[4] / 10.0f;
+            testing::internal::CaptureStderr();
+            open();
+            const std::string said = testing::internal::GetCapturedStderr();
+
+            const bool live[3] = {getRenderer().useDyslexicFont, getWindow().controllerVibration, post.shakeEnabled};
+            const char* const boxes[3] = {"ODFcheck", "CVcheck", "SScheck"};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(live[k], expected[k] != 0) << names[k];
+                EXPECT_EQ(check(boxes[k]), expected[k] != 0 ? 1u : 0u) << names[k];
+            }
+            EXPECT_FLOAT_EQ(audioManager->musicVolume, expected[3] / 10.0f);
+            EXPECT_FLOAT_EQ(audioManager->sfxVolume, expected[4] / 10.0f);
+            EXPECT_EQ(caption("MusicSliderValue"), std::to_string(expected[3]) + " / 10");
+            EXPECT_EQ(caption("SFXSliderValue"), std::to_string(expected[4]) + " / 10");
+
+            const std::string named = field ? std::string("the ") + names[at] + " \"" + field + "\""
+                                            : std::string("it ends before the ") + names[at];
+            EXPECT_EQ(said.rfind("The options file '" + optionsFile + "': " + named, 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            for (int k = 0; k < 5; ++k)
+                if (k != at) EXPECT_EQ(said.find(names[k]), std::string::npos) << said;
+        }
     }
 }
 

@@ -19,6 +19,7 @@ void SpawnWorldTest::SetUp() {
 
 void SpawnWorldTest::usePrefabs(const std::string& json) {
     writeContentFile("prefab.json", json);
+    editor->playerPrefabs.clear();  // these worlds make their own players, if any
     ASSERT_TRUE(loadPrefabs(editor.get()));
 }
 

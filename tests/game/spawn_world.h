@@ -14,7 +14,8 @@ protected:
     // The world with a content folder of the test's own.
     void SetUp() override;
 
-    // Writes the prefab file of this test and loads it into the editor record.
+    // Writes the prefab file of this test and loads it into the editor record,
+    // which then asks no player prefabs of it.
     void usePrefabs(const std::string& json);
     // Loads a scene text into the world, as a level file would be.
     void loadSceneText(const std::string& json);

@@ -195,6 +195,7 @@ TEST_F(TestWorldTest, TheBoxCheatSpawnsArmedBoxesThroughTheEditorRecord) {
             "Component: NativeScriptComponent": {"Scripts": [{"DestroyOnTimerScript": {}}]}
         }
     })");
+    getSceneManager()->editor->playerPrefabs.clear();  // the players are made here
     ASSERT_TRUE(loadPrefabs(getSceneManager()->editor.get()));
     playerAt("Player1", {0.0f, 0.0f});
     playerAt("Player2", {300.0f, 300.0f});

@@ -83,7 +83,7 @@ std::vector<Loader> loaders() {
              return !renderer.glyphs.empty();
          }},
         {"options", kOptionsFileLimit,
-         [](const std::string& path) { return !readOptionNumbers(path).empty(); }},
+         [](const std::string& path) { return readOptionFields(path) != OptionFields{}; }},
     };
 }
 
