@@ -38,20 +38,27 @@ const Setting kSettings[5] = {{"dyslexia-friendly font", 1},
                               {"music volume", 10},
                               {"effects volume", 10}};
 
-// The field as an integer, saturated to int's range; nothing when it is not
-// an optional sign followed by digits.
-std::optional<int> integerOf(const std::string& field) {
+bool isInteger(const std::string& field) {
     const size_t digits = field[0] == '+' || field[0] == '-' ? 1 : 0;
-    if (digits == field.size() || field.find_first_not_of("0123456789", digits) != std::string::npos)
-        return std::nullopt;
-    const long long value = std::strtoll(field.c_str(), nullptr, 10);  // saturates when too long
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return digits < field.size() && field.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// The field as an integer; nothing when it is not an optional sign followed
+// by digits, or when it lies beyond int's range (a number nothing the game
+// writes could be, so no guess is made of what it meant).
+std::optional<int> integerOf(const std::string& field) {
+    if (!isInteger(field)) return std::nullopt;
+    errno = 0;
+    const long long value = std::strtoll(field.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 // What is said of a field the options screen would not have written; empty
 // for one it would have.
 std::string fieldProblem(const Setting& setting, const std::string& field, std::optional<int> value) {
     const std::string named = std::string("the ") + setting.name + " \"" + field + "\" ";
+    if (!value && isInteger(field)) return named + "is too long a number and stays as it is";
     if (!value) return named + "is not a number and stays as it is";
     if (*value >= 0 && *value <= setting.highest) return "";
     if (setting.highest == 1) return named + "is not 0 or 1 and is read as on";

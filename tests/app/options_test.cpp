@@ -84,9 +84,13 @@ TEST(OptionsFile, ReadsEachSettingOnItsOwnAndNamesWhatItCannotUse) {
         {"3 0 1 7 10", {3, 0, 1, 7, 10}, "the dyslexia-friendly font \"3\" is not 0 or 1 and is read as on"},
         {"1 1 1 10 10 4 x", {1, 1, 1, 10, 10}, ""},
         {"1\n0\t1  5 0\n", {1, 0, 1, 5, 0}, ""},
-        {"99999999999 1 1 5 5", {INT_MAX, 1, 1, 5, 5},
-         "the dyslexia-friendly font \"99999999999\" is not 0 or 1 and is read as on"},
-        {"0 1 1 -99999999999 5", {0, 1, 1, INT_MIN, 5}, "the music volume \"-99999999999\" is not 0 to 10 and is read as 0"},
+        {"99999999999 1 1 5 5", {none, 1, 1, 5, 5},
+         "the dyslexia-friendly font \"99999999999\" is too long a number and stays as it is"},
+        {"0 1 1 -99999999999 5", {0, 1, 1, none, 5},
+         "the music volume \"-99999999999\" is too long a number and stays as it is"},
+        {"2147483647 0 1 -2147483648 5", {2147483647, 0, 1, -2147483647 - 1, 5},
+         "the dyslexia-friendly font \"2147483647\" is not 0 or 1 and is read as on; "
+         "the music volume \"-2147483648\" is not 0 to 10 and is read as 0"},
         {"1 0 x 5 +7", {1, 0, none, 5, 7}, "the screen shake \"x\" is not a number and stays as it is"},
         {"1 0 1 5.5 0x3", {1, 0, 1, none, none},
          "the music volume \"5.5\" is not a number and stays as it is; "

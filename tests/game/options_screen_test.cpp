@@ -119,8 +119,8 @@ TEST_F(OptionsScreenTest, SwitchesReadFromTheFileAreOnOrOffAndTheirBoxesShowTheS
 
 // A good file with one setting damaged, each kind in each place: the other
 // four are shown and put in force, the damaged one is read leniently when it
-// is a number (any number but 0 is on, a volume is clamped) and otherwise
-// keeps the value the game had, and the line on standard error names that
+// is a number the game can hold (any number but 0 is on, a volume is
+// clamped) and otherwise keeps the value the game had, and the line on standard error names that
 // setting alone.
 TEST_F(OptionsScreenTest, EachDamagedSettingIsNamedAndTheOtherFourAreKept) {
     const char* const names[5] = {"dyslexia-friendly font", "controller vibration", "screen shake", "music volume",
@@ -133,7 +133,8 @@ TEST_F(OptionsScreenTest, EachDamagedSettingIsNamedAndTheOtherFourAreKept) {
         const char* volumeField;
         int switchRead, volumeRead;  // -1: the setting keeps its value
     };
-    const Kind kinds[] = {{"too large", "99999999999", "99999999999", 1, 10},
+    const Kind kinds[] = {{"too long", "99999999999", "-99999999999", -1, -1},
+                          {"too large", "7", "2147483647", 1, 10},
                           {"negative", "-1", "-4", 1, 0},
                           {"out of range", "2", "11", 1, 10},
                           {"not a number", "yes", "7x", -1, -1},
