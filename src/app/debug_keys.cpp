@@ -10,6 +10,7 @@
 
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
+#include "editor/editor.h"
 #include "reflection/editor_record.h"
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
@@ -61,10 +62,17 @@ void matchShortcuts() {
     if (pressed(kKeyF)) scenes->requestScene("Endgame");
     if (pressed(kKeyC) && scenes->editor) spawnExplodyBoxes(*scenes->editor);
 }
+
+// Ctrl+Shift+J: shows the editor, or hides it unless the editor holds the
+// hide back.
+void switchEditor(Editor* editor) {
+    if (editorVisible && editor && !editor->readyToHide()) return;
+    editorVisible = !editorVisible;
+}
 }  // namespace
 
-void handleDebugKeys(DebugKeys keys) {
-    if (pressed(kKeyJ)) editorVisible = !editorVisible;
+void handleDebugKeys(DebugKeys keys, Editor* editor) {
+    if (pressed(kKeyJ)) switchEditor(editor);
     if (keys == DebugKeys::EditorSwitchOnly || getSceneManager()->currentScene != "Game") return;
     matchShortcuts();
 }

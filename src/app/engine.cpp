@@ -103,7 +103,7 @@ void Engine::runFrame() {
     updateFrame(getRenderer(), editor.get(), scaledDt);
     drawFrame();
     glfwSwapBuffers(glfwWindow);
-    finishFrame(stepped);
+    finishFrame(stepped, editor.get());
 }
 
 void Engine::drawFrame() {

@@ -89,11 +89,11 @@ void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt) {
     if (editor) editor->particleCount = renderer.quadCount;
 }
 
-void finishFrame(bool stepped) {
+void finishFrame(bool stepped, Editor* editor) {
     const bool still = gameStandsStill();
     if (!still) handleEscapeAndStart();
     if (audioManager) audioManager->listenerPosition = getMouseWorldPosition();
-    handleDebugKeys(still ? DebugKeys::EditorSwitchOnly : DebugKeys::All);
+    handleDebugKeys(still ? DebugKeys::EditorSwitchOnly : DebugKeys::All, editor);
     ecs.flushDestroyQueue();
     // A scene asked for meanwhile (a pad unplugged) is switched to once the game runs again.
     if (!still) getSceneManager()->update();

@@ -49,8 +49,9 @@ void updateFrame(OpenGLRenderer& renderer, Editor* editor, float scaledDt);
 // Escape and Start, the listener position, the debug keys, the destroy queue,
 // the scene switch, and after a frame that stepped the input clear. While the
 // editor is shown there is no Escape, Start or scene switch, and of the debug
-// keys only the editor switch acts.
-void finishFrame(bool stepped);
+// keys only the editor switch acts; `editor` (none in a program without one)
+// is asked before that switch hides it.
+void finishFrame(bool stepped, Editor* editor);
 
 // Escape or a gamepad's Start: "Quit" from "Menu", "Pause" from "Game" (Start
 // only from a gamepad that plays in a slot).

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "editor/undo_command.h"
+#include "editor/unsaved_edits.h"
 #include "editor/window_layout.h"
 #include "reflection/editor_record.h"
 
@@ -115,6 +116,14 @@ public:
     void updateWhileHidden();
     // The scene file Load put in the store that has not started yet ("" none).
     const std::string& pendingScene() const { return sceneToStart; }
+    // Asked when Ctrl+Shift+J would hide the editor. While the store holds
+    // a scene as Load put it, with edits no save has written (unsaved_edits.h)
+    // and no warning given for them as they stand: false, the status line
+    // naming the file and the save that keeps them, so the editor stays; the
+    // next press then hides. Otherwise true: a scene the game runs, or a
+    // store no save would write (players in it), hides at once, since hiding
+    // costs nothing a save could still keep.
+    bool readyToHide();
     void drawSettings();
     void drawPrefabsWindow();
     void drawTextureBrowser();
@@ -173,6 +182,9 @@ private:
     // the scripts' save pass when asked; the status line tells the outcome.
     bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
     void setStatus(const std::string& message) { statusMessage = message; }
+    // The save that would keep the store's edits: "Ctrl+S", "\"Save as\" a
+    // new name" when the scene's file is refused, "" when every save is.
+    std::string howToKeepEdits() const;
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.
     bool writePrefab(int entity, bool replace);
@@ -206,6 +218,7 @@ private:
     int pendingPrefabEntity = -1;         // "Save as Prefab" waiting for "OK"
     std::string sceneToStart;             // a file loaded by Load, started once the game runs
     bool sceneAsAuthored = false;         // the store holds a file as Load put it
+    UnsavedEdits unsavedEdits;            // what the last Load or save left in the store
     Vector2D lastPickAt{0.0f, 0.0f};      // where the last pick click was
     bool picked = false;                  // a pick click happened
     std::string prefabProblemTold;        // why the last prefab reload failed, once told

@@ -24,7 +24,9 @@
 // current scene. A file that cannot be read or parsed changes nothing: the
 // store, the scene's file and what hiding starts stay as they were. A file
 // with parts that cannot be read loads without them, and the status line
-// says how many (the log names each).
+// says how many (the log names each). A Load and every written save note
+// what the store then holds, so a hide over edits no save wrote is warned of
+// first (unsaved_edits.h).
 #include "editor/editor.h"
 
 #include <imgui.h>
@@ -105,6 +107,7 @@ bool Editor::writeScene(const std::string& path, bool includeSpawned, bool saveP
     // The writer prints its own refusals and failures on standard error.
     const SaveOutcome outcome = saveEntitiesTo(path, -1, options);
     setStatus(outcome.written() ? "Saved " + path : outcome.problem);
+    if (outcome.written()) unsavedEdits.markSaved();
     return outcome.written();
 }
 
@@ -233,6 +236,7 @@ bool Editor::loadSceneFile(const std::string& name) {
     sceneToStart = name;
     getSceneManager()->requestedScene.clear();
     showAuthoredView();
+    unsavedEdits.markSaved();
     std::string status = "Loaded " + name;
     if (skipped.count() != 0) status += ": " + partsNotRead(skipped.count()) + ", see the log";
     if (!prefabsKept.empty()) status += ". " + prefabsKept;

@@ -275,6 +275,14 @@ std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
     return written;
 }
 
+std::string renderedSave(int entity, const SaveOptions& options) {
+    trail = FieldTrail();
+    size_t count = 0;
+    const std::string text = renderEntities(entity, options, count);
+    trail = FieldTrail();
+    return text;
+}
+
 bool isAtomicType(const rttr::property& property) {
     const rttr::type type = property.get_type();
     return type.is_arithmetic() || type.is_enumeration() || type == rttr::type::get<std::string>();

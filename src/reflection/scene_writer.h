@@ -66,6 +66,11 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
 // The entities a save of `entity` (-1: the whole scene) writes, in order.
 std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options);
 
+// The text a save of `entity` (-1: the whole scene) with these options would
+// write, rendered without touching a file (`merge` is not looked at). A
+// number a file cannot hold is rendered as null.
+std::string renderedSave(int entity, const SaveOptions& options);
+
 // One entity object.
 void writeEntity(unsigned entity, JsonWriter& writer);
 // The property's type is arithmetic, a string or an enumeration.

@@ -23,6 +23,11 @@
 //     while its load holds the store (its copies are);
 //   - member names of the prefab file that were unique stay unique;
 //   - a save the rules refuse leaves its file byte for byte;
+//   - Ctrl+Shift+J over a Loaded scene holding edits that no save wrote (what
+//     a save would write differs from what the Load or the last save left)
+//     keeps the editor once, the status line naming the file and how to keep
+//     them; a new edit warns again; the next press hides. Without such edits
+//     one press hides;
 //   - a level started hidden after a Load, or from the level select, is a new
 //     match: the intro opens with the rules line, no crown shows, every
 //     record and score card is at no wins, the round reaches "FIGHT!" within
@@ -75,9 +80,10 @@ namespace {
 namespace fs = std::filesystem;
 using support::GuiDriver;
 
-// Seeds whose walks take each kind of Save as Prefab with both answers, and
-// one that plays a match to its end.
-constexpr uint32_t kSeeds[] = {3, 6, 8, 12};
+// Seeds whose walks take each kind of Save as Prefab with both answers, one
+// that plays a match to its end, and each that tries an edited level, warned
+// once and warned again after one more edit.
+constexpr uint32_t kSeeds[] = {3, 8, 10, 12};
 constexpr int kStepsPerSeed = 300;
 
 // Where the mouse waits between the steps that move it.
@@ -234,6 +240,7 @@ public:
     bool deleteKey();
     bool ctrlZ();
     bool hideAndPlay();
+    bool editLoadedLevelAndTryIt();
     bool playOn();
     bool showEditor();
     bool saveOverMenuDuringSlam();
@@ -279,6 +286,12 @@ protected:
     enum PrefabKind { Placed, Spawned, Group };
     bool saveAsPrefab(unsigned entity, PrefabKind kind);
     void hideEditor();
+    // Ctrl+Shift+J until the editor hides, checking the warning over unsaved
+    // edits to a Loaded scene; with `editAfterWarning` one more edit after
+    // the warning must warn again. True when it warned.
+    bool pressToHide(bool editAfterWarning = false);
+    // Ctrl+D or Delete on an entity of the scene; false when there is none.
+    bool editAnEntity();
     // The game's screens, reached with the editor hidden as a player
     // reaches them; false, with the failure added, when the game did not
     // get there.
@@ -308,6 +321,9 @@ protected:
     int copiesMade = 0;
     int designersCopies = 0;  // written beside the editor, as a file manager copies
     bool asLoaded = false;  // the store holds a scene as Load put it (not hidden since)
+    // What a save would have written when the last Load or written scene
+    // save left the store: edits are what differs from it.
+    std::string savedText;
     // The file a Load left parts out of ("" none since the last Load): a save
     // over it is refused, since any scene the game loads from it leaves out
     // the same parts.
@@ -339,6 +355,7 @@ const WalkStep kWalkSteps[] = {
     {"Delete", 3, true, &EditorWalk::deleteKey},
     {"Ctrl+Z", 4, true, &EditorWalk::ctrlZ},
     {"Hide the editor and play", 6, true, &EditorWalk::hideAndPlay},
+    {"Edit a Loaded level and try it", 4, true, &EditorWalk::editLoadedLevelAndTryIt},
     {"Play on", 5, false, &EditorWalk::playOn},
     {"Show the editor", 3, false, &EditorWalk::showEditor},
     {"Save over the menu during the title's slam", 2, true, &EditorWalk::saveOverMenuDuringSlam},
@@ -465,6 +482,7 @@ void EditorWalk::checkSave(const ContentFiles& before, const ContentFiles& after
     EXPECT_TRUE(parseSceneFile(expected.path, document, &why)) << where() << expected.path << " does not load: " << why;
     EXPECT_TRUE(now->second.text == writerText(-1, sceneOptions(expected.includeSpawned)))
         << where() << expected.path << " does not hold the scene as the store holds it";
+    savedText = writerText(-1, sceneOptions(true));
 }
 
 void EditorWalk::checkSavedPrefab(const std::string& before, const std::string& after) {
@@ -608,10 +626,32 @@ void EditorWalk::expectSceneSave(const std::string& path, bool includeSpawned, b
 // Hides the editor; a scene Load left starts in the next frame.
 void EditorWalk::hideEditor() {
     if (!editorVisible) return;
+    pressToHide();
+    runFrame(kEditorFrame);
+}
+
+bool EditorWalk::pressToHide(bool editAfterWarning) {
+    const std::string path = kContentFolder + editor->sceneFile;
+    // Players in the store make every save refused: nothing to keep.
+    const bool saveKeeps = asLoaded && players().empty();
+    const bool ctrlSKeeps = path != unreadFile && !sceneFileHoldsPersistentEntity(path);
+    const std::string warning = "Unsaved edits to " + editor->sceneFile + ": " +
+                                (ctrlSKeeps ? "Ctrl+S" : "\"Save as\" a new name") +
+                                " keeps them, Ctrl+Shift+J again plays without them";
+    bool warned = false;
+    for (int edits = 0; saveKeeps && writerText(-1, sceneOptions(true)) != savedText; ++edits) {
+        developerKey(GLFW_KEY_J);
+        EXPECT_TRUE(editorVisible) << where() << "hidden over unsaved edits to " << editor->sceneFile;
+        EXPECT_EQ(editor->statusLine(), warning) << where();
+        current += " (warned)";
+        warned = true;
+        if (!editorVisible || !editAfterWarning || edits > 0 || !editAnEntity()) break;
+        current += ", and again";
+    }
     developerKey(GLFW_KEY_J);
     asLoaded = false;
     EXPECT_FALSE(editorVisible) << where() << "Ctrl+Shift+J did not hide the editor";
-    runFrame(kEditorFrame);
+    return warned;
 }
 
 // As the splash, the end screen and the menu confirmation ask for it.
@@ -772,6 +812,7 @@ bool EditorWalk::loadScene() {
     }
     asLoaded = true;
     unreadFile.clear();
+    savedText = writerText(-1, sceneOptions(true));
     return true;
 }
 
@@ -805,6 +846,7 @@ bool EditorWalk::loadLevelWithSlips() {
     EXPECT_EQ(editor->pendingScene(), name) << where();
     asLoaded = true;
     unreadFile = kContentFolder + name;
+    savedText = writerText(-1, sceneOptions(true));
     return true;
 }
 
@@ -964,9 +1006,7 @@ bool EditorWalk::ctrlZ() {
 
 bool EditorWalk::hideAndPlay() {
     const bool levelStarts = !editor->pendingScene().empty() && keyboardPlayersSpawn();
-    developerKey(GLFW_KEY_J);
-    asLoaded = false;
-    EXPECT_FALSE(editorVisible) << where() << "Ctrl+Shift+J did not hide the editor";
+    pressToHide();
     if (levelStarts) {
         current += " (a level starts)";
         checkLevelStart(playToFight());
@@ -975,6 +1015,26 @@ bool EditorWalk::hideAndPlay() {
     }
     endARoundNowAndThen();
     return true;
+}
+
+// A level Load put in the store, an edit, and Ctrl+Shift+J to try it: the
+// editor stays once, warning; now and then one more edit warns again; the
+// next press starts the level.
+bool EditorWalk::editLoadedLevelAndTryIt() {
+    if (!asLoaded || !keyboardPlayersSpawn() || !editAnEntity()) return false;
+    const bool levelStarts = keyboardPlayersSpawn();
+    EXPECT_TRUE(pressToHide(chance(2))) << where() << "no warning before the edited level started";
+    if (levelStarts) {
+        current += " (a level starts)";
+        checkLevelStart(playToFight());
+    }
+    endARoundNowAndThen();
+    return true;
+}
+
+bool EditorWalk::editAnEntity() {
+    if (!selectEntity()) return false;
+    return chance(2) ? ctrlD() : deleteKey();
 }
 
 bool EditorWalk::playOn() {

@@ -154,7 +154,7 @@ bool TestWorld::runFrame(double frameTime) {
     const bool stepped = stepFrame(clock, window, physics, scaledDt, editor.get());
     updateFrame(renderer, editor.get(), scaledDt);
     if (editorVisible) drawEditor();
-    finishFrame(stepped);
+    finishFrame(stepped, editor.get());
     return true;
 }
 

@@ -67,6 +67,6 @@ bool LevelFrames::run(bool draw) {
     if (draw) engine_.drawFrame();
     else renderer.clearFrame();
     const bool switching = !getSceneManager()->requestedScene.empty();
-    finishFrame(stepped);
+    finishFrame(stepped, engine_.editor.get());
     return switching;
 }
