@@ -1,10 +1,13 @@
 // What one read of a scene or prefab file passed over because it could not
-// read it as written: an entity that is no JSON object, has no BaseInfo or no
-// "name"; a component, script list or script that is no object or array as
-// the format has it; a script name no script is registered under; and a value
-// of the wrong JSON kind, out of its property's range, a flag other than
-// true, false, 0 or 1, or a name no enumerator or texture has. A save of what
-// the read put in the store would drop or change each of them.
+// read it as written: an entity that is no JSON object, has no BaseInfo, no
+// "name" or an empty one, or that a scene's save leaves out (a name holding
+// "PREFAB", a namesake of a persistent entity); a component, script list or
+// script that is no object or array as the format has it; a component,
+// property or script name nothing is registered under, and a property named
+// twice; and a value of the wrong JSON kind, out of its property's range, a
+// flag other than true, false, 0 or 1, or a name or number no enumerator or
+// texture has. A save of what the read put in the store would drop or change
+// each of them.
 //
 // Each part is printed on standard error as it is found, one line naming the
 // file, where in it and why ("Not read from bin/content/level.json: entity

@@ -100,11 +100,7 @@ rttr::variant readNumber(const rttr::type& type, const rapidjson::Value& json, s
 // met (the empty `why`).
 rttr::variant readEnumerator(const rttr::type& type, const rapidjson::Value& json, std::string& why) {
     const rttr::enumeration enumeration = type.get_enumeration();
-    if (!enumeration.is_valid()) {
-        rttr::variant value = extractBasicValue(json);
-        if (value.convert(type)) std::cout << "Failed to set enum value\n";
-        return rttr::variant();
-    }
+    if (!enumeration.is_valid()) return rttr::variant();
     const std::string enumName = quoted(enumeration.get_name().to_string());
     if (json.IsString()) {
         rttr::variant named = enumeration.name_to_value(json.GetString());
@@ -115,7 +111,6 @@ rttr::variant readEnumerator(const rttr::type& type, const rapidjson::Value& jso
     const bool converted = json.IsNumber() && value.convert(type);
     const rttr::string_view name = converted ? enumeration.value_to_name(value) : rttr::string_view();
     if (!name.empty()) return enumeration.name_to_value(name);
-    if (converted) std::cout << "Failed to set enum value\n";
     why = describeJson(json) + " is not a value of " + enumName;
     return rttr::variant();
 }
@@ -137,7 +132,30 @@ rttr::variant scalarAs(const rttr::type& type, const rapidjson::Value& json, std
     return rttr::variant();
 }
 
+// Why a JSON value of another kind cannot be read as a value of the type
+// ("an array is not a number"); empty when it is never read.
+std::string whyNotReadAs(const rttr::type& type, const rapidjson::Value& json) {
+    std::string why;
+    scalarAs(type, json, why);
+    return why;
+}
+
 // ---- Properties -------------------------------------------------------------
+
+// Where the properties being read sit. A component's own texture indices
+// (metadata "TextureID") are written as texture names, so there an index no
+// texture has is written as "" and lost; elsewhere they are plain numbers.
+enum class Level { Component, Nested };
+
+void readProperties(const rapidjson::Value& json, const rttr::instance& instance, ReadSkips* skips, Level level);
+
+bool isRegisteredTexture(const rttr::variant& index) {
+    bool ok = false;
+    const uint64_t number = index.to_uint64(&ok);
+    for (const auto& entry : getRenderer().textureIDs)
+        if (ok && static_cast<uint64_t>(entry.second) == number) return true;
+    return false;
+}
 
 void readTextureIndex(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
                       ReadSkips* skips) {
@@ -145,14 +163,14 @@ void readTextureIndex(const rttr::property& property, const rttr::instance& obje
     auto found = textureIDs.find(memberName(json));
     const unsigned index = found == textureIDs.end() ? 0u : static_cast<unsigned>(found->second);
     const bool set = property.set_value(object, index);
-    if (!set) std::cout << "Failed to set texture value\n";
     if (found == textureIDs.end()) noteSkip(skips, describeJson(json) + " is not a registered texture");
     else if (!set) noteSkip(skips, describeJson(json) + " could not be set");
 }
 
 void readScalar(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
-                ReadSkips* skips) {
-    if (property.get_metadata(kTextureIdKey).is_valid() && json.IsString()) {
+                ReadSkips* skips, Level level) {
+    const bool texture = property.get_metadata(kTextureIdKey).is_valid();
+    if (texture && json.IsString()) {
         readTextureIndex(property, object, json, skips);
         return;
     }
@@ -162,9 +180,9 @@ void readScalar(const rttr::property& property, const rttr::instance& object, co
         if (!why.empty()) noteSkip(skips, why);
         return;
     }
-    if (property.set_value(object, value)) return;
-    if (property.get_type().is_enumeration()) std::cout << "Failed to set enum value\n";
-    noteSkip(skips, describeJson(json) + " could not be set");
+    if (!property.set_value(object, value)) noteSkip(skips, describeJson(json) + " could not be set");
+    else if (texture && level == Level::Component && !isRegisteredTexture(value))
+        noteSkip(skips, describeJson(json) + " is not a registered texture");
 }
 
 // A list or a record: read into a copy of the current value, which is then
@@ -200,12 +218,12 @@ void readElement(rttr::variant_sequential_view& view, size_t index, const rapidj
             rttr::variant_sequential_view inner = item.create_sequential_view();
             readArray(inner, element, skips);
         } else {
-            scalarAs(elementType, element, why);  // says what the element should be
+            why = whyNotReadAs(elementType, element);
         }
     } else if (element.IsObject()) {
         rttr::variant item = view.get_value(index).extract_wrapped_value();
         if (isScalarType(item.get_type()) || item.is_sequential_container()) {
-            scalarAs(item.get_type(), element, why);
+            why = whyNotReadAs(item.get_type(), element);
         } else {
             readObject(element, item, skips);
             if (!view.set_value(index, item)) why = "an object could not be set";
@@ -220,6 +238,40 @@ void readElement(rttr::variant_sequential_view& view, size_t index, const rapidj
 // The object an instance refers to, looking through wrappers such as pointers.
 rttr::instance unwrap(const rttr::instance& instance) {
     return instance.get_type().get_raw_type().is_wrapper() ? instance.get_wrapped_instance() : instance;
+}
+
+bool hasProperty(const rttr::type& type, const std::string& name) {
+    for (const rttr::property& property : type.get_properties())
+        if (property.get_name() == name) return true;
+    return false;
+}
+
+// Notes each member of the object that names no property of the type (a
+// misspelt or extra name) or repeats an earlier member's name: the reader
+// passes it over, and a save would write the object without it.
+void noteUnreadMembers(const rapidjson::Value& json, const rttr::type& type, ReadSkips* skips) {
+    if (!skips) return;
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
+        if (!hasProperty(type, memberName(member->name)))
+            skips->note(describeJson(member->name) + " names no property");
+        else if (json.FindMember(member->name) != member)
+            skips->note("a second " + describeJson(member->name) + "; only the first is read");
+    }
+}
+
+void readProperties(const rapidjson::Value& json, const rttr::instance& instance, ReadSkips* skips, Level level) {
+    if (!json.IsObject() || !instance.is_valid()) return;
+    const rttr::instance object = unwrap(instance);
+    const rttr::type type = object.get_derived_type();
+    for (const rttr::property& property : type.get_properties()) {
+        const std::string name = property.get_name().to_string();
+        auto member = json.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size())));
+        if (member == json.MemberEnd()) continue;
+        const ReadSkips::Place place(skips, name);
+        if (isScalarType(property.get_type())) readScalar(property, object, member->value, skips, level);
+        else readCompound(property, object, member->value, skips);
+    }
+    noteUnreadMembers(json, type, skips);
 }
 
 } // namespace
@@ -243,16 +295,7 @@ rttr::variant extractBasicValue(const rapidjson::Value& value) {
 }
 
 void readObject(const rapidjson::Value& json, rttr::instance instance, ReadSkips* skips) {
-    if (!json.IsObject() || !instance.is_valid()) return;
-    const rttr::instance object = unwrap(instance);
-    for (const rttr::property& property : object.get_derived_type().get_properties()) {
-        const std::string name = property.get_name().to_string();
-        auto member = json.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size())));
-        if (member == json.MemberEnd()) continue;
-        const ReadSkips::Place place(skips, name);
-        if (isScalarType(property.get_type())) readScalar(property, object, member->value, skips);
-        else readCompound(property, object, member->value, skips);
-    }
+    readProperties(json, instance, skips, Level::Nested);
 }
 
 void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array, ReadSkips* skips) {
@@ -370,7 +413,10 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSki
     for (const auto& member : json.GetObject()) {
         const std::string typeName = componentTypeName(memberName(member.name));
         auto adder = ecs.componentAdders.find(typeName);
-        if (adder == ecs.componentAdders.end()) continue;
+        if (adder == ecs.componentAdders.end()) {
+            noteSkip(skips, describeJson(member.name) + " names no component");
+            continue;
+        }
         const ReadSkips::Place place(skips, typeName);
         if (!expectObject(member.value, skips)) continue;
         rttr::instance component = adder->second(entity);
@@ -378,52 +424,106 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSki
             noteSkip(skips, "a second " + typeName + " of the entity; only the first is read");
             continue;
         }
-        if (typeName == kScriptListComponent) readScripts(entity, member.value, skips);
-        else readObject(member.value, component, skips);
+        if (typeName == kScriptListComponent) {
+            readScripts(entity, member.value, skips);
+            noteUnreadMembers(member.value, component.get_derived_type(), skips);
+        } else {
+            readProperties(member.value, component, skips, Level::Component);
+        }
         if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
     }
 }
 
 namespace {
 
-// An entity the writer would leave out (it has no BaseInfo) or save without
-// its name. A BaseInfo member that is no object was noted already.
-void noteNameless(unsigned entity, const rapidjson::Value& json, ReadSkips& skips) {
+// What marks a prefab template, which only the prefab file holds: a save of
+// the scene leaves it out.
+const char* const kPrefabMark = "\"PREFAB\" in its name marks a prefab template, which only the prefab file holds";
+
+// The entity's BaseInfo member as read (the first that is an object), and
+// whether a part noted already may be the BaseInfo that was meant: a BaseInfo
+// that is no object, or a component name naming none (BaseInfo misspelt).
+struct BaseInfoMember {
     const rapidjson::Value* read = nullptr;
-    bool named = false;
-    for (const auto& member : json.GetObject()) {
-        if (componentTypeName(memberName(member.name)) != "BaseInfo") continue;
-        named = true;
-        if (member.value.IsObject()) {
-            read = &member.value;
-            break;
-        }
+    bool noted = false;
+};
+
+BaseInfoMember findBaseInfoMember(const rapidjson::Value& entity) {
+    BaseInfoMember found;
+    for (const auto& member : entity.GetObject()) {
+        const std::string type = componentTypeName(memberName(member.name));
+        if (!ecs.componentAdders.count(type)) found.noted = true;
+        if (type != "BaseInfo") continue;
+        if (!member.value.IsObject()) found.noted = true;
+        else if (!found.read) found.read = &member.value;
     }
-    if (!ecs.GetComponent<BaseInfo>(entity)) {
-        if (!named) skips.note("no BaseInfo");
-    } else if (read && !read->HasMember("name")) {
-        skips.note("no \"name\" in its BaseInfo");
+    return found;
+}
+
+// A member of the BaseInfo object names no property: "name" may be misspelt.
+bool namesNoBaseInfoProperty(const rapidjson::Value& info) {
+    for (const auto& member : info.GetObject())
+        if (!hasProperty(rttr::type::get<BaseInfo>(), memberName(member.name))) return true;
+    return false;
+}
+
+// An entity a save would leave out (no BaseInfo, or a name holding "PREFAB")
+// or write under another member name than `key` (no "name", or an empty one
+// where the key is not empty: the writer writes a nameless entity as the
+// member ""). What a part noted already may explain is not noted again.
+void noteUnsavedName(unsigned entity, const std::string& key, const rapidjson::Value& json, ReadSkips& skips) {
+    const BaseInfoMember member = findBaseInfoMember(json);
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    if (!info) {
+        if (!member.noted) skips.note("no BaseInfo");
+        return;
+    }
+    if (!member.read) return;
+    const auto name = member.read->FindMember("name");
+    if (name == member.read->MemberEnd()) {
+        if (!namesNoBaseInfoProperty(*member.read)) skips.note("no \"name\" in its BaseInfo");
+    } else if (name->value.IsString() && name->value.GetStringLength() == 0 && !key.empty()) {
+        skips.note("an empty \"name\" in its BaseInfo");
+    } else if (isPrefabName(info->name)) {
+        skips.note(std::string(kPrefabMark) + " (its BaseInfo name " + quoted(info->name) + ")");
     }
 }
 
 }  // namespace
+
+bool isPersistentMember(const rapidjson::Value& entity) {
+    if (!entity.IsObject()) return false;
+    auto info = entity.FindMember("Component: BaseInfo");
+    if (info == entity.MemberEnd() || !info->value.IsObject()) return false;
+    auto tag = info->value.FindMember("tag");
+    if (tag == info->value.MemberEnd()) return false;
+    if (tag->value.IsString()) return memberName(tag->value) == "PERSISTONSCENECHANGE";
+    return tag->value.IsInt() && tag->value.GetInt() == PERSISTONSCENECHANGE;
+}
 
 ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file) {
     ReadSkips skips(file);
     const std::vector<PersistentName> persistent = collectPersistentNames();
     for (const auto& member : document.GetObject()) {
         const std::string name = memberName(member.name);
-        if (isPrefabName(name)) continue;
+        const ReadSkips::Place place(&skips, "entity " + quoted(name));
+        if (isPrefabName(name)) {
+            skips.note(kPrefabMark);
+            continue;
+        }
         if (hasPersistentName(persistent, name)) {
             std::printf("Skipped making another %s (Persistent)\n", name.c_str());
             std::fflush(stdout);
+            // A persistent member is kept from saves (the editor saves over
+            // no file holding one); any other would be dropped by the next.
+            if (!isPersistentMember(member.value))
+                skips.note("a persistent entity of this name exists, so this one is not made");
             continue;
         }
-        const ReadSkips::Place place(&skips, "entity " + quoted(name));
         if (!expectObject(member.value, &skips)) continue;
         const unsigned id = ecs.nextEntityId++;
         readEntityComponents(id, member.value, &skips);
-        noteNameless(id, member.value, skips);
+        noteUnsavedName(id, name, member.value, skips);
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         if (info && info->group != -1) ecs.groups[info->group].push_back(id);
     }

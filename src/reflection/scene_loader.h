@@ -5,11 +5,11 @@
 //
 // Reading never trusts the file. A part it cannot read as written (see
 // read_skips.h: an entity or component that is no object, a value of the wrong
-// kind or range, a name nothing is registered under) is passed over as if
+// kind or range, a component, property or script name nothing is registered
+// under, an entity a save would leave out or rename) is passed over as if
 // absent, leaving the defaults, and noted with one line on standard error;
 // the reader counts them, so the editor can say so and keep a save from
-// dropping them. Component and property names the registration does not know
-// are passed over silently: they may be names an older build wrote.
+// dropping them. Every file the writer writes reads with none.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -42,7 +42,8 @@ ReadSkips addSceneEntities(const rapidjson::Document& document, const std::strin
 
 // Sets every registered property of the instance's object that the JSON
 // object names; properties it does not name keep their values, and so do
-// those whose value cannot be read as written (noted in `skips` when given).
+// those whose value cannot be read as written (noted in `skips` when given,
+// with each member naming no property and each repeated member).
 void readObject(const rapidjson::Value& json, rttr::instance instance, ReadSkips* skips = nullptr);
 // Makes the container hold exactly the array's elements; an element that
 // cannot be read stays as the resize left it.
@@ -87,11 +88,14 @@ struct PersistentName {
 // (name, id) of every existing PERSISTONSCENECHANGE entity, in store order.
 std::vector<PersistentName> collectPersistentNames();
 bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name);
+// The entity member's "Component: BaseInfo" has the tag PERSISTONSCENECHANGE,
+// by name or number.
+bool isPersistentMember(const rapidjson::Value& entity);
 
 // Reads one entity member's components onto `entity`, noting what it cannot
-// read in `skips` (when given). `afterBaseInfo`, when given, runs right after
-// the BaseInfo component was read; returning false stops reading the member's
-// further components.
+// read in `skips` (when given), a member naming no component among them.
+// `afterBaseInfo`, when given, runs right after the BaseInfo component was
+// read; returning false stops reading the member's further components.
 void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
                           const std::function<bool(unsigned)>& afterBaseInfo = {});
 // True when the value is an object; otherwise notes it as not read.

@@ -23,6 +23,7 @@
 #include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_registry.h"
+#include "support/name_slips.h"
 
 namespace {
 
@@ -342,11 +343,41 @@ protected:
         if (document.HasParseError() || !document.HasMember(entity)) return -1.0;
         return document[entity]["Component: Transform"]["position"]["x"].GetDouble();
     }
+    static std::string prettyText(const rapidjson::Document& document) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        return std::string(buffer.GetString(), buffer.GetSize());
+    }
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> result;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) result.push_back(line);
         return result;
+    }
+    // Ctrl+S, File > Save, Save Everything, and "Save as" the scene's own
+    // name with Overwrite: each leaves the file as `text` and the status line
+    // starting with `refusal`.
+    void expectEverySaveOverRefused(const std::string& file, const std::string& text, const std::string& refusal) {
+        const std::string stem = fs::path(file).stem().string();
+        const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+            {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }},
+            {"Save", [this] { fileButton("Save", "Overwrite"); }},
+            {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
+            {"Save as", [this, &stem] {
+                 saveAs(stem);
+                 ASSERT_TRUE(clickInTopPopup("Overwrite"));
+             }},
+        };
+        for (const auto& [what, save] : saves) {
+            CoutCapture out;
+            testing::internal::CaptureStderr();
+            save();
+            closePopups();
+            testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(readFile("bin/content/" + file) == text) << what << " wrote over " << file;
+            EXPECT_EQ(editor->statusLine().rfind(refusal, 0), 0u) << what << ": " << editor->statusLine();
+        }
     }
     std::unordered_map<std::string, uint32_t> savedTextureNames;
 };
@@ -437,10 +468,7 @@ TEST_F(RoundTripTest, ALevelLoadedWithoutPartsItCouldNotReadIsNeverSavedOver) {
     level["SkyLimit"].SetString("oops");
     level["WallEast"]["Component: RigidBody"].SetArray();
     level["Floor"]["Component: Transform"]["position"].SetString("12");
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    level.Accept(writer);
-    const std::string damaged(buffer.GetString(), buffer.GetSize());
+    const std::string damaged = prettyText(level);
     writeFile("bin/content/MistyMountains.json", damaged);
 
     testing::internal::CaptureStderr();
@@ -457,23 +485,8 @@ TEST_F(RoundTripTest, ALevelLoadedWithoutPartsItCouldNotReadIsNeverSavedOver) {
     const unsigned wall = (unsigned)ecs.findEntityByName("WallEast");
     EXPECT_EQ(ecs.GetComponent<RigidBody>(wall), nullptr);
 
-    const std::string refusal = "Not saved: 3 parts of bin/content/MistyMountains.json could not be read";
-    const std::vector<std::pair<const char*, std::function<void()>>> saves = {
-        {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }},
-        {"Save", [this] { fileButton("Save", "Overwrite"); }},
-        {"Save Everything", [this] { fileButton("Save Everything", "Overwrite"); }},
-        {"Save as", [this] {
-             saveAs("MistyMountains");
-             ASSERT_TRUE(clickInTopPopup("Overwrite"));
-         }},
-    };
-    for (const auto& [what, save] : saves) {
-        CoutCapture out;
-        save();
-        closePopups();
-        EXPECT_TRUE(readFile("bin/content/MistyMountains.json") == damaged) << what << " wrote over the file";
-        EXPECT_EQ(editor->statusLine().rfind(refusal, 0), 0u) << what << ": " << editor->statusLine();
-    }
+    expectEverySaveOverRefused("MistyMountains.json", damaged,
+                               "Not saved: 3 parts of bin/content/MistyMountains.json could not be read");
 
     saveAs("MistyMountainsRead");
     closePopups();
@@ -494,6 +507,39 @@ TEST_F(RoundTripTest, ALevelLoadedWithoutPartsItCouldNotReadIsNeverSavedOver) {
     EXPECT_EQ(editor->statusLine(), "Saved bin/content/MistyMountains.json");
 }
 
+// Every component, property and script name the shipped scenes use, misspelt
+// once (a letter changed, a trailing blank), and the slips a name makes
+// without a misspelling (an extra member in a vector, a texture number naming
+// no texture, an empty name, a persistent entity's namesake, "PREFAB" in a
+// name): Load counts the one part and names it in the log, and no save
+// writes over the file.
+TEST_F(RoundTripTest, EveryMisspeltNameOfTheShippedScenesIsCountedAndNoSaveWritesOverIt) {
+    const std::vector<support::NameSlip> slips =
+        support::shippedSceneNameSlips(fs::path(TB_SOURCE_DIR) / "bin" / "content");
+    ASSERT_GE(slips.size(), 200u);
+    for (const support::NameSlip& slip : slips) {
+        SCOPED_TRACE(slip.file + ", " + slip.what);
+        for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
+        ecs.flushDestroyQueue();
+        ecs.prefabEntities.clear();
+        editor->prefabEntities.clear();
+        if (!slip.persistentNamesake.empty())
+            ecs.GetComponent<BaseInfo>(makeEntity(slip.persistentNamesake))->tag = PERSISTONSCENECHANGE;
+        const std::string path = "bin/content/" + slip.file;
+        const std::string shipped = readFile(path);
+        writeFile(path, slip.text);
+
+        testing::internal::CaptureStderr();
+        const bool listed = loadFromMenu(slip.file);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(editor->statusLine(), "Loaded " + slip.file + ": 1 part could not be read, see the log");
+        EXPECT_EQ(log, "Not read from " + path + ": " + slip.line + "\n");
+        expectEverySaveOverRefused(slip.file, slip.text, "Not saved: 1 part of " + path + " could not be read");
+        writeFile(path, shipped);
+    }
+}
+
 // Leaves that differ between two JSON values, as paths.
 void differences(const rapidjson::Value& a, const rapidjson::Value& b, const std::string& path,
                  std::vector<std::string>& found) {
@@ -512,6 +558,49 @@ void differences(const rapidjson::Value& a, const rapidjson::Value& b, const std
     } else if (a != b) {
         found.push_back(path);
     }
+}
+
+// MistyMountains with WallEast's RigidBody under "Component: RigidBdy" and
+// Floor's position under "positon", as Typos.json: Load counts both, Ctrl+S
+// leaves the file, and "Save as" a new name writes what was read (WallEast
+// without a body, Floor at the origin, the rest as shipped), which then loads
+// whole.
+TEST_F(RoundTripTest, SaveAsANewNameWritesWhatALevelWithMisspeltNamesReadAs) {
+    rapidjson::Document level;
+    level.Parse(readFile("bin/content/MistyMountains.json").c_str());
+    ASSERT_TRUE(level.IsObject());
+    rapidjson::Document shipped;
+    shipped.CopyFrom(level, shipped.GetAllocator());
+    level["WallEast"].FindMember("Component: RigidBody")->name.SetString("Component: RigidBdy");
+    level["Floor"]["Component: Transform"].FindMember("position")->name.SetString("positon");
+    const std::string typos = prettyText(level);
+    writeFile("bin/content/Typos.json", typos);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadFromMenu("Typos.json"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not read from bin/content/Typos.json: entity \"Floor\", Transform: \"positon\" names no property\n"
+              "Not read from bin/content/Typos.json: entity \"WallEast\": \"Component: RigidBdy\" names no component\n");
+    EXPECT_EQ(editor->statusLine(), "Loaded Typos.json: 2 parts could not be read, see the log");
+    ctrlChord(GLFW_KEY_S);
+    EXPECT_TRUE(readFile("bin/content/Typos.json") == typos);
+    EXPECT_EQ(editor->statusLine().rfind("Not saved: 2 parts of bin/content/Typos.json could not be read", 0), 0u)
+        << editor->statusLine();
+
+    saveAs("TyposRead");
+    closePopups();
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/TyposRead.json");
+    rapidjson::Document copy;
+    copy.Parse(readFile("bin/content/TyposRead.json").c_str());
+    std::vector<std::string> changed;
+    differences(shipped, copy, "", changed);
+    EXPECT_EQ(changed, (std::vector<std::string>{"/Floor/Component: Transform/position/x",
+                                                 "/Floor/Component: Transform/position/y",
+                                                 "/WallEast/Component: RigidBody (gone)"}));
+    EXPECT_EQ(copy["Floor"]["Component: Transform"]["position"]["x"].GetDouble(), 0.0);
+    EXPECT_EQ(copy["Floor"]["Component: Transform"]["position"]["y"].GetDouble(), 0.0);
+    ASSERT_TRUE(loadFromMenu("TyposRead.json"));
+    EXPECT_EQ(editor->statusLine(), "Loaded TyposRead.json");
 }
 
 TEST_F(RoundTripTest, LoadGizmoDragOfAPlatformAndCtrlSChangeOnlyItsPosition) {

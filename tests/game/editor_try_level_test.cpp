@@ -558,7 +558,7 @@ TEST_F(TryLevelTest, EditsUndoneBackToTheFileAreNone) {
 // offers "Save as"; a match the game runs, or a Loaded level a player was
 // copied into, hides at once, edited or not: no save keeps its edits.
 TEST_F(TryLevelTest, TheWarningOffersWhatKeepsTheEditsAndWithoutOneOnePressHides) {
-    writeContentFile("slips.json", withFourHandEditSlips(support::readFile(std::string("bin/content/") + kTriedLevel)));
+    writeContentFile("slips.json", withHandEditSlips(support::readFile(std::string("bin/content/") + kTriedLevel)));
     ASSERT_NO_FATAL_FAILURE(load("slips.json"));
     ASSERT_NO_FATAL_FAILURE(cloneWithCtrlD());
     tryIt();

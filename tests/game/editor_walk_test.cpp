@@ -373,7 +373,7 @@ void EditorWalk::SetUp() {
     const std::string level = shipped.at("ZeroHourTower.json");
     writeContentFile(kDamagedLevels[0], withoutFirstMemberComma(level));
     writeContentFile(kDamagedLevels[1], cutAt30000(level));
-    writeContentFile(kDamagedLevels[2], withFourHandEditSlips(level));
+    writeContentFile(kDamagedLevels[2], withHandEditSlips(level));
     context = GuiDriver::makeContext();
     gui.moveMouse(kMouseAtRest);
     showEditor();

@@ -31,7 +31,7 @@ std::string withoutFirstMemberComma(const std::string& level) {
 
 std::string cutAt30000(const std::string& level) { return level.substr(0, 30000); }
 
-std::string withFourHandEditSlips(const std::string& zeroHourTower) {
+std::string withHandEditSlips(const std::string& zeroHourTower) {
     rapidjson::Document level;
     level.Parse(zeroHourTower.c_str());
     if (!level.IsObject()) return zeroHourTower;
@@ -39,6 +39,8 @@ std::string withFourHandEditSlips(const std::string& zeroHourTower) {
     level["LampEast"]["Component: BaseInfo"].RemoveMember("name");
     level["TowerFacade"]["Component: Texture"]["textureID"].SetString("NoSuchTexture");
     level["EastBeyond"].SetString("oops");
+    level["NeonWest"].FindMember("Component: Animation")->name.SetString("Component: Animaton");
+    level["ClockFace"]["Component: Transform"].FindMember("rotation")->name.SetString("rotaton");
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     level.Accept(writer);

@@ -58,12 +58,14 @@ struct NewMatchSeen {
 // one comma between two members removed, or the text cut at 30000 bytes.
 std::string withoutFirstMemberComma(const std::string& level);
 std::string cutAt30000(const std::string& level);
-// The shipped ZeroHourTower with four slips of a hand edit that still parse,
+// The shipped ZeroHourTower with six slips of a hand edit that still parse,
 // each a part Load cannot read: LampWest's "spawned" is -1, LampEast's
-// BaseInfo has no "name", TowerFacade names no registered texture, and
-// EastBeyond is the string "oops". The level still plays.
-std::string withFourHandEditSlips(const std::string& zeroHourTower);
-constexpr int kHandEditSlips = 4;
+// BaseInfo has no "name", TowerFacade names no registered texture,
+// EastBeyond is the string "oops", NeonWest's animation is under the
+// misspelt "Component: Animaton" and ClockFace's Transform under "rotaton".
+// The level still plays.
+std::string withHandEditSlips(const std::string& zeroHourTower);
+constexpr int kHandEditSlips = 6;
 
 class EditorWorld : public TestWorld {
 protected:

@@ -15,12 +15,14 @@
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
 #include "render/texture_registry.h"
+#include "support/name_slips.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -448,7 +450,57 @@ TEST_F(SceneFileTest, EachPartThatCannotBeReadAsWrittenIsCountedAndNamed) {
          R"(entity "E", NativeScriptComponent.Scripts[1].SceneTestScript: 3 is not an object)"},
         {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": {"values": [1, "x"]}}]})"),
          R"(entity "E", NativeScriptComponent.Scripts[0].SceneTestScript.values[1]: "x" is not a number)"},
+        // Names the registration does not know, at every level.
+        {entityE("", R"("Component: Rigidbody": {"mass": 9})"),
+         R"(entity "E": "Component: Rigidbody" names no component)"},
+        {entityE("", R"("Component:Texture": 5)"), R"(entity "E": "Component:Texture" names no component)"},
+        {entityE("", R"("Component: Texture ": {})"), R"(entity "E": "Component: Texture " names no component)"},
+        {entityE("", R"("": {})"), R"(entity "E": "" names no component)"},
+        {entityE(R"(, "colour": "red")"), R"(entity "E", BaseInfo: "colour" names no property)"},
+        {entityE("", R"("Component: Transform": {"positon": {"x": 4}})"),
+         R"(entity "E", Transform: "positon" names no property)"},
+        {entityE("", R"("Component: Transform": {"position": {"x": 4, "y": 2, "z": []}})"),
+         R"(entity "E", Transform.position: "z" names no property)"},
+        {entityE("", R"("Component: ParticleEmitter": {"particleProps": {"sizeBegn": 2}})"),
+         R"(entity "E", ParticleEmitter.particleProps: "sizeBegn" names no property)"},
+        {entityE("", R"("Component: RandomSpawner": {"prefabPoolx": ["Box"]})"),
+         R"(entity "E", RandomSpawner: "prefabPoolx" names no property)"},
+        {entityE("", R"("Component: Audio": {"Sounds": [{"source": "Jump"}, {"sorce": "Jump"}]})"),
+         R"(entity "E", Audio.Sounds[1]: "sorce" names no property)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [], "Other": 1})"),
+         R"(entity "E", NativeScriptComponent: "Other" names no property)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": {"cont": 4}}]})"),
+         R"(entity "E", NativeScriptComponent.Scripts[0].SceneTestScript: "cont" names no property)"},
+        {entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{"PlainTestScript": {"count": 4}}]})"),
+         R"(entity "E", NativeScriptComponent.Scripts[0].PlainTestScript: "count" names no property)"},
+        // A record registered without properties is written as {}.
+        {entityE("", R"("Component: EmoteEmitter": {"particleProps": {"textureID": 999}})"),
+         R"(entity "E", EmoteEmitter.particleProps: "textureID" names no property)"},
+        {entityE("", R"("Component: Transform": {"rotation": 1.0, "rotation": 2.0})"),
+         R"(entity "E", Transform: a second "rotation"; only the first is read)"},
+        // A misspelt BaseInfo or "name" is the one part: the entity's missing
+        // BaseInfo or name is not counted again.
+        {R"({"E": {"Component: BaseInf": {"name": "E"}}})", R"(entity "E": "Component: BaseInf" names no component)"},
+        {R"({"E": {"Component: BaseInfo": {"nam": "E"}}})", R"(entity "E", BaseInfo: "nam" names no property)"},
+        // A component's texture number that no texture has is written as "".
+        {entityE("", R"("Component: Texture": {"textureID": 999})"),
+         R"(entity "E", Texture.textureID: 999 is not a registered texture)"},
+        {entityE("", R"("Component: Texture": {"textureID": 3.0})"),
+         R"(entity "E", Texture.textureID: 3.0 is not a registered texture)"},
+        // Entities a save would write under another name, or leave out.
+        {R"({"E": {"Component: BaseInfo": {"name": ""}}})", R"(entity "E": an empty "name" in its BaseInfo)"},
+        {R"({"CratePREFAB": 5})",
+         R"(entity "CratePREFAB": "PREFAB" in its name marks a prefab template, which only the prefab file holds)"},
+        {R"({"Crate": {"Component: BaseInfo": {"name": "PREFABCrate"}}})",
+         R"(entity "Crate": "PREFAB" in its name marks a prefab template, which only the prefab file holds )"
+         R"((its BaseInfo name "PREFABCrate"))"},
+        {R"({"RoundManager": 7})",
+         R"(entity "RoundManager": a persistent entity of this name exists, so this one is not made)"},
+        {R"({"RoundManager": {"Component: BaseInfo": {"name": "RoundManager", "tag": "MAP"}}})",
+         R"(entity "RoundManager": a persistent entity of this name exists, so this one is not made)"},
     };
+    const unsigned keeper = makeEntity("RoundManager");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
     for (const auto& c : cases) {
         const ReadOutcome read = addScene(c.text);
         const std::string line = std::string("Not read from bin/content/s.json: ") + c.line;
@@ -474,28 +526,30 @@ TEST_F(SceneFileTest, AValueNotReadKeepsItsDefault) {
     EXPECT_EQ(ecs.GetComponent<Transform>(e)->rotation, 0.0f);
 }
 
-// What the writer writes, the other forms a value of its kind may take, and
-// names the loader never knew (an older build may have written them) count as
-// read.
-TEST_F(SceneFileTest, ValuesReadAsWrittenAndUnknownNamesCountNothing) {
+// What the writer writes and the other forms a value of its kind may take
+// count as read; so do a component name after another word than
+// "Component:", a texture number inside a record (999 is "no texture" in a
+// particle preset, and the writer keeps the number), the run-time state of an enumeration
+// registered without names, and a persistent entity's own member.
+TEST_F(SceneFileTest, ValuesReadAsWrittenCountNothing) {
     const unsigned keeper = makeEntity("RoundManager");
     ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
     const std::string cases[] = {
         entityE(R"(, "tag": "UI", "group": 3, "active": false, "spawned": true)"),
         entityE(R"(, "active": 0, "spawned": 1, "group": 2.0, "tag": 3)"),
-        entityE(R"(, "name": "")"),
         entityE("", R"("Component: Transform": {"position": {"x": 4, "y": -5.5}, "size": {"x": 1e3}, "rotation": 3})"),
         entityE("", R"("Component: Texture": {"textureID": "Crown", "index": 0, "flags": 3, "tint": {"x": 1}})"),
         entityE("", R"("Component: Texture": {"textureID": 2})"),
+        entityE("", R"("Texture": {"layer": 2}, "Shape: PolygonCollider": {})"),
         entityE("", R"("Component: ParticleEmitter": {"particleProps": {"rotateStyle": "ZERO", "fadeStyle": 2,
             "textureID": 999}, "layer": 5})"),
         entityE("", R"("Component: PlayerFist": {"DEBUG: fistState": 4, "Fist range": 300})"),
         entityE("", R"("Component: Audio": {"Sounds": [{"source": "Jump", "soundPos": {"x": 1, "y": 2}}, {}]})"),
         entityE("", R"("Component: NativeScriptComponent": {"Scripts": [{}, {"SceneTestScript": {"count": 4,
-            "values": [1, 2.5]}}, {"PlainTestScript": {}}], "Other": 1})"),
-        entityE(R"(, "colour": "red")", R"("Component: Transform": {"spin": "x", "position": {"z": []}},
-            "Component: Rigidbody": [], "Component:Texture": 5, "Component: Shiny": "yes", "Texture": {"layer": 2})"),
-        R"({"CratePREFAB": 5, "RoundManager": 7})",
+            "values": [1, 2.5]}}, {"PlainTestScript": {}}]})"),
+        R"({"RoundManager": {"Component: BaseInfo": {"name": "RoundManager", "tag": "PERSISTONSCENECHANGE"}}})",
+        R"({"RoundManager": {"Component: BaseInfo": {"name": "RoundManager", "tag": 4}}})",
+        R"({"": {"Component: BaseInfo": {"name": ""}}})",  // a nameless entity as the writer writes it
     };
     for (const std::string& text : cases) {
         const ReadOutcome read = addScene(text);
@@ -670,4 +724,60 @@ TEST_F(SceneFileTest, EveryDamagedCopyOfAShippedSceneCountsItsOneSlip) {
         }
     }
     EXPECT_GE(copies, 60);
+}
+
+namespace {
+
+// The texture names the game registers, by their place in the texture batch.
+void registerShippedTextureNames() {
+    const std::filesystem::path shipped = std::filesystem::path(TB_SOURCE_DIR) / "bin" / "content";
+    const std::vector<std::string> order = batchOrder((shipped / "textures" / "texturebatch.json").string());
+    auto& names = getRenderer().textureIDs;
+    names.clear();
+    for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
+}
+
+}  // namespace
+
+// Every component, property and script name the shipped scenes use, misspelt
+// once (a letter changed, a trailing blank), and the slips a name makes
+// without a misspelling: each copy loads with exactly that part counted and
+// named.
+TEST_F(SceneFileTest, EveryNameOfTheShippedScenesMisspeltIsCountedOnce) {
+    const std::vector<support::NameSlip> slips =
+        support::shippedSceneNameSlips(std::filesystem::path(TB_SOURCE_DIR) / "bin" / "content");
+    for (const support::NameSlip& slip : slips) {
+        resetProcessState();
+        registerShippedTextureNames();
+        if (!slip.persistentNamesake.empty())
+            ecs.GetComponent<BaseInfo>(makeEntity(slip.persistentNamesake))->tag = PERSISTONSCENECHANGE;
+        const ReadOutcome read = addScene(slip.text);
+        const std::string line = "Not read from bin/content/s.json: " + slip.line;
+        EXPECT_EQ(read.parts, std::vector<std::string>{line}) << slip.file << ", " << slip.what;
+        EXPECT_EQ(read.log, line + "\n") << slip.file << ", " << slip.what;
+    }
+    // 12 component names, 81 property names, 24 script names, each twice.
+    EXPECT_GE(slips.size(), 2u * (12 + 81 + 24) + 6);
+}
+
+// The prefab loader reads names as the scene loader does: each name of the
+// shipped prefab file misspelt once is one line naming the prefab.
+TEST_F(SceneFileTest, EveryNameOfTheShippedPrefabFileMisspeltIsNamedOnce) {
+    const std::filesystem::path shipped = std::filesystem::path(TB_SOURCE_DIR) / "bin" / "content";
+    std::set<std::string> seen;
+    std::vector<support::NameSlip> slips;
+    support::addMisspeltNames("prefab.json", support::readFile(shipped / "prefab.json"), "prefab",
+                              support::namesUsed(shipped, {"prefab.json"}), seen, slips);
+    for (const support::NameSlip& slip : slips) {
+        resetProcessState();
+        registerShippedTextureNames();
+        writeFile("bin/content/prefab.json", slip.text);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loadPrefabs(editor.get())) << slip.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Not read from bin/content/prefab.json: " + slip.line + "\n")
+            << slip.what;
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_GE(slips.size(), 2u * 40);
 }
