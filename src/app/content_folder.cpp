@@ -1,6 +1,7 @@
 // Looking at bin/content before anything is loaded: the folder is there, can
-// be listed, holds a start scene that opens for reading, a main menu that
-// loads, and a prefab file that loads and holds the player prefabs.
+// be listed, holds a start scene that opens for reading, a start scene and a
+// main menu that load and hold their screens' scripts, and a prefab file that
+// loads and holds the player prefabs.
 #include "app/content_folder.h"
 
 #include <unistd.h>
@@ -67,13 +68,18 @@ std::string prefabProblem(const fs::path& content) {
     return "";
 }
 
-// What keeps the main menu's file from loading; empty when it loads. Every
-// screen leads back to the menu, and every switch that cannot be made out of
-// a finished round goes there: without it the splash would be the game's
-// last screen.
-std::string menuProblem(const fs::path& content) {
-    rapidjson::Document menu;
-    return loadProblem(content, SceneManager::menuSceneFile, "main menu", menu);
+// What keeps the file of a screen the start shows from serving it (it does
+// not load, or lacks the script that runs the screen); empty when nothing
+// does. Every screen leads back to the main menu, and every switch that cannot
+// be made out of a finished round goes there: without it the splash would be
+// the game's last screen; without the splash's script nothing would leave it.
+std::string screenProblem(const fs::path& content, const std::string& name, const std::string& what) {
+    rapidjson::Document scene;
+    const std::string problem = loadProblem(content, name, what, scene);
+    if (!problem.empty()) return problem;
+    for (const ScenePart& part : screenPartsOf(name))
+        if (!sceneHolds(scene, part)) return " holds a " + what + " \"" + name + "\" with no " + part.name();
+    return "";
 }
 
 // The folder the game is started from holds this one: "bin/".
@@ -96,8 +102,9 @@ std::string contentProblem(const fs::path& content) {
     FileProblem problem;
     if (!opens(content / scene, problem))
         return " holds the start scene \"" + scene + "\" but cannot read it (" + problem.text() + ")";
-    const std::string menu = menuProblem(content);
-    return menu.empty() ? prefabProblem(content) : menu;
+    std::string screen = screenProblem(content, scene, "start scene");
+    if (screen.empty()) screen = screenProblem(content, SceneManager::menuSceneFile, "main menu");
+    return screen.empty() ? prefabProblem(content) : screen;
 }
 
 }  // namespace

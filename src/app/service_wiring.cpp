@@ -15,7 +15,8 @@
 namespace {
 
 // A scene file read and parsed for a switch; its entities are added, and the
-// file recorded in the editor, only when the switch goes ahead.
+// file recorded in the editor, only when the switch goes ahead, which looks
+// into it first for the parts its screen needs.
 SceneRead readSceneForSwitch(const std::string& file, std::shared_ptr<EditorRecord> owner) {
     const std::string path = scenePath(file);
     auto document = std::make_shared<rapidjson::Document>();
@@ -31,6 +32,7 @@ SceneRead readSceneForSwitch(const std::string& file, std::shared_ptr<EditorReco
         owner->sceneFile = file;
         owner->unreadParts = UnreadParts{path, skipped.count()};
     };
+    read.holds = [document](const ScenePart& part) { return sceneHolds(*document, part); };
     return read;
 }
 

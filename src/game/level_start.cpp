@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
@@ -17,6 +19,7 @@
 #include "input/gamepad_source.h"
 #include "input/key_presses.h"
 #include "input/player_slots.h"
+#include "reflection/scene_loader.h"
 
 const LevelInfo kLevelTable[kLevelCount] = {
     {"MistyMountains", "MistyMountains.json", "hillsTheme"},
@@ -25,7 +28,20 @@ const LevelInfo kLevelTable[kLevelCount] = {
 };
 
 namespace {
+// Whether a SpawnerScript's values, as a level file writes them, make it a
+// player spawner.
+bool spawnsPlayers(const rapidjson::Value& values) {
+    SpawnerScript spawner;
+    readObject(values, spawner);
+    return spawner.spawnPlayer;
+}
+}  // namespace
+
+const std::vector<ScenePart> kLevelParts = {{"SpawnerScript", "player spawner", false, spawnsPlayers}};
+
+namespace {
 constexpr int kRecordedPlayers = 4;
+
 
 // A level the editor loaded from a file of no level of the table is named by
 // that file.
@@ -134,9 +150,9 @@ int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kRecordedPla
 
 bool startLevel(SceneManager& scenes, uint32_t seed) {
     if (const LevelInfo* level = findLevel(scenes.levelName)) {
-        if (!scenes.fullSwitch(level->file)) return false;
+        if (!scenes.fullSwitch(level->file, kLevelParts)) return false;
         switchMusic(level->music, scenes.menuMusicChannel, 0.5f);
-    } else if (namesSceneFile(scenes.levelName) && !scenes.fullSwitch(scenes.levelName)) {
+    } else if (namesSceneFile(scenes.levelName) && !scenes.fullSwitch(scenes.levelName, kLevelParts)) {
         return false;
     }
     beginMatch(scenes, seed);

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "game/scene_parts.h"
 
 class SceneManager;
 
@@ -20,6 +23,10 @@ struct LevelInfo {
 // The levels, in the level select's order (its cards from the left).
 constexpr int kLevelCount = 3;
 extern const LevelInfo kLevelTable[kLevelCount];
+
+// What a level's file must hold: a player spawner (a SpawnerScript that
+// spawns players). Without one no player ever comes and the round never ends.
+extern const std::vector<ScenePart> kLevelParts;
 
 // The level of a level name; null when there is none.
 const LevelInfo* findLevel(const std::string& levelName);
@@ -48,5 +55,6 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
 // spawn points; 0 draws one from the system's random device. A level name
 // that is a scene file (".json") and no level of the table loads that file.
 // False, with nothing changed (no music, no round), when the level's file
-// does not load (the scene manager's full switch failed).
+// does not load or holds no player spawner (the scene manager's full switch
+// failed).
 bool startLevel(SceneManager& scenes, uint32_t seed = 0);

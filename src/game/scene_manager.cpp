@@ -25,24 +25,30 @@ const char* const SceneManager::menuSceneFile = "men2.json";
 
 namespace {
 
-// The files of the full switches, by the scene name each is shown under.
+// The files of the full switches, by the scene name each is shown under,
+// and what each must hold: the script that runs the screen. The start scene
+// also brings the round's script, on the persistent entity every match uses.
 struct SceneFile {
     const char* scene;
     const char* file;
+    std::vector<ScenePart> parts;
 };
 const SceneFile kSceneFiles[] = {
-    {SceneManager::startSceneName, SceneManager::startSceneFile},
-    {"Menu", SceneManager::menuSceneFile},
-    {"LevelSelect", "levelSelectScene.json"},
-    {"Credits", "credits.json"},
-    {"Endgame", "endgameScene.json"},
-    {"Controls", "controls.json"},
-    {"Options", "options.json"},
-    {"Quit", "quitScene.json"},
-    {"MenuConfirm", "menuConfirm.json"},
-    {"ForfeitConfirm", "forfeitConfirm.json"},
+    {SceneManager::startSceneName, SceneManager::startSceneFile,
+     {{"SplashScreenScript"}, {"RoundManager", "persistent RoundManager", true}}},
+    {"Menu", SceneManager::menuSceneFile, {{"MenuButtonManager"}}},
+    {"LevelSelect", "levelSelectScene.json", {{"LevelSelectScript"}}},
+    {"Credits", "credits.json", {{"CreditsScript"}}},
+    {"Endgame", "endgameScene.json", {{"EndgameManager"}}},
+    {"Controls", "controls.json", {{"ControlsScript"}}},
+    {"Options", "options.json", {{"OptionsScript"}}},
+    {"Quit", "quitScene.json", {{"QuitButtonManager"}}},
+    {"MenuConfirm", "menuConfirm.json", {{"MenuConfirmManager"}}},
+    {"ForfeitConfirm", "forfeitConfirm.json", {{"ForfeitConfirmManager"}}},
 };
 const char* const kPauseFile = "WIPmenu.json";
+const std::vector<ScenePart> kPauseParts = {{"PauseButtonManager"}};
+const std::vector<ScenePart> kNoParts;
 
 const char* fileOf(const std::string& scene) {
     for (const SceneFile& entry : kSceneFiles)
@@ -155,6 +161,13 @@ std::string sceneOfFile(const std::string& file) {
     return file;
 }
 
+const std::vector<ScenePart>& screenPartsOf(const std::string& file) {
+    if (file == kPauseFile) return kPauseParts;
+    for (const SceneFile& entry : kSceneFiles)
+        if (file == entry.file) return entry.parts;
+    return kNoParts;
+}
+
 bool SceneManager::dispatch(const std::string& requested) {
     const bool fromPause = currentScene == "Pause";
     if (requested == "Game") {
@@ -193,11 +206,23 @@ bool SceneManager::dispatch(const std::string& requested) {
 }
 
 bool SceneManager::readFile(const std::string& file, SceneRead& read) {
+    return readFile(file, screenPartsOf(file), read);
+}
+
+bool SceneManager::readFile(const std::string& file, const std::vector<ScenePart>& parts, SceneRead& read) {
     if (!hooks.readScene) return true;
     read = hooks.readScene(file, editor);
-    if (read.problem.empty()) return true;
-    failure = file + " " + read.problem;
-    return false;
+    if (!read.problem.empty()) {
+        failure = file + " " + read.problem;
+        return false;
+    }
+    for (const ScenePart& part : parts) {
+        if (read.holds && !read.holds(part)) {
+            failure = file + " holds no " + part.name();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SceneManager::loadFile(const std::string& file) {
@@ -207,9 +232,11 @@ bool SceneManager::loadFile(const std::string& file) {
     return true;
 }
 
-bool SceneManager::fullSwitch(const std::string& file) {
+bool SceneManager::fullSwitch(const std::string& file) { return fullSwitch(file, screenPartsOf(file)); }
+
+bool SceneManager::fullSwitch(const std::string& file, const std::vector<ScenePart>& parts) {
     SceneRead read;
-    if (!readFile(file, read)) return false;
+    if (!readFile(file, parts, read)) return false;
     unloadScene();
     ecs.flushDestroyQueue();
     if (hooks.editorSceneChange) hooks.editorSceneChange();

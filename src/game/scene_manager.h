@@ -8,8 +8,9 @@
 // entities are never stashed, queued or restored.
 //
 // A switch reads and parses the file it shows before it changes anything:
-// when the file does not load, the scene shown goes on as it was (an overlay
-// that does not load leaves the scene under it as it was) and the player is
+// when the file does not load, or lacks the script that runs its screen (a
+// level: a player spawner; scene_parts.h), the scene shown goes on as it was
+// (an overlay refused leaves the scene under it as it was) and the player is
 // told why on screen and in the log. Only a round that has ended (the next
 // round or the end screen asked for) cannot go on: the main menu comes.
 // The prefab templates are no part of a scene: a full switch leaves them to
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/scene_parts.h"
 
 class AssetLibrary;
 class EditorRecord;
@@ -45,6 +47,8 @@ struct SceneRead {
     // Adds the file's entities on top of the world and records the file in
     // the editor.
     std::function<void()> add;
+    // Whether the file holds a part; empty: the file is not looked into.
+    std::function<bool(const ScenePart& part)> holds;
 };
 
 // The services a switch uses. An empty hook is skipped.
@@ -126,8 +130,10 @@ public:
 
     // A full switch: read the file, then unload, flush, tell the editor and
     // add the file's entities. False, with nothing changed, when the file
-    // does not load; the request being carried out then fails with it.
+    // does not load or lacks one of `parts` (by default its screen's,
+    // screenPartsOf); the request being carried out then fails with it.
     bool fullSwitch(const std::string& file);
+    bool fullSwitch(const std::string& file, const std::vector<ScenePart>& parts);
 
 private:
     // Why the request being carried out failed (a file that does not load);
@@ -152,8 +158,10 @@ private:
     void closeOverlay();
     void resumeGame();
     void forfeit(unsigned entity);
-    // Reads the file; false, with the failure noted, when it does not load.
+    // Reads the file; false, with the failure noted, when it does not load
+    // or lacks one of `parts` (by default its screen's, screenPartsOf).
     bool readFile(const std::string& file, SceneRead& read);
+    bool readFile(const std::string& file, const std::vector<ScenePart>& parts, SceneRead& read);
     bool loadFile(const std::string& file);
 };
 
@@ -161,6 +169,10 @@ private:
 // makes a full switch to it ("men2.json" is "Menu", "SplashScreen.json" the
 // start scene's name), else the file name itself, which no request names.
 std::string sceneOfFile(const std::string& file);
+// What the file of a screen (a scene of the decision table or the pause menu)
+// must hold: the script that runs the screen (the start scene's also the
+// round's); nothing for any other file.
+const std::vector<ScenePart>& screenPartsOf(const std::string& file);
 
 // getSceneManager() is declared with the rest of the game folder's state.
 

@@ -1,9 +1,10 @@
 // The game started with a content folder that cannot serve: missing (started
 // from another folder), no folder, empty, without the start scene, not
-// readable by the user, or with a prefab file that does not load or lacks
-// the player prefabs. Each gives one line naming the folder it looked in by
-// its full path and what is wrong, exit code 1, and nothing loaded before
-// (no other line).
+// readable by the user, with a start scene or main menu that does not load or
+// lacks the script that runs it, or with a prefab file that does not load or
+// lacks the player prefabs. Each gives one line naming the folder it looked
+// in by its full path and what is wrong, exit code 1, and nothing loaded
+// before (no other line).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,12 +20,14 @@
 #include <rapidjson/writer.h>
 
 #include "app/process_helpers.h"
+#include "support/scene_damage.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using support::SceneDamage;
 using support::writeFile;
 
 // What the game printed when started in `folder` (its exit code, how many
@@ -175,12 +178,55 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
     const fs::path content = root / "bin" / "content";
     writeFile(content / "prefab.json", "{");  // told only after the menu
     const std::string file = " holds a main menu \"men2.json\" ";
-    expectEachFileCase(root, content / "men2.json", {
+    std::vector<FileCase> cases = {
         {"missing", "", " lacks the main menu \"men2.json\""},
         {"cut_short", R"({"x":)", file + "that is not valid JSON (Invalid value at offset 5)"},
         {"array", "[]", file + "that holds no JSON object"},
         {"too_deep", std::string(300, '[') + std::string(300, ']'), file + "that is nested deeper than 256 levels"},
-    });
+    };
+    // Parsed, but without the script that runs the menu: nothing would leave it.
+    const std::string shipped = support::readFile(fs::path(TB_SOURCE_DIR) / "bin/content/men2.json");
+    for (SceneDamage damage : {SceneDamage::Emptied, SceneDamage::Misspelt, SceneDamage::EntityRemoved,
+                               SceneDamage::EntitySwitchedOff})
+        cases.push_back({support::describe(damage), support::damageScene(shipped, "MenuButtonManager", damage),
+                         file + "with no MenuButtonManager"});
+    expectEachFileCase(root, content / "men2.json", cases);
+}
+
+// The shipped content with a start scene that does not load, or lacks the
+// splash's script (nothing would leave the splash) or the round's script on
+// its persistent entity (no match could end): the start stops with one line
+// naming the file and what it lacks, before the main menu is looked at.
+TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_splash_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = fs::canonical(temp.path);
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path content = root / "bin" / "content";
+    writeFile(content / "men2.json", "{}");  // told only after the start scene
+    const std::string file = " holds a start scene \"SplashScreen.json\" ";
+    std::vector<FileCase> cases = {
+        {"cut_short", R"({"x":)", file + "that is not valid JSON (Invalid value at offset 5)"},
+        {"array", "[]", file + "that holds no JSON object"},
+        {"emptied", "{}", file + "with no SplashScreenScript"},
+    };
+    const std::string shipped = support::readFile(fs::path(TB_SOURCE_DIR) / "bin/content/SplashScreen.json");
+    const struct {
+        const char* script;
+        const char* told;
+        std::vector<SceneDamage> damages;
+    } parts[] = {
+        {"SplashScreenScript", "SplashScreenScript",
+         {SceneDamage::Misspelt, SceneDamage::EntityRemoved, SceneDamage::EntitySwitchedOff}},
+        {"RoundManager", "persistent RoundManager",
+         {SceneDamage::Misspelt, SceneDamage::EntityRemoved, SceneDamage::NotPersistent}},
+    };
+    for (const auto& part : parts)
+        for (SceneDamage damage : part.damages)
+            cases.push_back({support::describe(damage), support::damageScene(shipped, part.script, damage),
+                             file + "with no " + part.told});
+    expectEachFileCase(root, content / "SplashScreen.json", cases);
 }
 
 // Sets `prefix` to what runs a command without the rights to read a file

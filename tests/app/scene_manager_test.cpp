@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "game/level_start.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "game/player_controller.h"
@@ -39,6 +41,7 @@ protected:
     SceneManager scenes;
     std::vector<std::string> loaded;
     std::set<std::string> damaged;  // files whose read fails
+    std::set<std::string> lacking;  // files read that hold none of the parts asked for
     std::vector<std::string> notices;
     std::vector<float> volumes;
     int undoClears = 0, editorResets = 0, levelStarts = 0, optionsApplied = 0, musicStarts = 0;
@@ -65,6 +68,7 @@ protected:
                 loaded.push_back(file);
                 fakeLoad(file);
             };
+            read.holds = [this, file](const ScenePart&) { return !lacking.count(file); };
             return read;
         };
         h.clearUndoHistory = [this] { ++undoClears; };
@@ -207,9 +211,10 @@ TEST_F(SceneSwitch, EveryRowOfTheDecisionTable) {
 }
 
 // A switch reads its file before it changes anything: when the file does not
-// load, the scene shown goes on untouched and the player is told why. A round
-// that has ended (the next round or the end screen asked for from "Game")
-// cannot go on: the main menu comes instead, and the notice says so.
+// load, or lacks the script that runs its screen (a level: a player spawner),
+// the scene shown goes on untouched and the player is told why. A round that
+// has ended (the next round or the end screen asked for from "Game") cannot
+// go on: the main menu comes instead, and the notice says so.
 TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu) {
     struct Row {
         std::string requested, current;
@@ -240,12 +245,26 @@ TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu
         {"ForfeitConfirm", "Pause", {"forfeitConfirm.json"}, false},
         {"ForfeitConfirm", "Menu", {"forfeitConfirm.json"}, false},
     };
+    // What each screen's file is told to lack.
+    const std::map<std::string, std::string> parts = {
+        {level, "player spawner"}, {"endgameScene.json", "EndgameManager"},
+        {"SplashScreen.json", "SplashScreenScript"}, {"men2.json", "MenuButtonManager"},
+        {"levelSelectScene.json", "LevelSelectScript"}, {"controls.json", "ControlsScript"},
+        {"options.json", "OptionsScript"}, {"credits.json", "CreditsScript"},
+        {"WIPmenu.json", "PauseButtonManager"}, {"quitScene.json", "QuitButtonManager"},
+        {"menuConfirm.json", "MenuConfirmManager"}, {"forfeitConfirm.json", "ForfeitConfirmManager"},
+    };
     scenes.hooks.startLevel = [this, level] {
         ++levelStarts;
-        return scenes.fullSwitch(level);
+        return scenes.fullSwitch(level, kLevelParts);
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.requested + " over " + row.current + " with " + row.damaged.front() + " damaged");
+    // Each row with its file not loading, then loading without its part.
+    std::vector<std::pair<Row, bool>> cases;
+    for (const bool parses : {false, true})
+        for (const Row& row : rows) cases.push_back({row, parses});
+    for (const auto& [row, parses] : cases) {
+        SCOPED_TRACE(row.requested + " over " + row.current + " with " + row.damaged.front() +
+                     (parses ? " lacking its part" : " damaged"));
         TearDown();
         const SceneHooks hooks = scenes.hooks;
         scenes = SceneManager{};
@@ -254,7 +273,8 @@ TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu
         volumes.clear();
         notices.clear();
         editorResets = musicStarts = 0;
-        damaged = std::set<std::string>(row.damaged.begin(), row.damaged.end());
+        (parses ? lacking : damaged) = std::set<std::string>(row.damaged.begin(), row.damaged.end());
+        (parses ? damaged : lacking).clear();
         round = entity("Round", true, PERSISTONSCENECHANGE);
         ecs.addScript(round, "RoundManager");
         unsigned old = entity("old");
@@ -266,7 +286,9 @@ TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu
         go(row.requested);
         const std::string log = testing::internal::GetCapturedStdout();
 
-        const std::string told = row.damaged.front() + " is damaged" + (row.menu ? "; back to the main menu" : "");
+        const std::string& file = row.damaged.front();
+        const std::string told = file + (parses ? " holds no " + parts.at(file) : " is damaged") +
+                                 (row.menu ? "; back to the main menu" : "");
         EXPECT_EQ(notices, std::vector<std::string>{told});
         EXPECT_EQ(log, told + "\n");
         EXPECT_TRUE(scenes.requestedScene.empty());
@@ -292,7 +314,9 @@ TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu
         EXPECT_EQ(scenes.currentScene, row.current);
         EXPECT_EQ(scenes.previousScene, "before");
         EXPECT_TRUE(active(round));
-        if (row.requested == start) EXPECT_FALSE(scenes.startSceneLoaded);
+        if (row.requested == start) {
+            EXPECT_FALSE(scenes.startSceneLoaded);
+        }
     }
 }
 

@@ -95,7 +95,10 @@ const char* const kRecorderScene = R"({
 TEST_F(TestWorldTest, OneFrameRunsTheHooksInTheEnginesOrder) {
     useOwnContent();
     writeContentFile("recorder.json", kRecorderScene);
-    writeContentFile("credits.json", "{}");  // the scene the recorder asks for
+    // The scene the recorder asks for, with the script that runs it.
+    writeContentFile("credits.json",
+                     R"({"Credits": {"Component: BaseInfo": {"name": "Credits"}, )"
+                     R"("Component: NativeScriptComponent": {"Scripts": [{"CreditsScript": {}}]}}})");
     ASSERT_TRUE(loadSceneFile("recorder.json"));
     std::vector<std::string>& log = FrameRecorder::log;
     getSceneManager()->hooks.clearUndoHistory = [&log] { log.push_back("switch"); };

@@ -25,7 +25,7 @@
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
 #include "game/screen_notice.h"
-#include "game/test_world.h"
+#include "game/match_world.h"
 #include "input/player_slots.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
@@ -35,63 +35,11 @@
 
 namespace {
 
-// One fixed step per frame, exactly: the step length in float, as the clock
-// keeps it, so no frame runs two steps or none.
-constexpr double kMatchFrame = 0.016666668f;
 constexpr int kPadA = 0;
 constexpr int kPadStart = 7;
 
-// The game's output is captured while a match runs; failures are written to
-// standard error as they happen, so they are not captured with it.
-class FailuresToStderr : public testing::EmptyTestEventListener {
-    void OnTestPartResult(const testing::TestPartResult& result) override {
-        if (result.failed())
-            std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",
-                         result.line_number(), result.message());
-    }
-};
-
-class WholeMatchTest : public TestWorld {
+class WholeMatchTest : public MatchWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        testing::UnitTest::GetInstance()->listeners().Append(&failures);
-        ASSERT_TRUE(loadPrefabs(editor.get()));  // as the start-up does
-        captureStdout();
-    }
-    void TearDown() override {
-        testing::UnitTest::GetInstance()->listeners().Release(&failures);
-        TestWorld::TearDown();
-    }
-
-    std::string scene() { return getSceneManager()->currentScene; }
-
-    // Frames until `done` holds; false when `seconds` of game time pass first.
-    bool runUntil(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < int(seconds / kMatchFrame); ++frame) {
-            if (done()) return true;
-            runFrame(kMatchFrame);
-        }
-        return done();
-    }
-    bool reachScene(const std::string& name, double seconds = 5.0) {
-        return runUntil([&] { return scene() == name; }, seconds);
-    }
-    // A key tapped and seen by a fixed step.
-    void press(int key) {
-        tapKey(key);
-        runFrames(2, kMatchFrame);
-    }
-    // Ctrl+Shift held over the frames around the key, as fingers hold them.
-    void debugPress(int key) {
-        holdKey(GLFW_KEY_LEFT_CONTROL);
-        holdKey(GLFW_KEY_LEFT_SHIFT);
-        runFrame(kMatchFrame);
-        press(key);
-        releaseKey(GLFW_KEY_LEFT_SHIFT);
-        releaseKey(GLFW_KEY_LEFT_CONTROL);
-        runFrame(kMatchFrame);
-    }
     void padButton(int pad, int button, bool down) { pads.pads[pad].reading.buttons[button] = down ? 1 : 0; }
     void padPress(int pad, int button) {
         padButton(pad, button, true);
@@ -107,39 +55,11 @@ protected:
         setRequiredInputDevices(4);
     }
 
-    // Splash, main menu ("Game" highlighted), level select ("ZeroHourTower"
-    // highlighted, `levelKey` moves from it, 0 for none) and the level.
-    void startMatch(int levelKey) {
-        switchScene(SceneManager::startSceneName);
-        ASSERT_TRUE(runUntil([] { return true; }, 0.5));
-        press(GLFW_KEY_SPACE);
-        ASSERT_TRUE(reachScene("Menu")) << scene();
-        press(GLFW_KEY_SPACE);
-        ASSERT_TRUE(reachScene("LevelSelect")) << scene();
-        runFrames(30, kMatchFrame);
-        if (levelKey != 0) press(levelKey);
-        press(GLFW_KEY_SPACE);
-        ASSERT_TRUE(reachScene("Game")) << scene();
-    }
-
-    RoundManager* rounds() { return findRoundManager(); }
-    bool fighting() { return scene() == "Game" && getWindow().fightStarted; }
-    void waitForFight() { ASSERT_TRUE(runUntil([&] { return fighting(); }, 8.0)); }
-    // Until the round is counted and the next one (or the end screen) is up.
-    void waitForRoundEnd(int roundsBefore) {
-        ASSERT_TRUE(runUntil(
-            [&] { return scene() == "Endgame" || (rounds() && rounds()->currentRound > roundsBefore); }, 5.0))
-            << scene();
-        runFrame(kMatchFrame);
-    }
     std::array<int, 4> wins() {
         std::array<int, 4> w{};
         for (int k = 0; k < 4; ++k) w[k] = rounds()->records[k].wins;
         return w;
     }
-    std::vector<unsigned> players() { return ecs.GetEntitiesWith<PlayerController>(); }
-
-    FailuresToStderr failures;
     PlayerController::State stateOf(const std::string& name) {
         const unsigned id = entityNamed(name);
         return ecs.GetComponent<PlayerController>(id)->playerState;
@@ -425,24 +345,6 @@ protected:
     // Cut to its first bytes, as the files were.
     void damage(const std::string& file, const std::string& text) { writeContentFile(file, text); }
 
-    // The notice is up and drawn: a line of the picture, not of the world.
-    void expectNotice(const std::string& text) {
-        EXPECT_EQ(shownNotice(), text);
-        runFrame(kMatchFrame);
-        int drawn = 0;
-        for (const TextRequest& line : getRenderer().textQueue) drawn += line.text == text && !line.diagetic;
-        EXPECT_EQ(drawn, 1) << "the notice is not drawn";
-    }
-    // Main menu to the level select, its cards in place.
-    void reachLevelSelect() {
-        switchScene(SceneManager::startSceneName);
-        runFrame(kMatchFrame);
-        press(GLFW_KEY_SPACE);
-        ASSERT_TRUE(reachScene("Menu")) << scene();
-        press(GLFW_KEY_SPACE);
-        ASSERT_TRUE(reachScene("LevelSelect")) << scene();
-        runFrames(30, kMatchFrame);
-    }
     // What a fade changes: every tint of the active entities, and every text
     // colour (with `textRgb` off, only their alpha: the main menu's buttons
     // change colour as they are highlighted).

@@ -1,0 +1,68 @@
+// Looking for a screen's part in a parsed scene file, member by member as the
+// loader reads it.
+#include "game/scene_parts.h"
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "ecs/base_info.h"
+#include "ecs/native_script_component.h"
+#include "reflection/scene_loader.h"
+
+namespace {
+
+std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
+
+// The component type a member of an entity names: "Component: BaseInfo" (the
+// writer's form) and "BaseInfo" both name BaseInfo.
+bool namesComponent(const rapidjson::Value& member, const char* type) {
+    const std::string name = textOf(member);
+    const size_t blank = name.find(' ');
+    return (blank == std::string::npos ? name : name.substr(blank + 1)) == type;
+}
+
+// The component the loader reads for `type`: the first member of that type
+// that is an object. Null when there is none.
+const rapidjson::Value* componentOf(const rapidjson::Value& entity, const char* type) {
+    for (const auto& member : entity.GetObject())
+        if (namesComponent(member.name, type) && member.value.IsObject()) return &member.value;
+    return nullptr;
+}
+
+// Whether the entity's script list attaches the part's script with values it
+// accepts.
+bool runsScript(const rapidjson::Value& entity, const ScenePart& part) {
+    const rapidjson::Value* scripts = componentOf(entity, kScriptListComponent);
+    if (!scripts) return false;
+    const auto list = scripts->FindMember("Scripts");
+    if (list == scripts->MemberEnd() || !list->value.IsArray()) return false;
+    for (const rapidjson::Value& element : list->value.GetArray()) {
+        if (!element.IsObject()) continue;
+        for (const auto& script : element.GetObject())
+            if (textOf(script.name) == part.script && (!part.accepts || part.accepts(script.value)))
+                return true;
+    }
+    return false;
+}
+
+// Whether the entity is one on which the part's script runs: an active one,
+// or for a persistent part a persistent one.
+bool runsOn(const rapidjson::Value& entity, const ScenePart& part) {
+    const rapidjson::Value* json = componentOf(entity, "BaseInfo");
+    if (!json) return false;
+    BaseInfo info;
+    readObject(*json, info);
+    return part.persistent ? info.tag == PERSISTONSCENECHANGE : info.active;
+}
+
+}  // namespace
+
+bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) {
+    if (!scene.IsObject()) return false;
+    for (const auto& member : scene.GetObject()) {
+        if (!member.value.IsObject() || isPrefabName(textOf(member.name))) continue;
+        if (runsOn(member.value, part) && runsScript(member.value, part)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,36 @@
+// What a screen's file must hold to serve its screen: the script that runs
+// it, on an entity that runs it. A file that parses but lacks it (emptied, the
+// script's name misspelt, its entity removed or switched off) would show a
+// screen no key leaves, or a level no player enters; the scene manager
+// refuses it as it refuses a file that does not parse.
+//
+// The file is looked at as the loader will read it: an entity member that is
+// no object or has a prefab's name is not made; of each component only the
+// first that is an object is read; a script list element that is no object
+// is passed over. Scripts run only on an entity with an active BaseInfo; the
+// round's script lives on a persistent entity, which the scene manager
+// switches on in a match, so for it the entity's kind counts instead.
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include <string>
+
+// One thing a screen's file must hold: an entity running `script`.
+struct ScenePart {
+    // The script's registered name.
+    const char* script;
+    // What the player is told the file lacks; the script's name when null.
+    const char* told = nullptr;
+    // On a persistent entity (kept by every switch, active or not) instead of
+    // an active one.
+    bool persistent = false;
+    // Whether the script's values, as the file writes them, make it the part
+    // (a spawner that spawns players); null: any values.
+    bool (*accepts)(const rapidjson::Value& values) = nullptr;
+
+    std::string name() const { return told ? told : script; }
+};
+
+// Whether the parsed scene file `scene` holds `part`.
+bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part);

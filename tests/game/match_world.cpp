@@ -1,0 +1,86 @@
+// The match tests' helpers on the test world.
+#include "game/match_world.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+
+#include "game/screen_notice.h"
+#include "platform/window_record.h"
+#include "reflection/prefabs.h"
+#include "render/opengl_renderer.h"
+
+void FailuresToStderr::OnTestPartResult(const testing::TestPartResult& result) {
+    if (result.failed())
+        std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",
+                     result.line_number(), result.message());
+}
+
+void MatchWorld::SetUp() {
+    TestWorld::SetUp();
+    testing::UnitTest::GetInstance()->listeners().Append(&failures);
+    ASSERT_TRUE(loadPrefabs(editor.get()));  // as the start-up does
+    captureStdout();
+}
+
+void MatchWorld::TearDown() {
+    testing::UnitTest::GetInstance()->listeners().Release(&failures);
+    TestWorld::TearDown();
+}
+
+bool MatchWorld::runUntil(const std::function<bool()>& done, double seconds) {
+    for (int frame = 0; frame < int(seconds / kMatchFrame); ++frame) {
+        if (done()) return true;
+        runFrame(kMatchFrame);
+    }
+    return done();
+}
+
+void MatchWorld::press(int key) {
+    tapKey(key);
+    runFrames(2, kMatchFrame);
+}
+
+void MatchWorld::debugPress(int key) {
+    holdKey(GLFW_KEY_LEFT_CONTROL);
+    holdKey(GLFW_KEY_LEFT_SHIFT);
+    runFrame(kMatchFrame);
+    press(key);
+    releaseKey(GLFW_KEY_LEFT_SHIFT);
+    releaseKey(GLFW_KEY_LEFT_CONTROL);
+    runFrame(kMatchFrame);
+}
+
+void MatchWorld::startMatch(int levelKey) {
+    reachLevelSelect();
+    if (levelKey != 0) press(levelKey);
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(reachScene("Game")) << scene();
+}
+
+void MatchWorld::reachLevelSelect() {
+    switchScene(SceneManager::startSceneName);
+    runFrame(kMatchFrame);
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(reachScene("Menu")) << scene();
+    press(GLFW_KEY_SPACE);
+    ASSERT_TRUE(reachScene("LevelSelect")) << scene();
+    runFrames(30, kMatchFrame);
+}
+
+bool MatchWorld::fighting() { return scene() == "Game" && getWindow().fightStarted; }
+
+void MatchWorld::waitForRoundEnd(int roundsBefore) {
+    ASSERT_TRUE(runUntil([&] { return scene() == "Endgame" || (rounds() && rounds()->currentRound > roundsBefore); },
+                         5.0))
+        << scene();
+    runFrame(kMatchFrame);
+}
+
+void MatchWorld::expectNotice(const std::string& text) {
+    EXPECT_EQ(shownNotice(), text);
+    runFrame(kMatchFrame);
+    int drawn = 0;
+    for (const TextRequest& line : getRenderer().textQueue) drawn += line.text == text && !line.diagetic;
+    EXPECT_EQ(drawn, 1) << "the notice is not drawn";
+}

@@ -1,0 +1,112 @@
+// Looking for a screen's part in a parsed scene file agrees with what the
+// loader makes of the file: each case is loaded into the store too, and the
+// part is held exactly when an entity made from it runs the script (active,
+// or persistent for the round's script; a spawner spawning players).
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "ecs/ecs.h"
+#include "game/level_start.h"
+#include "game/scene_parts.h"
+#include "game/spawner_scripts.h"
+#include "game/test_world.h"
+#include "reflection/scene_loader.h"
+
+namespace {
+
+const ScenePart kCredits{"CreditsScript"};
+const ScenePart kRound{"RoundManager", "persistent RoundManager", true};
+
+// Whether an entity of the store runs the part's script as the part asks.
+bool storeHolds(const ScenePart& part) {
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        ScriptableEntity* script = scripts ? scripts->getScript(part.script) : nullptr;
+        if (!info || !script) continue;
+        if (part.persistent ? info->tag != PERSISTONSCENECHANGE : !info->active) continue;
+        auto* spawner = dynamic_cast<SpawnerScript*>(script);
+        if (part.accepts && !(spawner && spawner->spawnPlayer)) continue;
+        return true;
+    }
+    return false;
+}
+
+std::string info(const std::string& members) { return R"("Component: BaseInfo": {)" + members + "}"; }
+std::string scripts(const std::string& list) { return R"("Component: NativeScriptComponent": {"Scripts": )" + list + "}"; }
+std::string scene(const std::string& entity, const std::string& name = "E") {
+    return "{\"" + name + "\": {" + entity + "}}";
+}
+const std::string kShown = info(R"("name": "E", "active": true)");
+const std::string kCreditsList = scripts(R"([{"CreditsScript": {}}])");
+std::string spawner(const std::string& values) {
+    return scene(kShown + ", " + scripts(R"([{"SpawnerScript": )" + values + "}]"));
+}
+
+struct Case {
+    const char* name;
+    const ScenePart& part;
+    std::string text;
+    bool held;
+};
+
+class SceneParts : public TestWorld {};
+
+TEST_F(SceneParts, APartIsHeldExactlyWhenTheLoaderMakesAnEntityRunningIt) {
+    const Case cases[] = {
+        {"as written", kCredits, scene(kShown + ", " + kCreditsList), true},
+        {"emptied", kCredits, "{}", false},
+        {"misspelt", kCredits, scene(kShown + ", " + scripts(R"([{"CreditsScirpt": {}}])")), false},
+        {"switched off", kCredits, scene(info(R"("active": false)") + ", " + kCreditsList), false},
+        {"switched off by 0", kCredits, scene(info(R"("active": 0)") + ", " + kCreditsList), false},
+        {"on by 1", kCredits, scene(info(R"("active": 1)") + ", " + kCreditsList), true},
+        {"activity not read", kCredits, scene(info(R"("active": "no")") + ", " + kCreditsList), true},
+        {"no BaseInfo", kCredits, scene(kCreditsList), false},
+        {"BaseInfo no object, then off", kCredits,
+         scene(R"("BaseInfo": 5, )" + info(R"("active": false)") + ", " + kCreditsList), false},
+        {"second BaseInfo not read", kCredits,
+         scene(kShown + ", " + info(R"("active": false)") + ", " + kCreditsList), true},
+        {"component named bare", kCredits, scene(kShown + R"(, "NativeScriptComponent": {"Scripts": [{"CreditsScript": {}}]})"),
+         true},
+        {"component misspelt", kCredits,
+         scene(kShown + R"(, "Component: NativeScriptComponnet": {"Scripts": [{"CreditsScript": {}}]})"), false},
+        {"component no object", kCredits, scene(kShown + R"(, "Component: NativeScriptComponent": [])"), false},
+        {"second script list not read", kCredits,
+         scene(kShown + ", " + scripts(R"([{"ControlsScript": {}}])") + ", " + kCreditsList), false},
+        {"list no array", kCredits, scene(kShown + ", " + scripts(R"({"CreditsScript": {}})")), false},
+        {"element no object, then the script", kCredits,
+         scene(kShown + ", " + scripts(R"(["CreditsScript", {"CreditsScript": {}}])")), true},
+        {"values no object", kCredits, scene(kShown + ", " + scripts(R"([{"CreditsScript": 3}])")), true},
+        {"entity no object", kCredits, R"({"E": [1]})", false},
+        {"prefab's name", kCredits, scene(kShown + ", " + kCreditsList, "CreditsPREFAB"), false},
+        {"persistent, off", kRound,
+         scene(info(R"("tag": "PERSISTONSCENECHANGE", "active": false)") + ", " + scripts(R"([{"RoundManager": {}}])")),
+         true},
+        {"persistent by number", kRound, scene(info(R"("tag": 4)") + ", " + scripts(R"([{"RoundManager": {}}])")), true},
+        {"not persistent", kRound, scene(info(R"("tag": "UI")") + ", " + scripts(R"([{"RoundManager": {}}])")), false},
+        {"kind not read", kRound, scene(info(R"("tag": "KEPT")") + ", " + scripts(R"([{"RoundManager": {}}])")),
+         false},
+        {"player spawner", kLevelParts[0], spawner(R"({"spawnPlayer": true, "playerIndex": 2})"), true},
+        {"player spawner by 1", kLevelParts[0], spawner(R"({"spawnPlayer": 1})"), true},
+        {"crate spawner", kLevelParts[0], spawner(R"({"spawnPlayer": false})"), false},
+        {"spawn flag not read", kLevelParts[0], spawner(R"({"spawnPlayer": "true"})"), false},
+        {"spawner values no object", kLevelParts[0], spawner("true"), false},
+        {"player spawner off", kLevelParts[0],
+         scene(info(R"("active": false)") + ", " + scripts(R"([{"SpawnerScript": {"spawnPlayer": true}}])")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearStore();
+        rapidjson::Document document;
+        document.Parse(c.text.c_str());
+        ASSERT_FALSE(document.HasParseError()) << c.text;
+        EXPECT_EQ(sceneHolds(document, c.part), c.held) << c.text;
+        addSceneEntities(document, "case.json");
+        EXPECT_EQ(storeHolds(c.part), c.held) << "the loader makes another thing of " << c.text;
+    }
+}
+
+}  // namespace

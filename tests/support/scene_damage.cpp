@@ -1,0 +1,105 @@
+// The scene file hand edits, made on the parsed file and written back as JSON.
+#include "support/scene_damage.h"
+
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <utility>
+
+namespace support {
+
+namespace {
+
+// The name with two letters swapped, as fingers slip.
+std::string misspelt(std::string name) {
+    std::swap(name[3], name[4]);
+    return name;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The entity's component of that type, null when it has none.
+rapidjson::Value* componentOf(rapidjson::Value& entity, const char* type) {
+    for (auto& member : entity.GetObject())
+        if (endsWith(member.name.GetString(), type) && member.value.IsObject()) return &member.value;
+    return nullptr;
+}
+
+// The entity's script list, null when it has none.
+rapidjson::Value* scriptsOf(rapidjson::Value& entity) {
+    rapidjson::Value* component = componentOf(entity, "NativeScriptComponent");
+    if (!component || !component->HasMember("Scripts") || !(*component)["Scripts"].IsArray()) return nullptr;
+    return &(*component)["Scripts"];
+}
+
+// The values of the script on the entity, null when it does not run it.
+rapidjson::Value* scriptOn(rapidjson::Value& entity, const std::string& script) {
+    rapidjson::Value* scripts = scriptsOf(entity);
+    if (!scripts) return nullptr;
+    for (auto& element : scripts->GetArray()) {
+        auto found = element.FindMember(script.c_str());
+        if (found != element.MemberEnd()) return &found->value;
+    }
+    return nullptr;
+}
+
+// One entity running the script, damaged in place.
+void damageEntity(rapidjson::Value& entity, rapidjson::Value& values, const std::string& script, SceneDamage damage,
+                  rapidjson::Document::AllocatorType& allocator) {
+    if (damage == SceneDamage::EntitySwitchedOff) (*componentOf(entity, "BaseInfo"))["active"] = false;
+    if (damage == SceneDamage::NotPersistent) (*componentOf(entity, "BaseInfo"))["tag"] = "DEFAULT";
+    if (damage == SceneDamage::SpawnsNoPlayer) values["spawnPlayer"] = false;
+    if (damage != SceneDamage::Misspelt) return;
+    for (auto& element : scriptsOf(entity)->GetArray())
+        for (auto& member : element.GetObject())
+            if (script == member.name.GetString()) member.name.SetString(misspelt(script).c_str(), allocator);
+}
+
+}  // namespace
+
+const char* describe(SceneDamage damage) {
+    switch (damage) {
+        case SceneDamage::Emptied: return "emptied";
+        case SceneDamage::Misspelt: return "script name misspelt";
+        case SceneDamage::EntityRemoved: return "script's entity removed";
+        case SceneDamage::EntitySwitchedOff: return "script's entity switched off";
+        case SceneDamage::NotPersistent: return "script's entity not persistent";
+        case SceneDamage::SpawnsNoPlayer: return "spawners made crate spawners";
+    }
+    return "";
+}
+
+std::string damageScene(const std::string& scene, const std::string& script, SceneDamage damage) {
+    if (damage == SceneDamage::Emptied) return "{}";
+    rapidjson::Document document;
+    document.Parse(scene.c_str());
+    EXPECT_TRUE(document.IsObject());
+    if (!document.IsObject()) return scene;
+    int hit = 0;
+    for (auto entity = document.MemberBegin(); entity != document.MemberEnd();) {
+        rapidjson::Value* values = entity->value.IsObject() ? scriptOn(entity->value, script) : nullptr;
+        if (!values) {
+            ++entity;
+            continue;
+        }
+        ++hit;
+        if (damage == SceneDamage::EntityRemoved) {
+            entity = document.EraseMember(entity);
+            continue;
+        }
+        damageEntity(entity->value, *values, script, damage, document.GetAllocator());
+        ++entity;
+    }
+    EXPECT_GT(hit, 0) << "no entity runs " << script;
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    document.Accept(writer);
+    return text.GetString();
+}
+
+}  // namespace support
