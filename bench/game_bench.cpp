@@ -196,12 +196,16 @@ void frame(Engine& e, Split& split) {
     watch.charge(kScripts, false);
     split.sprites += renderer.spriteCount;
     split.quads += renderer.quadCount;
-    renderer.drawBatches();
-    renderer.drawDebugLines();
-    renderer.clearFrame();
+    // OpenGLRenderer::drawScene, timed by part: the see-through sprites and
+    // quads go over the text.
+    renderer.drawSolidBatches();
     watch.charge(kSprites, true);
     drawTextQueue(renderer);
     watch.charge(kText, true);
+    renderer.drawSeeThroughBatches();
+    renderer.drawDebugLines();
+    renderer.clearFrame();
+    watch.charge(kSprites, true);
     post->resolveScene();
     watch.charge(kResolve, true);
     glUseProgram(renderer.mainShader);

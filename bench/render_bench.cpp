@@ -255,12 +255,16 @@ void BM_EffectsFrame(benchmark::State& state) {
             r.textQueue.push_back({"Player " + std::to_string(line) + " wins the round!",
                                    0.0f, 300.0f - 50.0f * float(line), 0.4f, true, line % 2 == 0,
                                    {1, 1, 1, 1}, {0, 0, 0, 1}, 2.0f, TextFonts(line % 3)});
-        r.drawBatches();
-        r.drawDebugLines();
-        r.clearFrame();
+        // OpenGLRenderer::drawScene, timed by pass: the see-through sprites
+        // and quads go over the text.
+        r.drawSolidBatches();
         clock.charge(kSpritesPass);
         drawTextQueue(r);
         clock.charge(kTextPass);
+        r.drawSeeThroughBatches();
+        r.drawDebugLines();
+        r.clearFrame();
+        clock.charge(kSpritesPass);
         r.postProcessor->resolveScene();
         glBindFramebuffer(GL_FRAMEBUFFER, window.framebuffer);
         clock.charge(kResolvePass);

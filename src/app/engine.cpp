@@ -114,8 +114,8 @@ void Engine::drawFrame() {
     if (postProcess) post->beginScene();
 
     renderer.setProjection();
-    renderer.drawBatches();
-    renderer.drawDebugLines();
+    // Queued text is drawn only into the post processor's scene.
+    renderer.drawScene(postProcess);
     renderer.clearFrame();
 
     if (postProcess) finishEffectFrame(renderer);

@@ -32,6 +32,7 @@
 #include "ecs/ecs.h"
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
+#include "editor/layout_file.h"
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "game/screen_notice.h"
@@ -141,11 +142,14 @@ void Editor::init(GLFWwindow* window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    // The GUI writes its layout and log here but does not make the folder.
+    // The layout file and the GUI's log go here; neither writer makes the folder.
     std::error_code ignored;
     std::filesystem::create_directories("bin/data", ignored);
-    io.IniFilename = "bin/data/imgui.ini";
+    // The GUI opens no layout file of its own: a FIFO there would hold up its
+    // first frame for good. The layout goes through layout_file.h instead.
+    io.IniFilename = nullptr;
     io.LogFilename = "bin/data/imgui_log.txt";
+    loadEditorLayout(kEditorLayoutFile);
     ImGui::StyleColorsDark();
     // The back end chains to the engine's input callbacks installed before it.
     ImGui_ImplGlfw_InitForOpenGL(window, true);
@@ -157,9 +161,11 @@ void Editor::init(GLFWwindow* window) {
 
 void Editor::shutdown() {
     if (!ImGui::GetCurrentContext()) return;
+    // Windows move only in a frame: an editor never shown leaves the file be.
+    if (ImGui::GetFrameCount() > 0) saveEditorLayout(kEditorLayoutFile);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext();  // saves the layout file
+    ImGui::DestroyContext();
 }
 
 void Editor::update() {
@@ -172,6 +178,7 @@ void Editor::update() {
     ImGui_ImplGlfw_NewFrame();
     drawFrame();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    saveEditorLayoutWhenAsked(kEditorLayoutFile);
 }
 
 void Editor::runFrame() {

@@ -31,17 +31,20 @@ public:
     // Without an engine (tests and tools): `engine` stays null.
     Editor(Engine* engine, OpenGLRenderer* renderer);
 
-    // GUI start-up: context, layout files, style, back ends, font, default
-    // scene file name, and the logic graph's default nodes.
+    // GUI start-up: context, the layout read from its file (layout_file.h),
+    // style, back ends, font, default scene file name, and the logic graph's
+    // default nodes.
     void init(GLFWwindow* window);
-    // Writes the layout file and ends the back ends and the GUI context.
+    // Writes the layout file (when the editor was ever shown) and ends the
+    // back ends and the GUI context.
     void shutdown();
-    // One GUI frame over the finished picture, when the window has focus.
+    // One GUI frame over the finished picture, when the window has focus;
+    // then the layout file is written when the GUI asks for it.
     void update();
     // Everything of one editor frame between the back ends' frames: the font
     // size, the hot keys and picking on the previous frame's input, then
-    // NewFrame, the menus
-    // and windows, the gizmo, and Render. Needs a GUI context only.
+    // NewFrame, the menus and windows, the gizmo, and Render. Needs a GUI
+    // context only; the layout file is left to `update`.
     void runFrame();
 
     // Scene switch: drop the selection, reload the prefabs unless

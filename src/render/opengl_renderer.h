@@ -3,7 +3,8 @@
 // (model matrix, texture index, sheet frame, uv scale, colour, tint, flags) to
 // plain arrays; `drawBatches` uploads each array once and issues the sprites and
 // then the quads as indirect draws (see-through ones last, farthest first:
-// draw_plan.h), `drawDebugLines` the debug lines.
+// draw_plan.h), `drawDebugLines` the debug lines. A frame's text is drawn
+// before the see-through ones (`drawScene`), so that they blend over it too.
 //
 // Textures are reached by their index in the registry (`textureIDs`, index 0
 // also for an unknown name, 999 for none). Each draw binds up to
@@ -169,8 +170,22 @@ public:
     // oneTextureShader; leaves mainShader current.
     void uploadView();
 
-    // Uploads the stored view, then draws the frame's sprites and quads.
+    // Uploads the stored view, then draws the frame's sprites and quads:
+    // drawSolidBatches, then drawSeeThroughBatches.
     void drawBatches();
+    // Uploads the stored view, plans the frame's sprites and quads
+    // (draw_plan.h) and draws all but the see-through ones.
+    void drawSolidBatches();
+    // Draws the see-through sprites and quads the last drawSolidBatches
+    // planned, over everything drawn since, once: a see-through sprite in
+    // front of text (a fading cover, a notice's fading band) blends over the
+    // text as it blends over the sprites.
+    void drawSeeThroughBatches();
+    // The frame's picture in drawing order: the solid batches, the queued
+    // text when `withText` (it lies among the sprites, behind the
+    // see-through ones in front of it), the see-through batches, the debug
+    // lines.
+    void drawScene(bool withText);
     void drawDebugLines();
     // Empties the per-instance lists and zeroes the counts (end of a frame).
     void clearFrame();
@@ -188,6 +203,8 @@ private:
                               bool integer, int stride);
     void loadTextureBatch(AssetLibrary& library);
     void drawInstances(uint32_t commandIndex, const TextureBatch& batch, unsigned int& program);
+    void planBatches();
+    void drawBatchRange(size_t first, size_t end);
     void reportOverflow(const char* what);
     void planFrame(uint32_t count, uint32_t sprites);
     void uploadPlanned(uint32_t count);
@@ -207,6 +224,8 @@ private:
     enum class DrawState : uint8_t { Opaque, Blended, SeeThrough };
     static DrawState stateOf(const DrawRun& run);
     std::vector<DrawState> batchStates_;  // per batch
+    // The first see-through batch not yet drawn (batches_.size(): none).
+    size_t seeThroughFrom_ = 0;
     size_t commandCapacity_ = 0;
     bool overflowReported_ = false;
 };

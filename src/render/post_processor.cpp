@@ -11,7 +11,6 @@
 #include "platform/window_record.h"
 #include "render/opengl_renderer.h"
 #include "render/render_state.h"
-#include "render/text_renderer.h"
 
 namespace {
 
@@ -200,7 +199,6 @@ void PostProcessor::render(PassDepth depth) {
 
 void finishEffectFrame(OpenGLRenderer& renderer) {
     PostProcessor* post = renderer.postProcessor;
-    drawTextQueue(renderer);
     post->resolveScene();
     glUseProgram(renderer.mainShader);
     post->render(PassDepth::Ignored);

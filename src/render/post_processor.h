@@ -7,12 +7,11 @@
 //   updateTimers(dt)   count the effect timers down (also with it off)
 //   beginScene()       save the window viewport and framebuffer, bind and
 //                      clear the multisampled framebuffer at 1280x720
-//   ... scene draws ...
-//   ... text draws (in front of every sprite, see text_renderer.h) ...
+//   ... scene draws, the text among them (OpenGLRenderer::drawScene) ...
 //   resolveScene()     blit into `sceneTexture`, rebind the window framebuffer
 //                      and its viewport
 //   render()           advance the clock, upload the switches, draw the quad
-// `finishEffectFrame` does the last three in that order: text lies in the
+// `finishEffectFrame` does the last two in that order. Text lies in the
 // scene, so the effects shake, blur and invert a HUD plate and its number
 // together. The window then holds nothing but its clear, so the game's pass
 // paints the viewport without a depth test (`PassDepth::Ignored`) and the
@@ -131,7 +130,7 @@ public:
     explicit TextProcessor(unsigned int program);
 };
 
-// Ends a frame drawn into the renderer's post processor: the queued text goes
-// into the scene, the scene is resolved and the screen-effect pass paints it
+// Ends a frame drawn into the renderer's post processor, its text among the
+// scene's draws: the scene is resolved and the screen-effect pass paints it
 // over the window. Needs the scene begun with `beginScene`.
 void finishEffectFrame(OpenGLRenderer& renderer);

@@ -8,6 +8,7 @@
 #include "render/opengl_renderer.h"
 #include "render/draw_plan.h"
 #include "render/shader_program.h"
+#include "render/text_renderer.h"
 #include "platform/content_path.h"
 
 static const uint16_t quadIndices[6] = {0, 1, 3, 1, 2, 3};
@@ -241,7 +242,7 @@ OpenGLRenderer::DrawState OpenGLRenderer::stateOf(const DrawRun& run) {
 // blended without coverage (which would weigh them by their alpha twice) and
 // without writing depth. The frame's other draws (lines, text) and the next
 // frame's depth clear expect blending, coverage and depth writes on, and
-// `drawBatches` leaves them so.
+// every draw of batches leaves them so.
 static void setDrawState(bool blend, bool coverage, bool depthWrites) {
     if (blend) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
@@ -251,6 +252,11 @@ static void setDrawState(bool blend, bool coverage, bool depthWrites) {
 }
 
 void OpenGLRenderer::drawBatches() {
+    drawSolidBatches();
+    drawSeeThroughBatches();
+}
+
+void OpenGLRenderer::drawSolidBatches() {
     uploadView();
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -264,8 +270,33 @@ void OpenGLRenderer::drawBatches() {
     const uint32_t sprites = std::min(uint32_t(std::max(spriteCount, 0)), count);
     planFrame(count, sprites);
     uploadPlanned(count);
+    planBatches();
 
-    // Slots and batches per run, over the instances in drawing order.
+    // The see-through batches come last (draw_plan.h).
+    seeThroughFrom_ = batches_.size();
+    while (seeThroughFrom_ > 0 && batchStates_[seeThroughFrom_ - 1] == DrawState::SeeThrough) --seeThroughFrom_;
+    drawBatchRange(0, seeThroughFrom_);
+}
+
+void OpenGLRenderer::drawSeeThroughBatches() {
+    if (seeThroughFrom_ >= batches_.size()) return;
+    // What was drawn in between (the text) bound its own vertex array and program.
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer);
+    drawBatchRange(seeThroughFrom_, batches_.size());
+    seeThroughFrom_ = batches_.size();  // drawn once a frame
+}
+
+void OpenGLRenderer::drawScene(bool withText) {
+    drawSolidBatches();
+    if (withText) drawTextQueue(*this);
+    drawSeeThroughBatches();
+    drawDebugLines();
+}
+
+// Slots and batches per run, over the instances in drawing order, and the
+// batches' commands in the indirect buffer.
+void OpenGLRenderer::planBatches() {
     const bool submitted = plan_.inSubmittedOrder;
     const uint32_t* indices = submitted ? textureIndices.data() : staged_.textureIndices.data();
     const uint32_t* flags = submitted ? instanceFlags.data() : staged_.flags.data();
@@ -285,9 +316,14 @@ void OpenGLRenderer::drawBatches() {
         drawCommands.push_back({6, batch.count, 0, 0, batch.first});
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer);
     upload(indirectBuffer, drawCommands, drawCommands.size());
+}
+
+// Draws batches [first, end), each in its state; starts from, and ends in,
+// the state the frame's other draws expect, with mainShader current.
+void OpenGLRenderer::drawBatchRange(size_t first, size_t end) {
     DrawState state = DrawState::Blended;
-    unsigned int program = mainShader;
-    for (size_t k = 0; k < batches_.size(); ++k) {
+    unsigned int program = 0;  // none assumed current
+    for (size_t k = first; k < end; ++k) {
         if (batchStates_[k] != state) {
             state = batchStates_[k];
             setDrawState(state != DrawState::Opaque, state == DrawState::Blended, state != DrawState::SeeThrough);

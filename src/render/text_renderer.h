@@ -198,6 +198,6 @@ TextRenderer* usableTextRenderer(const OpenGLRenderer& renderer, TextFonts font)
 void rasteriseRendererFontsAhead();
 
 // Draws every queued request in order with `textShader`, on the framebuffer
-// and viewport that are bound (the scene's, in `finishEffectFrame`),
+// and viewport that are bound (the scene's, in `OpenGLRenderer::drawScene`),
 // with a single upload of all their glyph quads.
 void drawTextQueue(OpenGLRenderer& renderer);

@@ -1,14 +1,18 @@
 // A notice as a player sees it, in the levels' window (level_frames.h): over
 // the level select, whose title stands along the top, the notice's band
-// hides the title under it and its line reads on the band. The frames are
-// kept in <build folder>/notice_frames/ for review.
+// hides the title under it and its line reads on the band; as the band fades
+// the title comes up through it. The frames are kept in
+// <build folder>/notice_frames/ for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/engine.h"
+#include "game/game_state.h"
 #include "game/scene_manager.h"
 #include "game/screen_notice.h"
 #include "levels/level_frames.h"
@@ -68,6 +72,35 @@ TEST_F(NoticeFrame, TheBandHidesTheTitleUnderItAndTheLineReadsOnIt) {
     const Picture shown = draw("level_select_notice.png");
     EXPECT_EQ(countOnBand(shown, white), 0) << "the title shows through the notice's band";
     EXPECT_GT(countOnBand(shown, noticeYellow), 200) << "the notice's line does not show";
+}
+
+// In its last half second the notice fades out, its band with it: the title
+// under the band comes up through it as the band goes, no longer whole at
+// once. Half way through that half second the title's fill shows half bright.
+TEST_F(NoticeFrame, AsTheBandFadesTheTitleUnderItComesUpThroughIt) {
+    getRenderer().postProcessingEnabled = true;
+    LevelFrames frames(*engine);
+    scenes->requestScene("LevelSelect");
+    ASSERT_TRUE(frames.run(false));
+    for (int i = 0; i < 90; ++i) frames.run(false);
+    const Picture plain = draw("level_select.png");
+    std::vector<std::pair<int, int>> title;  // the title's fill under the band
+    for (int y = 0; y < kBandRows; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            if (white(plain.at(x, y))) title.push_back({x, y});
+    ASSERT_GT(title.size(), 200u) << "no title along the top";
+
+    showNotice("ZeroHourTower.json is not valid JSON (Invalid value at offset 10)");
+    game_state::notice.timeLeft = 0.25f;  // half of its last half second
+    const Picture fading = draw("level_select_notice_fading.png");
+    int whole = 0;
+    double brightness = 0.0;
+    for (const auto& [x, y] : title) {
+        whole += white(fading.at(x, y)) ? 1 : 0;
+        brightness += std::max({fading.at(x, y)[0], fading.at(x, y)[1], fading.at(x, y)[2]});
+    }
+    EXPECT_EQ(whole, 0) << "the title shows whole through the fading band";
+    EXPECT_NEAR(brightness / double(title.size()), 0.5 * 255.0, 40.0) << "the title does not come up half way";
 }
 
 }  // namespace

@@ -36,8 +36,6 @@ TEST(EditorStart, EndsWithTheDefaultLogicGraphAndWritesNoNodeEditorSettings) {
     EXPECT_EQ(logicGraph->nextId, 7);
     EXPECT_FALSE(std::filesystem::exists("Simple.json"));
 
-    // Leave no layout file behind in the repository.
-    ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
