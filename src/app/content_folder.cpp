@@ -1,6 +1,7 @@
 // Looking at bin/content before anything is loaded: the folder is there, can
 // be listed, holds a start scene that opens for reading, a main menu that
-// loads, and a prefab file that loads and holds the player prefabs.
+// loads, a prefab file that loads and holds the player prefabs, and a texture
+// batch that lists a texture.
 #include "app/content_folder.h"
 
 #include <unistd.h>
@@ -9,12 +10,16 @@
 #include <limits>
 #include <system_error>
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include "game/scene_manager.h"
 #include "game/spawner_scripts.h"
 #include "platform/content_file.h"
 #include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
+#include "render/opengl_renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +86,35 @@ std::string prefabProblem(const fs::path& content) {
     return "";
 }
 
+// How the JSON parser's error reads in a line: "Invalid value at offset 5".
+std::string parseError(const rapidjson::Document& document) {
+    std::string message = rapidjson::GetParseError_En(document.GetParseError());
+    if (!message.empty() && message.back() == '.') message.pop_back();
+    return message + " at offset " + std::to_string(document.GetErrorOffset());
+}
+
+// What keeps the texture batch from giving the game a texture, as far as its
+// text tells (whether its pictures load is told once they are loaded); empty
+// when nothing does. Without a texture every sprite would be drawn blank. It
+// is read as the asset library reads it, without printing anything.
+std::string textureBatchProblem(const fs::path& content) {
+    const std::string name = fs::path(defaultTextureBatchFile).lexically_relative(kContentFolder).string();
+    std::error_code error;
+    if (fs::status(content / name, error).type() == fs::file_type::not_found)
+        return " lacks the texture batch \"" + name + "\"";
+    const std::string file = " holds a texture batch \"" + name + "\" that ";
+    std::string text;
+    if (const FileProblem unread = readContentFile((content / name).string(), kJsonFileLimit, text))
+        return file + "cannot be read (" + unread.text() + ")";
+    rapidjson::Document batch;
+    batch.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (batch.HasParseError()) return file + "is not valid JSON (" + parseError(batch) + ")";
+    if (!batch.IsArray()) return file + "holds no JSON array";
+    for (const rapidjson::Value& element : batch.GetArray())
+        if (element.IsObject()) return "";
+    return file + "lists no texture";
+}
+
 // What keeps the main menu's file from loading; empty when it loads. Every
 // screen leads back to the menu, and every switch that cannot be made out of
 // a finished round goes there: without it the splash would be the game's
@@ -111,7 +145,9 @@ std::string contentProblem(const fs::path& content) {
     if (!opens(content / scene, problem))
         return " holds the start scene \"" + scene + "\" but cannot read it (" + problem.text() + ")";
     const std::string menu = menuProblem(content);
-    return menu.empty() ? prefabProblem(content) : menu;
+    if (!menu.empty()) return menu;
+    const std::string prefabs = prefabProblem(content);
+    return prefabs.empty() ? textureBatchProblem(content) : prefabs;
 }
 
 }  // namespace

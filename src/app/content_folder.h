@@ -2,9 +2,10 @@
 // the working folder. Started from another folder, or with a folder that is
 // empty or cannot be read, the program would try every shader, font and batch
 // in turn and print a line for each; with a main menu that does not load the
-// splash would be the last screen, and with a prefab file that does not load,
-// or lacks the player prefabs, no player would ever appear. The start-up
-// looks at the folder first and stops with one line when it cannot serve.
+// splash would be the last screen, with a prefab file that does not load, or
+// lacks the player prefabs, no player would ever appear, and with a texture
+// batch that lists no texture every sprite would be blank. The start-up looks
+// at the folder first and stops with one line when it cannot serve.
 #pragma once
 
 #include <string>
@@ -12,8 +13,9 @@
 // The line to print when the working folder's bin/content cannot serve the
 // game: it is missing or no folder, cannot be listed, lacks the start scene,
 // the start scene cannot be read, the main menu's file is missing or does
-// not load, or the prefab file is missing, does not load or lacks the player
-// prefabs. The line names the folder by its full path and what is wrong.
-// Empty when the folder lists, its start scene opens, its main menu loads
-// and its prefab file serves.
+// not load, the prefab file is missing, does not load or lacks the player
+// prefabs, or the texture batch is missing, cannot be read, is not a JSON
+// array or lists no texture. The line names the folder by its full path and
+// what is wrong. Empty when the folder lists, its start scene opens, its main
+// menu loads, its prefab file serves and its texture batch lists a texture.
 std::string contentFolderProblemLine();

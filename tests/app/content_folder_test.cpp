@@ -1,7 +1,7 @@
 // The game started with a content folder that cannot serve: missing (started
 // from another folder), no folder, empty, without the start scene, not
-// readable by the user, or with a prefab file that does not load or lacks
-// the player prefabs. Each gives one line naming the folder it looked in by
+// readable by the user, with a prefab file that does not load or lacks the
+// player prefabs, or with a texture batch that lists no texture. Each gives one line naming the folder it looked in by
 // its full path and what is wrong, exit code 1, and nothing loaded before
 // (no other line).
 #include <gtest/gtest.h>
@@ -181,6 +181,33 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
         {"array", "[]", file + "that holds no JSON object"},
         {"too_deep", std::string(300, '[') + std::string(300, ']'), file + "that is nested deeper than 256 levels"},
     });
+}
+
+// The shipped content with a texture batch that cannot give the game any
+// texture: every sprite would be drawn blank (a white screen), with not even
+// a line for an empty list. The start stops with one line naming the file
+// and why, before a window opens; the batch is looked at only once the
+// prefab file serves.
+TEST(ContentFolder, ATextureBatchThatListsNoTextureGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_texture_batch_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = fs::canonical(temp.path);
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path batch = root / "bin" / "content" / "textures" / "texturebatch.json";
+    const std::string file = " holds a texture batch \"textures/texturebatch.json\" ";
+    expectEachFileCase(root, batch, {
+        {"missing", "", " lacks the texture batch \"textures/texturebatch.json\""},
+        {"not_json", "<textures>", file + "that is not valid JSON (Invalid value at offset 0)"},
+        {"cut_short", R"([{"ID": "white", "Path": )", file + "that is not valid JSON (Invalid value at offset 25)"},
+        {"object", "{}", file + "that holds no JSON array"},
+        {"string", R"("white.png")", file + "that holds no JSON array"},
+        {"empty_list", "[]", file + "that lists no texture"},
+        {"no_object", R"([1, "white", [], null])", file + "that lists no texture"},
+    });
+    fs::remove(batch);
+    fs::create_directory(batch);
+    expectOneLineAndExitCodeOne(root, file + "that cannot be read (not a regular file)", "timeout 60 ");
 }
 
 // Sets `prefix` to what runs a command without the rights to read a file
