@@ -16,13 +16,8 @@ SOURCE="$2"
 CASES="$3"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# A sanitizer build keeps Mesa's software driver loaded (see window_session.sh).
-DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-PRELOAD="${LD_PRELOAD:-}"
-if ldd "$BIN" 2>/dev/null | grep -q libasan && [ -e "$DRIVER" ]; then
-  PRELOAD="$DRIVER"
-  export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
-fi
+# The driver a sanitizer build keeps loaded: PRELOAD.
+source "$(dirname "$0")/driver_preload.sh"
 for dir in "$CASES"/*/; do
   name=$(basename "$dir")
   rm -rf "$WORK/bin"

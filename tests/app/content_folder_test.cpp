@@ -107,9 +107,6 @@ TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne
     }
 }
 
-// The shipped content with a prefab file that does not load, or lacks the
-// player prefabs: no player would ever appear and no round could end. The
-// start stops with one line naming the file and why, before a window opens.
 // A content file the start looks at, in turn written with each case's text
 // (none: the file is gone), and the start then told about it in one line.
 struct FileCase {
@@ -127,12 +124,21 @@ void expectEachFileCase(const fs::path& root, const fs::path& file, const std::v
     }
 }
 
+// The root of a copy of the shipped bin/ made in `temp`.
+fs::path copyOfShippedBin(const support::TempFolder& temp) {
+    const fs::path root = fs::canonical(temp.path);
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    return root;
+}
+
+// The shipped content with a prefab file that does not load, or lacks the
+// player prefabs: no player would ever appear and no round could end. The
+// start stops with one line naming the file and why, before a window opens.
 TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_prefabs_");
     ASSERT_FALSE(temp.path.empty());
-    const fs::path root = fs::canonical(temp.path);
-    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path root = copyOfShippedBin(temp);
     const fs::path prefabs = root / "bin" / "content" / "prefab.json";
     rapidjson::Document shipped;
     shipped.Parse(support::readFile(prefabs).c_str());
@@ -170,8 +176,7 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_menu_");
     ASSERT_FALSE(temp.path.empty());
-    const fs::path root = fs::canonical(temp.path);
-    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path root = copyOfShippedBin(temp);
     const fs::path content = root / "bin" / "content";
     writeFile(content / "prefab.json", "{");  // told only after the menu
     const std::string file = " holds a main menu \"men2.json\" ";
@@ -186,14 +191,12 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
 // The shipped content with a texture batch that cannot give the game any
 // texture: every sprite would be drawn blank (a white screen), with not even
 // a line for an empty list. The start stops with one line naming the file
-// and why, before a window opens; the batch is looked at only once the
-// prefab file serves.
+// and why, before a window opens.
 TEST(ContentFolder, ATextureBatchThatListsNoTextureGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_texture_batch_");
     ASSERT_FALSE(temp.path.empty());
-    const fs::path root = fs::canonical(temp.path);
-    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path root = copyOfShippedBin(temp);
     const fs::path batch = root / "bin" / "content" / "textures" / "texturebatch.json";
     const std::string file = " holds a texture batch \"textures/texturebatch.json\" ";
     expectEachFileCase(root, batch, {
