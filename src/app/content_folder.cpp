@@ -1,7 +1,8 @@
 // Looking at bin/content before anything is loaded: the folder is there, can
 // be listed, holds a start scene that opens for reading, a start scene and a
-// main menu that load and hold their screens' scripts, and a prefab file that
-// loads and holds the player prefabs.
+// main menu that load and hold their screens' scripts, a prefab file that
+// loads and holds the player prefabs, and a texture batch that lists a
+// texture.
 #include "app/content_folder.h"
 
 #include <unistd.h>
@@ -10,12 +11,16 @@
 #include <limits>
 #include <system_error>
 
+#include <rapidjson/document.h>
+
+#include "assets/json_read.h"
 #include "game/scene_manager.h"
 #include "game/spawner_scripts.h"
 #include "platform/content_file.h"
 #include "platform/content_path.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
+#include "render/opengl_renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +87,28 @@ std::string screenProblem(const fs::path& content, const std::string& name, cons
     return "";
 }
 
+// What keeps the texture batch from giving the game a texture, as far as its
+// text tells (whether its pictures load is told once they are loaded); empty
+// when nothing does. Without a texture every sprite would be drawn blank. It
+// is read as the asset library reads it, without printing anything.
+std::string textureBatchProblem(const fs::path& content) {
+    const std::string name = fs::path(defaultTextureBatchFile).lexically_relative(kContentFolder).string();
+    std::error_code error;
+    if (fs::status(content / name, error).type() == fs::file_type::not_found)
+        return " lacks the texture batch \"" + name + "\"";
+    const std::string file = " holds a texture batch \"" + name + "\" that ";
+    std::string text;
+    if (const FileProblem unread = readContentFile((content / name).string(), kJsonFileLimit, text))
+        return file + "cannot be read (" + unread.text() + ")";
+    rapidjson::Document batch;
+    batch.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (batch.HasParseError()) return file + "is not valid JSON (" + jsonParseFailure(batch) + ")";
+    if (!batch.IsArray()) return file + "holds no JSON array";
+    for (const rapidjson::Value& element : batch.GetArray())
+        if (element.IsObject()) return "";
+    return file + "lists no texture";
+}
+
 // The folder the game is started from holds this one: "bin/".
 std::string topFolder() { return fs::path(kContentFolder).begin()->string() + "/"; }
 
@@ -104,7 +131,9 @@ std::string contentProblem(const fs::path& content) {
         return " holds the start scene \"" + scene + "\" but cannot read it (" + problem.text() + ")";
     std::string screen = screenProblem(content, scene, "start scene");
     if (screen.empty()) screen = screenProblem(content, SceneManager::menuSceneFile, "main menu");
-    return screen.empty() ? prefabProblem(content) : screen;
+    if (!screen.empty()) return screen;
+    const std::string prefabs = prefabProblem(content);
+    return prefabs.empty() ? textureBatchProblem(content) : prefabs;
 }
 
 }  // namespace

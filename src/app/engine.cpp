@@ -81,7 +81,7 @@ Engine::Engine(const EngineStartup& startup) {
     for (const auto* step : {&startup.createAudio, &startup.initRenderer, &startup.installInput,
                              &startup.loadBatches, &startup.initEcs, &startup.initEditor,
                              &startup.loadPrefabs, &startup.startScene}) {
-        if (*step) (*step)(*this);
+        if (*step && !startFailed) (*step)(*this);
     }
     --constructing;
 }

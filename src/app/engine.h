@@ -51,8 +51,9 @@ public:
     std::shared_ptr<AssetLibrary> assetLibrary;
 
     FrameClock clock;
-    // Set by the start-up when the start scene could not be loaded: nothing
-    // could ever be shown, so the program ends (with a failure code).
+    // Set by a start-up step when nothing could ever be shown (the renderer
+    // cannot draw, the start scene could not be loaded): the steps after it
+    // do not run, and the program ends with a failure code.
     bool startFailed = false;
 };
 

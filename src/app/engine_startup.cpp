@@ -1,7 +1,8 @@
 // The real start-up steps of the running program: the window's cursor and
 // input callbacks, the asset library's texture, sound and texture-name makers,
 // the batches, the store's registrations, the editor, the prefabs, and the
-// services wired to each other (app/service_wiring.h).
+// services wired to each other (app/service_wiring.h). A renderer that cannot
+// draw, or a start scene that does not load, ends the start in one line.
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
@@ -38,7 +39,12 @@ EngineStartup realStartup() {
         library.setDefaultMaker(ASSET_TEXTURE, makeDefaultTexture);
         library.setTextureLookup([](const std::string& name) { return getRenderer().getTextureID(name); });
         setParticleAssetLibrary(&library);
-        getRenderer().init(library);
+        // Without its programs or any texture the game cannot draw a thing.
+        const std::string cannotDraw = getRenderer().init(library);
+        if (!cannotDraw.empty()) {
+            std::fprintf(stderr, "%s; the game ends\n", cannotDraw.c_str());
+            e.startFailed = true;
+        }
     };
     s.installInput = [](Engine&) {
         GLFWwindow* window = getWindow().glfwWindow;

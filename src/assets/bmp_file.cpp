@@ -37,18 +37,18 @@ struct BmpLayout {
 // negative height.
 bool readLayout(const std::vector<unsigned char>& bytes, BmpLayout& layout) {
     if (bytes.size() < 30 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    int w = 0, h = 0;
-    long long pixels = 0;
-    if (!declaredPixels(bytes, w, h, pixels) || pixels <= 0 || pixels > kMaxImagePixels) return false;
+    DeclaredSize size;
+    if (!declaredSize(bytes, size).empty() || size.width <= 0 || size.pixels <= 0 || size.pixels > kMaxImagePixels)
+        return false;
     layout.headerSize = readLe(bytes, 14, 4);
     const bool infoHeader = layout.headerSize >= 40;
     layout.bits = readLe(bytes, infoHeader ? 28 : 24, 2);
     if (!bitsDecoded(layout.bits)) return false;
     layout.offset = readLe(bytes, 10, 4);
     layout.headerEnd = 14 + uint64_t(layout.headerSize);
-    layout.width = w;
-    layout.rows = std::llabs(h);
-    layout.rowBytes = (uint64_t(w) * layout.bits + 31) / 32 * 4;
+    layout.width = size.width;
+    layout.rows = std::llabs(size.height);
+    layout.rowBytes = (uint64_t(size.width) * layout.bits + 31) / 32 * 4;
     return true;
 }
 

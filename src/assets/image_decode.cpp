@@ -37,25 +37,29 @@ bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, P
     return true;
 }
 
-// Refuses, before decoding, an image whose header declares more pixels than
-// kMaxImagePixels: a few bytes of header could otherwise make the decoder
-// claim gigabytes. A header the decoder cannot read is left to the decoding.
-bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
-    int w = 0, h = 0;
-    long long pixels = 0;
-    if (!declaredPixels(bytes, w, h, pixels) || pixels <= kMaxImagePixels) return true;
-    return passes(path,
-                  "is " + std::to_string(w) + " by " + std::to_string(std::llabs(h)) + " pixels, above the limit of " +
-                      std::to_string(kMaxImagePixels) + " pixels",
-                  problems);
-}
-
 // The decoder's reason for not decoding, never empty. It keeps one per
 // thread, left from an earlier call when it decoded a picture of no pixels.
 std::string decoderReason(bool noPixels) {
     if (noPixels) return "no pixels";
     const char* reason = stbi_failure_reason();
     return reason && *reason ? reason : "no reason given";
+}
+
+// Refuses, before decoding, an image whose size cannot be read or whose
+// header declares more pixels than kMaxImagePixels: a few bytes of header
+// could otherwise make the decoder claim gigabytes.
+bool withinPixelLimit(const std::string& path, const std::vector<unsigned char>& bytes, Problems& problems) {
+    DeclaredSize size;
+    const std::string unreadable = declaredSize(bytes, size);
+    if (!unreadable.empty()) {
+        problems.push_back(notLoaded(path, unreadable));
+        return false;
+    }
+    if (size.pixels <= kMaxImagePixels) return true;
+    return passes(path,
+                  "is " + std::to_string(size.width) + " by " + std::to_string(std::llabs(size.height)) +
+                      " pixels, above the limit of " + std::to_string(kMaxImagePixels) + " pixels",
+                  problems);
 }
 
 // Colours a palette picture of `pixels` pixels that the decoder made of its
@@ -97,22 +101,29 @@ std::string notLoaded(const std::string& path, const std::string& why) {
 // does.
 void DecodedImage::Free::operator()(unsigned char* pixels) const { std::free(pixels); }
 
-bool declaredPixels(const std::vector<unsigned char>& bytes, int& width, int& height, long long& pixels) {
-    int channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
-        width <= 0)
-        return false;
-    pixels = static_cast<long long>(width) * std::llabs(height);
-    return true;
+std::string declaredSize(const std::vector<unsigned char>& bytes, DeclaredSize& size) {
+    if (isPng(bytes)) {
+        uint32_t width = 0, height = 0;
+        const std::string unreadable = pngDeclaredSize(bytes, width, height);
+        if (!unreadable.empty()) return "its size cannot be read: " + unreadable;
+        size = {width, height, static_cast<long long>(width) * height};
+        return "";
+    }
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
+        return "not a picture the decoder reads (" + decoderReason(false) + ")";
+    size = {width, height, static_cast<long long>(width) * std::llabs(height)};
+    return "";
 }
 
 DecodedImage decodeImage(const std::string& path) {
     DecodedImage image;
     std::vector<unsigned char> bytes;
     PngPalette palette;
-    if (!readImageFile(path, bytes, image.problems) || !withinPixelLimit(path, bytes, image.problems) ||
-        !passes(path, preparePng(bytes, palette), image.problems) ||
-        !passes(path, bmpRefusal(bytes), image.problems))
+    // The size is judged last: a file whose chunks or headers do not hold
+    // together is told as damaged, not by a size read from them.
+    if (!readImageFile(path, bytes, image.problems) || !passes(path, preparePng(bytes, palette), image.problems) ||
+        !passes(path, bmpRefusal(bytes), image.problems) || !withinPixelLimit(path, bytes, image.problems))
         return image;
     // Decoded top row first and turned upside down here: the decoder's own
     // flip is a switch shared by everything on the thread (a setting for one

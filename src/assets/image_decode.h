@@ -7,7 +7,9 @@
 // flipped so row 0 is the bottom, each of them made from the file: a file
 // that would make the decoder read past what it holds (a chunk or pixels past
 // its end, a palette entry it does not hold) is refused before or after
-// decoding. No GL and no report is touched, so any thread may decode.
+// decoding, and so is one whose size cannot be read or lies above
+// kMaxImagePixels, before the decoder sees it. No GL and no report is
+// touched, so any thread may decode.
 #pragma once
 
 #include <memory>
@@ -41,7 +43,15 @@ std::string notLoaded(const std::string& path, const std::string& why);
 // loading before the upload. Safe on any thread.
 DecodedImage decodeImage(const std::string& path);
 
-// The size the header of a picture the decoder reads declares, and its
-// pixels (width x |height|: a top-down bitmap declares a negative height);
-// false when the decoder cannot read the header or the width is not positive.
-bool declaredPixels(const std::vector<unsigned char>& bytes, int& width, int& height, long long& pixels);
+// The size a picture's header declares: a PNG's read from its header chunk
+// (png_chunks.h), any other picture's by the decoder's own reading of its
+// header. `pixels` is width x |height| (a top-down bitmap declares a negative
+// height).
+struct DeclaredSize {
+    long long width = 0;
+    long long height = 0;
+    long long pixels = 0;
+};
+// Reads the size `bytes` declare into `size`. Returns why it cannot be read,
+// as what follows "not loaded: " in a problem line, or an empty string.
+std::string declaredSize(const std::vector<unsigned char>& bytes, DeclaredSize& size);

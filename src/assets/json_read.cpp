@@ -1,6 +1,8 @@
 // Typed member reads that check the kind before every get; see json_read.h.
 #include "assets/json_read.h"
 
+#include <rapidjson/error/en.h>
+
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,12 @@ bool jsonDeeperThan(const rapidjson::Value& value, int limit) {
         }
     }
     return false;
+}
+
+std::string jsonParseFailure(const rapidjson::Document& document) {
+    std::string message = rapidjson::GetParseError_En(document.GetParseError());
+    if (!message.empty() && message.back() == '.') message.pop_back();
+    return message + " at offset " + std::to_string(document.GetErrorOffset());
 }
 
 const rapidjson::Value* jsonMember(const rapidjson::Value& object, const char* key) {

@@ -20,6 +20,11 @@ constexpr int jsonMaxDepth = 64;
 // value itself, when an array or object, is level 1). Uses no recursion.
 bool jsonDeeperThan(const rapidjson::Value& value, int limit);
 
+// A parse failure in a few words: RapidJSON's message (without its closing
+// full stop) and the byte offset where the parser stopped, as in "Invalid
+// value at offset 5".
+std::string jsonParseFailure(const rapidjson::Document& document);
+
 // The member, or null when `object` is not an object or has no such member.
 const rapidjson::Value* jsonMember(const rapidjson::Value& object, const char* key);
 

@@ -148,6 +148,22 @@ bool isPng(const std::vector<unsigned char>& bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
 }
 
+std::string pngDeclaredSize(const std::vector<unsigned char>& bytes, uint32_t& width, uint32_t& height) {
+    const char* const cut = "it ends before its header, \"IHDR\"";
+    size_t at = 8;
+    if (!isPng(bytes) || bytes.size() < at + 8) return cut;
+    if (isType(&bytes[at + 4], "CgBI")) at += 12 + size_t(readBe32(&bytes[at]));
+    if (bytes.size() < at + 8) return cut;
+    const unsigned char* chunk = &bytes[at];
+    if (!isType(chunk + 4, "IHDR")) return "its first chunk is " + quoted(chunk + 4) + ", not its header, \"IHDR\"";
+    if (readBe32(chunk) != 13)
+        return "its header, \"IHDR\", holds " + std::to_string(readBe32(chunk)) + " bytes, not 13";
+    if (bytes.size() - at - 8 < 13) return cut;
+    width = readBe32(chunk + 8);
+    height = readBe32(chunk + 12);
+    return "";
+}
+
 uint32_t pngCrc(const unsigned char* bytes, size_t count) {
     uint32_t c = 0xFFFFFFFFu;
     for (size_t i = 0; i < count; ++i) c = kCrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);

@@ -22,6 +22,11 @@
 
 bool isPng(const std::vector<unsigned char>& bytes);
 
+// The width and height the header chunk ("IHDR") of a PNG file declares: its
+// first chunk (after an Apple "CgBI" chunk, which the decoder steps over),
+// 13 bytes long. Returns why they cannot be read, or an empty string.
+std::string pngDeclaredSize(const std::vector<unsigned char>& bytes, uint32_t& width, uint32_t& height);
+
 // The CRC-32 of PNG chunks over `count` bytes.
 uint32_t pngCrc(const unsigned char* bytes, size_t count);
 

@@ -2,9 +2,8 @@
 // when the file is sound, then always the GUI's built-in font, both made into
 // the GUI's atlas by its FreeType font builder (the GUI's own reader trusts a
 // file's tables and reads wherever they point). A file is checked before the
-// GUI sees it: its table directory must lie inside the file, the tables the
-// reader needs must be there, its character maps and glyph locations must lie
-// inside their tables, and FreeType must read and draw every glyph the GUI
+// GUI sees it: its tables must hold together, as every font's must
+// (render/font_tables.h), and FreeType must read and draw every glyph the GUI
 // takes from it, none far larger than the font's size. A damaged file, or one
 // the atlas still cannot be made from, is reported with its path and left out
 // (the atlas then holds the built-in font alone); a missing one is left out

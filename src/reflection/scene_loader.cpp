@@ -1,6 +1,7 @@
 // Scene loading, the component and script readers, and the reflection value
 // readers, which note each part they cannot read as written.
 #include "reflection/scene_loader.h"
+#include "assets/json_read.h"
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
@@ -11,7 +12,6 @@
 #include "platform/content_path.h"
 #include "render/opengl_renderer.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -337,14 +337,6 @@ std::string scenePath(const std::string& name) {
 
 namespace {
 
-// A parse failure in a few words: RapidJSON's message (without its closing
-// full stop) and the byte offset where the parser stopped.
-std::string parseFailure(const rapidjson::Document& document) {
-    std::string message = rapidjson::GetParseError_En(document.GetParseError());
-    if (!message.empty() && message.back() == '.') message.pop_back();
-    return message + " at offset " + std::to_string(document.GetErrorOffset());
-}
-
 // The loader's line for a file that does not load.
 void printProblem(const std::string& path, const SceneFileProblem& problem) {
     const std::string quoted = "\"" + path + "\"";
@@ -364,7 +356,7 @@ SceneFileProblem readSceneFile(const std::string& path, rapidjson::Document& doc
     if (read) return {SceneFileProblem::Unreadable, read.text()};
     if (!parseJson(document, text)) {
         if (!document.HasParseError()) return {SceneFileProblem::TooDeep, jsonDepthProblem()};
-        return {SceneFileProblem::NotJson, parseFailure(document)};
+        return {SceneFileProblem::NotJson, jsonParseFailure(document)};
     }
     if (!document.IsObject()) return {SceneFileProblem::NoObject, "the file holds no JSON object"};
     return {};

@@ -1,5 +1,6 @@
-// The glyph bound: a glyph's side in whole pixels, measured from its outline
-// before it is drawn, held to a few times the size it is drawn at.
+// The glyph bounds: a glyph's side in whole pixels, measured from its outline
+// before it is drawn, held to a few times the size it is drawn at, and the
+// largest printable glyph to a fair part of it.
 #include "render/glyph_bound.h"
 
 #include FT_OUTLINE_H
@@ -37,4 +38,13 @@ std::string glyphSideProblem(FT_ULong code, GlyphSide side, uint32_t pixels, FT_
                   static_cast<unsigned long>(code), static_cast<long>(side.width), static_cast<long>(side.height),
                   pixels);
     return text;
+}
+
+bool isPrintableAscii(FT_ULong code) { return code > 0x20 && code < 0x7F; }
+
+std::string printableGlyphsProblem(FT_Pos largest, uint32_t pixels) {
+    if (largest * kGlyphSizeFactor >= FT_Pos(pixels)) return "";
+    if (largest <= 0) return "its printable characters draw nothing at " + std::to_string(pixels) + " pixels";
+    return "its printable characters are at most " + std::to_string(largest) + " pixels at " +
+           std::to_string(pixels);
 }

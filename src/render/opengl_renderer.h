@@ -139,8 +139,10 @@ public:
 
     // Start-up, with the context current: vertex array and unit quad, the
     // programs, text and post-processing, instance buffers, texture batch and
-    // registry.
-    void init(AssetLibrary& library);
+    // registry. Returns why the renderer cannot draw, naming the file: a
+    // shader program that does not build (the start-up stops there), or a
+    // texture batch that registers no texture; empty when it can.
+    std::string init(AssetLibrary& library);
     // Registers every loaded texture of the library; texture indices follow
     // the order of `textureBatchFile`.
     void registerTextures(AssetLibrary& library);

@@ -35,11 +35,32 @@ static void createQuadGeometry(OpenGLRenderer& r) {
     glBindVertexArray(0);
 }
 
-// Builds `program` from the content folder's shader pair "shaders/<name>.vert"
-// and "shaders/<name>.frag".
-static void buildContentShader(unsigned int& program, const std::string& name, const char* defines = nullptr) {
-    buildShaderProgram(program, contentPath("shaders/" + name + ".vert").c_str(),
-                       contentPath("shaders/" + name + ".frag").c_str(), defines);
+// Builds the renderer's programs from the content folder's shader pairs
+// "shaders/<name>.vert" and "shaders/<name>.frag", in order, up to the first
+// that does not build; why that one cannot draw, or empty.
+static std::string buildContentShaders(OpenGLRenderer& r) {
+    // Without GL_ARB_shader_ballot the main shader picks the texture unit with
+    // a plain switch per instance: slower on some drivers, correct on all.
+    const bool ballot = hasGLExtension("GL_ARB_shader_ballot");
+    const struct {
+        unsigned int& program;
+        const char* name;
+        const char* defines;
+    } programs[] = {
+        {r.mainShader, "mainShader", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n"},
+        {r.oneTextureShader, "mainShader", "#define ONE_TEXTURE_UNIT 1\n"},
+        {r.postprocessingShader, "postprocessing", nullptr},
+        {r.postprocessingPlainShader, "postprocessing", "#define NO_COLOR_EFFECTS 1\n"},
+        {r.textprocessingShader, "textprocessing", nullptr},
+        {r.textShader, "textShader", nullptr},
+    };
+    for (const auto& p : programs) {
+        const std::string name = std::string("shaders/") + p.name;
+        const std::string problem = buildShaderProgram(p.program, contentPath(name + ".vert").c_str(),
+                                                       contentPath(name + ".frag").c_str(), p.defines);
+        if (!problem.empty()) return problem;
+    }
+    return "";
 }
 
 void OpenGLRenderer::createInstanceBuffer(unsigned int& buffer, unsigned int location,
@@ -77,19 +98,12 @@ static void bindSamplerUnits(GLuint program) {
     if (location >= 0) glProgramUniform1iv(program, location, textureUnitCount, units);
 }
 
-void OpenGLRenderer::init(AssetLibrary& library) {
+std::string OpenGLRenderer::init(AssetLibrary& library) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     createQuadGeometry(*this);
-    // Without GL_ARB_shader_ballot the main shader picks the texture unit with
-    // a plain switch per instance: slower on some drivers, correct on all.
-    const bool ballot = hasGLExtension("GL_ARB_shader_ballot");
-    buildContentShader(mainShader, "mainShader", ballot ? nullptr : "#define NO_SHADER_BALLOT 1\n");
-    buildContentShader(oneTextureShader, "mainShader", "#define ONE_TEXTURE_UNIT 1\n");
-    buildContentShader(postprocessingShader, "postprocessing");
-    buildContentShader(postprocessingPlainShader, "postprocessing", "#define NO_COLOR_EFFECTS 1\n");
-    buildContentShader(textprocessingShader, "textprocessing");
-    buildContentShader(textShader, "textShader");
+    const std::string unbuilt = buildContentShaders(*this);
+    if (!unbuilt.empty()) return unbuilt;
     bindSamplerUnits(mainShader);
     bindSamplerUnits(oneTextureShader);
     initTextRenderers();
@@ -113,6 +127,8 @@ void OpenGLRenderer::init(AssetLibrary& library) {
     registerTextures(library);
     createInstanceBuffer(colorBuffer, 8, 4, false, 16);
     glBindVertexArray(0);
+    if (textureArrays.empty()) return "The texture batch \"" + textureBatchFile + "\" registers no texture";
+    return "";
 }
 
 // ---- projection and view ------------------------------------------------------

@@ -1,15 +1,22 @@
-// Building a GL program from a vertex and a fragment source file. Failures are
-// reported on standard output with the driver's log and never stop start-up:
-// the program name is stored and used whatever the driver made of it.
+// Building a GL program from a vertex and a fragment source file. Each step is
+// reported on standard output, a failure with the driver's log; the program
+// name is stored whatever the driver made of it, and the builder is told why
+// it cannot draw, naming the file, to stop the start with.
 #pragma once
+
+#include <string>
 
 // Reads both files, compiles, links, stores the program name in `program`.
 // `defines` (lines of "#define ...", or null) go into both sources right
 // after their first line, the "#version" line. A file that cannot be read
 // (only regular files of at most kShaderFileLimit bytes are) or does not
-// compile is named in a message line.
-void buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath,
-                        const char* defines = nullptr);
+// compile is named in a message line. Returns why the program cannot draw,
+// with the first line of the driver's log: 'The shader "<path>" cannot be
+// read (<why>)', 'The shader "<path>" does not compile (<log>)' or 'The
+// shaders "<vertex>" and "<fragment>" do not link (<log>)'; empty when it
+// built.
+std::string buildShaderProgram(unsigned int& program, const char* vertexPath, const char* fragmentPath,
+                               const char* defines = nullptr);
 // Prints the compile ("VERTEX", "FRAGMENT") or link ("PROGRAM") result of `id`.
 void checkShaderErrors(unsigned int id, const char* type);
 // Whether the current context lists `name` among its extensions (asked of the

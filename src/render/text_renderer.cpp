@@ -25,6 +25,7 @@
 
 #include "platform/content_file.h"
 #include "platform/content_path.h"
+#include "render/font_tables.h"
 #include "render/glyph_bound.h"
 #include "render/opengl_renderer.h"
 #include "render/render_state.h"
@@ -96,12 +97,12 @@ bool strokeOutline(const FontFaces& faces, FT_ULong code, RasterGlyph& out, std:
                    std::string& refusal) {
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(faces.outline->glyph, &glyph)) {
-        log += "ERROR::FREETYTPE: Failed to get glyph\n";
+        log += "ERROR::FREETYPE: Failed to get glyph\n";
         return false;
     }
     // The source glyph is released on success; on failure it is still ours.
     if (FT_Glyph_StrokeBorder(&glyph, faces.stroker, false, true)) {
-        log += "ERROR::FREETYTPE: Failed to stroke border\n";
+        log += "ERROR::FREETYPE: Failed to stroke border\n";
         FT_Done_Glyph(glyph);
         return false;
     }
@@ -115,7 +116,7 @@ bool strokeOutline(const FontFaces& faces, FT_ULong code, RasterGlyph& out, std:
         out = rasterGlyph(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top,
                           uint32_t(glyph->advance.x >> 10));  // 16.16 -> 26.6
     } else if (refusal.empty()) {
-        log += "ERROR::FREETYTPE: Failed to stroke border\n";
+        log += "ERROR::FREETYPE: Failed to stroke border\n";
     }
     FT_Done_Glyph(glyph);
     return drawn;
@@ -128,7 +129,7 @@ bool strokeOutline(const FontFaces& faces, FT_ULong code, RasterGlyph& out, std:
 bool rasteriseCharacter(const FontFaces& faces, FT_ULong code, RasterisedFont::Character& out, std::string& log,
                         std::string& refusal) {
     if (FT_Load_Char(faces.fill, code, FT_LOAD_DEFAULT) || FT_Load_Char(faces.outline, code, FT_LOAD_NO_BITMAP)) {
-        log += "ERROR::FREETYTPE: Failed to load Glyph\n";
+        log += "ERROR::FREETYPE: Failed to load Glyph\n";
         return false;
     }
     const FT_GlyphSlot slot = faces.fill->glyph;
@@ -137,7 +138,7 @@ bool rasteriseCharacter(const FontFaces& faces, FT_ULong code, RasterisedFont::C
         refusal = glyphSideProblem(code, glyphSide(*faces.outline->glyph), faces.pixels, faces.largestFill);
     if (!refusal.empty()) return false;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) {
-        log += "ERROR::FREETYTPE: Failed to load Glyph\n";
+        log += "ERROR::FREETYPE: Failed to load Glyph\n";
         return false;
     }
     refusal = glyphSideProblem(code, glyphSide(*slot), faces.pixels, faces.largestFill);
@@ -223,24 +224,64 @@ static FT_Face openFace(FT_Library library, const std::string& path, const std::
     return nullptr;
 }
 
+// Refuses the whole font: no character kept, and one line, naming the file
+// and why, instead of what was logged before.
+static void refuse(RasterisedFont& font, const std::string& why) {
+    font.characters.clear();
+    font.refused = true;
+    font.log = "ERROR::FREETYPE: Refused font \"" + font.path + "\": " + why + "\n";
+}
+
+// The longer side of the largest printable ASCII fill the font keeps.
+static FT_Pos largestPrintable(const RasterisedFont& font) {
+    FT_Pos largest = 0;
+    for (const RasterisedFont::Character& c : font.characters)
+        if (isPrintableAscii(FT_ULong(c.code))) largest = std::max<FT_Pos>(largest, std::max(c.fill.size.x, c.fill.size.y));
+    return largest;
+}
+
+// Rasterises codes 0 to 127 with `faces` into `font`, up to the first glyph
+// that refuses it.
+static void rasteriseCharacters(const FontFaces& faces, RasterisedFont& font) {
+    for (int code = 0; code < 128; ++code) {
+        if (!faces.fill || !faces.outline || !faces.stroker) {
+            font.log += "ERROR::FREETYPE: Failed to load Glyph\n";
+            continue;
+        }
+        RasterisedFont::Character character;
+        std::string refusal;
+        if (rasteriseCharacter(faces, FT_ULong(code), character, font.log, refusal)) {
+            font.characters.push_back(std::move(character));
+        } else if (!refusal.empty()) {
+            refuse(font, refusal);
+            return;
+        }
+    }
+}
+
 RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeWidth) {
     RasterisedFont font;
     font.path = path;
     font.pixelSize = pixelSize;
     font.stroke = strokeWidth;
-    std::string& log = font.log;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library)) {
-        log += "ERROR::FREETYPE: Could not init FreeType Library\n";
-        library = nullptr;
-    }
     // Read once, as a regular file of bounded size; both faces use the bytes,
-    // which outlive them (released at the end of this function).
+    // which outlive them (released at the end of this function). Tables that
+    // do not hold together are refused before FreeType reads them.
     std::vector<unsigned char> bytes;
     const FileProblem problem = readContentFile(path, kFontFileLimit, bytes);
+    const std::string tables = problem ? "" : fontTablesProblem(bytes);
+    if (!tables.empty()) {
+        refuse(font, tables);
+        return font;
+    }
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library)) {
+        font.log += "ERROR::FREETYPE: Could not init FreeType Library\n";
+        library = nullptr;
+    }
     FontFaces faces;
-    faces.fill = openFace(library, path, bytes, problem, log);
-    faces.outline = openFace(library, path, bytes, problem, log);
+    faces.fill = openFace(library, path, bytes, problem, font.log);
+    faces.outline = openFace(library, path, bytes, problem, font.log);
     if (faces.fill) FT_Set_Pixel_Sizes(faces.fill, 0, FT_UInt(pixelSize));
     if (faces.outline) FT_Set_Pixel_Sizes(faces.outline, 0, FT_UInt(pixelSize));
     faces.pixels = uint32_t(std::max(pixelSize, 0));
@@ -251,28 +292,14 @@ RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeW
     if (faces.stroker)
         FT_Stroker_Set(faces.stroker, FT_Fixed(strokeWidth) * 64, FT_STROKER_LINECAP_ROUND,
                        FT_STROKER_LINEJOIN_ROUND, 0);
-
-    for (int code = 0; code < 128; ++code) {
-        if (!faces.fill || !faces.outline || !faces.stroker) {
-            log += "ERROR::FREETYTPE: Failed to load Glyph\n";
-            continue;
-        }
-        RasterisedFont::Character character;
-        std::string refusal;
-        if (rasteriseCharacter(faces, FT_ULong(code), character, log, refusal)) {
-            font.characters.push_back(std::move(character));
-        } else if (!refusal.empty()) {
-            // The whole font goes, with one line instead of what came before.
-            font.characters.clear();
-            font.refused = true;
-            log = "ERROR::FREETYPE: Refused font \"" + path + "\": " + refusal + "\n";
-            break;
-        }
-    }
+    rasteriseCharacters(faces, font);
 
     if (faces.stroker) FT_Stroker_Done(faces.stroker);
     if (faces.fill) FT_Done_Face(faces.fill);
     if (library) FT_Done_FreeType(library);  // also releases the outline face
+    // A font whose text would show as nothing goes too.
+    const std::string blank = font.characters.empty() ? "" : printableGlyphsProblem(largestPrintable(font), faces.pixels);
+    if (!blank.empty()) refuse(font, blank);
     return font;
 }
 

@@ -19,9 +19,12 @@
 // Invariants: glyph textures live for the whole run; a character without a
 // glyph (a failed load, a code above 127) draws nothing and advances 0; the
 // pen advances by the fill glyph's advance. FreeType failures print their
-// "ERROR::FREETYPE..." message and loading goes on. No glyph kept is far
-// larger than the font's size: a font with such a glyph is refused whole, in
-// one line, and the renderer draws its text in another of its fonts.
+// "ERROR::FREETYPE..." message and loading goes on. Every font kept passes
+// the font table checks every font of the program passes
+// (render/font_tables.h), keeps no glyph far larger than its size and shows
+// its printable ASCII characters at a fair part of it (render/glyph_bound.h):
+// a font that does not is refused whole, in one line, and the renderer draws
+// its text in another of its fonts.
 #pragma once
 
 #include <array>
@@ -82,9 +85,9 @@ struct RasterGlyph {
 // A font rasterised by FreeType without any GL: the fill and outline bitmap of
 // every character that loaded, in code order, and the messages of the ones
 // (and the file) that did not, in the order they came, printed at the upload.
-// A refused font (a glyph far larger than its size, render/glyph_bound.h)
-// keeps no character, and its log is the one line that names the file and
-// the glyph.
+// A refused font (tables that do not hold together, a glyph far larger than
+// its size, printable characters that draw nothing or far smaller) keeps no
+// character, and its log is the one line that names the file and why.
 struct RasterisedFont {
     struct Character {
         char code = 0;
@@ -101,7 +104,9 @@ struct RasterisedFont {
 // Rasterises codes 0 to 127 of the font at `path`; safe on any thread. Each
 // glyph is measured before it is drawn: every fill kept is at most
 // largestGlyphSide(pixelSize) on a side and every outline twice the stroke
-// more, and a font with a glyph beyond that is refused whole.
+// more, and a font with a glyph beyond that is refused whole, as is one whose
+// tables do not hold together or whose printable characters draw nothing or
+// far smaller than its size.
 RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeWidth);
 
 // The rectangle a laid-out line covers, fills and outlines together, in the

@@ -1,10 +1,10 @@
 // The game started with a content folder that cannot serve: missing (started
 // from another folder), no folder, empty, without the start scene, not
 // readable by the user, with a start scene or main menu that does not load or
-// lacks the script that runs it, or with a prefab file that does not load or
-// lacks the player prefabs. Each gives one line naming the folder it looked
-// in by its full path and what is wrong, exit code 1, and nothing loaded
-// before (no other line).
+// lacks the script that runs it, with a prefab file that does not load or
+// lacks the player prefabs, or with a texture batch that lists no texture.
+// Each gives one line naming the folder it looked in by its full path and
+// what is wrong, exit code 1, and nothing loaded before (no other line).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -110,9 +110,6 @@ TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne
     }
 }
 
-// The shipped content with a prefab file that does not load, or lacks the
-// player prefabs: no player would ever appear and no round could end. The
-// start stops with one line naming the file and why, before a window opens.
 // A content file the start looks at, in turn written with each case's text
 // (none: the file is gone), and the start then told about it in one line.
 struct FileCase {
@@ -130,12 +127,21 @@ void expectEachFileCase(const fs::path& root, const fs::path& file, const std::v
     }
 }
 
+// The root of a copy of the shipped bin/ made in `temp`.
+fs::path copyOfShippedBin(const support::TempFolder& temp) {
+    const fs::path root = fs::canonical(temp.path);
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    return root;
+}
+
+// The shipped content with a prefab file that does not load, or lacks the
+// player prefabs: no player would ever appear and no round could end. The
+// start stops with one line naming the file and why, before a window opens.
 TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_prefabs_");
     ASSERT_FALSE(temp.path.empty());
-    const fs::path root = fs::canonical(temp.path);
-    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path root = copyOfShippedBin(temp);
     const fs::path prefabs = root / "bin" / "content" / "prefab.json";
     rapidjson::Document shipped;
     shipped.Parse(support::readFile(prefabs).c_str());
@@ -173,8 +179,7 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_menu_");
     ASSERT_FALSE(temp.path.empty());
-    const fs::path root = fs::canonical(temp.path);
-    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path root = copyOfShippedBin(temp);
     const fs::path content = root / "bin" / "content";
     writeFile(content / "prefab.json", "{");  // told only after the menu
     const std::string file = " holds a main menu \"men2.json\" ";
@@ -201,8 +206,7 @@ TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     const support::TempFolder temp("tb_splash_");
     ASSERT_FALSE(temp.path.empty());
-    const fs::path root = fs::canonical(temp.path);
-    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", root / "bin", fs::copy_options::recursive);
+    const fs::path root = copyOfShippedBin(temp);
     const fs::path content = root / "bin" / "content";
     writeFile(content / "men2.json", "{}");  // told only after the start scene
     const std::string file = " holds a start scene \"SplashScreen.json\" ";
@@ -227,6 +231,31 @@ TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
             cases.push_back({support::describe(damage), support::damageScene(shipped, part.script, damage),
                              file + "with no " + part.told});
     expectEachFileCase(root, content / "SplashScreen.json", cases);
+}
+
+// The shipped content with a texture batch that cannot give the game any
+// texture: every sprite would be drawn blank (a white screen), with not even
+// a line for an empty list. The start stops with one line naming the file
+// and why, before a window opens.
+TEST(ContentFolder, ATextureBatchThatListsNoTextureGivesOneLineAndExitCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_texture_batch_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = copyOfShippedBin(temp);
+    const fs::path batch = root / "bin" / "content" / "textures" / "texturebatch.json";
+    const std::string file = " holds a texture batch \"textures/texturebatch.json\" ";
+    expectEachFileCase(root, batch, {
+        {"missing", "", " lacks the texture batch \"textures/texturebatch.json\""},
+        {"not_json", "<textures>", file + "that is not valid JSON (Invalid value at offset 0)"},
+        {"cut_short", R"([{"ID": "white", "Path": )", file + "that is not valid JSON (Invalid value at offset 25)"},
+        {"object", "{}", file + "that holds no JSON array"},
+        {"string", R"("white.png")", file + "that holds no JSON array"},
+        {"empty_list", "[]", file + "that lists no texture"},
+        {"no_object", R"([1, "white", [], null])", file + "that lists no texture"},
+    });
+    fs::remove(batch);
+    fs::create_directory(batch);
+    expectOneLineAndExitCodeOne(root, file + "that cannot be read (not a regular file)", "timeout 60 ");
 }
 
 // Sets `prefix` to what runs a command without the rights to read a file

@@ -18,13 +18,8 @@ case "$MODE" in
   halved) head -c "$(($(stat -c %s "$SCENE") / 2))" "$SRC/bin/content/SplashScreen.json" >"$SCENE" ;;
   random) python3 -c "import random,sys; random.seed(38); sys.stdout.buffer.write(bytes(random.getrandbits(8) for _ in range(4096)))" >"$SCENE" ;;
 esac
-# A sanitizer build keeps Mesa's software driver loaded (see window_session.sh).
-DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-PRELOAD="${LD_PRELOAD:-}"
-if ldd "$BIN" 2>/dev/null | grep -q libasan && [ -e "$DRIVER" ]; then
-  PRELOAD="$DRIVER"
-  export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
-fi
+# The driver a sanitizer build keeps loaded: PRELOAD.
+source "$(dirname "$0")/driver_preload.sh"
 LOG="$WORK/game.log"
 (cd "$WORK" && LD_PRELOAD="$PRELOAD" timeout -s KILL 120 "$BIN" >"$LOG" 2>&1)
 code=$?

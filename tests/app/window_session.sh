@@ -15,15 +15,8 @@ if [ "$SHOT" = /dev/null ]; then
   SHOT=$(mktemp --suffix=.png)
   trap 'rm -f "$SHOT"' EXIT
 fi
-# A sanitizer build: keep Mesa's software driver loaded for the whole run.
-# Otherwise the driver is unloaded when the context goes, and the leak check at
-# exit sees its still-referenced blocks as leaks it cannot attribute.
-DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-PRELOAD="${LD_PRELOAD:-}"
-if ldd "$BIN" 2>/dev/null | grep -q libasan && [ -e "$DRIVER" ]; then
-  PRELOAD="$DRIVER"
-  export ASAN_OPTIONS="verify_asan_link_order=0:${ASAN_OPTIONS:-}"
-fi
+# The driver a sanitizer build keeps loaded: PRELOAD.
+source "$(dirname "$0")/driver_preload.sh"
 LOG=/tmp/tb_game_$$.log
 # Starts the game and waits up to 90 s for its window (a sanitizer build on a
 # loaded machine can take long to open it). Sets pid and wid; wid stays empty

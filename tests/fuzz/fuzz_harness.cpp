@@ -32,6 +32,7 @@
 #include "reflection/scene_writer.h"
 #include "render/glyph_bound.h"
 #include "render/opengl_renderer.h"
+#include "render/font_tables.h"
 #include "render/text_renderer.h"
 #include "render/texture_registry.h"
 #include "support/picture_files.h"
@@ -345,8 +346,8 @@ void editorFont(const uint8_t* data, size_t size) {
 // The game's text fonts: the bytes as a font file rasterised, without GL, as
 // the renderer's start-up does, at the size and outline of its largest ones
 // (90 pixels, outline 8). No glyph kept is far larger than its size and every
-// bitmap holds its pixels; a refused font keeps no glyph and says why in one
-// line.
+// bitmap holds its pixels; a font kept passes the table checks every font
+// passes; a refused font keeps no glyph and says why in one line.
 void textFont(const uint8_t* data, size_t size) {
     InWorkspace here;
     writeBytes("font.ttf", data, size);
@@ -354,6 +355,8 @@ void textFont(const uint8_t* data, size_t size) {
     const RasterisedFont font = rasteriseFont("font.ttf", pixels, stroke);
     if (font.refused && (!font.characters.empty() || std::count(font.log.begin(), font.log.end(), '\n') != 1))
         fail("a refused font keeps glyphs or says more than one line");
+    if (!font.characters.empty() && !fontTablesProblem(std::vector<unsigned char>(data, data + size)).empty())
+        fail("a font whose tables do not hold together was kept");
     const int fill = int(largestGlyphSide(pixels)), outline = fill + 2 * stroke;
     for (const RasterisedFont::Character& c : font.characters) {
         if (std::max(c.fill.size.x, c.fill.size.y) > fill || std::max(c.outline.size.x, c.outline.size.y) > outline)

@@ -76,10 +76,11 @@ TEST(FuzzRegressions, DeeplyNestedFilesRunCleanly) {
     }
 }
 
-// The shipped fonts with every glyph thousands of pixels wide, made from the
-// shipped files: each once took the game gigabytes at start-up. The editor's
-// font check is given them too.
-TEST(FuzzRegressions, FontsWithHugeGlyphsRunCleanly) {
+// The known mutants of the shipped fonts, made from the shipped files: every
+// glyph thousands of pixels wide (each once took the game gigabytes at
+// start-up), glyph locations read past their table, glyphs a few pixels
+// high. The editor's font check is given them too.
+TEST(FuzzRegressions, TheKnownFontMutantsRunCleanly) {
     for (const char* target : {"text_font", "editor_font"}) {
         FuzzFunction run = findFuzzTarget(target);
         ASSERT_NE(run, nullptr) << target;

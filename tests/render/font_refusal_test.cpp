@@ -1,9 +1,11 @@
-// Fonts with a glyph far larger than their size, the known mutants of the
-// shipped fonts made from the shipped files: each is refused in one line that
-// names the file and why, keeps no glyph (so no memory), and the renderer
-// draws its text in the font it falls back to, the same picture the shipped
-// fonts give in that font; with no usable font the text draws nothing. The
-// shipped fonts themselves stay within the bound.
+// Fonts with a glyph far larger than their size, with glyph locations past
+// their table, or whose text draws a pixel or so small: the known mutants of
+// the shipped fonts made from the shipped files. Each is refused in one line
+// that names the file and why, keeps no glyph (so no memory), and the
+// renderer draws its text in the font it falls back to, the same picture the
+// shipped fonts give in that font; with no usable font the text draws
+// nothing. The shipped fonts themselves stay within the bounds and pass the
+// table checks every font passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "app/app_state.h"
 #include "render/effects_gl.h"
+#include "render/font_tables.h"
 #include "render/glyph_bound.h"
 #include "render/opengl_renderer.h"
 #include "render/text_renderer.h"
@@ -46,14 +49,19 @@ size_t rasterisedBytes(const RasterisedFont& font) {
     return bytes;
 }
 
-// Whether `log` is the one line that refuses the font at `path` drawn at `size`.
-void expectRefusalLine(const std::string& log, const std::string& path, int size) {
-    const std::string head = "ERROR::FREETYPE: Refused font \"" + path + "\": the glyph of U+";
-    const std::string tail = " pixels at " + std::to_string(size) + ")\n";
+// Whether `log` is the one line that refuses the font at `path` drawn at
+// `size` for the mutant's reason.
+void expectRefusalLine(const std::string& log, const std::string& path, int size, const support::FontMutant& mutant) {
+    const std::string head = "ERROR::FREETYPE: Refused font \"" + path + "\": " + mutant.reason;
     EXPECT_EQ(log.compare(0, head.size(), head), 0) << log;
-    EXPECT_NE(log.find(" is far larger than its size ("), std::string::npos) << log;
-    EXPECT_TRUE(log.size() > tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(log.back(), '\n') << log;
+    if (mutant.reason.find("the glyph of") == 0) {
+        EXPECT_NE(log.find(" is far larger than its size ("), std::string::npos) << log;
+        EXPECT_NE(log.find(" pixels at " + std::to_string(size) + ")\n"), std::string::npos) << log;
+    } else if (mutant.reason.find("its printable characters") == 0) {
+        EXPECT_NE(log.find(" at " + std::to_string(size) + "\n"), std::string::npos) << log;
+    }
 }
 
 TEST(FontRefusal, EveryMutantIsRefusedInOneLineAndKeepsNoGlyph) {
@@ -71,12 +79,16 @@ TEST(FontRefusal, EveryMutantIsRefusedInOneLineAndKeepsNoGlyph) {
             EXPECT_TRUE(font.refused);
             EXPECT_TRUE(font.characters.empty());
             EXPECT_EQ(rasterisedBytes(font), 0u);
-            expectRefusalLine(font.log, path, f.size);
+            expectRefusalLine(font.log, path, f.size, mutant);
         }
     }
 }
 
 TEST(FontRefusal, EveryShippedFontLoadsWhole) {
+    for (const char* file : shippedFiles) {
+        const std::string bytes = support::readFile(support::shippedFont(file));
+        EXPECT_EQ(fontTablesProblem({bytes.begin(), bytes.end()}), "") << file;
+    }
     for (const RendererFont& f : rendererFonts) {
         SCOPED_TRACE(f.file + std::string(" stroke ") + std::to_string(f.stroke));
         const RasterisedFont font = rasteriseFont(support::shippedFont(f.file), f.size, f.stroke);
@@ -176,29 +188,31 @@ TEST_F(FontFallback, ARefusedFontsTextIsDrawnInTheFontTheGameFallsBackTo) {
         for (int other = 0; other < m; ++other) ASSERT_NE(reference[m], reference[other]) << m << " " << other;
     }
 
-    // Per mutant and option: the member whose picture a request in
+    // Per refused file and option: the member whose picture a request in
     // ThaleahFat, Baloo and ThickBaloo gives.
     struct Case {
-        int mutant;  // of shippedFontMutants
+        const char* refused;
         bool dyslexic;
         int drawnWith[3];
     };
     const Case cases[] = {
-        {0, false, {1, 1, 2}}, {0, true, {3, 3, 3}},  // ThaleahFat as Baloo is drawn
-        {1, false, {0, 3, 3}}, {1, true, {0, 3, 3}},  // both Baloo renderers by the dyslexia-friendly font
-        {2, false, {0, 1, 2}}, {2, true, {0, 1, 2}},  // the dyslexia-friendly font by the rounded ones
+        // ThaleahFat as Baloo is drawn.
+        {"ThaleahFat_TTF.ttf", false, {1, 1, 2}}, {"ThaleahFat_TTF.ttf", true, {3, 3, 3}},
+        // Both Baloo renderers by the dyslexia-friendly font.
+        {"Baloo-Regular.ttf", false, {0, 3, 3}}, {"Baloo-Regular.ttf", true, {0, 3, 3}},
+        // The dyslexia-friendly font by the rounded ones.
+        {"OpenDyslexic3-Regular.ttf", false, {0, 1, 2}}, {"OpenDyslexic3-Regular.ttf", true, {0, 1, 2}},
     };
     const std::vector<support::FontMutant> mutants = support::shippedFontMutants();
-    for (const support::FontMutant& mutant : mutants) ASSERT_FALSE(mutant.bytes.empty()) << mutant.file;
-    for (int index = 0; index < 3; ++index) {
-        const support::FontMutant& mutant = mutants[size_t(index)];
+    for (const support::FontMutant& mutant : mutants) {
+        ASSERT_FALSE(mutant.bytes.empty()) << mutant.file;
         SCOPED_TRACE(mutant.file + ", " + mutant.change);
         OpenGLRenderer renderer;
         expectRefusalLine(makeFonts(renderer, {mutant}), "bin/content/fonts/" + mutant.file,
-                          mutant.file == "OpenDyslexic3-Regular.ttf" ? 75 : 90);
+                          mutant.file == "OpenDyslexic3-Regular.ttf" ? 75 : 90, mutant);
         EXPECT_LE(largestGlyph(renderer), largestGlyph(shipped));
         for (const Case& c : cases) {
-            if (c.mutant != index) continue;
+            if (mutant.file != c.refused) continue;
             for (TextFonts font : {ThaleahFat, Baloo, ThickBaloo}) {
                 SCOPED_TRACE("font " + std::to_string(int(font)) + (c.dyslexic ? ", dyslexia-friendly" : ""));
                 const int expected = c.drawnWith[int(font)];

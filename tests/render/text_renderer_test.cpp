@@ -252,7 +252,7 @@ TEST(TextFontLoading, AMissingFontReportsEveryFailureAndDrawsNothing) {
                         std::string::npos;
          ++at)
         ++fontMessages;
-    for (size_t at = 0; (at = out.find("ERROR::FREETYTPE: Failed to load Glyph\n", at)) !=
+    for (size_t at = 0; (at = out.find("ERROR::FREETYPE: Failed to load Glyph\n", at)) !=
                         std::string::npos;
          ++at)
         ++glyphMessages;
