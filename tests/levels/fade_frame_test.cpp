@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fadeFolder() {
-    const char* build = std::getenv("TB_BUILD_DIR");
-    fs::path folder = fs::path(build && *build ? build : ".") / "fade_frames";
-    fs::create_directories(folder);
-    return folder;
-}
-
 int brightest(const Picture& p) { return *std::max_element(p.rgb.begin(), p.rgb.end()); }
 
 // The alpha of the game camera's cover, as the last frame drew it; -1
@@ -63,7 +56,7 @@ TEST_F(FadeFrame, NothingOfALevelShowsBrighterThanItsFadeLetsThrough) {
             const float alpha = coverAlpha();
             ASSERT_GT(alpha, 0.0f) << "the fade is over after " << frame << " frames";
             const Picture picture = readWindow();
-            savePicture(fadeFolder() / (std::string(level) + "_" + std::to_string(++shown) + ".png"), picture);
+            savePicture(reviewFolder("fade_frames") / (std::string(level) + "_" + std::to_string(++shown) + ".png"), picture);
             glfwSwapBuffers(window);
             const float through = 255.0f * (1.0f - alpha);
             EXPECT_LE(brightest(picture), through + 6.0f) << "frame " << frame << ", cover alpha " << alpha;

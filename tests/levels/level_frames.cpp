@@ -1,6 +1,8 @@
 // The levels' window, their frames on a fixed clock and the read-back.
 #include "levels/level_frames.h"
 
+#include <cstdlib>
+
 #include <GL/glew.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -69,4 +71,11 @@ bool LevelFrames::run(bool draw) {
     const bool switching = !getSceneManager()->requestedScene.empty();
     finishFrame(stepped, engine_.editor.get());
     return switching;
+}
+
+std::filesystem::path reviewFolder(const char* name) {
+    const char* build = std::getenv("TB_BUILD_DIR");
+    std::filesystem::path folder = std::filesystem::path(build && *build ? build : ".") / name;
+    std::filesystem::create_directories(folder);
+    return folder;
 }

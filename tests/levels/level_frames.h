@@ -38,6 +38,11 @@ GLFWwindow* openLevelWindow(const char* title, bool onScreen = false);
 Picture readWindow();
 bool savePicture(const std::filesystem::path& file, const Picture& p);
 
+// The folder `name` under the build folder the test runs for (TB_BUILD_DIR;
+// the working folder without one), made when missing: where a test keeps the
+// pictures it drew for review.
+std::filesystem::path reviewFolder(const char* name);
+
 class LevelFrames {
 public:
     explicit LevelFrames(Engine& engine) : engine_(engine) {}

@@ -99,13 +99,6 @@ const LevelShots kLevels[] = {
 
 fs::path keptFolder() { return fs::path(TB_SOURCE_DIR) / "tests/levels/pictures"; }
 
-fs::path outputFolder() {
-    const char* build = std::getenv("TB_BUILD_DIR");
-    fs::path folder = fs::path(build && *build ? build : ".") / "level_pictures";
-    fs::create_directories(folder);
-    return folder;
-}
-
 bool writingKeptPictures() {
     const char* write = std::getenv("TB_WRITE_LEVEL_PICTURES");
     return write && *write && std::string(write) != "0";
@@ -169,8 +162,8 @@ void check(const std::string& name, const Picture& drawn) {
         std::cout << name << ": " << c.differing << " pixels differ from the kept picture, by at most " << c.largest
                   << std::endl;
     if (c.beyond == 0) return;
-    const fs::path actual = outputFolder() / (name + "_actual.png");
-    const fs::path difference = outputFolder() / (name + "_difference.png");
+    const fs::path actual = reviewFolder("level_pictures") / (name + "_actual.png");
+    const fs::path difference = reviewFolder("level_pictures") / (name + "_difference.png");
     savePicture(actual, drawn);
     savePicture(difference, c.difference);
     ADD_FAILURE() << name << ": " << c.beyond << " pixels differ by more than " << kTolerance

@@ -53,13 +53,6 @@ Screenshot screenshot(const std::filesystem::path& file) {
     return p;
 }
 
-std::filesystem::path shotFolder() {
-    const char* build = std::getenv("TB_BUILD_DIR");
-    std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "level_shots";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 // Four gamepads, every button up and every axis at 0; the shots are taken
 // from the screen, so the window is on it.
 class LevelWindow : public LevelWindowTest {
@@ -76,7 +69,7 @@ TEST_F(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
         engine->runFrame();  // the switch happens at the end of this frame
         ASSERT_EQ(scenes->currentScene, "Game");
         engine->runFrame();  // the level's first frame
-        const Screenshot firstFrame = screenshot(shotFolder() / (std::string(level) + "_first.png"));
+        const Screenshot firstFrame = screenshot(reviewFolder("level_shots") / (std::string(level) + "_first.png"));
         ASSERT_GT(firstFrame.width, 0) << "no screenshot (ImageMagick's import)";
         const unsigned char* centre = firstFrame.at(kLevelWidth / 2, kLevelHeight / 2 + 150);
         EXPECT_LT(centre[0] + centre[1] + centre[2], 12) << "the first frame is black below the centre";
@@ -87,7 +80,7 @@ TEST_F(LevelWindow, EachLevelFadesInFromBlackAndShowsItsArt) {
             played += getWindow().deltaTime;
         }
         EXPECT_GE(played, 1.0);
-        const Screenshot after = screenshot(shotFolder() / (std::string(level) + ".png"));
+        const Screenshot after = screenshot(reviewFolder("level_shots") / (std::string(level) + ".png"));
         ASSERT_GT(after.width, 0);
         // The middle half of the screen. The round's centre text (outlined
         // in black) is drawn over its very centre, so no single pixel there

@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path noticeFolder() {
-    const char* build = std::getenv("TB_BUILD_DIR");
-    fs::path folder = fs::path(build && *build ? build : ".") / "notice_frames";
-    fs::create_directories(folder);
-    return folder;
-}
-
 // The rows the band covers wholly: from the picture's top edge down to 288
 // of the virtual screen's 360.
 constexpr int kBandRows = 72;
@@ -52,7 +45,7 @@ protected:
     Picture draw(const char* name) {
         LevelFrames(*engine).run(true);
         const Picture picture = readWindow();
-        savePicture(noticeFolder() / name, picture);
+        savePicture(reviewFolder("notice_frames") / name, picture);
         glfwSwapBuffers(window);
         return picture;
     }

@@ -26,13 +26,6 @@ namespace {
 
 constexpr uint32_t kMatchSeed = 20261215;
 
-fs::path roundChangeFolder() {
-    const char* build = std::getenv("TB_BUILD_DIR");
-    fs::path folder = fs::path(build && *build ? build : ".") / "round_change_frames";
-    fs::create_directories(folder);
-    return folder;
-}
-
 // Pixels with a channel above `level`.
 int litPixels(const Picture& p, int level) {
     int lit = 0;
@@ -73,7 +66,7 @@ TEST_F(RoundChangeFrame, TheReloadFrameIsWhollyBlackAndTheTextComesUpWithTheLeve
 
     frames.run(true);
     const Picture reload = readWindow();
-    savePicture(roundChangeFolder() / "reload.png", reload);
+    savePicture(reviewFolder("round_change_frames") / "reload.png", reload);
     glfwSwapBuffers(window);
     EXPECT_EQ(litPixels(reload, 8), 0) << "the reload frame shows something on black (its text?)";
     EXPECT_EQ(whiteOnTop(reload), 0) << "the score cards' text is drawn over a black screen";
@@ -81,7 +74,7 @@ TEST_F(RoundChangeFrame, TheReloadFrameIsWhollyBlackAndTheTextComesUpWithTheLeve
     for (int i = 0; i < 30; ++i) frames.run(false);  // the fade takes half a second
     frames.run(true);
     const Picture shown = readWindow();
-    savePicture(roundChangeFolder() / "half_a_second_later.png", shown);
+    savePicture(reviewFolder("round_change_frames") / "half_a_second_later.png", shown);
     glfwSwapBuffers(window);
     EXPECT_GT(litPixels(shown, 24), kLevelWidth * kLevelHeight / 2) << "the level does not show";
     EXPECT_GT(whiteOnTop(shown), 50) << "the score cards' text does not show";
