@@ -182,8 +182,8 @@ TEST_F(SceneFileTest, AnEntityWithoutBaseInfoUsesAnIdAndMakesNothing) {
     };
     for (const char* member : members) {
         SCOPED_TRACE(member);
-        writeFile("bin/content/s.json",
-                  std::string(R"({"Nothing": )") + member + R"(, "Thing": {"Component: BaseInfo": {"name": "Thing"}}})");
+        const std::string thing = R"("Thing": {"Component: BaseInfo": {"name": "Thing"}})";
+        writeFile("bin/content/s.json", std::string(R"({"Nothing": )") + member + ", " + thing + "}");
         const unsigned before = ecs.nextEntityId;
         const size_t had = ecs.getAllEntities().size();
         testing::internal::CaptureStderr();
