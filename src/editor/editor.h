@@ -200,7 +200,7 @@ private:
     bool picked = false;                  // a pick click happened
     int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
     int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
-    WindowsInView windowsInView;          // moves the windows back into view on a size change
+    WindowsInView windowsInView;          // moves the windows back into view when the room below the bar changes
     // One latch per chord: set when the chord fires, cleared while its key is up.
     struct HotKeyLatch {
         bool undo = false;
