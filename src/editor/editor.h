@@ -53,7 +53,10 @@ public:
     // (mouseInEditorView); clicks again at the same spot go down through the
     // others. A sprite is hit within its Transform, a text within the box its
     // line is drawn in (measured with `renderer`'s fonts; screen text on the
-    // screen).
+    // screen). It runs last in the GUI frame and takes only a click the frame
+    // left: none that began over a window or a menu, with a popup open or on
+    // a gizmo handle, however short the click (one event poll may bring the
+    // cursor, the press and the release together).
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
     // without asking; a refusal or failure is printed on standard error and

@@ -25,4 +25,8 @@ void inputRequestScene(const std::string& name) {
 }
 
 bool guiCapturesKeyboard() { return editorShowsGui() && ImGui::GetIO().WantCaptureKeyboard; }
-bool guiCapturesMouse() { return editorShowsGui() && ImGui::GetIO().WantCaptureMouse; }
+bool guiCapturesMouse(const CursorPlace& cursor) {
+    if (!editorShowsGui() || !ImGui::GetIO().WantCaptureMouse) return false;
+    const ImVec2 seen = ImGui::GetIO().MousePos;
+    return !cursor.known || (seen.x == (float)cursor.x && seen.y == (float)cursor.y);
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 struct Camera;
+struct CursorPlace;
 
 struct InputHooks {
     std::function<std::string()> currentScene;
@@ -28,6 +29,8 @@ std::string inputCurrentScene();
 void inputRequestScene(const std::string& name);
 
 // True only while the editor is visible, a GUI context exists and it wants
-// the keyboard (respectively the mouse).
+// the keyboard (respectively the mouse with the cursor at `cursor`, where its
+// last frame must have seen the cursor: after the cursor moved the GUI has
+// not yet said whether it wants the mouse at the new place).
 bool guiCapturesKeyboard();
-bool guiCapturesMouse();
+bool guiCapturesMouse(const CursorPlace& cursor);

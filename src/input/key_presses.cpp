@@ -101,12 +101,16 @@ void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
 
 void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
     if (button < 0 || button >= mouseButtonCount) return;
-    applyCallbackEvent(mouseButtonStates[button], action, action == GLFW_PRESS && guiCapturesMouse());
+    const bool guiCaptures = action == GLFW_PRESS && guiCapturesMouse(lastCursor);
+    applyCallbackEvent(mouseButtonStates[button], action, guiCaptures);
 }
+
+void cursorPosCallback(GLFWwindow*, double x, double y) { lastCursor = CursorPlace{true, x, y}; }
 
 void installInputCallbacks(GLFWwindow* window) {
     glfwSetKeyCallback(window, keyCallback);
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
+    glfwSetCursorPosCallback(window, cursorPosCallback);
     glfwSetJoystickCallback(joystickCallback);
 }
 

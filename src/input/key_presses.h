@@ -34,8 +34,14 @@ struct KeyState {
 // modifier bits GLFW reports together with the modifier keys held down then.
 // Scancodes are not used.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+// A press the GUI captures is the GUI's and is not recorded; the GUI's say
+// counts only where it was given: a press in the poll that moved the cursor
+// away from where the GUI last looked is recorded, and the editor's frame
+// tells whose it is (a window's, a menu's or a gizmo handle's, or a pick).
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
-// Installs the key, mouse-button and joystick callbacks on the window.
+// Keeps the cursor's place (`lastCursor`) as each motion event brings it.
+void cursorPosCallback(GLFWwindow* window, double x, double y);
+// Installs the key, mouse-button, cursor and joystick callbacks on the window.
 void installInputCallbacks(GLFWwindow* window);
 
 // Reads every gamepad once per focused frame (before the fixed steps) and then

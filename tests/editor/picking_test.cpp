@@ -48,6 +48,35 @@ protected:
         mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
         advanceInputStep(true);
     }
+    // The cursor brought to `at` by a poll of its own; the GUI then looks at
+    // it for two frames.
+    void restAt(ImVec2 at) {
+        cursorPosCallback(nullptr, at.x, at.y);
+        updateVirtualMouse(at.x, at.y, 0, 0, 1280, 720);
+        moveMouse(at);
+        frames(2);
+    }
+    // One event poll with the cursor's motion to `at` and the left button's
+    // press (and release), then the frames as the engine runs them with the
+    // editor shown: the input taken once, the GUI frame (whose back end saw
+    // the press), the presses cleared; the button up again afterwards.
+    void clickInOnePoll(ImVec2 at, bool releasedInThePoll) {
+        cursorPosCallback(nullptr, at.x, at.y);
+        mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+        if (releasedInThePoll) mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        updateVirtualMouse(at.x, at.y, 0, 0, 1280, 720);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[0] = true;
+        advanceInputStep(true);
+        mergeInputSteps();
+        frame();
+        clearInputPresses();
+        if (!releasedInThePoll) frame();
+        mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        io.MouseDown[0] = false;
+        frame();
+    }
 };
 
 TEST_F(PickingTest, RectangleEdgesAreOutside) {
@@ -123,6 +152,53 @@ TEST_F(PickingTest, PressOnAGizmoHandleReachesNeitherTheGameNorPicking) {
     mouseY = -360.0f;
     editor->pickEntityUnderMouse();
     EXPECT_EQ(editor->selectedEntity, (int)selected);
+}
+
+// Clicks as one event poll brings them: the cursor's motion to the place,
+// the press and, for a quick click, the release, all before the next frame.
+// The GUI judged the mouse at the place it last looked at, so the press is
+// judged again where it landed: a click on the game picks however it came,
+// one on a window, on an open menu or on a gizmo handle never does.
+TEST_F(PickingTest, AClickInOnePollPicksWhereItLandsHoweverShortAndWhereverTheMouseCameFrom) {
+    const unsigned floor = makeEntity("floor", {0.0f, 0.0f}, {4000.0f, 4000.0f});  // under every window too
+    const unsigned crate = makeEntity("crate", {200.0f, 0.0f}, {40.0f, 40.0f});
+    frame();
+    const ImGuiWindow* tools = window("test");
+    ASSERT_NE(tools, nullptr);
+    const ImVec2 game(500.0f, 360.0f), elsewhere(500.0f, 200.0f);  // both between the windows
+    const ImVec2 onTools(tools->Pos.x + 40.0f, tools->Pos.y + tools->Size.y / 2.0f);
+    const ImGuiWindow* browser = window("textureBrowser");
+    ASSERT_NE(browser, nullptr);
+    const ImVec2 onBrowser(browser->Pos.x + browser->Size.x / 2.0f, browser->Pos.y + browser->Size.y / 2.0f);
+    const ImVec2 crateArrow(640.0f + 200.0f + 60.0f, 360.0f);  // on the crate's X arrow
+    struct Case {
+        const char* what;
+        bool crateSelected, menuOpen;
+        ImVec2 rest, land;
+        bool releasedInThePoll;
+        int picked;  // the selection after the click
+    };
+    const Case cases[] = {
+        {"from elsewhere on the game", false, false, elsewhere, game, true, (int)floor},
+        {"where the mouse rests", false, false, game, game, true, (int)floor},
+        {"from the tool window onto the game", false, false, onTools, game, true, (int)floor},
+        {"from the texture browser onto the game", false, false, onBrowser, game, true, (int)floor},
+        {"from the tool window onto the game, held", false, false, onTools, game, false, (int)floor},
+        {"from a gizmo handle onto the game", true, false, crateArrow, game, true, (int)floor},
+        {"from the game onto the tool window", false, false, game, onTools, true, -1},
+        {"from the game onto a gizmo handle", true, false, game, crateArrow, true, (int)crate},
+        {"on the tool window", false, false, onTools, onTools, true, -1},
+        {"from an open menu onto the game", false, true, game, game, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->selectedEntity = c.crateSelected ? (int)crate : -1;
+        if (c.menuOpen) ASSERT_TRUE(gui.openMainMenu("File"));
+        restAt(c.menuOpen ? ImGui::GetIO().MousePos : c.rest);
+        clickInOnePoll(c.land, c.releasedInThePoll);
+        EXPECT_EQ(editor->selectedEntity, c.picked);
+        closePopups();
+    }
 }
 
 // A platform drawn in front of two background pictures: the first click
