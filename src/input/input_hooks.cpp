@@ -25,8 +25,3 @@ void inputRequestScene(const std::string& name) {
 }
 
 bool guiCapturesKeyboard() { return editorShowsGui() && ImGui::GetIO().WantCaptureKeyboard; }
-bool guiCapturesMouse(const CursorPlace& cursor) {
-    if (!editorShowsGui() || !ImGui::GetIO().WantCaptureMouse) return false;
-    const ImVec2 seen = ImGui::GetIO().MousePos;
-    return !cursor.known || (seen.x == (float)cursor.x && seen.y == (float)cursor.y);
-}

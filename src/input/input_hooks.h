@@ -10,7 +10,6 @@
 #include <string>
 
 struct Camera;
-struct CursorPlace;
 
 struct InputHooks {
     std::function<std::string()> currentScene;
@@ -29,8 +28,5 @@ std::string inputCurrentScene();
 void inputRequestScene(const std::string& name);
 
 // True only while the editor is visible, a GUI context exists and it wants
-// the keyboard (respectively the mouse with the cursor at `cursor`, where its
-// last frame must have seen the cursor: after the cursor moved the GUI has
-// not yet said whether it wants the mouse at the new place).
+// the keyboard.
 bool guiCapturesKeyboard();
-bool guiCapturesMouse(const CursorPlace& cursor);

@@ -17,8 +17,6 @@ float rumbleTimers[maxPlayerSlots];
 float mouseX = 0.0f;
 float mouseY = 0.0f;
 
-CursorPlace lastCursor;
-
 namespace input_state {
 InputHooks hooks;
 GamepadSource* installed = nullptr;
@@ -38,7 +36,6 @@ void resetInputState() {
     requiredInputDevices = 0;
     mouseX = 0.0f;
     mouseY = 0.0f;
-    lastCursor = CursorPlace{};
     input_state::hooks = InputHooks{};
     input_state::installed = nullptr;
 }

@@ -36,14 +36,6 @@ extern float rumbleTimers[maxPlayerSlots];  // seconds of rumble left per slot
 extern float mouseX;
 extern float mouseY;
 
-// See key_presses.h: the cursor (window coordinates) where the latest motion
-// event put it; not known until the first one.
-struct CursorPlace {
-    bool known = false;
-    double x = 0.0, y = 0.0;
-};
-extern CursorPlace lastCursor;
-
 namespace input_state {
 // Set by setInputHooks (input_hooks.h).
 extern InputHooks hooks;

@@ -34,14 +34,13 @@ struct KeyState {
 // modifier bits GLFW reports together with the modifier keys held down then.
 // Scancodes are not used.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
-// A press the GUI captures is the GUI's and is not recorded; the GUI's say
-// counts only where it was given: a press in the poll that moved the cursor
-// away from where the GUI last looked is recorded, and the editor's frame
-// tells whose it is (a window's, a menu's or a gizmo handle's, or a pick).
+// Every mouse press is recorded, also one over the editor's GUI: the GUI's
+// capture flags describe the cursor where its last frame saw it, so a press
+// that came with the cursor's motion, or right after it, would be judged at
+// the wrong place. The editor's frame tells which click is a window's, a
+// menu's or a gizmo handle's (the game stands still while it is shown).
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
-// Keeps the cursor's place (`lastCursor`) as each motion event brings it.
-void cursorPosCallback(GLFWwindow* window, double x, double y);
-// Installs the key, mouse-button, cursor and joystick callbacks on the window.
+// Installs the key, mouse-button and joystick callbacks on the window.
 void installInputCallbacks(GLFWwindow* window);
 
 // Reads every gamepad once per focused frame (before the fixed steps) and then
