@@ -212,7 +212,12 @@ public:
     // nothing made when `source` is not one.
     unsigned cloneEntity(unsigned source);
     void groupEntities(const unsigned& a, const unsigned& b);
+    // Destroys every queued entity as below, then takes them off the queue.
     void flushDestroyQueue();
+    // Destroys one entity at once, the way the queue's flush does (an active
+    // entity's scripts get onDestroy, it leaves its group); the queue is not
+    // touched. An id that names no live entity is passed over.
+    void destroyNow(unsigned entity);
     // Deletes every archetype and the moves remembered between them, as in a
     // new store. Only for a store without entities (asserted).
     void forgetArchetypes();

@@ -147,21 +147,23 @@ void ECS::destroyEntity(unsigned entity) {
     removeRow(archetype, record.row);
 }
 
+void ECS::destroyNow(unsigned id) {
+    BaseInfo* info = GetComponent<BaseInfo>(id);
+    if (info && info->active && GetComponent<NativeScriptComponent>(id)) runScriptsOnDestroy(id);
+    info = GetComponent<BaseInfo>(id);
+    if (info && info->group != -1) {
+        auto group = groups.find(info->group);
+        if (group != groups.end()) {
+            auto it = std::find(group->second.begin(), group->second.end(), id);
+            if (it != group->second.end()) group->second.erase(it);
+        }
+    }
+    if (isLive(id)) destroyEntity(id);
+}
+
 void ECS::flushDestroyQueue() {
     const std::vector<unsigned> batch(destroyQueue.begin(), destroyQueue.end());
-    for (unsigned id : batch) {
-        BaseInfo* info = GetComponent<BaseInfo>(id);
-        if (info && info->active && GetComponent<NativeScriptComponent>(id)) runScriptsOnDestroy(id);
-        info = GetComponent<BaseInfo>(id);
-        if (info && info->group != -1) {
-            auto group = groups.find(info->group);
-            if (group != groups.end()) {
-                auto it = std::find(group->second.begin(), group->second.end(), id);
-                if (it != group->second.end()) group->second.erase(it);
-            }
-        }
-        if (isLive(id)) destroyEntity(id);
-    }
+    for (unsigned id : batch) destroyNow(id);
     const std::unordered_set<unsigned> treated(batch.begin(), batch.end());
     destroyQueue.erase(std::remove_if(destroyQueue.begin(), destroyQueue.end(),
                                       [&](unsigned id) { return treated.count(id) != 0; }),

@@ -1,8 +1,9 @@
 // The editor record's construction, prefab lookup and scene-change steps, the
-// GUI's start-up, and one editor frame in its fixed order: Ctrl+Z, picking and
-// the chords on the previous GUI frame's keys; the gizmo's view; the GUI frame
+// GUI's start-up, and one editor frame in its fixed order: Ctrl+Z and the
+// chords on the previous GUI frame's keys; the gizmo's view; the GUI frame
 // with the main menu bar, the tool window "test", the browsers, "Properties"
-// and "Prefabs"; Ctrl+D; a requested delete; the gizmo; the render.
+// and "Prefabs"; Ctrl+D; a requested delete; the gizmo; picking, with what
+// the GUI and the gizmo left of the frame's click; the render.
 //
 // The GUI library has no docking here: each window gets a first-use place in a
 // layout of columns (tools on the left, properties on the right, prefabs and
@@ -132,6 +133,15 @@ bool deleteReleased() {
 // While a text field is being edited the editor's keys belong to it.
 bool typing() { return ImGui::GetIO().WantTextInput; }
 
+// The frame's left click is the GUI's: the GUI saw it begin over a window or
+// a menu or with a popup open, or it came on a handle of the gizmo.
+bool guiTookTheClick() {
+    if (gizmo::isOver()) return true;
+    if (!ImGui::GetCurrentContext()) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    return io.MouseClicked[0] && io.MouseDownOwned[0];
+}
+
 }  // namespace
 
 Editor::Editor(Engine& engine_, OpenGLRenderer* renderer_) : Editor(&engine_, renderer_) {}
@@ -206,16 +216,16 @@ void Editor::drawFrame() {
     runCloneChord();
     applyDeleteRequest();
     drawGizmo();
+    pickEntityUnderMouse();
     ImGui::Render();
 }
 
-// Ctrl+Z undo, click picking and the body, save and delete chords, read from
-// the keys of the last GUI frame, before the new frame begins.
+// Ctrl+Z undo and the body, save and delete chords, read from the keys of
+// the last GUI frame, before the new frame begins.
 void Editor::runHotKeys() {
     const ImGuiIO& io = ImGui::GetIO();
     const bool text = typing();
     if (chordFires(hotKeyLatch.undo, GLFW_KEY_Z, io.KeyCtrl) && !text) undo();
-    pickEntityUnderMouse();
     const bool ctrlShift = io.KeyCtrl && io.KeyShift;
     if (chordFires(hotKeyLatch.staticBody, GLFW_KEY_O, ctrlShift) && !text) makeStaticBody(selectedEntity);
     if (chordFires(hotKeyLatch.dynamicBody, GLFW_KEY_P, ctrlShift) && !text) makeDynamicBody(selectedEntity);
@@ -231,7 +241,7 @@ void Editor::runCloneChord() {
 void Editor::quickSave() { writeScene(contentPath(sceneFile), false, false); }
 
 void Editor::pickEntityUnderMouse() {
-    if (!selectOnClick || !mouseButtonStates[0].pressed) return;
+    if (!selectOnClick || !mouseButtonStates[0].pressed || guiTookTheClick()) return;
     // Through the view the gizmo is drawn with: the game's mouse has no
     // camera in a scene whose camera script has not started.
     const std::optional<Vector2D> clicked = mouseInEditorView();

@@ -65,7 +65,10 @@ public:
     // (mouseInEditorView); clicks again at the same spot go down through the
     // others. A sprite is hit within its Transform, a text within the box its
     // line is drawn in (measured with `renderer`'s fonts; screen text on the
-    // screen).
+    // screen). It runs last in the GUI frame and takes only a click the frame
+    // left: none that began over a window or a menu, with a popup open or on
+    // a gizmo handle, however short the click (one event poll may bring the
+    // cursor, the press and the release together).
     void pickEntityUnderMouse();
     // Ctrl+S: writes the scene the way "Save" does, without the save pass and
     // without asking; a refusal or failure is printed on standard error and
@@ -227,7 +230,7 @@ private:
     std::string prefabProblemTold;        // why the last prefab reload failed, once told
     int settingsCategory = 0;             // 0 "Renderer", 1 "Editor", 2 "Game"
     int selectedPrefabIndex = 0;          // index into prefabEntities of the last click
-    WindowsInView windowsInView;          // moves the windows back into view on a size change
+    WindowsInView windowsInView;          // moves the windows back into view when the room below the bar changes
     // One latch per chord: set when the chord fires, cleared while its key is up.
     struct HotKeyLatch {
         bool undo = false;

@@ -39,12 +39,15 @@ EditorWindowRect keptInside(EditorWindowRect r, float width, float height, float
     return r;
 }
 
-EditorWindowRect scaledToDisplay(EditorWindowRect r, float fromWidth, float fromHeight, float toWidth,
-                                 float toHeight, float top) {
-    if (fromWidth <= 0.0f || fromHeight <= top) return r;
-    const float across = toWidth / fromWidth, down = (toHeight - top) / (fromHeight - top);
-    return {std::round(r.x * across), std::round(top + (r.y - top) * down), std::round(r.width * across),
-            std::round(r.height * down)};
+EditorWindowRect scaledToDisplay(EditorWindowRect r, WindowRoom from, WindowRoom to) {
+    if (from.width <= 0.0f || from.height <= from.top) return r;
+    const float across = to.width / from.width, down = (to.height - to.top) / (from.height - from.top);
+    // The edges are carried and rounded, so windows that met still meet
+    // and windows apart stay apart.
+    auto x = [&](float at) { return std::round(at * across); };
+    auto y = [&](float at) { return std::round(to.top + (at - from.top) * down); };
+    const float left = x(r.x), top = y(r.y);
+    return {left, top, x(r.x + r.width) - left, y(r.y + r.height) - top};
 }
 
 namespace {
@@ -57,14 +60,13 @@ bool userPlaced(const ImGuiWindow& window) {
     return !(window.Flags & notPlaced) && !window.IsFallbackWindow;
 }
 
-// Carried over from the display the window was last kept in (none: as it
-// is), then kept inside; measured with the window's full size, so a
-// collapsed window also fits once it is opened again.
-void moveInside(ImGuiWindow* window, const std::pair<float, float>* from, ImVec2 display, float top) {
+// Carried over from the room the window was last kept in (none: as it is),
+// then kept inside; measured with the window's full size, so a collapsed
+// window also fits once it is opened again.
+void moveInside(ImGuiWindow* window, const WindowRoom* from, WindowRoom room) {
     const EditorWindowRect now{window->Pos.x, window->Pos.y, window->SizeFull.x, window->SizeFull.y};
-    const EditorWindowRect carried =
-        from ? scaledToDisplay(now, from->first, from->second, display.x, display.y, top) : now;
-    const EditorWindowRect in = keptInside(carried, display.x, display.y, top);
+    const EditorWindowRect carried = from ? scaledToDisplay(now, *from, room) : now;
+    const EditorWindowRect in = keptInside(carried, room.width, room.height, room.top);
     if (in.width != now.width || in.height != now.height) ImGui::SetWindowSize(window, ImVec2(in.width, in.height));
     if (in.x != now.x || in.y != now.y) ImGui::SetWindowPos(window, ImVec2(in.x, in.y));
 }
@@ -73,15 +75,15 @@ void moveInside(ImGuiWindow* window, const std::pair<float, float>* from, ImVec2
 
 void WindowsInView::keep() {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    // The work area starts below the main menu bar of the last frame.
-    const float top = ImGui::GetMainViewport()->WorkPos.y;
-    if (display.x <= 0.0f || display.y <= top) return;  // minimised: no room to keep anything in
-    const std::pair<float, float> size{display.x, display.y};
+    // The work area starts below the main menu bar of the last frame, as
+    // high as the font it was drawn in; windows sit on whole pixels.
+    const WindowRoom room{display.x, display.y, std::ceil(ImGui::GetMainViewport()->WorkPos.y)};
+    if (room.width <= 0.0f || room.height <= room.top) return;  // minimised: no room to keep anything in
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
         if (!userPlaced(*window)) continue;
         const auto kept = keptAt.find(window->ID);
-        if (kept != keptAt.end() && kept->second == size) continue;
-        moveInside(window, kept != keptAt.end() ? &kept->second : nullptr, display, top);
-        keptAt[window->ID] = size;
+        if (kept != keptAt.end() && kept->second == room) continue;
+        moveInside(window, kept != keptAt.end() ? &kept->second : nullptr, room);
+        keptAt[window->ID] = room;
     }
 }

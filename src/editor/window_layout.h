@@ -4,18 +4,18 @@
 // recognisable) and the sprite-sheet browser. The game stays visible in the
 // middle. The layout file keeps whatever the user moves afterwards.
 //
-// The windows stay in view. When the display changes size (the game window
-// resized, F11 into or out of full screen) each window's place and size
-// follow it in proportion, so the windows keep their arrangement and F11 out
-// and back puts them where they were. Then, and when a window is first seen
-// at the display's size (a layout file from a larger screen), a window not
-// wholly inside the display below the main menu bar is moved inside, and
-// shrunk where it is larger than that room. Between size changes a window
+// The windows stay in view. When the room below the main menu bar changes
+// (the game window resized, F11 into or out of full screen, the editor's font
+// size changed, which changes the bar's height) each window's place and size
+// follow it in proportion, so the windows keep their arrangement and F11 or
+// the font size out and back puts them where they were. Then, and when a
+// window is first seen in that room (a layout file from a larger screen), a
+// window not wholly inside the display below the bar is moved inside, and
+// shrunk where it is larger than that room. Between such changes a window
 // stays where the user puts it, partly out of view too.
 #pragma once
 
 #include <map>
-#include <utility>
 
 enum class EditorWindow { Tools, Properties, Prefabs, TextureBrowser, SpriteSheetBrowser };
 
@@ -36,16 +36,24 @@ void placeWindowOnFirstUse(EditorWindow window);
 // rectangle already inside comes back as it is.
 EditorWindowRect keptInside(EditorWindowRect rect, float displayWidth, float displayHeight, float top);
 
-// The rectangle of a display of size `from` carried over to one of size `to`
-// in proportion: across the whole width, and down the room below `top`.
-// Rounded to whole pixels.
-EditorWindowRect scaledToDisplay(EditorWindowRect rect, float fromWidth, float fromHeight, float toWidth,
-                                 float toHeight, float top);
+// The room windows are kept in: a display of that size (pixels) below a menu
+// bar that ends at `top`.
+struct WindowRoom {
+    float width, height, top;
+    bool operator==(const WindowRoom& other) const {
+        return width == other.width && height == other.height && top == other.top;
+    }
+};
+
+// The rectangle of the room `from` carried over to the room `to` in
+// proportion: across the whole width, and down the room below the bar. Its
+// edges are rounded to whole pixels.
+EditorWindowRect scaledToDisplay(EditorWindowRect rect, WindowRoom from, WindowRoom to);
 
 // Moves the GUI's movable top-level windows (not menus, popups, tooltips or
 // child regions) back inside the display below the main menu bar, each once
-// per display size it is seen at, carried over in proportion from the last
-// size it was kept at.
+// per room it is seen in, carried over in proportion from the last room it
+// was kept in.
 class WindowsInView {
 public:
     // Once a GUI frame, after the frame began and before the windows are
@@ -53,6 +61,6 @@ public:
     void keep();
 
 private:
-    // The display size each window (by GUI id) was last kept inside.
-    std::map<unsigned, std::pair<float, float>> keptAt;
+    // The room each window (by GUI id) was last kept inside.
+    std::map<unsigned, WindowRoom> keptAt;
 };

@@ -25,4 +25,3 @@ void inputRequestScene(const std::string& name) {
 }
 
 bool guiCapturesKeyboard() { return editorShowsGui() && ImGui::GetIO().WantCaptureKeyboard; }
-bool guiCapturesMouse() { return editorShowsGui() && ImGui::GetIO().WantCaptureMouse; }

@@ -28,6 +28,5 @@ std::string inputCurrentScene();
 void inputRequestScene(const std::string& name);
 
 // True only while the editor is visible, a GUI context exists and it wants
-// the keyboard (respectively the mouse).
+// the keyboard.
 bool guiCapturesKeyboard();
-bool guiCapturesMouse();

@@ -35,8 +35,8 @@ void rollOver(KeyState& s, bool firstStep) {
 
 void merge(KeyState& s) { s.pressed = s.pressedInFrame; }
 
-// A press while the GUI captures the device is the GUI's; a release always
-// reaches the table; a repeat changes nothing.
+// A key press while the GUI captures the keyboard is the GUI's; a release
+// always reaches the table; a repeat changes nothing.
 void applyCallbackEvent(KeyState& s, int action, bool guiCaptures) {
     if (action == GLFW_PRESS && !guiCaptures) {
         s.pressLatch = true;
@@ -101,7 +101,7 @@ void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
 
 void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
     if (button < 0 || button >= mouseButtonCount) return;
-    applyCallbackEvent(mouseButtonStates[button], action, action == GLFW_PRESS && guiCapturesMouse());
+    applyCallbackEvent(mouseButtonStates[button], action, false);
 }
 
 void installInputCallbacks(GLFWwindow* window) {

@@ -34,6 +34,11 @@ struct KeyState {
 // modifier bits GLFW reports together with the modifier keys held down then.
 // Scancodes are not used.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+// Every mouse press is recorded, also one over the editor's GUI: the GUI's
+// capture flags describe the cursor where its last frame saw it, so a press
+// that came with the cursor's motion, or right after it, would be judged at
+// the wrong place. The editor's frame tells which click is a window's, a
+// menu's or a gizmo handle's (the game stands still while it is shown).
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 // Installs the key, mouse-button and joystick callbacks on the window.
 void installInputCallbacks(GLFWwindow* window);

@@ -5,6 +5,7 @@
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
 #include "physics/rigid_body.h"
+#include "platform/content_file.h"
 #include "reflection/atomic_file.h"
 #include "reflection/json_text.h"
 #include "reflection/scene_loader.h"
@@ -13,6 +14,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <cassert>
+#include <cerrno>
 #include <iostream>
 
 namespace {
@@ -151,17 +153,47 @@ SaveOutcome savePrefab(unsigned entity, bool replace) {
     return saveEntitiesTo(kPrefabFile, static_cast<int>(entity), prefabSaveOptions(replace));
 }
 
-bool deletePrefab(unsigned entity) {
+namespace {
+
+// The prefab file read for a change: "" with the object in `document` (left
+// null for a missing or empty file, which holds no prefab), else why the
+// file may not be written over.
+std::string readPrefabsToChange(rapidjson::Document& document) {
+    std::string text;
+    const FileProblem problem = readContentFile(kPrefabFile, kJsonFileLimit, text);
+    if (problem.kind == FileProblem::CannotOpen && problem.error == ENOENT) return "";
+    if (problem) return kPrefabFile + " could not be read (" + problem.text() + ")";
+    if (text.empty()) return "";
+    if (!parseJson(document, text, kPrefabFile) || !document.IsObject())
+        return kPrefabFile + " does not hold a JSON object";
+    return "";
+}
+
+bool refusedDeletion(const std::string& why, std::string* problem) {
+    std::cerr << why << std::endl;
+    if (problem) *problem = why;
+    return false;
+}
+
+} // namespace
+
+bool deletePrefab(unsigned entity, std::string* problem) {
+    if (problem) problem->clear();
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
     assert(info && "deletePrefab needs an entity with a BaseInfo");
+    if (!info) return true;
     rapidjson::Document document;
-    if (!info || !readPrefabObject(document, kPrefabFile)) return true;
+    const std::string unread = readPrefabsToChange(document);
+    if (!unread.empty()) return refusedDeletion("Not deleted: " + unread, problem);
+    if (!document.IsObject()) return true;
     const auto member = findPrefab(document, info->name);
     if (member == document.MemberEnd()) return true;
     document.RemoveMember(member);
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
     document.Accept(writer);
-    commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()));
+    std::string reason;
+    if (!commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()), &reason))
+        return refusedDeletion("Could not write " + kPrefabFile + ": " + reason, problem);
     return true;
 }

@@ -51,5 +51,11 @@ bool prefabExistsFor(unsigned entity);
 // BaseInfo.
 SaveOutcome savePrefab(unsigned entity, bool replace);
 // Removes the first member named like the entity's BaseInfo name from the
-// prefab file; the last member takes its place. Always true.
-bool deletePrefab(unsigned entity);
+// prefab file; the last member takes its place. True when the file holds no
+// such member any more (none was there, the file is missing or empty, or the
+// member was removed and the file written). False, leaving the file as it
+// was, when it cannot be read, holds no JSON object or cannot be written;
+// the reason ("Not deleted: bin/content/prefab.json could not be read (not a
+// regular file)", "Could not write bin/content/prefab.json: File too large")
+// goes to standard error and, when given, to `problem`.
+bool deletePrefab(unsigned entity, std::string* problem = nullptr);

@@ -517,7 +517,13 @@ ReadSkips addSceneEntities(const rapidjson::Document& document, const std::strin
         readEntityComponents(id, member.value, &skips);
         noteUnsavedName(id, name, member.value, skips);
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->group != -1) ecs.groups[info->group].push_back(id);
+        // Noted as not read, it is not made either: no list would show it,
+        // no save write it and no unload take it, so it outlived its scene.
+        if (!info) {
+            ecs.destroyNow(id);
+            continue;
+        }
+        if (info->group != -1) ecs.groups[info->group].push_back(id);
     }
     return skips;
 }

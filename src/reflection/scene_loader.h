@@ -37,7 +37,8 @@ std::string scenePath(const std::string& name);
 // store: what loadScene does once the file is read. A caller that must not
 // touch the store for a file that does not load (the editor's Load) parses
 // first, then adds. `file` names the file in the lines of the parts not read;
-// the result holds them.
+// the result holds them. An entity that gets no BaseInfo (none in the file, or
+// one that is no object) is one of them and is not made.
 ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file);
 
 // Sets every registered property of the instance's object that the JSON

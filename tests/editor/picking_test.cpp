@@ -1,8 +1,8 @@
 // Picking with "Select On Click": strict rectangles, the topmost drawn entity
 // first and clicks at the same spot cycling through the overlapping ones,
 // inactive entities passed over, text hit where its line is drawn, and clicks
-// the GUI takes (editor windows, gizmo handles) never reaching the game or
-// picking.
+// the GUI takes (editor windows, open menus, gizmo handles) never picking,
+// however they came.
 #include "editor_fixture.h"
 
 #include <GLFW/glfw3.h>
@@ -43,10 +43,32 @@ protected:
         editor->pickEntityUnderMouse();
         mouseButtonStates[0].pressed = false;
     }
-    // A press through the engine's mouse callback, taken by one fixed step.
-    void pressThroughCallback() {
+    // The cursor brought to `at` by a poll of its own; the GUI then looks at
+    // it for two frames.
+    void restAt(ImVec2 at) {
+        updateVirtualMouse(at.x, at.y, 0, 0, 1280, 720);
+        moveMouse(at);
+        frames(2);
+    }
+    // One event poll with the cursor's motion to `at` and the left button's
+    // press (and release), then the frames as the engine runs them with the
+    // editor shown: the input taken once, the GUI frame (whose back end saw
+    // the press), the presses cleared; the button up again afterwards.
+    void clickInOnePoll(ImVec2 at, bool releasedInThePoll) {
         mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+        if (releasedInThePoll) mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        updateVirtualMouse(at.x, at.y, 0, 0, 1280, 720);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[0] = true;
         advanceInputStep(true);
+        mergeInputSteps();
+        frame();
+        clearInputPresses();
+        if (!releasedInThePoll) frame();
+        mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        io.MouseDown[0] = false;
+        frame();
     }
 };
 
@@ -87,42 +109,59 @@ TEST_F(PickingTest, WithoutSelectOnClickNothingIsPicked) {
     EXPECT_EQ(editor->selectedEntity, -1);
 }
 
-TEST_F(PickingTest, ClickOnAnEditorWindowReachesNeitherTheGameNorPicking) {
-    const unsigned e = makeEntity("under the window", {0.0f, 0.0f}, {4000.0f, 4000.0f});
-    ImGuiWindow* tools = nullptr;
+// Clicks as one event poll brings them: the cursor's motion to the place,
+// the press and, for a quick click, the release, all before the next frame
+// (or the motion a frame earlier). The GUI's capture flags describe the
+// place it last looked at, and a gizmo handle's hold on the mouse lasts a
+// frame longer, so the press is judged in the frame, where it landed: a
+// click on the game picks however it came, one on a window, on an open menu
+// or on a gizmo handle never does.
+TEST_F(PickingTest, AClickPicksWhereItLandsHoweverShortAndWhereverTheMouseCameFrom) {
+    const unsigned floor = makeEntity("floor", {0.0f, 0.0f}, {4000.0f, 4000.0f});  // under every window too
+    const unsigned crate = makeEntity("crate", {200.0f, 0.0f}, {40.0f, 40.0f});
     frame();
-    tools = window("test");
+    const ImGuiWindow* tools = window("test");
     ASSERT_NE(tools, nullptr);
-    moveMouse(ImVec2(tools->Pos.x + 20.0f, tools->Pos.y + tools->Size.y / 2.0f));
-    frames(2);
-    pressThroughCallback();
-    EXPECT_FALSE(mouseButtonStates[0].pressed);
-    editor->pickEntityUnderMouse();
-    EXPECT_EQ(editor->selectedEntity, -1);
-
-    mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
-    clearInputPresses();
-    moveMouse(ImVec2(640.0f, 300.0f));  // over the game
-    frames(2);
-    pressThroughCallback();
-    EXPECT_TRUE(mouseButtonStates[0].pressed);
-    editor->pickEntityUnderMouse();
-    EXPECT_EQ(editor->selectedEntity, (int)e);
-}
-
-TEST_F(PickingTest, PressOnAGizmoHandleReachesNeitherTheGameNorPicking) {
-    const unsigned selected = makeEntity("selected", {0.0f, 0.0f}, {10.0f, 10.0f});
-    makeEntity("other", {60.0f, 0.0f}, {40.0f, 40.0f});  // lies under the X arrow
-    editor->selectedEntity = (int)selected;
-    moveMouse(ImVec2(640.0f + 60.0f, 360.0f));
-    frames(2);
-    ASSERT_TRUE(gizmo::isOver());
-    pressThroughCallback();
-    EXPECT_FALSE(mouseButtonStates[0].pressed);
-    mouseX = 700.0f;
-    mouseY = -360.0f;
-    editor->pickEntityUnderMouse();
-    EXPECT_EQ(editor->selectedEntity, (int)selected);
+    const ImVec2 game(500.0f, 360.0f), elsewhere(500.0f, 200.0f);  // both between the windows
+    const ImVec2 onTools(tools->Pos.x + 40.0f, tools->Pos.y + tools->Size.y / 2.0f);
+    const ImGuiWindow* browser = window("textureBrowser");
+    ASSERT_NE(browser, nullptr);
+    const ImVec2 onBrowser(browser->Pos.x + browser->Size.x / 2.0f, browser->Pos.y + browser->Size.y / 2.0f);
+    const ImVec2 crateArrow(640.0f + 200.0f + 60.0f, 360.0f);  // on the crate's X arrow
+    struct Case {
+        const char* what;
+        bool crateSelected, menuOpen;
+        ImVec2 rest, land;
+        bool releasedInThePoll;
+        int picked;            // the selection after the click
+        int framesBefore = 0;  // GUI frames with the mouse where it lands, before the click's poll
+    };
+    const Case cases[] = {
+        {"from elsewhere on the game", false, false, elsewhere, game, true, (int)floor},
+        {"where the mouse rests", false, false, game, game, true, (int)floor},
+        {"from the tool window onto the game", false, false, onTools, game, true, (int)floor},
+        {"from the texture browser onto the game", false, false, onBrowser, game, true, (int)floor},
+        {"from the tool window onto the game, held", false, false, onTools, game, false, (int)floor},
+        {"from a gizmo handle onto the game", true, false, crateArrow, game, true, (int)floor},
+        {"from a gizmo handle onto the game a frame before", true, false, crateArrow, game, true, (int)floor, 1},
+        {"from the tool window onto the game a frame before", false, false, onTools, game, true, (int)floor, 1},
+        {"from the game onto the tool window", false, false, game, onTools, true, -1},
+        {"from the game onto a gizmo handle", true, false, game, crateArrow, true, (int)crate},
+        {"on a gizmo handle where the mouse rests", true, false, crateArrow, crateArrow, false, (int)crate},
+        {"on the tool window", false, false, onTools, onTools, true, -1},
+        {"from an open menu onto the game", false, true, game, game, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->selectedEntity = c.crateSelected ? (int)crate : -1;
+        if (c.menuOpen) ASSERT_TRUE(gui.openMainMenu("File"));
+        restAt(c.menuOpen ? ImGui::GetIO().MousePos : c.rest);
+        moveMouse(c.land);
+        frames(c.framesBefore);
+        clickInOnePoll(c.land, c.releasedInThePoll);
+        EXPECT_EQ(editor->selectedEntity, c.picked);
+        closePopups();
+    }
 }
 
 // A platform drawn in front of two background pictures: the first click

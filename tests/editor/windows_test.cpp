@@ -287,6 +287,87 @@ TEST_F(LayoutFileTest, WindowsItPlacesBeyondASmallerDisplayComeIntoView) {
     }
 }
 
+// The editor's font raised or lowered with the editor shown, on displays of
+// 16:9 and of other shapes: the main menu bar grows or shrinks with the font.
+struct FontChange {
+    ImVec2 display;
+    int from, to;
+};
+
+std::string fontChangeName(const testing::TestParamInfo<FontChange>& info) {
+    const FontChange& c = info.param;
+    return std::to_string((int)c.display.x) + "x" + std::to_string((int)c.display.y) + "_font_" +
+           std::to_string(c.from) + "_to_" + std::to_string(c.to);
+}
+
+class FontSizeWindowsTest : public EditorTest, public testing::WithParamInterface<FontChange> {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ImGui::GetIO().DisplaySize = GetParam().display;
+        editor->fontSize = GetParam().from;
+        editor->showSettings = true;
+        frames(3);
+    }
+    void setFont(int size) {
+        editor->fontSize = size;
+        frames(2);
+    }
+    static ImGuiWindow* bar() { return window("##MainMenuBar"); }
+    static float barBottom() { return bar()->Pos.y + bar()->Size.y; }
+    static constexpr const char* kWindows[] = {"test", "Properties", "Prefabs", "textureBrowser",
+                                               "spriteSheetBrowser", "Settings"};
+};
+
+// Every window below the bar and inside the display, side by side as before;
+// the lower half of "File" opens the menu; the font size back puts every
+// window where it was.
+TEST_P(FontSizeWindowsTest, EveryWindowStaysBelowTheMenuBarAndComesBackWithTheFont) {
+    std::vector<ImRect> before;
+    for (const char* name : kWindows) before.push_back(window(name)->Rect());
+    const float barBefore = barBottom();
+    setFont(GetParam().to);
+    ASSERT_NE(barBottom(), barBefore) << "the bar did not change with the font";
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    for (size_t i = 0; i < std::size(kWindows); ++i) {
+        const ImRect now = window(kWindows[i])->Rect();
+        EXPECT_GE(now.Min.y, barBottom()) << kWindows[i] << " reaches into the menu bar";
+        EXPECT_GE(now.Min.x, 0.0f) << kWindows[i];
+        EXPECT_LE(now.Max.x, display.x) << kWindows[i];
+        EXPECT_LE(now.Max.y, display.y) << kWindows[i];
+        for (size_t j = i + 1; j < std::size(kWindows); ++j) {
+            if (before[i].Overlaps(before[j])) continue;
+            EXPECT_FALSE(now.Overlaps(window(kWindows[j])->Rect())) << kWindows[i] << " now overlaps " << kWindows[j];
+        }
+    }
+    const ImVec2 file = locateIn(bar(), ImHashStr("File", 0, ImHashStr("##menubar", 0, bar()->ID)), true);
+    ASSERT_GE(file.x, 0.0f);
+    click(ImVec2(file.x, barBottom() - 2.0f));
+    ImGuiWindow* menu = topPopup();
+    ASSERT_NE(menu, nullptr) << "the lower half of \"File\" took no click";
+    EXPECT_GE(locateIn(menu, ImHashStr("Save as", 0, menu->ID)).x, 0.0f) << "the open menu is not \"File\"";
+    closePopups();
+
+    setFont(GetParam().from);
+    for (size_t i = 0; i < std::size(kWindows); ++i) {
+        const ImRect now = window(kWindows[i])->Rect();
+        EXPECT_NEAR(now.Min.x, before[i].Min.x, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Min.y, before[i].Min.y, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Max.x, before[i].Max.x, 2.0f) << kWindows[i];
+        EXPECT_NEAR(now.Max.y, before[i].Max.y, 2.0f) << kWindows[i];
+    }
+}
+
+std::vector<FontChange> fontChanges() {
+    const ImVec2 displays[] = {{1600.0f, 900.0f}, {1920.0f, 1080.0f}, {1280.0f, 1024.0f}, {1024.0f, 768.0f}};
+    const std::pair<int, int> sizes[] = {{18, 36}, {18, 24}, {18, 60}, {18, 100}, {36, 18}, {60, 12}};
+    std::vector<FontChange> changes;
+    for (const ImVec2& display : displays)
+        for (const auto& [from, to] : sizes) changes.push_back({display, from, to});
+    return changes;
+}
+INSTANTIATE_TEST_SUITE_P(FontSizes, FontSizeWindowsTest, testing::ValuesIn(fontChanges()), fontChangeName);
+
 const SizeChange kShrinks[] = {{{1600.0f, 900.0f}, {1000.0f, 600.0f}},
                                 {{1920.0f, 1080.0f}, {1600.0f, 900.0f}},
                                 {{1280.0f, 1024.0f}, {1000.0f, 600.0f}},

@@ -125,17 +125,20 @@ TEST_F(KeyStateTest, OutOfRangeCodesLeaveEveryTableUnchanged) {
     EXPECT_EQ(std::memcmp(mouse, mouseButtonStates, sizeof(mouse)), 0);
 }
 
-TEST_F(KeyStateTest, TheGuiTakesPressesOnlyWhileTheEditorIsVisibleAndReleasesAlwaysApply) {
+// The GUI takes key presses only while the editor is visible; mouse presses
+// are always recorded, since the GUI's capture flags describe the cursor
+// where its last frame saw it (the editor's frame judges each click).
+TEST_F(KeyStateTest, TheGuiTakesKeyPressesOnlyWhileTheEditorIsVisibleAndMousePressesAlwaysCount) {
     struct Case {
         bool context, visible, wantsKeyboard, wantsMouse;
-        bool keyPressTaken, mousePressTaken;
+        bool keyPressTaken;
     };
     const Case cases[] = {
-        {true, true, true, true, false, false},
-        {true, true, true, false, false, true},
-        {true, true, false, true, true, false},
-        {true, false, true, true, true, true},    // hidden editor swallows nothing
-        {false, true, true, true, true, true},    // no GUI context yet
+        {true, true, true, true, false},
+        {true, true, true, false, false},
+        {true, true, false, true, true},
+        {true, false, true, true, true},    // hidden editor swallows nothing
+        {false, true, true, true, true},    // no GUI context yet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "context " << c.context << " visible " << c.visible << " keyboard "
@@ -151,7 +154,8 @@ TEST_F(KeyStateTest, TheGuiTakesPressesOnlyWhileTheEditorIsVisibleAndReleasesAlw
         mouseEvent(0, GLFW_PRESS);
         EXPECT_EQ(keyStates[87].down, c.keyPressTaken);
         EXPECT_EQ(keyStates[87].pressLatch, c.keyPressTaken);
-        EXPECT_EQ(mouseButtonStates[0].down, c.mousePressTaken);
+        EXPECT_TRUE(mouseButtonStates[0].down);
+        EXPECT_TRUE(mouseButtonStates[0].pressLatch);
         if (context) ImGui::DestroyContext(context);
     }
 }

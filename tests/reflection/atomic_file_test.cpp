@@ -286,10 +286,11 @@ std::string saveReport(const std::function<SaveOutcome()>& save, const std::stri
 
 } // namespace
 
-// A save past the file-size limit: the program ignores the limit's signal
-// (as the game does from its start), so the write fails as on a full disk
-// instead of ending the process; the save is refused with the system's
-// reason on standard error, and the old file and nothing else is left.
+// A save or a prefab removal past the file-size limit: the program ignores
+// the limit's signal (as the game does from its start), so the write fails
+// as on a full disk instead of ending the process; it is refused with the
+// system's reason on standard error, and the old file and nothing else is
+// left.
 TEST_F(SceneFileTest, SaveOverTheFileSizeLimitIsRefusedWithTheReasonAndTheProcessGoesOn) {
     struct Case {
         const char* what;
@@ -299,9 +300,17 @@ TEST_F(SceneFileTest, SaveOverTheFileSizeLimitIsRefusedWithTheReasonAndTheProces
     const Case cases[] = {
         {"scene", "bin/content/level.json", [] { return saveTo("bin/content/level.json", 0, false); }},
         {"prefab over its name", kPrefabFile.c_str(), [] { return savePrefab(placedCrate("Old", 3.0f), true); }},
+        {"prefab removed", kPrefabFile.c_str(),
+         [] {
+             SaveOutcome outcome;
+             deletePrefab(placedCrate("Old", 3.0f), &outcome.problem);
+             return outcome;
+         }},
     };
+    // Without "Old" the file still passes the limit of 64 bytes.
+    const std::string before = "{\"Old\": {}, \"Kept\": {\"note\": \"" + std::string(64, 'k') + "\"}}";
     for (const Case& c : cases) {
-        writeFile(c.file, "{\"Old\": {}}");
+        writeFile(c.file, before);
         placedCrate("Crate", 2.0f);
         const ChildRun run = runInChild([&c] {
             ignoreFileSizeSignal();
@@ -311,9 +320,9 @@ TEST_F(SceneFileTest, SaveOverTheFileSizeLimitIsRefusedWithTheReasonAndTheProces
         });
         const std::string problem = "Could not write " + std::string(c.file) + ": File too large";
         EXPECT_TRUE(run.exited && run.code == 0) << c.what << ": the save ended the process";
-        EXPECT_EQ(run.report, problem + "\n{\"Old\": {}}\n") << c.what;
+        EXPECT_EQ(run.report, problem + "\n" + before + "\n") << c.what;
         EXPECT_NE(run.stderrText.find(problem), std::string::npos) << c.what << ": " << run.stderrText;
-        EXPECT_EQ(readFile(c.file), "{\"Old\": {}}") << c.what;
+        EXPECT_EQ(readFile(c.file), before) << c.what;
         resetEcsState();
     }
 }

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string nameOf(unsigned id) {
@@ -139,14 +141,47 @@ TEST_F(SceneFileTest, DeletePrefabMovesTheLastMemberIntoPlace) {
               "    \"C\": {\n        \"n\": 3\n    }\n}");
 
     const unsigned missing = makeEntity("Z");
-    for (const char* unchanged : {"[1]", "", "{\"A\": 1"}) {
-        writeFile(kPrefabFile, unchanged);
-        EXPECT_TRUE(deletePrefab(a));
-        EXPECT_EQ(readFile(kPrefabFile), unchanged);
-    }
     writeFile(kPrefabFile, "{\"A\": 1}");
     EXPECT_TRUE(deletePrefab(missing));
     EXPECT_EQ(readFile(kPrefabFile), "{\"A\": 1}");
+    writeFile(kPrefabFile, "");
+    EXPECT_TRUE(deletePrefab(a)) << "an empty file holds no prefab";
+    EXPECT_EQ(readFile(kPrefabFile), "");
+}
+
+// A deletion that cannot be made says why, on standard error and to the
+// caller, and leaves the file as it was: a file that is not parsed, parsed
+// but no object, cut short, or no file at all (a folder).
+TEST_F(SceneFileTest, DeletePrefabThatCannotBeMadeSaysWhyAndKeepsTheFile) {
+    const unsigned a = makeEntity("A");
+    const std::string notAnObject = "Not deleted: " + kPrefabFile + " does not hold a JSON object";
+    const struct {
+        const char* text;
+        std::string problem;
+    } cases[] = {
+        {"[1]", notAnObject},
+        {"\"A\"", notAnObject},
+        {"{\"A\": 1", notAnObject},
+        {"{\"A\": {}, \"B\": ", notAnObject},
+        {"nonsense", notAnObject},
+    };
+    for (const auto& c : cases) {
+        writeFile(kPrefabFile, c.text);
+        std::string problem;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(deletePrefab(a, &problem)) << c.text;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.problem + "\n") << c.text;
+        EXPECT_EQ(problem, c.problem) << c.text;
+        EXPECT_EQ(readFile(kPrefabFile), c.text);
+    }
+    fs::remove(kPrefabFile);
+    fs::create_directory(kPrefabFile);
+    std::string problem;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(deletePrefab(a, &problem));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem, "Not deleted: " + kPrefabFile + " could not be read (not a regular file)");
+    EXPECT_TRUE(fs::is_directory(kPrefabFile));
 }
 
 TEST_F(SceneFileTest, FindPrefabReportsMissingNames) {

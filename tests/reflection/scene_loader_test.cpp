@@ -172,13 +172,29 @@ TEST_F(SceneFileTest, PersistentNamesAreNotMadeTwice) {
     EXPECT_EQ(names, (std::vector<std::string>{"RoundManager", "Music", "Twin", "Twin"}));
 }
 
-TEST_F(SceneFileTest, EmptyEntityUsesAnIdAndMakesNothing) {
-    writeFile("bin/content/s.json", R"({"Nothing": {}, "Thing": {"Component: BaseInfo": {"name": "Thing"}}})");
-    const unsigned before = ecs.nextEntityId;
-    ASSERT_TRUE(loadScene("s.json", editor.get()));
-    EXPECT_EQ(ecs.nextEntityId, before + 2);
-    ASSERT_EQ(ecs.getAllEntities().size(), 1u);
-    EXPECT_EQ(ecs.getAllEntities()[0], before + 1);
+// An entity member that gets no BaseInfo (no list shows it, no save writes
+// it, no unload takes it) uses up its id and leaves nothing in the store,
+// whatever else it holds.
+TEST_F(SceneFileTest, AnEntityWithoutBaseInfoUsesAnIdAndMakesNothing) {
+    const char* const members[] = {
+        "{}",
+        R"({"Component: Transform": {"size": {"x": 4, "y": 4}}, "Component: PolygonCollider": {}})",
+        R"({"Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": {"count": 2}}]}})",
+        R"({"Component: BaseInfo": "Thing", "Component: Transform": {}})",
+    };
+    for (const char* member : members) {
+        SCOPED_TRACE(member);
+        const std::string thing = R"("Thing": {"Component: BaseInfo": {"name": "Thing"}})";
+        writeFile("bin/content/s.json", std::string(R"({"Nothing": )") + member + ", " + thing + "}");
+        const unsigned before = ecs.nextEntityId;
+        const size_t had = ecs.getAllEntities().size();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(loadScene("s.json", editor.get()));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ecs.nextEntityId, before + 2);
+        ASSERT_EQ(ecs.getAllEntities().size(), had + 1);
+        EXPECT_EQ(ecs.getAllEntities().back(), before + 1);
+    }
 }
 
 TEST_F(SceneFileTest, UnknownAndRenamedNamesAreSkippedAndTheRestLoads) {
@@ -219,9 +235,9 @@ TEST_F(SceneFileTest, UnknownAndRenamedNamesAreSkippedAndTheRestLoads) {
 
 TEST_F(SceneFileTest, TextureAndEnumerationValues) {
     writeFile("bin/content/s.json", R"({
-        "A": {"Component: Texture": {"textureID": "NoSuchTexture"},
+        "A": {"Component: BaseInfo": {"name": "A"}, "Component: Texture": {"textureID": "NoSuchTexture"},
               "Component: ParticleEmitter": {"particleProps": {"rotateStyle": "ZERO", "fadeStyle": "NONE"}}},
-        "B": {"Component: Texture": {"textureID": 2},
+        "B": {"Component: BaseInfo": {"name": "B"}, "Component: Texture": {"textureID": 2},
               "Component: ParticleEmitter": {"particleProps": {"rotateStyle": 7, "fadeStyle": 2}}}
     })");
     const size_t namesBefore = getRenderer().textureIDs.size();
@@ -344,17 +360,16 @@ TEST_F(SceneFileTest, MalformedScenesLoadWithoutCrashing) {
 }
 
 TEST_F(SceneFileTest, WrongKindsAreReportedOnceEach) {
-    writeFile("bin/content/s.json", R"({"E": 5, "F": {"Component: Transform": 3,
-        "Component: NativeScriptComponent": {"Scripts": 4}}})");
+    writeFile("bin/content/s.json", R"({"E": 5, "F": {"Component: BaseInfo": {"name": "F"},
+        "Component: Transform": 3, "Component: NativeScriptComponent": {"Scripts": 4}}})");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(loadScene("s.json", editor.get()));
     const std::string err = testing::internal::GetCapturedStderr();
-    // One line for each wrong kind, and one for F, which has no BaseInfo.
+    // One line for each wrong kind.
     EXPECT_EQ(err,
               "Not read from bin/content/s.json: entity \"E\": 5 is not an object\n"
               "Not read from bin/content/s.json: entity \"F\", Transform: 3 is not an object\n"
-              "Not read from bin/content/s.json: entity \"F\", NativeScriptComponent.Scripts: 4 is not an array\n"
-              "Not read from bin/content/s.json: entity \"F\": no BaseInfo\n");
+              "Not read from bin/content/s.json: entity \"F\", NativeScriptComponent.Scripts: 4 is not an array\n");
     const unsigned f = lastEntity();
     EXPECT_EQ(ecs.GetComponent<Transform>(f), nullptr);
     ASSERT_NE(ecs.GetComponent<NativeScriptComponent>(f), nullptr);
