@@ -3,7 +3,9 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -106,7 +108,10 @@ std::string declaredSize(const std::vector<unsigned char>& bytes, DeclaredSize& 
         uint32_t width = 0, height = 0;
         const std::string unreadable = pngDeclaredSize(bytes, width, height);
         if (!unreadable.empty()) return "its size cannot be read: " + unreadable;
-        size = {width, height, static_cast<long long>(width) * height};
+        // Two 32-bit sides multiply within 64 unsigned bits; a product past
+        // what the count holds is over any limit anyway.
+        const unsigned long long pixels = static_cast<unsigned long long>(width) * height;
+        size = {width, height, static_cast<long long>(std::min<unsigned long long>(pixels, LLONG_MAX))};
         return "";
     }
     int width = 0, height = 0, channels = 0;
