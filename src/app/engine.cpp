@@ -20,6 +20,7 @@
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "input/bindings.h"
+#include "input/game_picture.h"
 #include "input/gamepad_source.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
@@ -35,12 +36,25 @@ using app_state::engineForbidden;
 namespace {
 constexpr int kKeyF11 = 300;
 
-void updateMousePosition() {
+// Where the letterboxed picture lies in the window, for the cursor and the
+// editor: the viewport is in framebuffer pixels from the bottom, the cursor
+// and the GUI in window coordinates from the top.
+void updateGamePicture() {
+    GLFWwindow* glfwWindow = getWindow().glfwWindow;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    int framebufferWidth = 0, framebufferHeight = 0, windowWidth = 0, windowHeight = 0;
+    glfwGetFramebufferSize(glfwWindow, &framebufferWidth, &framebufferHeight);
+    glfwGetWindowSize(glfwWindow, &windowWidth, &windowHeight);
+    setGamePicture(pictureInWindow(viewport[0], viewport[1], viewport[2], viewport[3], framebufferWidth,
+                                   framebufferHeight, windowWidth, windowHeight));
+}
+
+void updateMousePosition() {
+    updateGamePicture();
     double cursorX = 0.0, cursorY = 0.0;
     glfwGetCursorPos(getWindow().glfwWindow, &cursorX, &cursorY);
-    updateVirtualMouse(cursorX, cursorY, viewport[0], viewport[1], viewport[2], viewport[3]);
+    updateVirtualMouse(cursorX, cursorY, gamePicture());
 }
 
 void reserveScratch(PhysicsWorld& world) {
@@ -99,7 +113,10 @@ void Engine::runFrame() {
     if (!window.focused) return;
 
     const bool stepped = stepFrame(clock, window, *physicsWorld, scaledDt, editor.get());
-    if (keyStates[kKeyF11].pressed) toggleFullscreen(window);
+    if (keyStates[kKeyF11].pressed) {
+        toggleFullscreen(window);
+        updateGamePicture();  // the editor draws over the new size in this frame
+    }
     updateFrame(getRenderer(), editor.get(), scaledDt);
     drawFrame();
     glfwSwapBuffers(glfwWindow);

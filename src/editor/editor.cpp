@@ -37,6 +37,7 @@
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "game/screen_notice.h"
+#include "input/game_picture.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "platform/content_path.h"
@@ -311,8 +312,9 @@ void Editor::drawGizmo() {
     const unsigned id = (unsigned)selectedEntity;
     Transform* transform = ecs.GetComponent<Transform>(id);
     if (!transform) return;
-    const ImGuiIO& io = ImGui::GetIO();
-    gizmo::setRect(0.0f, 0.0f, io.DisplaySize.x, io.DisplaySize.y);
+    // Over the letterboxed picture the game is drawn in, not the whole window.
+    const PictureRect& picture = gamePicture();
+    gizmo::setRect(picture.x, picture.y, picture.width, picture.height);
     Transform edited = *transform;
     if (gizmo::manipulate(gizmoViewMatrix(), gizmoProjection(), edited)) {
         if (gizmoUndoArmed) {

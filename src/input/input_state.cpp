@@ -1,6 +1,7 @@
 // Definitions of the input folder's process-wide state; see input_state.h.
 #include "input/input_state.h"
 
+#include "input/game_picture.h"
 #include "input/input_hooks.h"
 #include "input/key_presses.h"
 
@@ -18,6 +19,7 @@ float mouseX = 0.0f;
 float mouseY = 0.0f;
 
 namespace input_state {
+PictureRect picture;
 InputHooks hooks;
 GamepadSource* installed = nullptr;
 }  // namespace input_state
@@ -36,6 +38,7 @@ void resetInputState() {
     requiredInputDevices = 0;
     mouseX = 0.0f;
     mouseY = 0.0f;
+    input_state::picture = PictureRect{};
     input_state::hooks = InputHooks{};
     input_state::installed = nullptr;
 }

@@ -1,16 +1,17 @@
 // The input folder's process-wide state, all of it: the key, mouse-button and
 // gamepad-button tables, the player-slot tables and rumble timers, the virtual
-// mouse position, the hooks into the scene manager and the editor, and the
-// gamepad source a test installed. resetInputState puts each back as the
-// program starts: every record up, the slot tables 0 with no free slot until
-// setRequiredInputDevices sets them up, the mouse at 0, no hooks and GLFW's
-// gamepad source.
+// mouse position, the game picture's rectangle, the hooks into the scene
+// manager and the editor, and the gamepad source a test installed.
+// resetInputState puts each back as the program starts: every record up, the
+// slot tables 0 with no free slot until setRequiredInputDevices sets them up,
+// the mouse at 0, a picture without area, no hooks and GLFW's gamepad source.
 #pragma once
 
 #include <deque>
 
 struct KeyState;
 struct InputHooks;
+struct PictureRect;
 class GamepadSource;
 
 constexpr int keyCount = 348;            // GLFW key codes 0..347
@@ -37,6 +38,8 @@ extern float mouseX;
 extern float mouseY;
 
 namespace input_state {
+// See game_picture.h: set by setGamePicture.
+extern PictureRect picture;
 // Set by setInputHooks (input_hooks.h).
 extern InputHooks hooks;
 // The gamepad source a test installed (setGamepadSource); null means GLFW's.

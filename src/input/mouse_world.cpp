@@ -5,11 +5,10 @@
 #include "input/input_hooks.h"
 #include "render/camera.h"
 
-void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewportY, int viewportWidth,
-                        int viewportHeight) {
-    if (viewportWidth == 0 || viewportHeight == 0) return;
-    mouseX = (float)((cursorX - viewportX) / viewportWidth) * 1280.0f;
-    mouseY = (float)((viewportY - cursorY) / viewportHeight) * 720.0f;
+void updateVirtualMouse(double cursorX, double cursorY, const PictureRect& picture) {
+    if (!picture.hasArea()) return;
+    mouseX = (float)((cursorX - picture.x) / picture.width) * 1280.0f;
+    mouseY = (float)((picture.y - cursorY) / picture.height) * 720.0f;
 }
 
 const Camera* pickMouseCamera(const std::vector<const Camera*>& gameCameras,

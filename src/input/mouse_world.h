@@ -1,6 +1,6 @@
 // The cursor in the virtual 1280 x 720 view and in the world. The frame loop
-// writes `mouseX` and `mouseY` once per frame from the cursor and the
-// letterboxed viewport; `getMouseWorldPosition` maps them into the world
+// writes `mouseX` and `mouseY` once per frame from the cursor and the game
+// picture's rectangle in the window (game_picture.h); `getMouseWorldPosition` maps them into the world
 // through the camera of the input hooks' `mouseCamera` (the game's single
 // camera script, pickMouseCamera); without one (no hook, or the hook finds
 // no camera) the view position itself is the answer.
@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "ecs/vector2d.h"
+#include "input/game_picture.h"
 #include "input/input_state.h"
 
 struct Camera;
 
 // `mouseX` and `mouseY` are declared with the rest of the input folder's state.
 
-// Sets `mouseX` and `mouseY` from the cursor (window coordinates, y down) and
-// the viewport; a viewport without area keeps the last position.
-void updateVirtualMouse(double cursorX, double cursorY, int viewportX, int viewportY, int viewportWidth,
-                        int viewportHeight);
+// Sets `mouseX` and `mouseY` from the cursor over the picture (both in window
+// coordinates, y down); a picture without area keeps the last position.
+void updateVirtualMouse(double cursorX, double cursorY, const PictureRect& picture);
 
 Vector2D getMouseWorldPosition();
 

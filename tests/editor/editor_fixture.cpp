@@ -13,6 +13,7 @@
 #include "editor/gizmo.h"
 #include "game/camera_controller.h"
 #include "game/register_scripts.h"
+#include "input/game_picture.h"
 #include "input/key_presses.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
@@ -51,6 +52,7 @@ void EditorTest::SetUp() {
     std::filesystem::current_path(workDirectory);
 
     context = support::GuiDriver::makeContext();
+    setGamePicture({0.0f, 0.0f, 1280.0f, 720.0f});  // the game's picture fills the display
     editor = std::make_unique<Editor>(static_cast<Engine*>(nullptr), nullptr);
     editor->sceneFile = "test.json";
     moveMouse(ImVec2(1.0f, 700.0f));

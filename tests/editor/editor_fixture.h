@@ -1,8 +1,9 @@
 // Shared fixture of the editor tests: the global store with the engine's
 // component types and the game scripts plus two test scripts, a GUI context
 // without back ends whose input the tests write (mouse, GLFW key codes, typed
-// characters) through a GUI driver (support/gui_driver.h), an editor on it,
-// and a fresh working directory with an empty "bin/content/" for each test.
+// characters) through a GUI driver (support/gui_driver.h), an editor on it
+// with the game's picture filling the display, and a fresh working directory
+// with an empty "bin/content/" for each test.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -46,7 +46,7 @@ protected:
     // The cursor brought to `at` by a poll of its own; the GUI then looks at
     // it for two frames.
     void restAt(ImVec2 at) {
-        updateVirtualMouse(at.x, at.y, 0, 0, 1280, 720);
+        updateVirtualMouse(at.x, at.y, gamePicture());
         moveMouse(at);
         frames(2);
     }
@@ -57,7 +57,7 @@ protected:
     void clickInOnePoll(ImVec2 at, bool releasedInThePoll) {
         mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
         if (releasedInThePoll) mouseButtonCallback(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
-        updateVirtualMouse(at.x, at.y, 0, 0, 1280, 720);
+        updateVirtualMouse(at.x, at.y, gamePicture());
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = at;
         io.MouseDown[0] = true;

@@ -2,6 +2,7 @@
 #include "game/test_world.h"
 
 #include <GLFW/glfw3.h>
+#include <imgui.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,11 +15,13 @@
 #include "app/frame_steps.h"
 #include "app/init_ecs.h"
 #include "app/service_wiring.h"
+#include "app/window.h"
 #include "assets/asset_library.h"
 #include "assets/asset_sound.h"
 #include "game/level_start.h"
 #include "game/save_folder.h"
 #include "game/scene_manager.h"
+#include "input/game_picture.h"
 #include "input/key_presses.h"
 #include "input/mouse_world.h"
 #include "platform/window_record.h"
@@ -96,6 +99,7 @@ void TestWorld::SetUp() {
 
     setGamePhysicsWorld(&physics);
     resetInputTables();
+    useWindowSize(1280, 720);
     setGamepadSource(&pads);
     setRumbleBackend(&motors);
     wireInputHooks();
@@ -175,8 +179,13 @@ void TestWorld::releaseKey(int key) { keyEvent(key, GLFW_RELEASE); }
 
 void TestWorld::mouseButtonEvent(int button, int action) { mouseButtonCallback(nullptr, button, action, 0); }
 
-void TestWorld::moveMouse(double cursorX, double cursorY) {
-    updateVirtualMouse(cursorX, cursorY, 0, 0, 1280, 720);
+void TestWorld::moveMouse(double cursorX, double cursorY) { updateVirtualMouse(cursorX, cursorY, gamePicture()); }
+
+void TestWorld::useWindowSize(int width, int height) {
+    const Viewport letterbox = letterboxViewport(width, height);
+    setGamePicture(pictureInWindow(letterbox.x, letterbox.y, letterbox.width, letterbox.height, width, height,
+                                   width, height));
+    if (ImGui::GetCurrentContext()) ImGui::GetIO().DisplaySize = ImVec2((float)width, (float)height);
 }
 
 void TestWorld::restPads() {

@@ -95,8 +95,14 @@ protected:
     void holdKey(int key);
     void releaseKey(int key);
     void mouseButtonEvent(int button, int action);
-    // The cursor over a 1280 x 720 window whose picture fills it.
+    // The cursor at a point of the window (screen coordinates, y down),
+    // mapped over the game's picture in it.
     void moveMouse(double cursorX, double cursorY);
+    // The window is width x height (its framebuffer as many pixels): the
+    // game's picture is its centred 16:9 letterbox, and a GUI context, when
+    // there is one, gets the window as its display. A new world's window is
+    // 1280 x 720, the picture filling it.
+    void useWindowSize(int width, int height);
     // Every fake pad at rest: sticks centred, buttons up, triggers at -1.
     void restPads();
 

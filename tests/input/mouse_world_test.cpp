@@ -12,28 +12,28 @@
 TEST(VirtualMouse, MapsTheCursorOverTheLetterboxedPicture) {
     struct Case {
         double cx, cy;
-        int vx, vy, vw, vh;
+        PictureRect picture;
         float x, y;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 1280, 720, 0, 0},
-        {1280, 720, 0, 0, 1280, 720, 1280, -720},
-        {960, 60, 0, 60, 1920, 1080, 640, 0},        // top of a letterboxed picture
-        {0, 1140, 0, 60, 1920, 1080, 0, -720},       // its bottom-left corner
-        {320, 540, 320, 0, 1920, 1080, 0, -360},     // pillarbox left edge
-        {-100, -50, 0, 0, 1280, 720, -100, 50},      // beyond the picture: not clamped
+        {0, 0, {0, 0, 1280, 720}, 0, 0},
+        {1280, 720, {0, 0, 1280, 720}, 1280, -720},
+        {960, 60, {0, 60, 1920, 1080}, 640, 0},     // top of a letterboxed picture
+        {0, 1140, {0, 60, 1920, 1080}, 0, -720},    // its bottom-left corner
+        {320, 540, {320, 0, 1920, 1080}, 0, -360},  // pillarbox left edge
+        {-100, -50, {0, 0, 1280, 720}, -100, 50},   // beyond the picture: not clamped
     };
     for (const Case& c : cases) {
-        updateVirtualMouse(c.cx, c.cy, c.vx, c.vy, c.vw, c.vh);
+        updateVirtualMouse(c.cx, c.cy, c.picture);
         EXPECT_FLOAT_EQ(mouseX, c.x) << c.cx << "," << c.cy;
         EXPECT_FLOAT_EQ(mouseY, c.y) << c.cx << "," << c.cy;
     }
 }
 
-TEST(VirtualMouse, AViewportWithoutAreaKeepsTheLastPosition) {
-    updateVirtualMouse(100, 200, 0, 0, 1280, 720);
-    for (auto [w, h] : {std::pair{0, 0}, std::pair{1280, 0}, std::pair{0, 720}}) {
-        updateVirtualMouse(5, 5, 0, 0, w, h);
+TEST(VirtualMouse, APictureWithoutAreaKeepsTheLastPosition) {
+    updateVirtualMouse(100, 200, {0, 0, 1280, 720});
+    for (auto [w, h] : {std::pair{0.0f, 0.0f}, std::pair{1280.0f, 0.0f}, std::pair{0.0f, 720.0f}}) {
+        updateVirtualMouse(5, 5, {0, 0, w, h});
         EXPECT_FLOAT_EQ(mouseX, 100.0f);
         EXPECT_FLOAT_EQ(mouseY, -200.0f);
     }
