@@ -41,14 +41,13 @@ void makeTemplate(unsigned id) {
     if (RigidBody* body = ecs.GetComponent<RigidBody>(id)) body->isSimulated = false;
 }
 
-// The prefab file's object; false when the file is missing, empty, broken or
-// not an object. `source` names the file in the nesting-limit message (empty:
-// silent).
-bool readPrefabObject(rapidjson::Document& document, const std::string& source) {
+// The prefab file's object, read silently; false when the file is missing,
+// empty, broken or not an object.
+bool readPrefabObject(rapidjson::Document& document) {
     std::string text;
     readTextFile(kPrefabFile, text);
     if (text.empty()) return false;
-    return parseJson(document, text, source) && document.IsObject();
+    return parseJson(document, text, "") && document.IsObject();
 }
 
 // The prefab named `name` in the prefab file's object, or its MemberEnd().
@@ -122,7 +121,7 @@ bool loadPrefabs(EditorRecord* editor, std::string* problem) {
 
 bool prefabExists(const std::string& name) {
     rapidjson::Document document;
-    if (!readPrefabObject(document, "")) return false;
+    if (!readPrefabObject(document)) return false;
     return findPrefab(document, name) != document.MemberEnd();
 }
 
@@ -141,7 +140,7 @@ SaveOptions prefabSaveOptions(bool replace) {
 
 bool prefabExistsFor(unsigned entity) {
     rapidjson::Document document;
-    if (!readPrefabObject(document, "")) return false;
+    if (!readPrefabObject(document)) return false;
     for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
         if (findPrefab(document, ecs.GetComponent<BaseInfo>(id)->name) != document.MemberEnd()) return true;
     }
