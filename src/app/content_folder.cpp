@@ -82,8 +82,10 @@ std::string screenProblem(const fs::path& content, const std::string& name, cons
     rapidjson::Document scene;
     const std::string problem = loadProblem(content, name, what, scene);
     if (!problem.empty()) return problem;
-    for (const ScenePart& part : screenPartsOf(name))
-        if (!sceneHolds(scene, part)) return " holds a " + what + " \"" + name + "\" with no " + part.name();
+    for (const ScenePart& part : screenPartsOf(name)) {
+        const std::string lacking = sceneLacks(scene, part);
+        if (!lacking.empty()) return " holds a " + what + " \"" + name + "\" that " + lacking;
+    }
     return "";
 }
 

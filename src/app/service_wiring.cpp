@@ -32,7 +32,7 @@ SceneRead readSceneForSwitch(const std::string& file, std::shared_ptr<EditorReco
         owner->sceneFile = file;
         owner->unreadParts = UnreadParts{path, skipped.count()};
     };
-    read.holds = [document](const ScenePart& part) { return sceneHolds(*document, part); };
+    read.lacks = [document](const ScenePart& part) { return sceneLacks(*document, part); };
     return read;
 }
 

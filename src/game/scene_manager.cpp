@@ -217,8 +217,9 @@ bool SceneManager::readFile(const std::string& file, const std::vector<ScenePart
         return false;
     }
     for (const ScenePart& part : parts) {
-        if (read.holds && !read.holds(part)) {
-            failure = file + " holds no " + part.name();
+        const std::string lacking = read.lacks ? read.lacks(part) : "";
+        if (!lacking.empty()) {
+            failure = file + " " + lacking;
             return false;
         }
     }

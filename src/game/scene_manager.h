@@ -47,8 +47,10 @@ struct SceneRead {
     // Adds the file's entities on top of the world and records the file in
     // the editor.
     std::function<void()> add;
-    // Whether the file holds a part; empty: the file is not looked into.
-    std::function<bool(const ScenePart& part)> holds;
+    // What keeps the file from holding a part, as told after its name
+    // ("holds no CreditsScript"); empty when it holds it. No hook: the file
+    // is not looked into.
+    std::function<std::string(const ScenePart& part)> lacks;
 };
 
 // The services a switch uses. An empty hook is skipped.

@@ -66,3 +66,8 @@ bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) {
     }
     return false;
 }
+
+std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
+    if (part.lacks) return part.lacks(scene);
+    return sceneHolds(scene, part) ? "" : "holds no " + part.name();
+}

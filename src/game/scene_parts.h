@@ -28,9 +28,17 @@ struct ScenePart {
     // Whether the script's values, as the file writes them, make it the part
     // (a spawner that spawns players); null: any values.
     bool (*accepts)(const rapidjson::Value& values) = nullptr;
+    // A look at the whole file in place of the look for the script: what
+    // keeps the file from serving, as told after the file's name ("has no
+    // player spawner for player 2"); empty when nothing does. With it the
+    // fields above only name the part.
+    std::string (*lacks)(const rapidjson::Value& scene) = nullptr;
 
     std::string name() const { return told ? told : script; }
 };
 
-// Whether the parsed scene file `scene` holds `part`.
+// Whether the parsed scene file `scene` holds `part`'s script.
 bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part);
+// What keeps the parsed scene file `scene` from holding `part`, as told after
+// the file's name ("holds no CreditsScript"); empty when it holds it.
+std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part);

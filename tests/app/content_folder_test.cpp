@@ -194,7 +194,7 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
     for (SceneDamage damage : {SceneDamage::Emptied, SceneDamage::Misspelt, SceneDamage::EntityRemoved,
                                SceneDamage::EntitySwitchedOff})
         cases.push_back({support::describe(damage), support::damageScene(shipped, "MenuButtonManager", damage),
-                         file + "with no MenuButtonManager"});
+                         file + "that holds no MenuButtonManager"});
     expectEachFileCase(root, content / "men2.json", cases);
 }
 
@@ -213,7 +213,7 @@ TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
     std::vector<FileCase> cases = {
         {"cut_short", R"({"x":)", file + "that is not valid JSON (Invalid value at offset 5)"},
         {"array", "[]", file + "that holds no JSON object"},
-        {"emptied", "{}", file + "with no SplashScreenScript"},
+        {"emptied", "{}", file + "that holds no SplashScreenScript"},
     };
     const std::string shipped = support::readFile(fs::path(TB_SOURCE_DIR) / "bin/content/SplashScreen.json");
     const struct {
@@ -229,7 +229,7 @@ TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
     for (const auto& part : parts)
         for (SceneDamage damage : part.damages)
             cases.push_back({support::describe(damage), support::damageScene(shipped, part.script, damage),
-                             file + "with no " + part.told});
+                             file + "that holds no " + part.told});
     expectEachFileCase(root, content / "SplashScreen.json", cases);
 }
 

@@ -68,7 +68,9 @@ protected:
                 loaded.push_back(file);
                 fakeLoad(file);
             };
-            read.holds = [this, file](const ScenePart&) { return !lacking.count(file); };
+            read.lacks = [this, file](const ScenePart& part) {
+                return lacking.count(file) ? "holds no " + part.name() : std::string();
+            };
             return read;
         };
         h.clearUndoHistory = [this] { ++undoClears; };
