@@ -188,9 +188,11 @@ private:
     // the scripts' save pass when asked; the status line tells the outcome.
     bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
     void setStatus(const std::string& message) { statusMessage = message; }
-    // The save that would keep the store's edits: "Ctrl+S", "\"Save as\" a
-    // new name" when the scene's file is refused, "" when every save is.
-    std::string howToKeepEdits() const;
+    // The save that would keep the store's edits: "Ctrl+S", "\"Save
+    // Everything\"" when some are to spawned entities (Ctrl+S leaves those
+    // out), "\"Save as\" a new name" when the scene's file is refused, ""
+    // when every save is.
+    std::string howToKeepEdits(bool spawnedEdited) const;
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.
     bool writePrefab(int entity, bool replace);

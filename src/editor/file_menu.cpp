@@ -107,7 +107,7 @@ bool Editor::writeScene(const std::string& path, bool includeSpawned, bool saveP
     // The writer prints its own refusals and failures on standard error.
     const SaveOutcome outcome = saveEntitiesTo(path, -1, options);
     setStatus(outcome.written() ? "Saved " + path : outcome.problem);
-    if (outcome.written()) unsavedEdits.markSaved();
+    if (outcome.written()) unsavedEdits.markSaved(includeSpawned);
     return outcome.written();
 }
 
@@ -236,7 +236,7 @@ bool Editor::loadSceneFile(const std::string& name) {
     sceneToStart = name;
     getSceneManager()->requestedScene.clear();
     showAuthoredView();
-    unsavedEdits.markSaved();
+    unsavedEdits.markSaved(true);
     std::string status = "Loaded " + name;
     if (skipped.count() != 0) status += ": " + partsNotRead(skipped.count()) + ", see the log";
     if (!prefabsKept.empty()) status += ". " + prefabsKept;

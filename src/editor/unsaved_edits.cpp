@@ -1,4 +1,4 @@
-// The store's text as a save would write it, kept and compared; and the
+// The store's text as the saves would write it, kept and compared; and the
 // editor's question before Ctrl+Shift+J hides it over a Loaded scene.
 #include "editor/unsaved_edits.h"
 
@@ -10,39 +10,55 @@ namespace {
 
 const char* const kUnsavedEdits = "Unsaved edits to ";
 
-// Everything a save of the whole scene may write, "Save Everything"'s
-// spawned entities included.
-std::string storeText() {
+// The whole scene's text as a save would write it: the entities every save
+// writes, the spawned ones alone, or both together.
+enum class Part { Unspawned, Spawned, Whole };
+
+SaveOptions optionsFor(Part part) {
     SaveOptions options;
-    options.includeSpawned = true;
-    return renderedSave(-1, options);
+    options.includeSpawned = part == Part::Whole;
+    options.spawnedOnly = part == Part::Spawned;
+    return options;
 }
+
+std::string storeText(Part part) { return renderedSave(-1, optionsFor(part)); }
+
+// The store holds spawned entities: only then does a save that leaves them
+// out write a file short of the store.
+bool holdsSpawned() { return !entitiesToWrite(-1, optionsFor(Part::Spawned)).empty(); }
 
 }  // namespace
 
-void UnsavedEdits::markSaved() {
-    saved = storeText();
+void UnsavedEdits::markSaved(bool withSpawned) {
+    savedUnspawned = storeText(Part::Unspawned);
+    if (withSpawned || !holdsSpawned()) savedSpawned = storeText(Part::Spawned);
     warned.clear();
 }
 
-bool UnsavedEdits::warningDue() {
-    const std::string now = storeText();
-    if (now == saved || (!warned.empty() && now == warned)) return false;
-    warned = now;
-    return true;
+UnsavedEdits::Kind UnsavedEdits::unwarned() const {
+    if (!warned.empty() && storeText(Part::Whole) == warned) return Kind::None;
+    const bool spawnedEdited = storeText(Part::Spawned) != savedSpawned;
+    if (spawnedEdited && holdsSpawned()) return Kind::Spawned;
+    return spawnedEdited || storeText(Part::Unspawned) != savedUnspawned ? Kind::Unspawned : Kind::None;
 }
 
-std::string Editor::howToKeepEdits() const {
-    if (saveRefusal(contentPath(sceneFile)).empty()) return "Ctrl+S";
+void UnsavedEdits::markWarned() { warned = storeText(Part::Whole); }
+
+std::string Editor::howToKeepEdits(bool spawnedEdited) const {
+    if (saveRefusal(contentPath(sceneFile)).empty()) return spawnedEdited ? "\"Save Everything\"" : "Ctrl+S";
     // A file Load could not read whole, or one holding a persistent entity,
     // is not saved over; a new name is, unless the store holds players.
     return matchStarted() ? "" : "\"Save as\" a new name";
 }
 
 bool Editor::readyToHide() {
-    const std::string keep = sceneAsAuthored ? howToKeepEdits() : "";
-    if (!keep.empty() && unsavedEdits.warningDue()) {
-        setStatus(std::string(kUnsavedEdits) + sceneFile + ": " + keep + " keeps them, Ctrl+Shift+J again plays without them");
+    const UnsavedEdits::Kind edits = sceneAsAuthored ? unsavedEdits.unwarned() : UnsavedEdits::Kind::None;
+    const std::string keep =
+        edits == UnsavedEdits::Kind::None ? "" : howToKeepEdits(edits == UnsavedEdits::Kind::Spawned);
+    if (!keep.empty()) {
+        unsavedEdits.markWarned();
+        setStatus(std::string(kUnsavedEdits) + sceneFile + ": " + keep +
+                  " keeps them, Ctrl+Shift+J again plays without them");
         return false;
     }
     // Once the game runs the scene no save keeps the edits the warning

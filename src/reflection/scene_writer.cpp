@@ -174,8 +174,8 @@ void writeComponent(const std::string& name, const rttr::instance& component, un
 
 // The candidates of a save: the whole store, or the entity's group in list
 // order (the entity alone when it has none), spawned entities dropped unless
-// asked for.
-std::vector<unsigned> selectEntities(int entity, bool includeSpawned) {
+// asked for, or kept alone.
+std::vector<unsigned> selectEntities(int entity, const SaveOptions& options) {
     std::vector<unsigned> ids;
     if (entity == -1) {
         ids = ecs.getAllEntities();
@@ -186,11 +186,11 @@ std::vector<unsigned> selectEntities(int entity, bool includeSpawned) {
         if (group != ecs.groups.end() && !group->second.empty()) ids = group->second;
         else ids.push_back(id);
     }
-    if (includeSpawned) return ids;
+    if (options.includeSpawned && !options.spawnedOnly) return ids;
     std::vector<unsigned> kept;
     for (unsigned id : ids) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (!info || !info->spawned) kept.push_back(id);
+        if ((info && info->spawned) == options.spawnedOnly) kept.push_back(id);
     }
     return kept;
 }
@@ -270,7 +270,7 @@ std::string mergeWithFile(const std::string& path, const std::string& text, Json
 
 std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
     std::vector<unsigned> written;
-    for (unsigned id : selectEntities(entity, options.includeSpawned))
+    for (unsigned id : selectEntities(entity, options))
         if (isWritable(id, entity == -1)) written.push_back(id);
     return written;
 }

@@ -39,6 +39,7 @@ std::string saveEntities(std::string path, int entity, bool merge, bool includeS
 struct SaveOptions {
     bool merge = false;           // put them into the object already in the file
     bool includeSpawned = false;  // keep entities whose BaseInfo "spawned" is set
+    bool spawnedOnly = false;     // keep those alone (includeSpawned is then not looked at)
     bool writeUnspawned = false;  // write every "spawned" as false, changing no entity
     // Merge: each new member takes the place of the file's first member of its
     // own name (appended when there is none), so a group saved over its names

@@ -57,7 +57,8 @@ RasterGlyph rasterGlyph(const FT_Bitmap& bitmap, int left, int top, uint32_t adv
     glyph.pixels.resize(size_t(bitmap.width) * bitmap.rows);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const long pitch = bitmap.pitch;
-        const unsigned char* from = bitmap.buffer + (pitch >= 0 ? long(row) * pitch : long(bitmap.rows - 1 - row) * -pitch);
+        const long offset = pitch >= 0 ? long(row) * pitch : long(bitmap.rows - 1 - row) * -pitch;
+        const unsigned char* from = bitmap.buffer + offset;
         std::copy(from, from + bitmap.width, glyph.pixels.begin() + long(row) * bitmap.width);
     }
     return glyph;
@@ -218,9 +219,10 @@ static FT_Face openFace(FT_Library library, const std::string& path, const std::
     if (library && !problem)
         error = FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face);
     if (library && !problem && !error) return face;
-    log += "ERROR::FREETYPE: Failed to load font \"" + path + "\": " +
-           (problem ? problem.text() : !library ? "no FreeType library" : "not a font FreeType reads (error " + std::to_string(error) + ")") +
-           "\n";
+    std::string why = "not a font FreeType reads (error " + std::to_string(error) + ")";
+    if (!library) why = "no FreeType library";
+    if (problem) why = problem.text();
+    log += "ERROR::FREETYPE: Failed to load font \"" + path + "\": " + why + "\n";
     return nullptr;
 }
 
@@ -236,18 +238,20 @@ static void refuse(RasterisedFont& font, const std::string& why) {
 static FT_Pos largestPrintable(const RasterisedFont& font) {
     FT_Pos largest = 0;
     for (const RasterisedFont::Character& c : font.characters)
-        if (isPrintableAscii(FT_ULong(c.code))) largest = std::max<FT_Pos>(largest, std::max(c.fill.size.x, c.fill.size.y));
+        if (isPrintableAscii(FT_ULong(c.code)))
+            largest = std::max<FT_Pos>(largest, std::max(c.fill.size.x, c.fill.size.y));
     return largest;
 }
 
 // Rasterises codes 0 to 127 with `faces` into `font`, up to the first glyph
-// that refuses it.
+// that refuses it. Without both faces and the stroker no glyph loads: that is
+// said once for the font, not once for each code.
 static void rasteriseCharacters(const FontFaces& faces, RasterisedFont& font) {
+    if (!faces.fill || !faces.outline || !faces.stroker) {
+        font.log += "ERROR::FREETYPE: Failed to load Glyph\n";
+        return;
+    }
     for (int code = 0; code < 128; ++code) {
-        if (!faces.fill || !faces.outline || !faces.stroker) {
-            font.log += "ERROR::FREETYPE: Failed to load Glyph\n";
-            continue;
-        }
         RasterisedFont::Character character;
         std::string refusal;
         if (rasteriseCharacter(faces, FT_ULong(code), character, font.log, refusal)) {
@@ -298,7 +302,8 @@ RasterisedFont rasteriseFont(const std::string& path, int pixelSize, int strokeW
     if (faces.fill) FT_Done_Face(faces.fill);
     if (library) FT_Done_FreeType(library);  // also releases the outline face
     // A font whose text would show as nothing goes too.
-    const std::string blank = font.characters.empty() ? "" : printableGlyphsProblem(largestPrintable(font), faces.pixels);
+    const std::string blank =
+        font.characters.empty() ? "" : printableGlyphsProblem(largestPrintable(font), faces.pixels);
     if (!blank.empty()) refuse(font, blank);
     return font;
 }

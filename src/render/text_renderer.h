@@ -19,8 +19,9 @@
 // Invariants: glyph textures live for the whole run; a character without a
 // glyph (a failed load, a code above 127) draws nothing and advances 0; the
 // pen advances by the fill glyph's advance. FreeType failures print their
-// "ERROR::FREETYPE..." message and loading goes on. Every font kept passes
-// the font table checks every font of the program passes
+// "ERROR::FREETYPE..." message and loading goes on; a font that cannot be
+// opened says once that its glyphs failed to load, not once per code. Every
+// font kept passes the font table checks every font of the program passes
 // (render/font_tables.h), keeps no glyph far larger than its size and shows
 // its printable ASCII characters at a fair part of it (render/glyph_bound.h):
 // a font that does not is refused whole, in one line, and the renderer draws

@@ -2,14 +2,19 @@
 // the editor driven with the mouse and keys: every kind of edit the editor
 // makes keeps the editor at the first press, the status line naming the file
 // and how to keep the edits, and the next press starts the level; a save or
-// a Load in between lets one press start it, a new edit after the warning
-// warns again, an edit undone back to the file is none, and a file Ctrl+S
-// refuses names "Save as" instead. A screen the game runs hides at once.
+// a Load, before the first press or after it, lets one press start it, a new
+// edit after the warning warns again, an edit undone back to the file is
+// none, a file Ctrl+S refuses names "Save as" instead, and an edit to a
+// spawned entity, which Ctrl+S leaves out, names "Save Everything". A screen
+// the game runs hides at once.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +39,27 @@ using support::GuiDriver;
 
 const ImVec2 kIdleMouse(1.0f, 700.0f);
 const char* const kTriedLevel = "ZeroHourTower.json";
+const char* const kCrateLevel = "CrateTower.json";
+const char* const kSaveEverything = "\"Save Everything\"";
+
+// The level as "Save Everything" writes it while a crate a spawner made is in
+// it: the prefab's "Box", marked spawned, where the tower's spawner drops it.
+std::string withASpawnedCrate(const std::string& level, const std::string& prefabs) {
+    rapidjson::Document file, templates;
+    file.Parse(level.c_str());
+    templates.Parse(prefabs.c_str());
+    if (!file.IsObject() || !templates.IsObject() || !templates.HasMember("Box")) return level;
+    rapidjson::Document::AllocatorType& memory = file.GetAllocator();
+    rapidjson::Value crate(templates["Box"], memory);
+    crate["Component: BaseInfo"]["spawned"].SetBool(true);
+    crate["Component: Transform"]["position"].CopyFrom(file["CrateSpawnerTower"]["Component: Transform"]["position"],
+                                                       memory);
+    file.AddMember("Box", crate, memory);
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    file.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
 
 std::string warningFor(const std::string& file, const std::string& keep = "Ctrl+S") {
     return "Unsaved edits to " + file + ": " + keep + " keeps them, Ctrl+Shift+J again plays without them";
@@ -42,7 +68,8 @@ std::string warningFor(const std::string& file, const std::string& keep = "Ctrl+
 class TryLevelTest : public EditorWorld {
 public:
     // ---- the edits, each made on the Loaded level as a designer makes it
-    void dragAValue();
+    void dragAValue() { dragTheRotationOf("Sky"); }
+    void dragTheRotationOf(const char* entity);
     void clickACheckbox();
     void typeAName();
     void stepANumber();
@@ -52,7 +79,8 @@ public:
     void removeAComponent();
     void addAScript();
     void makeABodyFromTheMenu();
-    void cloneWithCtrlD();
+    void cloneWithCtrlD() { cloneWithCtrlD("Sky"); }
+    void cloneWithCtrlD(const char* entity);
     void deleteWithTheKey();
     void staticBodyWithCtrlShiftO();
     void dynamicBodyWithCtrlShiftP();
@@ -62,6 +90,9 @@ public:
     void addANewEntity() { clickListButton("Add New Entity"); }
     void addANewTexturedEntity() { clickListButton("Add New Textured Entity"); }
     void addANewFolder() { clickListButton("Add New Folder"); }
+    void deleteAllSpawned();
+    void rotateTheCrate() { dragTheRotationOf("Box"); }
+    void cloneTheCrate() { cloneWithCtrlD("Box"); }
     void copyAPrefab();
     void copyPrefab(bool player);
     void pickATexture();
@@ -143,20 +174,30 @@ protected:
         EXPECT_NE(id, NO_ENTITY) << name;
         return id;
     }
-    // A click on the entity's row.
+    // A click on the entity's row; a row below the list's view (a crate
+    // after the level's entities) after the wheel has scrolled to the end.
     void select(const char* name) {
         const unsigned id = named(name);
-        ASSERT_TRUE(gui.clickItemIn(entityList(), rowOf(id))) << name;
+        ImGuiWindow* list = entityList();
+        ASSERT_NE(list, nullptr);
+        if (!gui.clickItemIn(list, rowOf(id))) {
+            gui.wheel(ImVec2(list->Pos.x + 20.0f, list->Pos.y + 20.0f), -100.0f);
+            ASSERT_TRUE(gui.clickItemIn(list, rowOf(id))) << name;
+        }
         ASSERT_EQ(editor->selectedEntity, (int)id) << name;
     }
     void rightClickRow(unsigned entity) { ASSERT_TRUE(gui.clickItemIn(entityList(), rowOf(entity), 1)); }
     // A button below the rows, the list scrolled down to it with the wheel.
-    void clickListButton(const char* label) {
+    void pressListButton(const char* label) {
         ImGuiWindow* list = entityList();
         ASSERT_NE(list, nullptr);
         gui.wheel(ImVec2(list->Pos.x + 20.0f, list->Pos.y + 20.0f), -100.0f);
-        const size_t before = ecs.getAllEntities().size();
         ASSERT_TRUE(gui.clickItemIn(list, ImHashStr(label, 0, list->ID))) << label;
+    }
+    // One that adds an entity.
+    void clickListButton(const char* label) {
+        const size_t before = ecs.getAllEntities().size();
+        ASSERT_NO_FATAL_FAILURE(pressListButton(label));
         EXPECT_EQ(ecs.getAllEntities().size(), before + 1) << label;
     }
     // Selects the entity and opens the header of one of its components.
@@ -188,12 +229,12 @@ protected:
 
 // ---- The edits ---------------------------------------------------------------
 
-void TryLevelTest::dragAValue() {
-    ASSERT_NO_FATAL_FAILURE(openComponent("Sky", "Transform"));
+void TryLevelTest::dragTheRotationOf(const char* entity) {
+    ASSERT_NO_FATAL_FAILURE(openComponent(entity, "Transform"));
     const ImVec2 at = gui.locate("Properties", propertyId("Transform", "rotation"));
     ASSERT_GE(at.x, 0.0f);
     gui.drag(at, ImVec2(30.0f, 0.0f));
-    EXPECT_GT(ecs.GetComponent<Transform>(named("Sky"))->rotation, 0.0f);
+    EXPECT_GT(ecs.GetComponent<Transform>(named(entity))->rotation, 0.0f);
 }
 
 void TryLevelTest::clickACheckbox() {
@@ -263,8 +304,8 @@ void TryLevelTest::makeABodyFromTheMenu() {
     EXPECT_NE(ecs.GetComponent<RigidBody>(named("Sky")), nullptr);
 }
 
-void TryLevelTest::cloneWithCtrlD() {
-    ASSERT_NO_FATAL_FAILURE(select("Sky"));
+void TryLevelTest::cloneWithCtrlD(const char* entity) {
+    ASSERT_NO_FATAL_FAILURE(select(entity));
     const size_t before = ecs.getAllEntities().size();
     gui.ctrlChord(GLFW_KEY_D);
     EXPECT_EQ(ecs.getAllEntities().size(), before + 1);
@@ -332,6 +373,14 @@ void TryLevelTest::groupTwoRows() {
     gui.drag(from, ImVec2(to.x - from.x, to.y - from.y));
     EXPECT_NE(ecs.GetComponent<BaseInfo>(target)->group, -1);
     EXPECT_EQ(ecs.GetComponent<BaseInfo>(dragged)->group, ecs.GetComponent<BaseInfo>(target)->group);
+}
+
+// The entity list's button, which leaves no spawned entity in the store.
+void TryLevelTest::deleteAllSpawned() {
+    ASSERT_NE(entityNamed("Box"), NO_ENTITY);
+    ASSERT_NO_FATAL_FAILURE(pressListButton("Delete All Spawned Entities"));
+    gui.frame();
+    EXPECT_EQ(entityNamed("Box"), NO_ENTITY);
 }
 
 // "Create Copy" of the first listed prefab of the "Prefabs" window that is
@@ -468,26 +517,121 @@ const KeepOrDrop kKeepOrDrop[] = {
     {"LoadAnotherLevel", &TryLevelTest::loadAnotherLevel, false},
 };
 
-class AfterTheWarning : public TryLevelTest, public ::testing::WithParamInterface<KeepOrDrop> {};
+class AfterTheWarning : public TryLevelTest, public ::testing::WithParamInterface<KeepOrDrop> {
+protected:
+    // Load, Ctrl+D, a warned press when asked, then the save or the Load: one
+    // press starts the level, and the level's file holds the clone only when
+    // it was saved over.
+    void editThenOnePressStarts(bool warnedFirst) {
+        const std::string path = std::string("bin/content/") + kTriedLevel;
+        const std::string shipped = support::readFile(path);
+        ASSERT_NO_FATAL_FAILURE(load(kTriedLevel));
+        ASSERT_NO_FATAL_FAILURE(cloneWithCtrlD());
+        if (warnedFirst) {
+            tryIt();
+            expectWarned(kTriedLevel);
+        }
+        ASSERT_NO_FATAL_FAILURE((this->*GetParam().act)());
+        gui.closePopups();
+        tryIt();
+        expectLevelStarted();
+        EXPECT_EQ(support::readFile(path) != shipped, GetParam().fileKeepsTheEdit);
+    }
+};
 
-// Load, Ctrl+D, a warned press, then a save or a Load: one press starts the
-// level, and the level's file holds the clone only when it was saved over.
-TEST_P(AfterTheWarning, ASaveOrALoadLetsOnePressStartTheLevel) {
-    const std::string path = std::string("bin/content/") + kTriedLevel;
-    const std::string shipped = support::readFile(path);
-    ASSERT_NO_FATAL_FAILURE(load(kTriedLevel));
-    ASSERT_NO_FATAL_FAILURE(cloneWithCtrlD());
-    tryIt();
-    expectWarned(kTriedLevel);
-    ASSERT_NO_FATAL_FAILURE((this->*GetParam().act)());
-    gui.closePopups();
-    tryIt();
-    expectLevelStarted();
-    EXPECT_EQ(support::readFile(path) != shipped, GetParam().fileKeepsTheEdit);
-}
+TEST_P(AfterTheWarning, ASaveOrALoadLetsOnePressStartTheLevel) { editThenOnePressStarts(true); }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AfterTheWarning, ::testing::ValuesIn(kKeepOrDrop),
                          [](const ::testing::TestParamInfo<KeepOrDrop>& info) { return info.param.name; });
+
+// With no press before it, a save has to note what it wrote: else the store
+// still differs from what Load put there, and the press warns.
+class BeforeAnyPress : public AfterTheWarning {};
+
+TEST_P(BeforeAnyPress, ASaveOrALoadLetsOnePressStartTheLevelWithNoWarning) { editThenOnePressStarts(false); }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BeforeAnyPress, ::testing::ValuesIn(kKeepOrDrop),
+                         [](const ::testing::TestParamInfo<KeepOrDrop>& info) { return info.param.name; });
+
+// ---- Spawned entities, which only "Save Everything" writes ---------------------
+
+struct SpawnedEdit {
+    const char* name;
+    void (TryLevelTest::*edit)();
+    bool spawnedEdited;  // the store's spawned entities differ from the file's afterwards
+};
+
+void PrintTo(const SpawnedEdit& edit, std::ostream* os) { *os << edit.name; }
+
+const SpawnedEdit kSpawnedEdits[] = {
+    {"CrateRotated", &TryLevelTest::rotateTheCrate, true},
+    {"CrateCloned", &TryLevelTest::cloneTheCrate, true},
+    {"SpawnedDeleted", &TryLevelTest::deleteAllSpawned, false},  // Ctrl+S writes none either
+    {"SkyRotated", &TryLevelTest::dragAValue, false},
+};
+
+// A level whose file holds a spawned crate, Loaded and edited.
+class EditBesideASpawnedCrate : public TryLevelTest, public ::testing::WithParamInterface<SpawnedEdit> {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TryLevelTest::SetUp());
+        writeContentFile(kCrateLevel, withASpawnedCrate(support::readFile(std::string("bin/content/") + kTriedLevel),
+                                                        support::readFile(kPrefabFile)));
+        ASSERT_NO_FATAL_FAILURE(load(kCrateLevel));
+        ASSERT_NE(entityNamed("Box"), NO_ENTITY);
+        ASSERT_TRUE(ecs.GetComponent<BaseInfo>(entityNamed("Box"))->spawned);
+        ASSERT_NO_FATAL_FAILURE((this->*GetParam().edit)());
+    }
+    const char* keep() const { return GetParam().spawnedEdited ? kSaveEverything : "Ctrl+S"; }
+    // The save the warning names.
+    void saveAsNamed() {
+        if (GetParam().spawnedEdited) {
+            fileSaveEverything();
+            gui.closePopups();
+        } else {
+            ctrlS();
+        }
+        ASSERT_EQ(editor->statusLine(), std::string("Saved bin/content/") + kCrateLevel);
+    }
+    // The file holds the store's spawned entities when "Save Everything"
+    // wrote it, and none when Ctrl+S did.
+    void expectSpawnedInFile() {
+        size_t inStore = 0, inFile = 0;
+        for (unsigned id : ecs.getAllEntities())
+            inStore += ecs.GetComponent<BaseInfo>(id)->spawned && !isPrefabName(ecs.GetComponent<BaseInfo>(id)->name);
+        const std::string file = support::readFile(std::string("bin/content/") + kCrateLevel);
+        for (size_t at = 0; (at = file.find("\"spawned\": true", at)) != std::string::npos; ++at) ++inFile;
+        EXPECT_EQ(inFile, GetParam().spawnedEdited ? inStore : 0u);
+    }
+};
+
+// The warning names the save that keeps the edits: "Save Everything" when one
+// is to a spawned entity. Ctrl+S leaves those out, so after it a press warns
+// again; after the save named, one press starts the level.
+TEST_P(EditBesideASpawnedCrate, TheWarningNamesTheSaveThatKeepsTheEdits) {
+    tryIt();
+    expectWarned(kCrateLevel, keep());
+    if (GetParam().spawnedEdited) {
+        ctrlS();
+        ASSERT_EQ(editor->statusLine(), std::string("Saved bin/content/") + kCrateLevel);
+        tryIt();
+        expectWarned(kCrateLevel, keep());
+    }
+    ASSERT_NO_FATAL_FAILURE(saveAsNamed());
+    expectSpawnedInFile();
+    tryIt();
+    expectLevelStarted();
+}
+
+TEST_P(EditBesideASpawnedCrate, TheSaveThatKeepsTheEditsLetsOnePressStartTheLevelWithNoWarning) {
+    ASSERT_NO_FATAL_FAILURE(saveAsNamed());
+    expectSpawnedInFile();
+    tryIt();
+    expectLevelStarted();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditBesideASpawnedCrate, ::testing::ValuesIn(kSpawnedEdits),
+                         [](const ::testing::TestParamInfo<SpawnedEdit>& info) { return info.param.name; });
 
 // ---- Which presses warn --------------------------------------------------------
 

@@ -120,12 +120,14 @@ protected:
     void TearDown() override { resetProcessState(); }
 
     // Makes `renderer`'s text renderers from the shipped fonts with `mutants`
-    // in place; returns what they printed.
-    std::string makeFonts(OpenGLRenderer& renderer, const std::vector<support::FontMutant>& mutants) {
+    // in place and the file `missing` left out; returns what they printed.
+    std::string makeFonts(OpenGLRenderer& renderer, const std::vector<support::FontMutant>& mutants,
+                          const std::string& missing = "") {
         support::TempFolder folder("font_fallback_");
         const fs::path fonts = folder.path / "bin/content/fonts";
         fs::create_directories(fonts);
-        for (const char* file : shippedFiles) fs::copy_file(support::shippedFont(file), fonts / file);
+        for (const char* file : shippedFiles)
+            if (file != missing) fs::copy_file(support::shippedFont(file), fonts / file);
         for (const support::FontMutant& mutant : mutants) support::writeFile(fonts / mutant.file, mutant.bytes);
         const fs::path previous = fs::current_path();
         fs::current_path(folder.path);
@@ -173,6 +175,22 @@ int largestGlyph(const OpenGLRenderer& r) {
     return largest;
 }
 
+// Per font file that gives no glyphs and option: the member whose picture a
+// request in ThaleahFat, Baloo and ThickBaloo gives.
+struct FallbackCase {
+    const char* unusable;
+    bool dyslexic;
+    int drawnWith[3];
+};
+const FallbackCase fallbackCases[] = {
+    // ThaleahFat as Baloo is drawn.
+    {"ThaleahFat_TTF.ttf", false, {1, 1, 2}}, {"ThaleahFat_TTF.ttf", true, {3, 3, 3}},
+    // Both Baloo renderers by the dyslexia-friendly font.
+    {"Baloo-Regular.ttf", false, {0, 3, 3}}, {"Baloo-Regular.ttf", true, {0, 3, 3}},
+    // The dyslexia-friendly font by the rounded ones.
+    {"OpenDyslexic3-Regular.ttf", false, {0, 1, 2}}, {"OpenDyslexic3-Regular.ttf", true, {0, 1, 2}},
+};
+
 TEST_F(FontFallback, ARefusedFontsTextIsDrawnInTheFontTheGameFallsBackTo) {
     // The shipped renderer's picture of each of its four fonts, by a request
     // that picks it: ThaleahFat, Baloo, ThickBaloo, and Baloo with the
@@ -188,21 +206,6 @@ TEST_F(FontFallback, ARefusedFontsTextIsDrawnInTheFontTheGameFallsBackTo) {
         for (int other = 0; other < m; ++other) ASSERT_NE(reference[m], reference[other]) << m << " " << other;
     }
 
-    // Per refused file and option: the member whose picture a request in
-    // ThaleahFat, Baloo and ThickBaloo gives.
-    struct Case {
-        const char* refused;
-        bool dyslexic;
-        int drawnWith[3];
-    };
-    const Case cases[] = {
-        // ThaleahFat as Baloo is drawn.
-        {"ThaleahFat_TTF.ttf", false, {1, 1, 2}}, {"ThaleahFat_TTF.ttf", true, {3, 3, 3}},
-        // Both Baloo renderers by the dyslexia-friendly font.
-        {"Baloo-Regular.ttf", false, {0, 3, 3}}, {"Baloo-Regular.ttf", true, {0, 3, 3}},
-        // The dyslexia-friendly font by the rounded ones.
-        {"OpenDyslexic3-Regular.ttf", false, {0, 1, 2}}, {"OpenDyslexic3-Regular.ttf", true, {0, 1, 2}},
-    };
     const std::vector<support::FontMutant> mutants = support::shippedFontMutants();
     for (const support::FontMutant& mutant : mutants) {
         ASSERT_FALSE(mutant.bytes.empty()) << mutant.file;
@@ -211,8 +214,8 @@ TEST_F(FontFallback, ARefusedFontsTextIsDrawnInTheFontTheGameFallsBackTo) {
         expectRefusalLine(makeFonts(renderer, {mutant}), "bin/content/fonts/" + mutant.file,
                           mutant.file == "OpenDyslexic3-Regular.ttf" ? 75 : 90, mutant);
         EXPECT_LE(largestGlyph(renderer), largestGlyph(shipped));
-        for (const Case& c : cases) {
-            if (mutant.file != c.refused) continue;
+        for (const FallbackCase& c : fallbackCases) {
+            if (mutant.file != c.unusable) continue;
             for (TextFonts font : {ThaleahFat, Baloo, ThickBaloo}) {
                 SCOPED_TRACE("font " + std::to_string(int(font)) + (c.dyslexic ? ", dyslexia-friendly" : ""));
                 const int expected = c.drawnWith[int(font)];
@@ -220,6 +223,34 @@ TEST_F(FontFallback, ARefusedFontsTextIsDrawnInTheFontTheGameFallsBackTo) {
                 EXPECT_EQ(usableTextRenderer(renderer, font), member(renderer, expected));
                 EXPECT_TRUE(drawn == reference[expected]) << "not drawn as the shipped font " << expected;
             }
+        }
+    }
+}
+
+// A font file missing: each text renderer of it says that the file failed
+// to open (once for each of its two faces) and, once, that its glyphs failed
+// to load, instead of once for each code; its requests are drawn in the font
+// the game falls back to.
+TEST_F(FontFallback, AMissingFontFileIsToldOncePerFontAndItsTextFallsBack) {
+    for (const char* missing : shippedFiles) {
+        SCOPED_TRACE(missing);
+        OpenGLRenderer renderer;
+        const std::string printed = makeFonts(renderer, {}, missing);
+        const std::string fontLine = "ERROR::FREETYPE: Failed to load font \"bin/content/fonts/" +
+                                     std::string(missing) + "\": No such file or directory\n";
+        std::string told;
+        for (int m = 0; m < 4; ++m) {
+            const bool itsFile = rendererFonts[m].file == std::string(missing);
+            if (itsFile) told += fontLine + fontLine + "ERROR::FREETYPE: Failed to load Glyph\n";
+            EXPECT_EQ(member(renderer, m)->glyphs.empty(), itsFile) << m;
+        }
+        EXPECT_EQ(printed, told);
+        for (const FallbackCase& c : fallbackCases) {
+            if (missing != std::string(c.unusable)) continue;
+            renderer.useDyslexicFont = c.dyslexic;
+            for (TextFonts font : {ThaleahFat, Baloo, ThickBaloo})
+                EXPECT_EQ(usableTextRenderer(renderer, font), member(renderer, c.drawnWith[int(font)]))
+                    << int(font) << (c.dyslexic ? ", dyslexia-friendly" : "");
         }
     }
 }

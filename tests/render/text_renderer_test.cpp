@@ -239,25 +239,16 @@ TEST_F(TextTest, AMeasuredLineBoxIsWhereTheLineIsDrawn) {
     }
 }
 
-TEST(TextFontLoading, AMissingFontReportsEveryFailureAndDrawsNothing) {
+// A missing font file: each of its two faces fails to open, and that no
+// glyph loads is said once, not once for each of the 128 codes.
+TEST(TextFontLoading, AMissingFontReportsEachFailureOnceAndDrawsNothing) {
     EFFECTS_GL_OR_SKIP();
     TextRenderer r(textProgram());
     testing::internal::CaptureStdout();
     r.loadFont("./bin/content/fonts/no such font.ttf", 90, 4);
-    const std::string out = testing::internal::GetCapturedStdout();
-    size_t fontMessages = 0, glyphMessages = 0;
-    for (size_t at = 0; (at = out.find("ERROR::FREETYPE: Failed to load font \"./bin/content/fonts/no such font.ttf\": "
-                                               "No such file or directory\n",
-                                               at)) !=
-                        std::string::npos;
-         ++at)
-        ++fontMessages;
-    for (size_t at = 0; (at = out.find("ERROR::FREETYPE: Failed to load Glyph\n", at)) !=
-                        std::string::npos;
-         ++at)
-        ++glyphMessages;
-    EXPECT_EQ(fontMessages, 2u);
-    EXPECT_EQ(glyphMessages, 128u);
+    const std::string fontLine =
+        "ERROR::FREETYPE: Failed to load font \"./bin/content/fonts/no such font.ttf\": No such file or directory\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), fontLine + fontLine + "ERROR::FREETYPE: Failed to load Glyph\n");
     EXPECT_TRUE(r.glyphs.empty());
     EXPECT_TRUE(r.outlineGlyphs.empty());
     EXPECT_EQ(r.lineWidth("Hello", 1.0f), 0.0f);
