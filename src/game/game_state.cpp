@@ -10,11 +10,13 @@ SceneManager* getSceneManager() {
 
 namespace game_state {
 std::string folderOverride;
+std::optional<std::string> unwrittenOptions;
 Notice notice;
 }  // namespace game_state
 
 void resetGameState() {
     *getSceneManager() = SceneManager{};
     game_state::folderOverride.clear();
+    game_state::unwrittenOptions.reset();
     game_state::notice = game_state::Notice{};
 }

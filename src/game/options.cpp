@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/save_folder.h"
 #include "platform/content_file.h"
 #include "platform/content_path.h"
@@ -186,6 +187,20 @@ void setOptions(const OptionValues& values) {
     }
 }
 
-void loadOptionsFile() {
-    setOptions(applyOptionFields(readOptionFields(optionsFilePath()), currentOptions()));
+OptionFields readOptionsFile() {
+    if (game_state::unwrittenOptions) return parseOptionFields(*game_state::unwrittenOptions);
+    return readOptionFields(optionsFilePath());
+}
+
+void loadOptionsFile() { setOptions(applyOptionFields(readOptionsFile(), currentOptions())); }
+
+bool saveOptionsFile(const OptionValues& values, std::string* problem) {
+    const bool written = writeOptionsFile(optionsFilePath(), values, problem);
+    // The notice promises the settings for the rest of the run: the old file
+    // must not be read back over them.
+    if (written)
+        game_state::unwrittenOptions.reset();
+    else
+        game_state::unwrittenOptions = formatOptions(values);
+    return written;
 }

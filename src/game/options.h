@@ -7,6 +7,10 @@
 // an integer, or that the file holds none for (a first run has no file at
 // all), keeps its value. Every field the options screen would not have
 // written is named in one line on standard error.
+//
+// Settings the game failed to write stay in force for the rest of the run:
+// until a write succeeds, every reading of the file gives what the failed
+// write was to put there, never the older settings the file still holds.
 #pragma once
 
 #include <array>
@@ -25,8 +29,8 @@ struct OptionValues {
 std::string optionsFilePath();
 
 // The five settings' fields as the file holds them, in the order above:
-// the field's integer (one too long for an int counts as the largest or
-// smallest int), or nothing when the field is not an integer or missing.
+// the field's integer, or nothing when the field is not an integer, is one
+// too long for an int (the setting then keeps its value), or is missing.
 using OptionFields = std::array<std::optional<int>, 5>;
 
 // The fields of the options file's text, separated by any white space;
@@ -59,9 +63,22 @@ std::string formatOptions(const OptionValues& values);
 OptionValues currentOptions();
 void setOptions(const OptionValues& values);
 
-// Reads the options file and puts it in force; settings the file holds no
-// number for keep their value. The first step of every switch to the menu.
+// The fields of the running program's options file, as every reading in the
+// game takes them: after a write of it failed (saveOptionsFile) those that
+// write was to put there, until a write succeeds; otherwise readOptionFields
+// of the file.
+OptionFields readOptionsFile();
+
+// Reads the options file (readOptionsFile) and puts it in force; settings it
+// holds no number for keep their value. The first step of every switch to the
+// menu.
 void loadOptionsFile();
+
+// Writes the settings to the running program's options file
+// (writeOptionsFile). When that fails, the file's later readings in this run
+// give these settings, not the older ones the file keeps, until a write here
+// succeeds.
+bool saveOptionsFile(const OptionValues& values, std::string* problem = nullptr);
 
 // Writes the file, creating its folders first. Prints a diagnostic and
 // returns false when it cannot be written or a volume is not a finite number

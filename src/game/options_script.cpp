@@ -1,8 +1,9 @@
 // Hooks of the options screen. The file is read and written only through the
 // options functions: a setting without a number keeps its live value and the
-// volumes are clamped; a write that fails is shown on screen. A switch is on or off (any number but 0 turns it on) and its check
-// box shows the same, frame 1 or 0; each volume's caption is the screen's own
-// record of its value.
+// volumes are clamped; a write that fails is shown on screen, and its settings
+// are what the screen shows when it opens again. A switch is on or off (any
+// number but 0 turns it on) and its check box shows the same, frame 1 or 0;
+// each volume's caption is the screen's own record of its value.
 #include "game/options_script.h"
 
 #include <cerrno>
@@ -61,7 +62,7 @@ void setCaption(unsigned entity, const std::string& text) {
 }  // namespace
 
 void OptionsScript::onCreate() {
-    const OptionFields fields = readOptionFields(optionsFilePath());
+    const OptionFields fields = readOptionsFile();
     const auto byName = entitiesByName();
     for (int row = 0; row < 5; ++row) {
         auto label = byName.find(kRowNames[row][0]);
@@ -199,9 +200,8 @@ void OptionsScript::saveOptions() {
     playUISound("UIBack");
     // The settings stay in force either way; a player told nothing would
     // believe them kept for the next start.
-    const std::string path = optionsFilePath();
     std::string problem;
-    if (!writeOptionsFile(path, currentOptions(), &problem))
-        showNotice(std::filesystem::path(path).filename().string() + " could not be written (" + problem +
-                   "): the settings last until the game is closed");
+    if (!saveOptionsFile(currentOptions(), &problem))
+        showNotice(std::filesystem::path(optionsFilePath()).filename().string() + " could not be written (" +
+                   problem + "): the settings last until the game is closed");
 }

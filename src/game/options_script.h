@@ -31,7 +31,8 @@ public:
     // Row colours, and the volume numbers' x so "10" stays aligned.
     void highlightRow();
     // On a back press: leaves for the previous scene and writes the options
-    // file from the live settings; a write that fails is shown on screen.
+    // file from the live settings (saveOptionsFile); a write that fails is
+    // shown on screen, and its settings stay in force for the rest of the run.
     void saveOptions();
 
 private:

@@ -8,11 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "game/confirm_dialog_scripts.h"
 #include "game/menu_scripts.h"
@@ -476,6 +482,7 @@ TEST_F(MenuFlowTest, AnOptionsFileThatCannotBeWrittenIsShownWhenOptionsIsLeft) {
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(failure.name) + ", " + way.name);
             ASSERT_EQ(current(), "Menu");
+            fs::remove_all(saveFolder + "bin");
             failure.make();
             ASSERT_NO_FATAL_FAILURE(way.open());
             press(GLFW_KEY_DOWN);
@@ -494,12 +501,173 @@ TEST_F(MenuFlowTest, AnOptionsFileThatCannotBeWrittenIsShownWhenOptionsIsLeft) {
                       std::string::npos)
                 << said;
             EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.9f) << "in force for this run";
+            // A write that succeeds ends the change's hold over the file's readings.
             fs::remove_all(saveFolder + "bin");
-            audioManager->musicVolume = 1.0f;
+            ASSERT_TRUE(saveOptionsFile(OptionValues{}));
             showNotice("");
             switchScene("Menu");
             frame();
+            ASSERT_FLOAT_EQ(audioManager->musicVolume, 1.0f);
         }
+    }
+}
+
+// While it lives no file may grow past 8 bytes, as on a full disk (and for
+// root too): a write fails with "File too large" rather than the limit's
+// signal ending the process, which the game ignores from its start.
+class FileSizeLimit {
+public:
+    FileSizeLimit() : previous(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit small{8, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+private:
+    rlimit saved{};
+    void (*previous)(int);
+};
+
+// Every setting changed on the options screen while the options file takes
+// no write (each way a write can fail here) stays as the player chose it for
+// the rest of the run, as the notice says, though the file still holds the
+// older settings: on the menu that follows, back on the screen, through a
+// match, its pause menu's options screen and the menu after it. The next
+// write that succeeds ends that: the file is read again.
+TEST_F(MenuFlowTest, SettingsThatCouldNotBeWrittenStayInForceUntilAWriteSucceeds) {
+    struct Failure {
+        const char* name;
+        std::function<void()> make;  // before the screen is opened
+        bool limitFileSize;          // the writes fail through a file-size limit
+        const char* reason;
+    };
+    const std::string older = "0 1 1 10 10";  // the settings as the game starts
+    auto writeOlder = [&] {
+        fs::create_directories(fs::path(optionsFilePath()).parent_path());
+        support::writeFile(optionsFilePath(), older);
+    };
+    std::vector<Failure> failures = {
+        {"a full disk", writeOlder, true, "File too large"},
+        {"the file a folder", [] { fs::create_directories(optionsFilePath()); }, false, "Is a directory"},
+        {"a file for its folder", [this] { support::writeFile(saveFolder + "bin/content", ""); }, false,
+         "Not a directory"},
+    };
+    if (::geteuid() != 0)  // root may write a read-only file
+        failures.push_back({"a read-only file",
+                            [&] {
+                                writeOlder();
+                                fs::permissions(optionsFilePath(), fs::perms::owner_read);
+                            },
+                            false, "Permission denied"});
+
+    const Failure* failing = nullptr;
+    auto openFromMenu = [this] {
+        menuManager()->selected = 2;
+        press(GLFW_KEY_SPACE);
+        ASSERT_TRUE(framesUntil("Options"));
+        frame();  // the screen's start
+    };
+    auto leave = [&](const std::string& back) {
+        {
+            std::optional<FileSizeLimit> limit;
+            if (failing && failing->limitFileSize) limit.emplace();
+            press(GLFW_KEY_ESCAPE);
+        }
+        ASSERT_TRUE(framesUntil(back));
+    };
+    // From the top row, the older settings shown: font on, vibration and
+    // shake off, music 7 / 10, effects 4 / 10.
+    auto choose = [this] {
+        for (int row = 0; row < 3; ++row) {
+            press(GLFW_KEY_SPACE);
+            press(GLFW_KEY_DOWN);
+        }
+        for (int i = 0; i < 3; ++i) press(GLFW_KEY_LEFT);
+        press(GLFW_KEY_DOWN);
+        for (int i = 0; i < 6; ++i) press(GLFW_KEY_LEFT);
+    };
+    // The font, vibration, shake and both volumes in force, as the file's five numbers.
+    auto expectInForce = [](const std::string& values, const std::string& where) {
+        EXPECT_EQ(formatOptions(currentOptions()), values) << "in force " << where;
+    };
+    // The screen's three boxes (their frames) and two volume captions, and
+    // the settings in force.
+    auto expectShown = [&](const std::string& values, const std::string& where) {
+        std::istringstream numbers(values);
+        std::vector<std::string> expected(5), shown;
+        for (std::string& number : expected) numbers >> number;
+        for (int row = 3; row < 5; ++row) expected[row] += " / 10";
+        for (const char* box : {"ODFcheck", "CVcheck", "SScheck"})
+            shown.push_back(std::to_string(ecs.GetComponent<Texture>(entityNamed(box))->index));
+        shown.push_back(text("MusicSliderValue"));
+        shown.push_back(text("SFXSliderValue"));
+        EXPECT_EQ(shown, expected) << "shown " << where;
+        expectInForce(values, where);
+    };
+    const std::string chosen = "1 0 0 7 4";
+
+    startUp();
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        ASSERT_EQ(current(), "Menu");
+        fs::create_directories(saveFolder + "bin");
+        failure.make();
+        failing = &failure;
+        ASSERT_NO_FATAL_FAILURE(openFromMenu());
+        expectShown(older, "as the screen opens");
+        choose();
+        ASSERT_NO_FATAL_FAILURE(leave("Menu"));
+        EXPECT_EQ(shownNotice(), std::string("options.txt could not be written (") + failure.reason +
+                                     "): the settings last until the game is closed");
+        expectInForce(chosen, "on the menu");
+
+        ASSERT_NO_FATAL_FAILURE(openFromMenu());
+        expectShown(chosen, "back on the screen");
+        ASSERT_NO_FATAL_FAILURE(leave("Menu"));
+        expectInForce(chosen, "on the menu again");
+
+        ASSERT_NO_FATAL_FAILURE(chooseLevelFromMenu());
+        expectInForce(chosen, "in the match");
+        press(GLFW_KEY_ESCAPE);
+        ASSERT_EQ(current(), "Pause");
+        pauseManager()->selected = 1;
+        press(GLFW_KEY_SPACE);
+        ASSERT_EQ(current(), "Options");
+        frame();
+        expectShown(chosen, "over the match");
+        ASSERT_NO_FATAL_FAILURE(leave("Pause"));
+        press(GLFW_KEY_ESCAPE);
+        ASSERT_EQ(current(), "Game");
+        expectInForce(chosen, "back in the match");
+        press(GLFW_KEY_ESCAPE);
+        pauseManager()->selected = 2;
+        press(GLFW_KEY_SPACE);
+        ASSERT_EQ(current(), "MenuConfirm");
+        press(GLFW_KEY_DOWN);
+        press(GLFW_KEY_SPACE);
+        ASSERT_EQ(current(), "Menu");
+        expectInForce(chosen, "on the menu after the match");
+
+        // A write that succeeds: from then on the file is read again.
+        fs::remove_all(saveFolder + "bin");
+        failing = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFromMenu());
+        expectShown(chosen, "before the write that succeeds");
+        ASSERT_NO_FATAL_FAILURE(leave("Menu"));
+        EXPECT_EQ(support::readFile(optionsFilePath()), chosen);
+        support::writeFile(optionsFilePath(), "0 1 0 3 9");
+        ASSERT_NO_FATAL_FAILURE(openFromMenu());
+        expectShown("0 1 0 3 9", "from the file again");
+        support::writeFile(optionsFilePath(), older);
+        switchScene("Menu");
+        frame();
+        expectInForce(older, "from the file on the menu");
+        fs::remove_all(saveFolder + "bin");
+        showNotice("");
     }
 }
 
