@@ -122,7 +122,9 @@ TEST(CannotDraw, AShaderOrTextureBatchThatCannotDrawEndsTheStartWithOneLineNamin
         EXPECT_EQ(r[c.name + ".sanitizer"], "0");
         // A shader's line is all the start says on standard error; the
         // pictures that did not load are each told besides.
-        if (c.name.compare(0, 6, "batch:") != 0) EXPECT_EQ(r[c.name + ".err_lines"], "1");
+        if (c.name.compare(0, 6, "batch:") != 0) {
+            EXPECT_EQ(r[c.name + ".err_lines"], "1");
+        }
     }
 }
 

@@ -177,8 +177,11 @@ TEST_F(OptionsScreenTest, EachDamagedSettingIsNamedAndTheOtherFourAreKept) {
                                             : std::string("it ends before the ") + names[at];
             EXPECT_EQ(said.rfind("The options file '" + optionsFile + "': " + named, 0), 0u) << said;
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-            for (int k = 0; k < 5; ++k)
-                if (k != at) EXPECT_EQ(said.find(names[k]), std::string::npos) << said;
+            for (int k = 0; k < 5; ++k) {
+                if (k != at) {
+                    EXPECT_EQ(said.find(names[k]), std::string::npos) << said;
+                }
+            }
         }
     }
 }
