@@ -1,8 +1,9 @@
 // The store's text as a save would write it, kept and compared; and the
-// editor's question before Ctrl+Shift+J hides it over a Loaded scene.
+// editor's questions before Ctrl+Shift+J hides it over a Loaded scene.
 #include "editor/unsaved_edits.h"
 
 #include "editor/editor.h"
+#include "game/level_start.h"
 #include "platform/content_path.h"
 #include "reflection/scene_writer.h"
 
@@ -40,6 +41,13 @@ std::string Editor::howToKeepEdits() const {
 }
 
 bool Editor::readyToHide() {
+    // Started, a level whose player spawners cannot serve a match would be a
+    // match without a player, or with one twice.
+    const std::string lacking = sceneToStart.empty() ? "" : loadedSceneLacks();
+    if (!lacking.empty()) {
+        setStatus(sceneToStart + " " + lacking);
+        return false;
+    }
     const std::string keep = sceneAsAuthored ? howToKeepEdits() : "";
     if (!keep.empty() && unsavedEdits.warningDue()) {
         setStatus(std::string(kUnsavedEdits) + sceneFile + ": " + keep + " keeps them, Ctrl+Shift+J again plays without them");
