@@ -122,13 +122,16 @@ public:
     void updateWhileHidden();
     // The scene file Load put in the store that has not started yet ("" none).
     const std::string& pendingScene() const { return sceneToStart; }
-    // Asked when Ctrl+Shift+J would hide the editor. While the store holds
-    // a scene as Load put it, with edits no save has written (unsaved_edits.h)
-    // and no warning given for them as they stand: false, the status line
-    // naming the file and the save that keeps them, so the editor stays; the
-    // next press then hides. Otherwise true: a scene the game runs, or a
-    // store no save would write (players in it), hides at once, since hiding
-    // costs nothing a save could still keep.
+    // Asked when Ctrl+Shift+J would hide the editor. While the store holds a
+    // scene Load put there that would start as a level but whose player
+    // spawners cannot serve a match (loadedSceneLacks): false at every
+    // press, the status line naming the file and what it lacks. While the
+    // store holds a scene as Load put it, with edits no save has written
+    // (unsaved_edits.h) and no warning given for them as they stand: false,
+    // the status line naming the file and the save that keeps them, so the
+    // editor stays; the next press then hides. Otherwise true: a scene the
+    // game runs, or a store no save would write (players in it), hides at
+    // once, since hiding costs nothing a save could still keep.
     bool readyToHide();
     void drawSettings();
     void drawPrefabsWindow();

@@ -1,8 +1,9 @@
 // The store's text as the saves would write it, kept and compared; and the
-// editor's question before Ctrl+Shift+J hides it over a Loaded scene.
+// editor's questions before Ctrl+Shift+J hides it over a Loaded scene.
 #include "editor/unsaved_edits.h"
 
 #include "editor/editor.h"
+#include "game/level_start.h"
 #include "platform/content_path.h"
 #include "reflection/scene_writer.h"
 
@@ -52,6 +53,13 @@ std::string Editor::howToKeepEdits(bool spawnedEdited) const {
 }
 
 bool Editor::readyToHide() {
+    // Started, a level whose player spawners cannot serve a match would be a
+    // match without a player, or with one twice.
+    const std::string lacking = sceneToStart.empty() ? "" : loadedSceneLacks();
+    if (!lacking.empty()) {
+        setStatus(sceneToStart + " " + lacking);
+        return false;
+    }
     const UnsavedEdits::Kind edits = sceneAsAuthored ? unsavedEdits.unwarned() : UnsavedEdits::Kind::None;
     const std::string keep =
         edits == UnsavedEdits::Kind::None ? "" : howToKeepEdits(edits == UnsavedEdits::Kind::Spawned);

@@ -14,6 +14,7 @@
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
 #include "game/round_manager.h"
+#include "game/level_spawners.h"
 #include "game/script_lookup.h"
 #include "game/spawner_scripts.h"
 #include "input/gamepad_source.h"
@@ -35,13 +36,14 @@ bool spawnsPlayers(const rapidjson::Value& values) {
     readObject(values, spawner);
     return spawner.spawnPlayer;
 }
+
+std::string levelFileLacks(const rapidjson::Value& scene) { return spawnerSlotsLack(fileSpawnerSlots(scene)); }
 }  // namespace
 
-const std::vector<ScenePart> kLevelParts = {{"SpawnerScript", "player spawner", false, spawnsPlayers}};
+const std::vector<ScenePart> kLevelParts = {
+    {"SpawnerScript", "player spawner", false, spawnsPlayers, levelFileLacks}};
 
 namespace {
-constexpr int kRecordedPlayers = 4;
-
 
 // A level the editor loaded from a file of no level of the table is named by
 // that file.
@@ -49,16 +51,6 @@ bool namesSceneFile(const std::string& levelName) {
     const std::string suffix = ".json";
     return levelName.size() > suffix.size() &&
            levelName.compare(levelName.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// The spawners that bring in a player, in store order.
-std::vector<unsigned> playerSpawners() {
-    std::vector<unsigned> kept;
-    for (unsigned id : ecs.GetEntitiesWithScript<SpawnerScript>()) {
-        SpawnerScript* spawner = scriptOf<SpawnerScript>(id, "SpawnerScript");
-        if (spawner && spawner->spawnPlayer) kept.push_back(id);
-    }
-    return kept;
 }
 
 void shuffleSpawnPoints(const std::vector<unsigned>& spawners, uint32_t seed) {
@@ -95,10 +87,10 @@ void beginMatch(SceneManager& scenes, uint32_t seed) {
     const std::vector<unsigned> spawners = playerSpawners();
     shuffleSpawnPoints(spawners, seed);
 
-    std::array<bool, kRecordedPlayers> present{};
-    for (int k = 0; k < kRecordedPlayers; ++k) present[k] = playerJoystick[k] != -1;
+    std::array<bool, kPlayerSlots> present{};
+    for (int k = 0; k < kPlayerSlots; ++k) present[k] = playerJoystick[k] != -1;
     int count = connectedGamepads();
-    for (int k = 0; k < kRecordedPlayers && count < 2; ++k) {
+    for (int k = 0; k < kPlayerSlots && count < 2; ++k) {
         if (!present[k]) {
             present[k] = true;
             ++count;
@@ -110,7 +102,7 @@ void beginMatch(SceneManager& scenes, uint32_t seed) {
     for (unsigned id : spawners) {
         SpawnerScript* spawner = scriptOf<SpawnerScript>(id, "SpawnerScript");
         const int slot = spawner ? spawner->playerIndex : -1;
-        if (slot < 0 || slot >= kRecordedPlayers || !present[slot]) ecs.destroyQueue.push_back(id);
+        if (slot < 0 || slot >= kPlayerSlots || !present[slot]) ecs.destroyQueue.push_back(id);
     }
     ecs.flushDestroyQueue();
     startRound(scenes.playerCount);
@@ -140,13 +132,18 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
     scenes.enterScene("Game");
 }
 
+std::string loadedSceneLacks() {
+    const std::vector<int> slots = storeSpawnerSlots();
+    return slots.empty() ? "" : spawnerSlotsLack(slots);
+}
+
 const LevelInfo* findLevel(const std::string& levelName) {
     for (const LevelInfo& level : kLevelTable)
         if (levelName == level.name) return &level;
     return nullptr;
 }
 
-int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kRecordedPlayers); }
+int matchPlayerCount(int gamepads) { return std::clamp(gamepads, 2, kPlayerSlots); }
 
 bool startLevel(SceneManager& scenes, uint32_t seed) {
     if (const LevelInfo* level = findLevel(scenes.levelName)) {

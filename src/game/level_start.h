@@ -24,8 +24,10 @@ struct LevelInfo {
 constexpr int kLevelCount = 3;
 extern const LevelInfo kLevelTable[kLevelCount];
 
-// What a level's file must hold: a player spawner (a SpawnerScript that
-// spawns players). Without one no player ever comes and the round never ends.
+// What a level's file must hold: exactly one player spawner (a SpawnerScript
+// that spawns players) for each player slot (level_spawners.h). Without one
+// that player never comes, and with none the round never ends; with two the
+// player comes twice. A file without any is told to hold no player spawner.
 extern const std::vector<ScenePart> kLevelParts;
 
 // The level of a level name; null when there is none.
@@ -49,12 +51,18 @@ const char* levelOfFile(const std::string& file);
 // (a copy saved under a name of its own; its music is left as it plays). Any
 // other scene becomes the scene manager's current scene under its name
 // (sceneOfFile). Either way the stashes go: the Load destroyed what they held.
+// The store's player spawners must serve a match as a level file's must: see
+// loadedSceneLacks, which the editor asks before it lets the scene start.
 void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed = 0);
+// What keeps the scene in the store from starting as a level, to follow its
+// file's name ("has no player spawner for player 2"); empty when it has a
+// player spawner for each slot, or none at all (it then plays as itself).
+std::string loadedSceneLacks();
 
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
 // spawn points; 0 draws one from the system's random device. A level name
 // that is a scene file (".json") and no level of the table loads that file.
 // False, with nothing changed (no music, no round), when the level's file
-// does not load or holds no player spawner (the scene manager's full switch
-// failed).
+// does not load or lacks a player spawner of a slot, or has two (the scene
+// manager's full switch failed).
 bool startLevel(SceneManager& scenes, uint32_t seed = 0);

@@ -1,15 +1,19 @@
 // Hooks of the spawners. A spawn clones prefab templates found through the
-// editor record's prefab lookup; a missing prefab stops the spawn before
-// anything is cloned. Component pointers are fetched again after each clone,
-// since a new entity can move others between archetypes.
+// editor record's prefab lookup; a missing player prefab stops the spawn
+// before anything is cloned, a missing pool prefab is passed over. Component
+// pointers are fetched again after each clone, since a new entity can move
+// others between archetypes.
 #include "game/spawner_scripts.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
+#include "reflection/prefabs.h"
 #include "game/random_spawner.h"
 #include "game/script_lookup.h"
 #include "render/opengl_renderer.h"
@@ -93,14 +97,44 @@ void SpawnerScript::spawnPlayerPair() {
     markSpawned(player);
 }
 
+std::vector<unsigned> SpawnerScript::spawnablePrefabs(const std::vector<std::string>& pool) {
+    const EditorRecord* editor = editorRecord();
+    std::vector<unsigned> found;
+    std::vector<std::string> missing;
+    for (const std::string& name : pool) {
+        const unsigned prefab = editor ? editor->prefabNamed(name) : 0;
+        if (prefab != 0)
+            found.push_back(prefab);
+        else if (std::find(missing.begin(), missing.end(), name) == missing.end())
+            missing.push_back(name);
+    }
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    const std::string spawner = "Spawner \"" + (info ? info->name : std::string()) + "\" ";
+    if (found.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        tellOnce(spawner + "spawns nothing: " + kPrefabFile + " holds no prefab its pool names (" + names + ")");
+    } else {
+        for (const std::string& name : missing)
+            tellOnce(spawner + "skips \"" + name + "\": " + kPrefabFile + " holds no prefab of that name");
+    }
+    return found;
+}
+
+void SpawnerScript::tellOnce(const std::string& line) {
+    if (std::find(told.begin(), told.end(), line) != told.end()) return;
+    std::cout << line << std::endl;
+    told.push_back(line);
+}
+
 void SpawnerScript::spawnFromPool() {
     ecs.AddComponent<ParticleEmitter>(entity);
     const RandomSpawner* pool = ecs.GetComponent<RandomSpawner>(entity);
     if (!pool || pool->prefabPool.empty()) return;
     timer = 0.0f;
-    const std::string name = pool->prefabPool[std::rand() % pool->prefabPool.size()];
-    const unsigned prefab = findPrefab(name);
-    if (prefab == 0) return;
+    const std::vector<unsigned> prefabs = spawnablePrefabs(pool->prefabPool);
+    if (prefabs.empty()) return;
+    const unsigned prefab = prefabs[std::rand() % prefabs.size()];
     const unsigned clone = ecs.cloneEntity(prefab);
     if (clone == NO_ENTITY) return;
     // Only a live folder takes the clone: grouping with an id the store never

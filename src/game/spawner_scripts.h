@@ -2,6 +2,8 @@
 // prefab spawner (with a RandomSpawner) clones a random prefab from its pool
 // and, once that clone is destroyed, makes the next one after the respawn
 // time. Each clone carries a SpawnedEntityScript that re-arms its spawner.
+// A pool name without a prefab is skipped, the others kept; a pool with no
+// name that has one spawns nothing. Either is told once by the spawner.
 #pragma once
 
 #include "ecs/ecs.h"
@@ -31,6 +33,13 @@ public:
 private:
     void spawnPlayerPair();
     void spawnFromPool();
+    // The prefab of each pool entry that has one (a name listed twice is
+    // picked twice as often); the names without one are told.
+    std::vector<unsigned> spawnablePrefabs(const std::vector<std::string>& pool);
+    // Writes the line to the log unless this spawner wrote it before.
+    void tellOnce(const std::string& line);
+
+    std::vector<std::string> told;  // the lines tellOnce wrote
 };
 
 class SpawnedEntityScript : public ScriptableEntity {

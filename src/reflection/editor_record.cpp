@@ -7,11 +7,16 @@
 #include "ecs/ecs.h"
 
 unsigned EditorRecord::findPrefab(std::string name) {
-    name += "PREFAB";
+    if (const unsigned found = prefabNamed(name)) return found;
+    std::cout << "NO PREFAB OF NAME '" << name << "PREFAB' FOUND" << std::endl;
+    return 0;
+}
+
+unsigned EditorRecord::prefabNamed(const std::string& name) const {
+    const std::string templateName = name + "PREFAB";
     for (unsigned id : prefabEntities) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->name == name) return id;
+        if (info && info->name == templateName) return id;
     }
-    std::cout << "NO PREFAB OF NAME '" << name << "' FOUND" << std::endl;
     return 0;
 }

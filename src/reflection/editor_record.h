@@ -36,6 +36,8 @@ public:
     // prefabEntities order, ids without a BaseInfo passed over), or 0 after
     // printing "NO PREFAB OF NAME '<name>PREFAB' FOUND".
     unsigned findPrefab(std::string name);
+    // The same lookup, printing nothing: 0 when there is no such template.
+    unsigned prefabNamed(const std::string& name) const;
 
     std::string sceneFile;
     UnreadParts unreadParts;

@@ -28,12 +28,6 @@ std::string memberName(const rapidjson::Value& name) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// "Component: Texture" -> "Texture"; a name without a blank is taken whole.
-std::string componentTypeName(const std::string& memberName) {
-    const size_t blank = memberName.find(' ');
-    return blank == std::string::npos ? memberName : memberName.substr(blank + 1);
-}
-
 // One script of a "Scripts" element: attached by name, its values read.
 void readScript(unsigned entity, const std::string& name, const rapidjson::Value& values, ReadSkips* skips) {
     const ReadSkips::Place place(skips, name);
@@ -329,6 +323,11 @@ std::string describeJson(const rapidjson::Value& value) {
     constexpr size_t kShown = 40;
     if (text.size() > kShown) text = text.substr(0, kShown - 3) + "...";
     return text;
+}
+
+std::string componentTypeName(const std::string& memberName) {
+    const size_t blank = memberName.find(' ');
+    return blank == std::string::npos ? memberName : memberName.substr(blank + 1);
 }
 
 std::string scenePath(const std::string& name) {

@@ -52,6 +52,10 @@ void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& arra
 // A JSON scalar as a value of its own kind; empty for null, objects, arrays.
 rttr::variant extractBasicValue(const rapidjson::Value& value);
 
+// The component type an entity's member names: "Component: Texture" (the
+// writer's form) gives "Texture"; a name without a blank is taken whole.
+std::string componentTypeName(const std::string& memberName);
+
 // --- Shared with the prefab loader ---
 
 // Why a scene-format file did not load; `kind` None when it did.

@@ -7,7 +7,7 @@
 // exploding box hurts everyone near it a second later, and a spring throws
 // the player who walks into it.
 //
-// The level is a small arena of the test's own (a walled floor, two player
+// The level is a small arena of the test's own (a walled floor, four player
 // spawners, a crate and an exploding box spawner) written under a shipped
 // level's file name, so the level start, the real prefab file and the real
 // splash scene (which brings the round manager) run unchanged.
@@ -55,9 +55,10 @@ std::string wall(const std::string& name, float x, float y, float width, float h
            "\"Component: PolygonCollider\": {\"scale\": " + size + "}}";
 }
 
-// A flat floor 4000 wide whose top is at y = 50 between two walls, the two
-// player spawners 300 apart, a crate spawner far to their left and an
-// exploding box's spawner by the east wall.
+// A flat floor 4000 wide whose top is at y = 50 between two walls, a player
+// spawner for each of the four slots, 300 apart (the two players come in at
+// two of them), a crate spawner far to their left and an exploding box's
+// spawner by the east wall.
 std::string arena(const std::string& more = "") {
     const std::string floor = wall("Floor", 0.0f, 0.0f, 4000.0f, 100.0f) + ", " +
                               wall("WallWest", -2050.0f, 1000.0f, 100.0f, 2000.0f) + ", " +
@@ -73,6 +74,8 @@ std::string arena(const std::string& more = "") {
     return "{" + floor + ", " + fuses + ", " +
            spawnerEntity("PlayerSpawn1", 0.0f, "{\"spawnPlayer\": true, \"playerIndex\": 0, \"folder\": -1}") + ", " +
            spawnerEntity("PlayerSpawn2", 300.0f, "{\"spawnPlayer\": true, \"playerIndex\": 1, \"folder\": -1}") + ", " +
+           spawnerEntity("PlayerSpawn3", 600.0f, "{\"spawnPlayer\": true, \"playerIndex\": 2, \"folder\": -1}") + ", " +
+           spawnerEntity("PlayerSpawn4", 900.0f, "{\"spawnPlayer\": true, \"playerIndex\": 3, \"folder\": -1}") + ", " +
            crates + more + "}";
 }
 

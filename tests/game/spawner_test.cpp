@@ -1,7 +1,8 @@
 // Spawners: player spawners name and colour the pair by slot and stop when a
 // player prefab is missing; prefab spawners clone from their pool with a puff,
-// respawn after the clone is destroyed, stop for good on a bad pool, group
-// only with a live folder, and obey the "Spawn from Spawners" switch.
+// respawn after the clone is destroyed, pass over a pool name without a
+// prefab (telling it once), stop for good on a pool with none, group only
+// with a live folder, and obey the "Spawn from Spawners" switch.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -30,12 +31,13 @@ protected:
         return id;
     }
 
-    unsigned prefabSpawner(std::vector<std::string> pool, Vector2D at = {300.0f, 200.0f}, int folder = -1) {
+    unsigned prefabSpawner(std::vector<std::string> pool, Vector2D at = {300.0f, 200.0f}, int folder = -1,
+                           float respawnTime = 5.0f) {
         const unsigned id = ecs.createEntity("CrateSpawner");
         ecs.AddComponent<Transform>(id)->position = at;
         RandomSpawner* spawner = ecs.AddComponent<RandomSpawner>(id);
         spawner->prefabPool = std::move(pool);
-        spawner->respawnTime = 5.0f;
+        spawner->respawnTime = respawnTime;
         ecs.AddComponent<ParticleEmitter>(id)->emitByDefault = false;
         ecs.addScript(id, "SpawnerScript");
         scriptOn<SpawnerScript>(id, "SpawnerScript")->folder = folder;
@@ -150,20 +152,64 @@ TEST_F(SpawnerTest, APrefabSavedOffASpawnedCloneKeepsOneMarkerThatReArmsItsSpawn
     EXPECT_TRUE(scriptOn<SpawnerScript>(spawner, "SpawnerScript")->pending);
 }
 
-TEST_F(SpawnerTest, EmptyPoolOrUnknownPrefabStopsTheSpawnerForGood) {
+TEST_F(SpawnerTest, EmptyPoolOrPoolOfUnknownPrefabsStopsTheSpawnerForGood) {
     usePrefabs(prefab_text::file({prefab_text::box()}));
-    const std::vector<std::vector<std::string>> pools = {{}, {"NoSuchThing"}};
-    for (const auto& pool : pools) {
-        SCOPED_TRACE(pool.size());
-        const unsigned spawner = prefabSpawner(pool);
+    const struct {
+        std::vector<std::string> pool;
+        std::string told;  // the one line of the log
+    } cases[] = {
+        {{}, ""},
+        {{"NoSuchThing"}, "Spawner \"CrateSpawner\" spawns nothing: bin/content/prefab.json holds no prefab its pool "
+                          "names (\"NoSuchThing\")\n"},
+        {{"Bxo", "box", "Bxo"}, "Spawner \"CrateSpawner\" spawns nothing: bin/content/prefab.json holds no prefab its "
+                                "pool names (\"Bxo\", \"box\")\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pool.size());
+        const unsigned spawner = prefabSpawner(c.pool, {300.0f, 200.0f}, -1, 0.1f);
         const int before = liveCount();
         testing::internal::CaptureStdout();
         frames(400);  // well past the respawn time
-        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.told);
         EXPECT_EQ(liveCount(), before);
         EXPECT_FALSE(scriptOn<SpawnerScript>(spawner, "SpawnerScript")->pending);
         ecs.destroyQueue.push_back(spawner);
         frames(1);
+    }
+}
+
+// Every way a pool name can miss its prefab (misspelt, another case, a blank
+// too many, empty, the template's own name, a prefab the file never had), at
+// the front, in the middle, and twice at the end of a pool: the spawner
+// passes over it and goes on spawning the names it can, clone after clone,
+// and says once which name it skips.
+TEST_F(SpawnerTest, APoolSkipsANameWithoutAPrefabAndKeepsSpawningTheOthers) {
+    usePrefabs(prefab_text::file({prefab_text::box(), prefab_text::explodyBox()}));
+    const std::vector<std::string> slips = {"Bxo", "box", "Box ", "", "BoxPREFAB", "Crate"};
+    for (const std::string& slip : slips) {
+        const std::vector<std::vector<std::string>> pools = {
+            {slip, "Box"}, {"Box", slip, "Explody Box"}, {"Box", "Explody Box", slip, slip}};
+        for (const std::vector<std::string>& pool : pools) {
+            SCOPED_TRACE("\"" + slip + "\" in a pool of " + std::to_string(pool.size()));
+            const unsigned spawner = prefabSpawner(pool, {300.0f, 200.0f}, -1, 0.05f);
+            testing::internal::CaptureStdout();
+            int spawned = 0;
+            for (int frame = 0; frame < 300 && spawned < 12; ++frame) {
+                frames(1);
+                for (const char* name : {"Box", "Explody Box"}) {
+                    for (unsigned clone : clonesNamed(name)) {
+                        ++spawned;
+                        ecs.destroyQueue.push_back(clone);
+                    }
+                }
+            }
+            const std::string log = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(spawned, 12) << "the spawner stopped";
+            EXPECT_EQ(log, "Spawner \"CrateSpawner\" skips \"" + slip +
+                               "\": bin/content/prefab.json holds no prefab of that name\n");
+            ecs.destroyQueue.push_back(spawner);
+            frames(1);
+        }
     }
 }
 

@@ -1,0 +1,114 @@
+// Counting a level's player spawners by slot, in the store and in a parsed
+// level file, and telling the slots that do not have exactly one.
+#include "game/level_spawners.h"
+
+#include <rapidjson/document.h>
+
+#include <array>
+
+#include "ecs/base_info.h"
+#include "ecs/ecs.h"
+#include "ecs/native_script_component.h"
+#include "game/script_lookup.h"
+#include "game/spawner_scripts.h"
+#include "reflection/scene_loader.h"
+
+namespace {
+
+const char* const kSpawnerScript = "SpawnerScript";
+
+std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
+
+// The component the loader reads for `type`: the first member of that type
+// that is an object. Null when there is none.
+const rapidjson::Value* componentOf(const rapidjson::Value& entity, const char* type) {
+    for (const auto& member : entity.GetObject())
+        if (member.value.IsObject() && componentTypeName(textOf(member.name)) == type) return &member.value;
+    return nullptr;
+}
+
+// Whether the level start finds the entity made of the member: active, and
+// not named as a prefab template.
+bool foundByLevelStart(const rapidjson::Value& entity) {
+    const rapidjson::Value* json = componentOf(entity, "BaseInfo");
+    if (!json) return false;
+    BaseInfo info;
+    readObject(*json, info);
+    return info.active && !isPrefabName(info.name);
+}
+
+// Reads every SpawnerScript of the entity's script list into `spawner`, as
+// the loader reads them into the entity's first one; false when it has none.
+bool readSpawner(const rapidjson::Value& entity, SpawnerScript& spawner) {
+    const rapidjson::Value* scripts = componentOf(entity, kScriptListComponent);
+    if (!scripts) return false;
+    const auto list = scripts->FindMember("Scripts");
+    if (list == scripts->MemberEnd() || !list->value.IsArray()) return false;
+    bool found = false;
+    for (const rapidjson::Value& element : list->value.GetArray()) {
+        if (!element.IsObject()) continue;
+        for (const auto& script : element.GetObject()) {
+            if (textOf(script.name) != kSpawnerScript) continue;
+            found = true;
+            if (script.value.IsObject()) readObject(script.value, spawner);
+        }
+    }
+    return found;
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
+        text += items[k];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<unsigned> playerSpawners() {
+    std::vector<unsigned> kept;
+    for (unsigned id : ecs.GetEntitiesWithScript<SpawnerScript>()) {
+        SpawnerScript* spawner = scriptOf<SpawnerScript>(id, kSpawnerScript);
+        if (spawner && spawner->spawnPlayer) kept.push_back(id);
+    }
+    return kept;
+}
+
+std::vector<int> storeSpawnerSlots() {
+    std::vector<int> slots;
+    for (unsigned id : playerSpawners()) slots.push_back(scriptOf<SpawnerScript>(id, kSpawnerScript)->playerIndex);
+    return slots;
+}
+
+std::vector<int> fileSpawnerSlots(const rapidjson::Value& scene) {
+    std::vector<int> slots;
+    if (!scene.IsObject()) return slots;
+    for (const auto& member : scene.GetObject()) {
+        if (!member.value.IsObject() || isPrefabName(textOf(member.name))) continue;
+        SpawnerScript spawner;
+        if (foundByLevelStart(member.value) && readSpawner(member.value, spawner) && spawner.spawnPlayer)
+            slots.push_back(spawner.playerIndex);
+    }
+    return slots;
+}
+
+std::string spawnerSlotsLack(const std::vector<int>& slots) {
+    if (slots.empty()) return "holds no player spawner";
+    std::array<int, kPlayerSlots> counts{};
+    for (int slot : slots)
+        if (slot >= 0 && slot < kPlayerSlots) ++counts[slot];
+    std::vector<std::string> told;
+    std::vector<std::string> missing;
+    for (int slot = 0; slot < kPlayerSlots; ++slot) {
+        const std::string player = std::to_string(slot + 1);
+        if (counts[slot] > 1) told.push_back(std::to_string(counts[slot]) + " player spawners for player " + player);
+        if (counts[slot] == 0) missing.push_back(player);
+    }
+    if (!missing.empty())
+        told.push_back("no player spawner for " + std::string(missing.size() == 1 ? "player " : "players ") +
+                       listed(missing));
+    return told.empty() ? "" : "has " + listed(told);
+}
