@@ -14,19 +14,11 @@ namespace {
 
 std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
-// The component type a member of an entity names: "Component: BaseInfo" (the
-// writer's form) and "BaseInfo" both name BaseInfo.
-bool namesComponent(const rapidjson::Value& member, const char* type) {
-    const std::string name = textOf(member);
-    const size_t blank = name.find(' ');
-    return (blank == std::string::npos ? name : name.substr(blank + 1)) == type;
-}
-
 // The component the loader reads for `type`: the first member of that type
 // that is an object. Null when there is none.
-const rapidjson::Value* componentOf(const rapidjson::Value& entity, const char* type) {
+const rapidjson::Value* componentOf(const rapidjson::Value& entity, const std::string& type) {
     for (const auto& member : entity.GetObject())
-        if (namesComponent(member.name, type) && member.value.IsObject()) return &member.value;
+        if (member.value.IsObject() && componentTypeName(textOf(member.name)) == type) return &member.value;
     return nullptr;
 }
 

@@ -28,11 +28,14 @@ std::string memberName(const rapidjson::Value& name) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// "Component: Texture" -> "Texture"; a name without a blank is taken whole.
+}  // namespace
+
 std::string componentTypeName(const std::string& memberName) {
     const size_t blank = memberName.find(' ');
     return blank == std::string::npos ? memberName : memberName.substr(blank + 1);
 }
+
+namespace {
 
 // One script of a "Scripts" element: attached by name, its values read.
 void readScript(unsigned entity, const std::string& name, const rapidjson::Value& values, ReadSkips* skips) {
