@@ -74,10 +74,11 @@ std::string prefabProblem(const fs::path& content) {
 }
 
 // What keeps the file of a screen the start shows from serving it (it does
-// not load, or lacks the script that runs the screen); empty when nothing
-// does. Every screen leads back to the main menu, and every switch that cannot
-// be made out of a finished round goes there: without it the splash would be
-// the game's last screen; without the splash's script nothing would leave it.
+// not load, or lacks the script that runs the screen or an entity that script
+// looks up); empty when nothing does. Every screen leads back to the main
+// menu, and every switch that cannot be made out of a finished round goes
+// there: without it the splash would be the game's last screen; without the
+// splash's script nothing would leave it.
 std::string screenProblem(const fs::path& content, const std::string& name, const std::string& what) {
     rapidjson::Document scene;
     const std::string problem = loadProblem(content, name, what, scene);

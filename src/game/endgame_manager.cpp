@@ -1,12 +1,14 @@
-// Hooks of the end-of-match screen. Entity id 0 is never issued, so it marks a
-// named entity the scene lacks: such an entity is left out of every view and
-// of the crown placement, and nothing reads it.
+// Hooks of the end-of-match screen. The screen runs only with all 72 named
+// entities of its cards (kEndgameEntities), each with the components it is
+// drawn by. Entity id 0 is never issued, so it marks an entity not looked up
+// (yet): such an entity is left out of every view and of the crown
+// placement, and nothing reads it.
 #include "game/endgame_manager.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
-#include <unordered_map>
 
 #include "ecs/ecs.h"
 #include "game/menu_input.h"
@@ -27,7 +29,31 @@ constexpr float kCountdownTolerance = 1e-3f;  // seconds; far below one step
 
 bool exists(unsigned id) { return id != kMissing; }
 
-std::string slotName(int slot, const char* role) { return "P" + std::to_string(slot + 1) + role; }
+const std::vector<std::string> kSprite = {"Transform", "Texture"};
+const std::vector<std::string> kText = {"TextComponent"};
+const std::vector<std::string> kSpriteAndText = {"Transform", "Texture", "TextComponent"};
+
+// The roles of a card, in the order of kEndgameEntities.
+struct Role {
+    const char* name;
+    const std::vector<std::string>& components;
+};
+const Role kRoles[] = {
+    {"CardBG", kSprite},     {"Image", kSprite},      {"RWTitle", kText},     {"RWValue", kText},
+    {"FWTitle", kText},      {"FWValue", kText},      {"KOTitle", kText},     {"KOValue", kText},
+    {"Line1", kSprite},      {"Line2", kSprite},      {"StatsPlace", kText},  {"PodiumImage", kSprite},
+    {"PodImage", kSprite},   {"Place", kText},        {"ReadyImage", kSpriteAndText},
+    {"PodCrown", kSprite},   {"StatsCrown", kSprite}, {"ReadyCrown", kSprite}};
+constexpr size_t kRoleCount = kEndgameRoles;
+static_assert(std::size(kRoles) == kRoleCount, "a role for each field of a card");
+constexpr int kSlots = 4;
+
+NamedEntities cardEntities() {
+    NamedEntities table;
+    for (int slot = 0; slot < kSlots; ++slot)
+        for (const Role& role : kRoles) table.push_back({"P" + std::to_string(slot + 1) + role.name, role.components});
+    return table;
+}
 
 float elementValue(const EndgameElement& e) {
     if (e.isText) {
@@ -69,6 +95,8 @@ std::vector<EndgameElement> ownElements(const std::vector<EndgameElement>& view,
 
 }  // namespace
 
+const NamedEntities kEndgameEntities = cardEntities();
+
 void stepElement(const EndgameElement& element, float target, float rate) {
     const float v = elementValue(element);
     float next = lerp(v, target, rate);
@@ -83,12 +111,9 @@ void EndgameManager::onCreate() {
         std::printf("No Round Manager created yet!\n");
         return;
     }
-    findEntities();
-    for (const EndgameStatsEntities& s : statsEntities) {
-        if (!exists(s.rwValue) || !exists(s.fwValue) || !exists(s.koValue)) {
-            invalid = true;
-            return;
-        }
+    if (!findEntities()) {
+        invalid = true;
+        return;
     }
     takeFullSizes();
     orderPlayers(*rounds);
@@ -114,33 +139,28 @@ void EndgameManager::onCreate() {
     updatePresence();
 }
 
-void EndgameManager::findEntities() {
-    std::unordered_map<std::string, unsigned> byName = entitiesByName();
-    auto find = [&byName](int slot, const char* role) {
-        auto it = byName.find(slotName(slot, role));
-        return it == byName.end() ? kMissing : it->second;
-    };
-    for (int n = 0; n < 4; ++n) {
-        cardBackground[n] = find(n, "CardBG");
-        EndgameStatsEntities& s = statsEntities[n];
-        s.picture = find(n, "Image");
-        s.rwTitle = find(n, "RWTitle");
-        s.rwValue = find(n, "RWValue");
-        s.fwTitle = find(n, "FWTitle");
-        s.fwValue = find(n, "FWValue");
-        s.koTitle = find(n, "KOTitle");
-        s.koValue = find(n, "KOValue");
-        s.line1 = find(n, "Line1");
-        s.line2 = find(n, "Line2");
-        statsPlace[n] = find(n, "StatsPlace");
-        podium[n] = find(n, "PodiumImage");
-        podiumPicture[n] = find(n, "PodImage");
-        placeText[n] = find(n, "Place");
-        readyPicture[n] = find(n, "ReadyImage");
-        podiumCrown[n] = find(n, "PodCrown");
-        statsCrown[n] = find(n, "StatsCrown");
-        readyCrown[n] = find(n, "ReadyCrown");
+std::array<unsigned*, kRoleCount> EndgameManager::slotFields(int n) {
+    EndgameStatsEntities& s = statsEntities[n];
+    return {&cardBackground[n], &s.picture,      &s.rwTitle,        &s.rwValue,      &s.fwTitle,
+            &s.fwValue,         &s.koTitle,      &s.koValue,        &s.line1,        &s.line2,
+            &statsPlace[n],     &podium[n],      &podiumPicture[n], &placeText[n],   &readyPicture[n],
+            &podiumCrown[n],    &statsCrown[n],  &readyCrown[n]};
+}
+
+bool EndgameManager::findEntities() {
+    const std::vector<unsigned> found = findNamedEntities(kEndgameEntities);
+    for (int n = 0; n < kSlots; ++n) {
+        const std::array<unsigned*, kRoleCount> fields = slotFields(n);
+        for (size_t role = 0; role < kRoleCount; ++role) {
+            const unsigned id = found[n * kRoleCount + role];
+            *fields[role] = id == NO_ENTITY ? kMissing : id;
+        }
     }
+    const std::string lacking = lackedEntities(kEndgameEntities, found);
+    if (lacking.empty()) return true;
+    std::printf("Invalid entities found in EndgameManager! The scene %s\n", lacking.c_str());
+    std::fflush(stdout);
+    return false;
 }
 
 void EndgameManager::takeFullSizes() {
@@ -305,7 +325,7 @@ void EndgameManager::updatePresence() {
 
 void EndgameManager::onFixedUpdate(float step) {
     if (invalid) {
-        std::printf("Invalid entities found in EndgameManager!\n");
+        if (keyPressed(kEscape)) getSceneManager()->requestScene("Menu");
         return;
     }
     updatePresence();

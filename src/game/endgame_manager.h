@@ -2,12 +2,16 @@
 // podium view, a stats view and a ready view by shrinking and growing again.
 // Full sizes are taken once from player 1's entities and serve all four
 // slots. When every present player is ready the screen returns to the menu.
+// A scene without one of the cards' named entities (a path the switch does
+// not guard, the editor's Load) is told once in the log; only Escape, back to
+// the menu, answers there.
 #pragma once
 
 #include <array>
 #include <vector>
 
 #include "ecs/scriptable_entity.h"
+#include "game/named_entities.h"
 
 class RoundManager;
 
@@ -53,9 +57,16 @@ struct EndgameViews {
     std::vector<EndgameElement> all;
 };
 
+// The entities of the four cards the end screen finds by name: for player
+// slots 1 to 4 in turn, its 18 roles ("P1CardBG", "P1Image", "P1RWTitle",
+// ... "P1ReadyCrown"). A sprite role carries a Transform and a Texture, a
+// text role a TextComponent; the ready picture is both.
+extern const NamedEntities kEndgameEntities;
+constexpr size_t kEndgameRoles = 18;
+
 class EndgameManager : public ScriptableEntity {
 public:
-    bool invalid = false;   // a stat value entity is missing
+    bool invalid = false;   // a named entity is missing
 
     std::array<unsigned, 4> cardBackground{};
     std::array<EndgameStatsEntities, 4> statsEntities{};
@@ -114,7 +125,12 @@ public:
     void placeCrown(unsigned anchor, int player, const std::array<unsigned, 4>& crowns);
 
 private:
-    void findEntities();
+    // The named entities of the cards; false, told once in the log, when
+    // the scene lacks one.
+    bool findEntities();
+    // The fields of slot `n`'s entities, in the order of the roles of
+    // kEndgameEntities.
+    std::array<unsigned*, kEndgameRoles> slotFields(int n);
     void takeFullSizes();
     void orderPlayers(RoundManager& rounds);
     void buildViews(int player);

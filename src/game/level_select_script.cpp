@@ -5,7 +5,8 @@
 #include "game/level_select_script.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdio>
+#include <iterator>
 
 #include <glm/vec3.hpp>
 
@@ -20,9 +21,22 @@
 
 using namespace menu;
 
+const NamedEntities kLevelSelectEntities = {
+    {"MountainBG", {"Texture"}},  {"zhtBG", {"Texture"}},
+    {"PyramidBG", {"Texture"}},   {"MountainCard", {"Transform", "TextComponent"}},
+    {"zhtCard", {"Transform", "TextComponent"}}, {"PyramidCard", {"Transform", "TextComponent"}},
+    {"lsBoxOutline", {"Transform"}}};
+
 namespace {
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
+
+// The fields the rows of kLevelSelectEntities fill, in its order.
+unsigned LevelSelectScript::* const kNamedFields[] = {
+    &LevelSelectScript::mountainBG, &LevelSelectScript::zhtBG,   &LevelSelectScript::pyramidBG,
+    &LevelSelectScript::mountainCard, &LevelSelectScript::zhtCard, &LevelSelectScript::pyramidCard,
+    &LevelSelectScript::boxOutline};
+
 constexpr float kEase = 0.1f;  // of the way to its target, per step
 
 void setAlpha(unsigned entity, float alpha) {
@@ -32,24 +46,22 @@ void setAlpha(unsigned entity, float alpha) {
 }  // namespace
 
 bool LevelSelectScript::complete() const {
-    for (unsigned id : {mountainBG, zhtBG, pyramidBG, mountainCard, zhtCard, pyramidCard, boxOutline})
-        if (id == kNone) return false;
+    for (unsigned LevelSelectScript::* field : kNamedFields)
+        if (this->*field == kNone) return false;
     return true;
 }
 
 void LevelSelectScript::onCreate() {
     stickArmed = allStickArms();
-    const std::pair<const char*, unsigned*> named[] = {
-        {"MountainBG", &mountainBG}, {"zhtBG", &zhtBG}, {"PyramidBG", &pyramidBG},
-        {"MountainCard", &mountainCard}, {"zhtCard", &zhtCard}, {"PyramidCard", &pyramidCard},
-        {"lsBoxOutline", &boxOutline}};
-    for (unsigned id : ecs.GetEntitiesWith<BaseInfo>()) {
-        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        for (const auto& entry : named)
-            if (info && info->name == entry.first) *entry.second = id;
-    }
+    const std::vector<unsigned> found = findNamedEntities(kLevelSelectEntities);
+    for (size_t row = 0; row < found.size() && row < std::size(kNamedFields); ++row)
+        this->*kNamedFields[row] = found[row];
     cardSize = Vector2D(359.0f, 245.0f);
-    if (!complete()) return;
+    if (!complete()) {
+        std::printf("LevelSelectScript: the scene %s\n", lackedEntities(kLevelSelectEntities, found).c_str());
+        std::fflush(stdout);
+        return;
+    }
     for (unsigned card : {mountainCard, zhtCard, pyramidCard}) {
         if (Transform* t = ecs.GetComponent<Transform>(card)) t->size = cardSize;
         if (TextComponent* caption = ecs.GetComponent<TextComponent>(card)) {
@@ -97,7 +109,10 @@ void LevelSelectScript::animateLayout() {
 }
 
 void LevelSelectScript::onFixedUpdate(float step) {
-    if (!complete()) return;
+    if (!complete()) {
+        readBack();
+        return;
+    }
     animateLayout();
     if (transitioning) {
         fadeOut(step);
@@ -113,11 +128,14 @@ void LevelSelectScript::onFixedUpdate(float step) {
         const int direction = stickStep(stickArmed[j], stick.x);
         if (direction != 0) moveSelection(direction);
     }
-    if (keyPressed(kEscape) || keyPressed(kB) || anyPadPressed(kPadB)) {
-        getSceneManager()->requestPreviousScene();
-        playUISound("UIBack");
-    }
+    readBack();
     if (keyPressed(kSpace) || keyPressed(kEnter) || anyPadPressed(kPadA)) chooseLevel();
+}
+
+void LevelSelectScript::readBack() {
+    if (!keyPressed(kEscape) && !keyPressed(kB) && !anyPadPressed(kPadB)) return;
+    getSceneManager()->requestPreviousScene();
+    playUISound("UIBack");
 }
 
 void LevelSelectScript::fadeOut(float step) {

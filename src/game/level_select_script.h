@@ -2,7 +2,9 @@
 // per level; confirming fades out and asks the scene manager for the level,
 // after clearing the round records of the match. A level whose file does not
 // load is not started: the screen comes back as it was before the fade (the
-// scene manager tells the player why).
+// scene manager tells the player why). A scene without one of its named
+// entities (a path the switch does not guard, the editor's Load) is told once
+// in the log; only the way back answers there.
 #pragma once
 
 #include <array>
@@ -10,8 +12,14 @@
 
 #include "ecs/scriptable_entity.h"
 #include "ecs/vector2d.h"
+#include "game/named_entities.h"
 #include "game/screen_colours.h"
 #include "game/stick_arms.h"
+
+// The entities the level select finds by name, in the order of its fields
+// (the three backgrounds, the three cards, the outline): a background shows
+// its Texture, a card its Transform and caption, the outline a Transform.
+extern const NamedEntities kLevelSelectEntities;
 
 class LevelSelectScript : public ScriptableEntity {
 public:
@@ -46,6 +54,7 @@ private:
     bool levelAsked = false;  // the level was requested in an earlier step
 
     bool complete() const;   // all seven entities were found
+    void readBack();
     void animateLayout();
     void fadeOut(float step);
     void fadeTexts();

@@ -68,14 +68,6 @@ void playUISound(const std::string& name, float pitch, float volume) {
 
 void playUISound(const std::string& name) { playUISound(name, randomFraction() * 0.4f + 0.8f, 0.3f); }
 
-std::unordered_map<std::string, unsigned> entitiesByName() {
-    std::unordered_map<std::string, unsigned> byName;
-    for (unsigned id : ecs.GetEntitiesWith<BaseInfo>()) {
-        if (BaseInfo* info = ecs.GetComponent<BaseInfo>(id)) byName[info->name] = id;
-    }
-    return byName;
-}
-
 unsigned textureIndex(const std::string& name) { return getRenderer().getTextureID(name); }
 
 std::vector<unsigned> makeHighlightEmitters(int count, const Vector2D& at) {

@@ -1,12 +1,11 @@
 // What every menu screen shares: press edges read straight from the input
 // tables, the gamepads that count (joystick ids 0 to 14 with a gamepad
 // mapping), the stick step that fires once per excursion, the interface
-// sounds, the lookup of a screen's entities by name, and the highlight
-// emitters.
+// sounds, and the highlight emitters. (A screen's entities by name:
+// named_entities.h.)
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ecs/vector2d.h"
@@ -71,10 +70,6 @@ int stickStep(bool& armed, float value);
 void playUISound(const std::string& name);
 // The same with a given pitch and volume.
 void playUISound(const std::string& name, float pitch, float volume);
-
-// Active, non-template entities by name; a later entity of the same name
-// replaces an earlier one.
-std::unordered_map<std::string, unsigned> entitiesByName();
 
 // The registered texture index of a picture name (0 when unknown).
 unsigned textureIndex(const std::string& name);

@@ -21,22 +21,25 @@ using namespace menu;
 
 namespace {
 
-const char* const kButtonNames[] = {"Game", "Controls", "Options", "Credits", "Quit"};
+const std::vector<std::string> kButtonParts = {"MenuButton", "Transform", "ParticleEmitter", "TextComponent"};
 
 }  // namespace
 
+const NamedEntities kMenuButtons = {
+    {"Game", kButtonParts}, {"Controls", kButtonParts}, {"Options", kButtonParts},
+    {"Credits", kButtonParts}, {"Quit", kButtonParts}};
+
 void MenuButtonManager::onCreate() {
     stickArmed = allStickArms();
-    if (ecs.GetEntitiesWith<MenuButton>().empty()) return;
     buttons.clear();
-    for (const char* name : kButtonNames) {
-        const int id = ecs.findEntityByName(name);
-        if (id == -1 || !ecs.GetComponent<MenuButton>(static_cast<unsigned>(id))) {
-            buttons.clear();
-            return;
-        }
-        buttons.push_back(static_cast<unsigned>(id));
+    const std::vector<unsigned> found = findNamedEntities(kMenuButtons);
+    const std::string lacking = lackedEntities(kMenuButtons, found);
+    if (!lacking.empty()) {
+        std::printf("MenuButtonManager: the scene %s\n", lacking.c_str());
+        std::fflush(stdout);
+        return;
     }
+    buttons = found;
     // The buttons fly in alternately from the left and the right.
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (Transform* t = ecs.GetComponent<Transform>(buttons[i])) {

@@ -2,7 +2,10 @@
 // buttons and fades out into the chosen scene (and back in when that scene's
 // file does not load), the title that shrinks onto its authored size and
 // slams once, and a test button that reports clicks.
-// `posSelK[i]` is the y of button i while button K-1 is highlighted.
+// `posSelK[i]` is the y of button i while button K-1 is highlighted. A scene
+// without one of the five buttons (a path the switch does not guard, the
+// editor's Load) is told once in the log; the manager then moves nothing, and
+// Escape (the quit question) is the way out.
 #pragma once
 
 #include <string>
@@ -10,8 +13,14 @@
 
 #include "ecs/scriptable_entity.h"
 #include "ecs/vector2d.h"
+#include "game/named_entities.h"
 #include "game/screen_colours.h"
 #include "game/stick_arms.h"
+
+// The main menu's buttons, in their order: each is named like the scene it
+// leads to and carries a MenuButton, a Transform, a ParticleEmitter and its
+// caption.
+extern const NamedEntities kMenuButtons;
 
 class MenuButtonManager : public ScriptableEntity {
 public:

@@ -25,13 +25,14 @@
 
 using namespace menu;
 
-namespace {
+const NamedEntities kOptionsEntities = {
+    {"ODFtext", {"TextComponent"}},  {"ODFcheck", {"Texture"}},
+    {"CVtext", {"TextComponent"}},   {"CVcheck", {"Texture"}},
+    {"SStext", {"TextComponent"}},   {"SScheck", {"Texture"}},
+    {"MVText", {"TextComponent"}},   {"MusicSliderValue", {"TextComponent", "Transform"}},
+    {"SFXVtext", {"TextComponent"}}, {"SFXSliderValue", {"TextComponent", "Transform"}}};
 
-const char* const kRowNames[5][2] = {{"ODFtext", "ODFcheck"},
-                                     {"CVtext", "CVcheck"},
-                                     {"SStext", "SScheck"},
-                                     {"MVText", "MusicSliderValue"},
-                                     {"SFXVtext", "SFXSliderValue"}};
+namespace {
 
 const glm::vec4 kHighlight{0.682f, 1.0f, 0.498f, 1.0f};
 const glm::vec4 kPlain{1.0f, 1.0f, 1.0f, 0.8f};
@@ -63,17 +64,15 @@ void setCaption(unsigned entity, const std::string& text) {
 
 void OptionsScript::onCreate() {
     const OptionFields fields = readOptionsFile();
-    const auto byName = entitiesByName();
-    for (int row = 0; row < 5; ++row) {
-        auto label = byName.find(kRowNames[row][0]);
-        auto value = byName.find(kRowNames[row][1]);
-        if (label == byName.end() || value == byName.end()) {
-            valid = false;
-            return;
-        }
-        rows[row] = {label->second, value->second};
+    const std::vector<unsigned> found = findNamedEntities(kOptionsEntities);
+    const std::string lacking = lackedEntities(kOptionsEntities, found);
+    valid = lacking.empty() && found.size() == 2 * rows.size();
+    if (!valid) {
+        std::printf("OptionsScript: Missing entities: the scene %s\n", lacking.c_str());
+        std::fflush(stdout);
+        return;
     }
-    valid = true;
+    for (size_t row = 0; row < rows.size(); ++row) rows[row] = {found[2 * row], found[2 * row + 1]};
     verticalArmed = allStickArms();
     horizontalArmed = allStickArms();
     selectedRow = 0;
@@ -89,7 +88,11 @@ void OptionsScript::onCreate() {
 
 void OptionsScript::onFixedUpdate(float) {
     if (!valid) {
-        std::printf("OptionsScript: Missing entities\n");
+        // Nothing was shown or changed: nothing to write.
+        if (backPressed()) {
+            getSceneManager()->requestPreviousScene();
+            playUISound("UIBack");
+        }
         return;
     }
     saveOptions();
@@ -193,9 +196,10 @@ void OptionsScript::highlightRow() {
     }
 }
 
+bool OptionsScript::backPressed() const { return keyPressed(kEscape) || keyPressed(kB) || ownerPadPressed(kPadB); }
+
 void OptionsScript::saveOptions() {
-    const bool back = keyPressed(kEscape) || keyPressed(kB) || ownerPadPressed(kPadB);
-    if (!back) return;
+    if (!backPressed()) return;
     getSceneManager()->requestPreviousScene();
     playUISound("UIBack");
     // The settings stay in force either way; a player told nothing would

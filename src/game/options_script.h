@@ -1,13 +1,22 @@
 // The options screen: five rows (dyslexia-friendly font, controller
 // vibration, screen shake, music and effects volume), each a label entity and
-// a value entity. Leaving the screen writes the options file.
+// a value entity. Leaving the screen writes the options file. A scene without
+// one of the ten entities (a path the switch does not guard, the editor's
+// Load) shows and applies nothing, says so once in the log, and is left with
+// the back button as any other.
 #pragma once
 
 #include <array>
 #include <utility>
 
 #include "ecs/scriptable_entity.h"
+#include "game/named_entities.h"
 #include "game/stick_arms.h"
+
+// The entities the options screen finds by name: for each row its label and
+// then its value. A label shows a caption; a switch's value a Texture whose
+// frame is the check box; a volume's value a caption placed by its Transform.
+extern const NamedEntities kOptionsEntities;
 
 class OptionsScript : public ScriptableEntity {
 public:
@@ -37,6 +46,7 @@ public:
 
 private:
     bool ownerPadPressed(int button) const;
+    bool backPressed() const;
     void readSticks();
     void toggleRow();
     void changeVolume(int step);

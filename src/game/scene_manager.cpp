@@ -11,6 +11,9 @@
 #include "ecs/ecs.h"
 #include "input/bindings.h"
 #include "game/confirm_dialog_scripts.h"
+#include "game/endgame_manager.h"
+#include "game/level_select_script.h"
+#include "game/menu_scripts.h"
 #include "game/options_script.h"
 #include "game/pause_button_manager.h"
 #include "game/player_controller.h"
@@ -26,8 +29,9 @@ const char* const SceneManager::menuSceneFile = "men2.json";
 namespace {
 
 // The files of the full switches, by the scene name each is shown under,
-// and what each must hold: the script that runs the screen. The start scene
-// also brings the round's script, on the persistent entity every match uses.
+// and what each must hold: the script that runs the screen, with the
+// entities it finds by name. The start scene also brings the round's script,
+// on the persistent entity every match uses.
 struct SceneFile {
     const char* scene;
     const char* file;
@@ -36,12 +40,12 @@ struct SceneFile {
 const SceneFile kSceneFiles[] = {
     {SceneManager::startSceneName, SceneManager::startSceneFile,
      {{"SplashScreenScript"}, {"RoundManager", "persistent RoundManager", true}}},
-    {"Menu", SceneManager::menuSceneFile, {{"MenuButtonManager"}}},
-    {"LevelSelect", "levelSelectScene.json", {{"LevelSelectScript"}}},
+    {"Menu", SceneManager::menuSceneFile, {screenScript("MenuButtonManager", kMenuButtons)}},
+    {"LevelSelect", "levelSelectScene.json", {screenScript("LevelSelectScript", kLevelSelectEntities)}},
     {"Credits", "credits.json", {{"CreditsScript"}}},
-    {"Endgame", "endgameScene.json", {{"EndgameManager"}}},
+    {"Endgame", "endgameScene.json", {screenScript("EndgameManager", kEndgameEntities)}},
     {"Controls", "controls.json", {{"ControlsScript"}}},
-    {"Options", "options.json", {{"OptionsScript"}}},
+    {"Options", "options.json", {screenScript("OptionsScript", kOptionsEntities)}},
     {"Quit", "quitScene.json", {{"QuitButtonManager"}}},
     {"MenuConfirm", "menuConfirm.json", {{"MenuConfirmManager"}}},
     {"ForfeitConfirm", "forfeitConfirm.json", {{"ForfeitConfirmManager"}}},

@@ -8,8 +8,9 @@
 // entities are never stashed, queued or restored.
 //
 // A switch reads and parses the file it shows before it changes anything:
-// when the file does not load, or lacks the script that runs its screen (a
-// level: one player spawner per slot; scene_parts.h), the scene shown goes on
+// when the file does not load, or lacks the script that runs its screen or an
+// entity that script looks up by name (a level: one player spawner per slot;
+// scene_parts.h), the scene shown goes on as it was
 // (an overlay refused leaves the scene under it as it was) and the player is
 // told why on screen and in the log. Only a round that has ended (the next
 // round or the end screen asked for) cannot go on: the main menu comes.

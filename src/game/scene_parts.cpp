@@ -14,19 +14,11 @@ namespace {
 
 std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
-// The component type a member of an entity names: "Component: BaseInfo" (the
-// writer's form) and "BaseInfo" both name BaseInfo.
-bool namesComponent(const rapidjson::Value& member, const char* type) {
-    const std::string name = textOf(member);
-    const size_t blank = name.find(' ');
-    return (blank == std::string::npos ? name : name.substr(blank + 1)) == type;
-}
-
 // The component the loader reads for `type`: the first member of that type
 // that is an object. Null when there is none.
-const rapidjson::Value* componentOf(const rapidjson::Value& entity, const char* type) {
+const rapidjson::Value* componentOf(const rapidjson::Value& entity, const std::string& type) {
     for (const auto& member : entity.GetObject())
-        if (namesComponent(member.name, type) && member.value.IsObject()) return &member.value;
+        if (member.value.IsObject() && componentTypeName(textOf(member.name)) == type) return &member.value;
     return nullptr;
 }
 
@@ -46,28 +38,71 @@ bool runsScript(const rapidjson::Value& entity, const ScenePart& part) {
     return false;
 }
 
+// The BaseInfo the loader gives the entity; false when it gives none (and
+// so makes no entity).
+bool baseInfoOf(const rapidjson::Value& entity, BaseInfo& info) {
+    const rapidjson::Value* json = componentOf(entity, "BaseInfo");
+    if (!json) return false;
+    readObject(*json, info);
+    return true;
+}
+
 // Whether the entity is one on which the part's script runs: an active one,
 // or for a persistent part a persistent one.
 bool runsOn(const rapidjson::Value& entity, const ScenePart& part) {
-    const rapidjson::Value* json = componentOf(entity, "BaseInfo");
-    if (!json) return false;
     BaseInfo info;
-    readObject(*json, info);
+    if (!baseInfoOf(entity, info)) return false;
     return part.persistent ? info.tag == PERSISTONSCENECHANGE : info.active;
 }
 
-}  // namespace
-
-bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) {
+// The members of the scene the loader makes an entity of, with what it
+// makes of their BaseInfo; stops when `visit` returns true.
+template <class Visit>
+bool anyEntity(const rapidjson::Value& scene, Visit visit) {
     if (!scene.IsObject()) return false;
     for (const auto& member : scene.GetObject()) {
+        BaseInfo info;
         if (!member.value.IsObject() || isPrefabName(textOf(member.name))) continue;
-        if (runsOn(member.value, part) && runsScript(member.value, part)) return true;
+        if (baseInfoOf(member.value, info) && visit(member.value, info)) return true;
     }
     return false;
 }
 
+// What the scene lacks of a named entity, as told after the file's name;
+// empty when an active entity of that name carries its components.
+std::string lacksEntity(const rapidjson::Value& scene, const NamedEntity& row) {
+    bool nameBorne = false;
+    const bool served = anyEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo& info) {
+        if (!info.active || info.name != row.name) return false;
+        nameBorne = true;
+        for (const std::string& component : row.components)
+            if (!componentOf(entity, component)) return false;
+        return true;
+    });
+    return served ? "" : lackedEntity(row, nameBorne);
+}
+
+}  // namespace
+
+ScenePart screenScript(const char* script, const NamedEntities& entities) {
+    ScenePart part{script};
+    part.entities = &entities;
+    return part;
+}
+
+bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) {
+    return anyEntity(scene, [&part](const rapidjson::Value& entity, const BaseInfo&) {
+        return runsOn(entity, part) && runsScript(entity, part);
+    });
+}
+
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
     if (part.lacks) return part.lacks(scene);
-    return sceneHolds(scene, part) ? "" : "holds no " + part.name();
+    if (!sceneHolds(scene, part)) return "holds no " + part.name();
+    if (!part.entities) return "";
+    for (const NamedEntity& row : *part.entities) {
+        const std::string lacking = lacksEntity(scene, row);
+        if (!lacking.empty()) return lacking;
+    }
+    return "";
 }

@@ -1,8 +1,10 @@
 // What a screen's file must hold to serve its screen: the script that runs
-// it, on an entity that runs it. A file that parses but lacks it (emptied, the
-// script's name misspelt, its entity removed or switched off) would show a
-// screen no key leaves, or a level no player enters; the scene manager
-// refuses it as it refuses a file that does not parse.
+// it, on an entity that runs it, and every entity the script finds by name
+// with the components it reads there (named_entities.h). A file that parses
+// but lacks one (emptied, the script's name misspelt, its entity removed or
+// switched off, a card renamed) would show a screen no key leaves, or a
+// level no player enters; the scene manager refuses it as it refuses a file
+// that does not parse.
 //
 // The file is looked at as the loader will read it: an entity member that is
 // no object or has a prefab's name is not made; of each component only the
@@ -15,6 +17,8 @@
 #include <rapidjson/fwd.h>
 
 #include <string>
+
+#include "game/named_entities.h"
 
 // One thing a screen's file must hold: an entity running `script`.
 struct ScenePart {
@@ -33,12 +37,19 @@ struct ScenePart {
     // player spawner for player 2"); empty when nothing does. With it the
     // fields above only name the part.
     std::string (*lacks)(const rapidjson::Value& scene) = nullptr;
+    // The entities the script finds by name, which the file must hold too;
+    // null: none.
+    const NamedEntities* entities = nullptr;
 
     std::string name() const { return told ? told : script; }
 };
 
+// The part of a screen run by `script`, which finds `entities` by name.
+ScenePart screenScript(const char* script, const NamedEntities& entities);
+
 // Whether the parsed scene file `scene` holds `part`'s script.
 bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part);
 // What keeps the parsed scene file `scene` from holding `part`, as told after
-// the file's name ("holds no CreditsScript"); empty when it holds it.
+// the file's name ("holds no CreditsScript", "holds no lsBoxOutline"); empty
+// when it holds it.
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part);

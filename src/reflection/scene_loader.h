@@ -51,7 +51,6 @@ void readObject(const rapidjson::Value& json, rttr::instance instance, ReadSkips
 void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array, ReadSkips* skips = nullptr);
 // A JSON scalar as a value of its own kind; empty for null, objects, arrays.
 rttr::variant extractBasicValue(const rapidjson::Value& value);
-
 // The component type an entity's member names: "Component: Texture" (the
 // writer's form) gives "Texture"; a name without a blank is taken whole.
 std::string componentTypeName(const std::string& memberName);

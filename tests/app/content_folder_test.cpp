@@ -1,8 +1,9 @@
 // The game started with a content folder that cannot serve: missing (started
 // from another folder), no folder, empty, without the start scene, not
 // readable by the user, with a start scene or main menu that does not load or
-// lacks the script that runs it, with a prefab file that does not load or
-// lacks the player prefabs, or with a texture batch that lists no texture.
+// lacks the script that runs it or an entity that script looks up, with a
+// prefab file that does not load or lacks the player prefabs, or with a
+// texture batch that lists no texture.
 // Each gives one line naming the folder it looked in by its full path and
 // what is wrong, exit code 1, and nothing loaded before (no other line).
 #include <gtest/gtest.h>
@@ -195,6 +196,13 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
                                SceneDamage::EntitySwitchedOff})
         cases.push_back({support::describe(damage), support::damageScene(shipped, "MenuButtonManager", damage),
                          file + "that holds no MenuButtonManager"});
+    // Or without a button the script looks up: the captions would stack and
+    // only Escape would answer. (Every entity of the file, in-process: the
+    // game tests' ScreenEntities.)
+    cases.push_back({"button_removed", support::damageEntity(shipped, "Options", support::EntityDamage::Removed),
+                     file + "that holds no Options"});
+    cases.push_back({"button_misspelt", support::damageEntity(shipped, "Quit", support::EntityDamage::NameMisspelt),
+                     file + "that holds no Quit"});
     expectEachFileCase(root, content / "men2.json", cases);
 }
 

@@ -277,41 +277,32 @@ TEST_F(EndgameTest, WithoutARoundManagerItSaysSoAndStillLeavesOnceAllAreReady) {
     EXPECT_EQ(getSceneManager()->currentScene, "Menu");
 }
 
-TEST_F(EndgameTest, AMissingStatValueStopsTheScreenWithAMessageEveryStep) {
-    rounds = ecs.createEntity("RoundManager");
-    ecs.GetComponent<BaseInfo>(rounds)->tag = PERSISTONSCENECHANGE;
-    ecs.addScript(rounds, "RoundManager");
-    load("endgameScene.json", "Endgame");
-    ecs.destroyQueue.push_back(named("P2KOValue"));
-    ecs.flushDestroyQueue();
-    frame(0);
-    testing::internal::CaptureStdout();
-    tap(kEscape);
-    frames(3);
-    std::string expected;
-    for (int i = 0; i < 3; ++i) expected += "Invalid entities found in EndgameManager!\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
-    EXPECT_EQ(getSceneManager()->currentScene, "Endgame");
-}
-
-TEST_F(EndgameTest, AMissingCrownIsLeftOutOfTheViewsAndTheCrowns) {
-    rounds = ecs.createEntity("RoundManager");
-    ecs.GetComponent<BaseInfo>(rounds)->tag = PERSISTONSCENECHANGE;
-    ecs.addScript(rounds, "RoundManager");
-    dynamic_cast<RoundManager*>(ecs.GetComponent<NativeScriptComponent>(rounds)->getScript("RoundManager"))
-        ->records[2].wins = 3;
-    load("endgameScene.json", "Endgame");
-    const unsigned crown = named("P3StatsCrown");
-    ecs.destroyQueue.push_back(crown);
-    ecs.flushDestroyQueue();
-    frame(0);
-    for (const EndgameElement& e : manager()->views[2].stats) EXPECT_NE(e.entity, crown);
-    EXPECT_EQ(manager()->views[2].stats.size(), 11u);
-    EXPECT_EQ(manager()->views[0].stats.size(), 12u);
-    tap(kEnter);
-    frames(30);
-    EXPECT_EQ(manager()->viewState[2], ViewState::StatsShown);
-    EXPECT_FLOAT_EQ(at("P3PodCrown")->position.y, at("P3PodImage")->position.y + 89.0f);
+// Reached by a path the scene manager's look into the file does not guard
+// (the editor's Load): a card without one of its named entities, a stat
+// value or a crown, is told once; the views do not move, and Escape still
+// leads to the menu.
+TEST_F(EndgameTest, AMissingNamedEntityIsToldOnceAndEscapeStillLeads) {
+    for (const char* missing : {"P2KOValue", "P3StatsCrown", "P1CardBG"}) {
+        SCOPED_TRACE(missing);
+        clearStore();
+        getSceneManager()->currentScene = "";
+        rounds = ecs.createEntity("RoundManager");
+        ecs.GetComponent<BaseInfo>(rounds)->tag = PERSISTONSCENECHANGE;
+        ecs.addScript(rounds, "RoundManager");
+        load("endgameScene.json", "Endgame");
+        ecs.destroyQueue.push_back(named(missing));
+        ecs.flushDestroyQueue();
+        testing::internal::CaptureStdout();
+        frame(0);
+        tap(kEnter);
+        frames(30);
+        EXPECT_EQ(manager()->viewState[0], ViewState::PodiumShown);
+        tap(kEscape);
+        frames(2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Invalid entities found in EndgameManager! The scene holds no " + std::string(missing) + "\n");
+        EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+    }
 }
 
 TEST_F(EndgameTest, SavingAfterViewChangesWritesEveryElementAtItsAuthoredSize) {

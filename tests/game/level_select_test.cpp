@@ -181,23 +181,31 @@ TEST_F(LevelSelectTest, BackAndConfirmTogetherLeaveForThePreviousSceneButClearTh
     EXPECT_EQ(count("UIBack"), 1);
 }
 
-TEST_F(LevelSelectTest, PadBGoesBackAndWithAnEntityMissingTheScreenIsInert) {
+TEST_F(LevelSelectTest, PadBGoesBackAndWithAnEntityMissingOnlyTheWayBackAnswers) {
     plugPad(5);
     tapPad(5, kPadB);
     frame();
     EXPECT_EQ(getSceneManager()->currentScene, "Menu");
 
+    // Reached by a path the scene manager's look into the file does not
+    // guard (the editor's Load): told once, and only the way back answers.
     getSceneManager()->requestScene("LevelSelect");
     frame();
     ecs.destroyQueue.push_back(named("lsBoxOutline"));
     ecs.flushDestroyQueue();
+    testing::internal::CaptureStdout();
     frame(0);
     plays.clear();
-    tap(kEscape);
     tap(kD);
-    frame();
+    tap(kSpace);
+    frames(40);
     EXPECT_EQ(getSceneManager()->currentScene, "LevelSelect");
     EXPECT_TRUE(plays.empty());
+    tap(kEscape);
+    frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LevelSelectScript: the scene holds no lsBoxOutline\n");
+    EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+    EXPECT_EQ(count("UIBack"), 1);
 }
 
 }  // namespace

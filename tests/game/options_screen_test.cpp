@@ -297,17 +297,23 @@ TEST_F(OptionsScreenTest, BackWithAChangeInOneStepWritesTheFileBeforeTheChange) 
     EXPECT_FLOAT_EQ(audioManager->musicVolume, 0.6f);
 }
 
-TEST_F(OptionsScreenTest, AMissingEntityIsReportedEveryStepAndTheScreenCannotBeLeft) {
+// Reached by a path the scene manager's look into the file does not guard
+// (the editor's Load): a missing entity is told once, nothing is shown or
+// written, and the back button still leaves.
+TEST_F(OptionsScreenTest, AMissingEntityIsToldOnceAndTheScreenIsStillLeft) {
+    writeFile("0 1 1 5 5");
     load("options.json", "Options");
     getSceneManager()->previousScene = "Menu";
     ecs.destroyQueue.push_back(named("CVcheck"));
     ecs.flushDestroyQueue();
-    frame(0);
     testing::internal::CaptureStdout();
+    frame(0);
+    frames(3);
     tap(kEscape);
     frames(2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OptionsScript: Missing entities\nOptionsScript: Missing entities\n");
-    EXPECT_EQ(getSceneManager()->currentScene, "Options");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OptionsScript: Missing entities: the scene holds no CVcheck\n");
+    EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+    EXPECT_EQ(fileText(), "0 1 1 5 5");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ecs/ecs.h"
 #include "game/level_start.h"
+#include "game/named_entities.h"
 #include "game/scene_parts.h"
 #include "game/spawner_scripts.h"
 #include "game/test_world.h"
@@ -106,6 +107,66 @@ TEST_F(SceneParts, APartIsHeldExactlyWhenTheLoaderMakesAnEntityRunningIt) {
         EXPECT_EQ(sceneHolds(document, c.part), c.held) << c.text;
         addSceneEntities(document, "case.json");
         EXPECT_EQ(storeHolds(c.part), c.held) << "the loader makes another thing of " << c.text;
+    }
+}
+
+// The entities a script finds by name: the file holds one exactly when the
+// loader makes an active entity of that name with every component the
+// script reads there, the one the script's own lookup then finds; what the
+// file is told to lack is what the store is told to lack.
+TEST_F(SceneParts, ANamedEntityIsHeldExactlyWhenTheScriptsLookupFindsIt) {
+    const NamedEntities outline = {{"Outline", {"Transform", "Texture"}}};
+    const ScenePart part = screenScript("CreditsScript", outline);
+    auto entity = [](const std::string& key, const std::string& members) {
+        return "\"" + key + "\": {" + members + "}";
+    };
+    const std::string runner = entity("Runner", info(R"("name": "Runner", "active": true)") + ", " + kCreditsList);
+    auto with = [&runner](const std::string& entities) { return "{" + runner + ", " + entities + "}"; };
+    const std::string named = info(R"("name": "Outline", "active": true)");
+    const std::string transform = R"("Component: Transform": {})";
+    const std::string texture = R"("Component: Texture": {})";
+    const std::string whole = named + ", " + transform + ", " + texture;
+    const std::string noEntity = "holds no Outline";
+    const std::string noParts = "holds no Outline with a Transform and a Texture";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told;  // empty: held
+    } cases[] = {
+        {"as written", with(entity("Outline", whole)), ""},
+        {"removed", with(entity("Other", info(R"("name": "Other")") + ", " + transform + ", " + texture)), noEntity},
+        {"name misspelt", with(entity("Otuline", info(R"("name": "Otuline")") + ", " + transform + ", " + texture)),
+         noEntity},
+        {"named by its BaseInfo, not its key", with(entity("Frame", whole)), ""},
+        {"switched off", with(entity("Outline", info(R"("name": "Outline", "active": false)") + ", " + transform +
+                                                    ", " + texture)),
+         noEntity},
+        {"without a Texture", with(entity("Outline", named + ", " + transform)), noParts},
+        {"Texture no object", with(entity("Outline", named + ", " + transform + R"(, "Component: Texture": 1)")),
+         noParts},
+        {"Texture named bare", with(entity("Outline", named + ", " + transform + R"(, "Texture": {})")), ""},
+        {"Texture misspelt", with(entity("Outline", named + ", " + transform + R"(, "Component: Textrue": {})")),
+         noParts},
+        {"a second of the name whole", with(entity("Outline", named + ", " + transform) + ", " + entity("O2", whole)),
+         ""},
+        {"prefab's key", with(entity("OutlinePREFAB", whole)), noEntity},
+        {"name in a second BaseInfo not read",
+         with(entity("Outline", info(R"("name": "Other")") + ", " + named + ", " + transform + ", " + texture)),
+         noEntity},
+        {"no runner", "{" + entity("Outline", whole) + "}", "holds no CreditsScript"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearStore();
+        rapidjson::Document document;
+        document.Parse(c.text.c_str());
+        ASSERT_FALSE(document.HasParseError()) << c.text;
+        EXPECT_EQ(sceneLacks(document, part), c.told) << c.text;
+        addSceneEntities(document, "case.json");
+        const std::vector<unsigned> found = findNamedEntities(outline);
+        const bool runs = storeHolds(part);
+        EXPECT_EQ(runs && found[0] != NO_ENTITY, c.told.empty()) << "the loader makes another thing of " << c.text;
+        if (runs) EXPECT_EQ(lackedEntities(outline, found), c.told);
     }
 }
 

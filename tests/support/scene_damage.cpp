@@ -74,6 +74,81 @@ const char* describe(SceneDamage damage) {
     return "";
 }
 
+std::string slipped(std::string name) {
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+        if (name[i] == name[i + 1]) continue;
+        std::swap(name[i], name[i + 1]);
+        return name;
+    }
+    return name + "x";
+}
+
+const char* describe(EntityDamage damage) {
+    switch (damage) {
+        case EntityDamage::Removed: return "removed";
+        case EntityDamage::NameMisspelt: return "name misspelt";
+    }
+    return "";
+}
+
+void PrintTo(EntityDamage damage, std::ostream* out) { *out << describe(damage); }
+
+namespace {
+
+rapidjson::Document parsed(const std::string& scene) {
+    rapidjson::Document document;
+    document.Parse(scene.c_str());
+    EXPECT_TRUE(document.IsObject()) << "no scene file";
+    return document;
+}
+
+std::string written(const rapidjson::Document& document) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    document.Accept(writer);
+    return text.GetString();
+}
+
+}  // namespace
+
+std::vector<std::string> entityNames(const std::string& scene) {
+    const rapidjson::Document document = parsed(scene);
+    std::vector<std::string> names;
+    if (document.IsObject())
+        for (const auto& member : document.GetObject()) names.push_back(member.name.GetString());
+    return names;
+}
+
+std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::string& entity) {
+    rapidjson::Document document = parsed(scene);
+    std::vector<std::string> scripts;
+    if (!document.IsObject() || !document.HasMember(entity.c_str()) || !document[entity.c_str()].IsObject())
+        return scripts;
+    rapidjson::Value* list = scriptsOf(document[entity.c_str()]);
+    if (!list) return scripts;
+    for (auto& element : list->GetArray())
+        for (auto& member : element.GetObject()) scripts.push_back(member.name.GetString());
+    return scripts;
+}
+
+std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage) {
+    rapidjson::Document document = parsed(scene);
+    auto member = document.IsObject() ? document.FindMember(entity.c_str()) : document.MemberEnd();
+    EXPECT_TRUE(document.IsObject() && member != document.MemberEnd()) << "no entity " << entity;
+    if (!document.IsObject() || member == document.MemberEnd()) return scene;
+    if (damage == EntityDamage::Removed) {
+        document.EraseMember(member);
+        return written(document);
+    }
+    rapidjson::Value* info = componentOf(member->value, "BaseInfo");
+    const auto named = info ? info->FindMember("name") : member->value.MemberEnd();
+    const bool hasName = info && named != info->MemberEnd() && named->value.IsString();
+    const std::string name = slipped(hasName ? named->value.GetString() : entity);
+    if (hasName) named->value.SetString(name.c_str(), document.GetAllocator());
+    member->name.SetString(name.c_str(), document.GetAllocator());
+    return written(document);
+}
+
 std::string damageScene(const std::string& scene, const std::string& script, SceneDamage damage) {
     if (damage == SceneDamage::Emptied) return "{}";
     rapidjson::Document document;

@@ -4,7 +4,9 @@
 // (not persistent) one, or every spawner made one that spawns no player.
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -17,5 +19,26 @@ const char* describe(SceneDamage damage);
 // entities) with every entity whose script list names `script` damaged; "{}"
 // for Emptied. A test fails when no entity runs the script.
 std::string damageScene(const std::string& scene, const std::string& script, SceneDamage damage);
+
+// What a hand edit or the editor does to one entity of a scene file: takes it
+// out, or renames it with two letters swapped (its BaseInfo name and its
+// member name both, as a rename and a save write it).
+enum class EntityDamage { Removed, NameMisspelt };
+
+const char* describe(EntityDamage damage);
+// For a test's parameter: its description.
+void PrintTo(EntityDamage damage, std::ostream* out);
+
+// The entities of the scene file text `scene`, by member name, in the
+// file's order.
+std::vector<std::string> entityNames(const std::string& scene);
+// The scripts the entity `entity` of `scene` runs, by registered name.
+std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::string& entity);
+// The scene file text with the entity `entity` damaged. A test fails when
+// the file has no such entity.
+std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage);
+// `name` as fingers slip: the first two neighbouring letters that differ,
+// from the second letter on, swapped ("Game" -> "Gmae").
+std::string slipped(std::string name);
 
 }  // namespace support
