@@ -191,6 +191,8 @@ private:
     // the scripts' save pass when asked; the status line tells the outcome.
     bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
     void setStatus(const std::string& message) { statusMessage = message; }
+    // A save refused: printed on standard error and shown in the status line.
+    void tellRefusal(const std::string& why);
     // The save that would keep the store's edits: "Ctrl+S", "\"Save
     // Everything\"" when some are to spawned entities (Ctrl+S leaves those
     // out), "\"Save as\" a new name" when the scene's file is refused, ""

@@ -4,19 +4,23 @@
 // folder in place of the current one.
 //
 // Names typed for "Save as" become paths, so only a plain file name is taken:
-// no folder separators, no "..", no control characters, and not the prefab
-// file's name. No save overwrites a file holding a persistent entity, which
-// the writer would drop, nor the file whose load put the scene in the store
-// with parts it could not read (the save would drop them; "Save as" a new
-// name keeps what was read); no save writes a started match over its level
-// (the level start removed spawners and spawned players); and no save writes
-// a scene the game has started (run-time sizes, texts, selections) over an
-// existing file: only a store that holds a file as Load put it, or that the
-// editor built alone, is saved over one. Each popup and the status line show
-// the outcome of the last save; a refusal is printed on standard error too.
+// no folder separators, no "..", no control characters, not the prefab
+// file's name, and none longer than the file system takes. No file system
+// call here throws: what the system refuses is told like any refusal.
+//
+// No save overwrites a file holding a persistent entity, which the writer
+// would drop, nor the file whose load put the scene in the store with parts
+// it could not read (the save would drop them; "Save as" a new name keeps
+// what was read); no save writes a started match over its level (the level
+// start removed spawners and spawned players); and no save writes a scene the
+// game has started (run-time sizes, texts, selections) over an existing file:
+// only a store that holds a file as Load put it, or that the editor built
+// alone, is saved over one. Each popup and the status line show the outcome
+// of the last save; a refusal is printed on standard error too.
 //
 // The Load list opens below the menu bar however many files the folder holds,
-// no higher than the room there and scrolling past it.
+// no higher than the room there and scrolling past it. A folder that cannot
+// be listed (whole) is told on the status line while the list is open.
 //
 // Load puts the file in the store as it stands: the game stands still while
 // the editor is shown, and the scene starts only when the editor is hidden: a
@@ -97,8 +101,7 @@ bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
 bool Editor::writeScene(const std::string& path, bool includeSpawned, bool savePass) {
     const std::string refusal = saveRefusal(path);
     if (!refusal.empty()) {
-        std::cerr << refusal << std::endl;
-        setStatus(refusal);
+        tellRefusal(refusal);
         return false;
     }
     if (savePass) runSavePass();
@@ -109,6 +112,11 @@ bool Editor::writeScene(const std::string& path, bool includeSpawned, bool saveP
     setStatus(outcome.written() ? "Saved " + path : outcome.problem);
     if (outcome.written()) unsavedEdits.markSaved(includeSpawned);
     return outcome.written();
+}
+
+void Editor::tellRefusal(const std::string& why) {
+    std::cerr << why << std::endl;
+    setStatus(why);
 }
 
 std::string Editor::saveRefusal(const std::string& path) const {
@@ -163,7 +171,10 @@ void Editor::drawFileMenu() {
     // on a file (a list taller than the display was moved up over the bar).
     ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(FLT_MAX, roomBelowMenuBar()));
     if (ImGui::BeginMenu("Load")) {
-        for (const std::string& name : listSceneFiles(kContentFolder))
+        std::string listing;
+        const std::vector<std::string> names = listSceneFiles(kContentFolder, &listing);
+        if (!listing.empty()) setStatus(listing);  // until a file is picked
+        for (const std::string& name : names)
             if (ImGui::MenuItem(name.c_str())) loadSceneFile(name);
         ImGui::EndMenu();
     }
@@ -190,10 +201,15 @@ void Editor::drawSaveAsPopup() {
     if (saveAsPendingOverwrite != saveAsFileName) saveAsPendingOverwrite.clear();
     const std::string path = contentPath(saveAsFileName + ".json");
     if (ImGui::Button("Save")) {
-        const std::string refusal = sceneNameRefusal(saveAsFileName);
+        // The name is checked before it becomes a path the file system is asked about.
+        std::string refusal = sceneNameRefusal(saveAsFileName);
+        std::error_code error;
+        const bool exists = refusal.empty() && std::filesystem::exists(path, error);
+        if (error) refusal = "Could not write " + path + ": " + error.message();
         if (!refusal.empty()) {
+            tellRefusal(refusal);
             fileMenuMessage = refusal;
-        } else if (std::filesystem::exists(path)) {
+        } else if (exists) {
             saveAsPendingOverwrite = saveAsFileName;
             fileMenuMessage = path + " exists.";
         } else if (saveSceneTo(path, false)) {

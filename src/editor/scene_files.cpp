@@ -1,19 +1,39 @@
-// Listing scene files and checking typed scene names.
+// Listing scene files and checking typed scene names. Nothing here throws:
+// the file system's refusals come back as error codes and are told.
 #include "editor/scene_files.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
-std::vector<std::string> listSceneFiles(const std::string& folder) {
+#include "platform/content_path.h"
+#include "platform/file_name_limit.h"
+
+namespace {
+
+constexpr char kSceneExtension[] = ".json";
+
+}  // namespace
+
+std::vector<std::string> listSceneFiles(const std::string& folder, std::string* problem) {
+    namespace fs = std::filesystem;
     std::vector<std::string> names;
     std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) return names;
-    for (const std::filesystem::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".json" && name != "prefab.json") names.push_back(name);
+    fs::directory_iterator entry(folder, error);
+    const bool opened = !error;
+    // The increment that takes an error code: the one a range-for uses
+    // throws when the listing fails part-way.
+    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (entry->path().extension() == kSceneExtension && name != "prefab.json") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
+    if (problem) {
+        problem->clear();
+        if (error)
+            *problem = folder + (opened ? " could not be listed whole (" : " could not be listed (") +
+                       error.message() + ")";
+    }
     return names;
 }
 
@@ -25,5 +45,10 @@ std::string sceneNameRefusal(const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f) return "A file name holds no control characters.";
     if (name == "prefab") return "\"prefab\" is the prefab file.";
+    const size_t bytes = name.size() + sizeof(kSceneExtension) - 1;
+    const size_t longest = longestFileName(kContentFolder);
+    if (bytes > longest)
+        return "The name is too long: " + std::to_string(bytes) + " bytes with \"" + kSceneExtension +
+               "\", at most " + std::to_string(longest) + " (accented and non-Latin letters take 2 to 4).";
     return "";
 }

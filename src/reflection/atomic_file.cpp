@@ -1,8 +1,10 @@
 // The atomic file write; see atomic_file.h.
 #include "reflection/atomic_file.h"
 
+#include "platform/file_name_limit.h"
 #include "reflection/json_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,8 +32,20 @@ constexpr size_t kTemporaryRandom = 6;  // the "XXXXXX" mkstemp fills in
 // follows them when it opens a path.
 constexpr int kLinkHopLimit = 40;
 
-// The longest file name whose temporary name needs no cutting.
-constexpr size_t longestWholeName() { return NAME_MAX - 1 - kTemporaryTagLength - kTemporaryRandom; }
+// The folder part of `path` with its slash ("" for a bare name) and the name.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
+
+// The longest file name beside `path` whose temporary name needs no cutting:
+// the longest its folder's file system takes, less the dot, tag and letters.
+size_t longestWholeName(const std::string& path) {
+    const size_t longest = longestFileName(folderOf(path));
+    const size_t added = 1 + kTemporaryTagLength + kTemporaryRandom;
+    return longest > added ? longest - added : 0;
+}
 
 // The system's text for an error number, e.g. "File too large".
 std::string systemReason(int error) { return std::strerror(error); }
@@ -88,19 +102,12 @@ int takeReplacedFilesOwnerAndMode(int fd, const std::string& target) {
     return ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// The folder part of `path` with its slash ("" for a bare name) and the name.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
-
 // The mkstemp pattern of the temporary file beside `path`, the file name cut
 // short where the pattern would pass the longest file name the system allows,
 // so every file name that can be saved has one.
 std::string temporaryPattern(const std::string& path) {
     std::string name = nameOf(path);
-    if (name.size() > longestWholeName()) name.resize(longestWholeName());
+    name.resize(std::min(name.size(), longestWholeName(path)));
     return folderOf(path) + "." + name + kTemporaryTag + std::string(kTemporaryRandom, 'X');
 }
 
@@ -122,7 +129,7 @@ bool isTemporaryName(const std::string& name, const std::string& base) {
 void removeStaleTemporaries(const std::string& path) {
     namespace fs = std::filesystem;
     const std::string base = nameOf(path);
-    if (base.empty() || base.size() > longestWholeName()) return;
+    if (base.empty() || base.size() > longestWholeName(path)) return;
     const std::string folder = folderOf(path);
     std::error_code error;
     std::vector<fs::path> stale;

@@ -37,6 +37,6 @@ bool parseJson(rapidjson::Document& document, const std::string& text, const std
         document.SetNull();
         return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
     return !document.HasParseError();
 }

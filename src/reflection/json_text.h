@@ -26,5 +26,8 @@ bool jsonTextDeeperThan(const std::string& text, int limit);
 
 // Parses JSON text into the document without recursion. False on a parse
 // error or nesting deeper than kJsonDepthLimit; for the latter a message
-// naming `source` goes to standard error when `source` is not empty.
+// naming `source` goes to standard error when `source` is not empty. A
+// number reads as the double nearest to it, so every number the writer
+// writes reads back as the value it wrote (the parser's quicker reading may
+// land a step off: the largest float, written, would read as beyond it).
 bool parseJson(rapidjson::Document& document, const std::string& text, const std::string& source = {});

@@ -6,8 +6,9 @@
 // property or script name nothing is registered under, and a property named
 // twice; and a value of the wrong JSON kind, out of its property's range, a
 // flag other than true, false, 0 or 1, or a name or number no enumerator or
-// texture has. A save of what the read put in the store would drop or change
-// each of them.
+// texture has (but the empty texture name, the writer's for an index no
+// texture has, which reads as no texture). A save of what the read put in
+// the store would drop or change each of them.
 //
 // Each part is printed on standard error as it is found, one line naming the
 // file, where in it and why ("Not read from bin/content/level.json: entity

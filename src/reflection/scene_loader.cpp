@@ -11,6 +11,7 @@
 #include "platform/content_file.h"
 #include "platform/content_path.h"
 #include "render/opengl_renderer.h"
+#include "render/texture_component.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -139,9 +140,10 @@ std::string whyNotReadAs(const rttr::type& type, const rapidjson::Value& json) {
 // Where the properties being read sit. A component's own texture indices
 // (metadata "TextureID") are written as texture names, so there an index no
 // texture has is written as "" and lost; elsewhere they are plain numbers.
-enum class Level { Component, Nested };
+enum class PropertyDepth { Component, Nested };
 
-void readProperties(const rapidjson::Value& json, const rttr::instance& instance, ReadSkips* skips, Level level);
+void readProperties(const rapidjson::Value& json, const rttr::instance& instance, ReadSkips* skips,
+                    PropertyDepth depth);
 
 bool isRegisteredTexture(const rttr::variant& index) {
     bool ok = false;
@@ -151,18 +153,24 @@ bool isRegisteredTexture(const rttr::variant& index) {
     return false;
 }
 
+// A texture name as its index. The empty name, which the writer writes for an
+// index no texture has, reads as no texture (unless a texture is registered
+// under it); any other name no texture has reads as 0 and is noted.
 void readTextureIndex(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
                       ReadSkips* skips) {
     const auto& textureIDs = getRenderer().textureIDs;
-    auto found = textureIDs.find(memberName(json));
-    const unsigned index = found == textureIDs.end() ? 0u : static_cast<unsigned>(found->second);
+    const std::string name = memberName(json);
+    auto found = textureIDs.find(name);
+    const bool none = found == textureIDs.end() && name.empty();
+    const unsigned index = found != textureIDs.end() ? static_cast<unsigned>(found->second)
+                                                     : none ? NO_TEXTURE_INDEX : 0u;
     const bool set = property.set_value(object, index);
-    if (found == textureIDs.end()) noteSkip(skips, describeJson(json) + " is not a registered texture");
+    if (found == textureIDs.end() && !none) noteSkip(skips, describeJson(json) + " is not a registered texture");
     else if (!set) noteSkip(skips, describeJson(json) + " could not be set");
 }
 
 void readScalar(const rttr::property& property, const rttr::instance& object, const rapidjson::Value& json,
-                ReadSkips* skips, Level level) {
+                ReadSkips* skips, PropertyDepth depth) {
     const bool texture = property.get_metadata(kTextureIdKey).is_valid();
     if (texture && json.IsString()) {
         readTextureIndex(property, object, json, skips);
@@ -175,7 +183,7 @@ void readScalar(const rttr::property& property, const rttr::instance& object, co
         return;
     }
     if (!property.set_value(object, value)) noteSkip(skips, describeJson(json) + " could not be set");
-    else if (texture && level == Level::Component && !isRegisteredTexture(value))
+    else if (texture && depth == PropertyDepth::Component && !isRegisteredTexture(value))
         noteSkip(skips, describeJson(json) + " is not a registered texture");
 }
 
@@ -253,7 +261,8 @@ void noteUnreadMembers(const rapidjson::Value& json, const rttr::type& type, Rea
     }
 }
 
-void readProperties(const rapidjson::Value& json, const rttr::instance& instance, ReadSkips* skips, Level level) {
+void readProperties(const rapidjson::Value& json, const rttr::instance& instance, ReadSkips* skips,
+                    PropertyDepth depth) {
     if (!json.IsObject() || !instance.is_valid()) return;
     const rttr::instance object = unwrap(instance);
     const rttr::type type = object.get_derived_type();
@@ -262,7 +271,7 @@ void readProperties(const rapidjson::Value& json, const rttr::instance& instance
         auto member = json.FindMember(rapidjson::Value(rapidjson::StringRef(name.c_str(), name.size())));
         if (member == json.MemberEnd()) continue;
         const ReadSkips::Place place(skips, name);
-        if (isScalarType(property.get_type())) readScalar(property, object, member->value, skips, level);
+        if (isScalarType(property.get_type())) readScalar(property, object, member->value, skips, depth);
         else readCompound(property, object, member->value, skips);
     }
     noteUnreadMembers(json, type, skips);
@@ -289,7 +298,7 @@ rttr::variant extractBasicValue(const rapidjson::Value& value) {
 }
 
 void readObject(const rapidjson::Value& json, rttr::instance instance, ReadSkips* skips) {
-    readProperties(json, instance, skips, Level::Nested);
+    readProperties(json, instance, skips, PropertyDepth::Nested);
 }
 
 void readArray(rttr::variant_sequential_view& view, const rapidjson::Value& array, ReadSkips* skips) {
@@ -419,7 +428,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSki
             readScripts(entity, member.value, skips);
             noteUnreadMembers(member.value, component.get_derived_type(), skips);
         } else {
-            readProperties(member.value, component, skips, Level::Component);
+            readProperties(member.value, component, skips, PropertyDepth::Component);
         }
         if (typeName == "BaseInfo" && afterBaseInfo && !afterBaseInfo(entity)) return;
     }

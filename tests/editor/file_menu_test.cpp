@@ -1,7 +1,8 @@
 // The "File" and "Load" menus in a scratch content folder: what each save
-// writes, the save pass, refused and existing "Save as" names, files holding
-// a persistent entity, the scene listing, a load in place of the scene, and a
-// designer's round trip over a shipped level.
+// writes, the save pass, refused (too long among them) and existing "Save
+// as" names, files holding a persistent entity, the scene listing (one that
+// fails part-way too), a load in place of the scene, and a designer's round
+// trip over a shipped level.
 #include "editor_fixture.h"
 
 #include <GLFW/glfw3.h>
@@ -22,7 +23,9 @@
 #include "game/player_controller.h"
 #include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
+#include "platform/file_name_limit.h"
 #include "render/texture_registry.h"
+#include "support/failing_listing.h"
 #include "support/name_slips.h"
 
 namespace {
@@ -116,6 +119,74 @@ TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
         closePopups();
     }
     EXPECT_TRUE(sceneNameRefusal("level2").empty());
+}
+
+// A name is counted in bytes with ".json" against the file system's longest
+// file name (255 bytes here): a letter beyond ASCII takes two to four.
+TEST_F(FileMenuTest, ANameLongerThanTheFileSystemTakesIsRefused) {
+    ASSERT_EQ(longestFileName("bin/content/"), 255u);
+    const auto repeated = [](const std::string& letter, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) text += letter;
+        return text;
+    };
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {std::string(250, 'n'), true},
+        {std::string(251, 'n'), false},
+        {std::string(4000, 'n'), false},
+        {repeated("\xc3\xa9", 125), true},   // e acute, two bytes: 250
+        {repeated("\xc3\xa9", 126), false},  // 252
+        {std::string(249, 'n') + "\xc3\xa9", false},  // 251
+        {repeated("\xe2\x82\xac", 83), true},   // the euro sign, three bytes: 249
+        {repeated("\xe2\x82\xac", 84), false},  // 252
+        {repeated("\xf0\x9f\x99\x82", 62), true},   // a four-byte emoji: 248
+        {repeated("\xf0\x9f\x99\x82", 63), false},  // 252
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = sceneNameRefusal(c.name);
+        EXPECT_EQ(refusal.empty(), c.taken) << c.name.size() << " bytes: " << refusal;
+        if (!c.taken) {
+            EXPECT_EQ(refusal, "The name is too long: " + std::to_string(c.name.size() + 5) +
+                                   " bytes with \".json\", at most 255 (accented and non-Latin letters take 2 to 4).");
+        }
+    }
+}
+
+// A listing of the content folder that fails part-way (a failing disk, a
+// share gone away): Load offers the files read before the failure, and the
+// status line says the list is not whole. A folder that cannot be listed at
+// all offers none and says so.
+TEST_F(FileMenuTest, ALoadListThatFailsPartWayOffersWhatWasReadAndSaysWhy) {
+    for (int i = 0; i < 20; ++i) writeFile("bin/content/scene" + std::to_string(i) + ".json", "{}");
+    // The entry half-way through the listing's own order fails.
+    std::vector<std::string> order;
+    for (const auto& entry : fs::directory_iterator("bin/content")) order.push_back(entry.path().filename().string());
+    ASSERT_EQ(order.size(), 20u);
+    const std::string failing = order[order.size() / 2];
+    std::vector<std::string> before(order.begin(), order.begin() + order.size() / 2);
+    std::sort(before.begin(), before.end());
+
+    const support::FailingEntry failure(failing);
+    std::string problem;
+    std::vector<std::string> listed;
+    EXPECT_NO_THROW(listed = listSceneFiles("bin/content/", &problem));
+    EXPECT_EQ(listed, before);
+    EXPECT_EQ(problem, "bin/content/ could not be listed whole (Input/output error)");
+
+    EXPECT_NO_THROW(openMenu("Load"));
+    ASSERT_NE(topPopup(), nullptr);
+    EXPECT_EQ(editor->statusLine(), problem);
+    EXPECT_GE(locate(nullptr, ImHashStr(before.front().c_str(), 0, topPopup()->ID)).x, 0.0f);
+    EXPECT_LT(locate(nullptr, ImHashStr(failing.c_str(), 0, topPopup()->ID)).x, 0.0f);
+    ASSERT_TRUE(clickInTopPopup(before.front().c_str()));
+    EXPECT_EQ(editor->statusLine(), "Loaded " + before.front());
+
+    EXPECT_TRUE(listSceneFiles("bin/missing/", &problem).empty());
+    EXPECT_EQ(problem, "bin/missing/ could not be listed (No such file or directory)");
+    EXPECT_EQ(listSceneFiles("bin/content/", &problem).size(), before.size());
 }
 
 TEST_F(FileMenuTest, ExistingNameAsksBeforeWriting) {
@@ -379,6 +450,20 @@ protected:
             EXPECT_EQ(editor->statusLine().rfind(refusal, 0), 0u) << what << ": " << editor->statusLine();
         }
     }
+    // An empty store (with the slip's persistent namesake, when it needs
+    // one) and the slip's damaged file in place of the shipped one, whose
+    // text it returns.
+    std::string putInPlace(const support::NameSlip& slip) {
+        for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
+        ecs.flushDestroyQueue();
+        ecs.prefabEntities.clear();
+        editor->prefabEntities.clear();
+        if (!slip.persistentNamesake.empty())
+            ecs.GetComponent<BaseInfo>(makeEntity(slip.persistentNamesake))->tag = PERSISTONSCENECHANGE;
+        const std::string shipped = readFile("bin/content/" + slip.file);
+        writeFile("bin/content/" + slip.file, slip.text);
+        return shipped;
+    }
     std::unordered_map<std::string, uint32_t> savedTextureNames;
 };
 
@@ -519,15 +604,8 @@ TEST_F(RoundTripTest, EveryMisspeltNameOfTheShippedScenesIsCountedAndNoSaveWrite
     ASSERT_GE(slips.size(), 200u);
     for (const support::NameSlip& slip : slips) {
         SCOPED_TRACE(slip.file + ", " + slip.what);
-        for (unsigned id : ecs.getAllEntities()) ecs.destroyQueue.push_back(id);
-        ecs.flushDestroyQueue();
-        ecs.prefabEntities.clear();
-        editor->prefabEntities.clear();
-        if (!slip.persistentNamesake.empty())
-            ecs.GetComponent<BaseInfo>(makeEntity(slip.persistentNamesake))->tag = PERSISTONSCENECHANGE;
         const std::string path = "bin/content/" + slip.file;
-        const std::string shipped = readFile(path);
-        writeFile(path, slip.text);
+        const std::string shipped = putInPlace(slip);
 
         testing::internal::CaptureStderr();
         const bool listed = loadFromMenu(slip.file);
@@ -536,6 +614,43 @@ TEST_F(RoundTripTest, EveryMisspeltNameOfTheShippedScenesIsCountedAndNoSaveWrite
         EXPECT_EQ(editor->statusLine(), "Loaded " + slip.file + ": 1 part could not be read, see the log");
         EXPECT_EQ(log, "Not read from " + path + ": " + slip.line + "\n");
         expectEverySaveOverRefused(slip.file, slip.text, "Not saved: 1 part of " + path + " could not be read");
+        writeFile(path, shipped);
+    }
+}
+
+// Each row of the same table "Save as" a new name writes what Load read, and
+// that copy is the writer's own: Load reads it with nothing counted, and
+// Ctrl+S over it writes it again byte for byte.
+TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnchanged) {
+    const std::vector<support::NameSlip> slips =
+        support::shippedSceneNameSlips(fs::path(TB_SOURCE_DIR) / "bin" / "content");
+    ASSERT_GE(slips.size(), 200u);
+    const std::string copy = "bin/content/Copy.json";
+    for (const support::NameSlip& slip : slips) {
+        SCOPED_TRACE(slip.file + ", " + slip.what);
+        const std::string path = "bin/content/" + slip.file;
+        const std::string shipped = putInPlace(slip);
+        fs::remove(copy);
+
+        testing::internal::CaptureStderr();
+        const bool damagedListed = loadFromMenu(slip.file);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(damagedListed);
+        ASSERT_EQ(editor->statusLine(), "Loaded " + slip.file + ": 1 part could not be read, see the log");
+        saveAs("Copy");
+        closePopups();
+        ASSERT_EQ(editor->statusLine(), "Saved " + copy);
+        const std::string written = readFile(copy);
+
+        testing::internal::CaptureStderr();
+        const bool copyListed = loadFromMenu("Copy.json");
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(copyListed);
+        EXPECT_EQ(editor->statusLine(), "Loaded Copy.json");
+        EXPECT_EQ(log, "");
+        ctrlChord(GLFW_KEY_S);
+        EXPECT_EQ(editor->statusLine(), "Saved " + copy);
+        EXPECT_TRUE(readFile(copy) == written) << "Ctrl+S changed the copy";
         writeFile(path, shipped);
     }
 }

@@ -5,7 +5,8 @@
 // Everything, Save as over an existing name) is refused, printed on standard
 // error, and leaves every file byte for byte; Save as to a new name writes.
 // A scene Loaded from the menu is saved until the editor is hidden and the
-// game starts it.
+// game starts it. "Save as" a name too long for the file system is refused
+// like any refused name, and the game goes on.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -15,9 +16,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ecs/ecs.h"
+#include "editor/scene_files.h"
 #include "game/editor_world.h"
 #include "game/menu_scripts.h"
 #include "game/scene_manager.h"
@@ -117,7 +120,8 @@ protected:
     void saveAs(const std::string& name) {
         EXPECT_TRUE(fileButton("Save as") && gui.clickInTopPopup("New File Name"));
         gui.replaceFieldText(name);
-        const bool exists = fs::exists("bin/content/" + name + ".json");
+        std::error_code unknown;  // a name too long for the file system is not there
+        const bool exists = fs::exists("bin/content/" + name + ".json", unknown);
         EXPECT_TRUE(gui.clickInTopPopup("Save"));
         if (exists) {
             EXPECT_TRUE(gui.clickInTopPopup("Overwrite")) << name;
@@ -201,6 +205,41 @@ TEST_P(SaveOverARunningScreen, IsRefusedWithEveryFileKeptAndSaveAsANewNameWrites
 
 INSTANTIATE_TEST_SUITE_P(Screens, SaveOverARunningScreen, ::testing::ValuesIn(kRunningScreens),
                          [](const ::testing::TestParamInfo<RunningScreen>& info) { return info.param.name; });
+
+// ---- A name too long for the file system ---------------------------------------
+
+// Over the main menu, "Save as" a name that makes a file name longer than the
+// file system takes (255 bytes with ".json") is refused: the game goes on,
+// the status line and standard error say why, and no file is written. The
+// longest name that fits saves, and Load reads it back.
+TEST_F(RunningSaveTest, SaveAsANameTooLongForTheFileSystemIsRefusedAndTheLongestSaves) {
+    switchScene("Menu");
+    runFrames(5, kEditorFrame);
+    showEditor();
+    const std::string tooLong(251, 'a');
+    const std::string refusal = sceneNameRefusal(tooLong);
+    EXPECT_NE(refusal.find("too long"), std::string::npos) << refusal;
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(saveAs(tooLong));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), refusal + "\n");
+    EXPECT_EQ(editor->statusLine(), refusal);
+    EXPECT_TRUE(contentNow() == shipped) << "a file was written";
+    EXPECT_EQ(editor->sceneFile, "men2.json");
+    gui.frames(2);  // the game goes on under the editor
+    EXPECT_EQ(getSceneManager()->currentScene, "Menu");
+
+    const std::string longest = std::string(250, 'a') + ".json";
+    EXPECT_NO_THROW(saveAs(longest.substr(0, 250)));
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/" + longest);
+    std::map<std::string, std::string> expected = shipped;
+    expected[longest] = support::readFile("bin/content/" + longest);
+    EXPECT_TRUE(contentNow() == expected);
+    EXPECT_NE(expected[longest].find("\"Title\""), std::string::npos) << "not the main menu";
+    ASSERT_TRUE(gui.openMainMenu("Load") && gui.clickInTopPopup(longest.c_str()));
+    gui.closePopups();
+    EXPECT_EQ(editor->statusLine(), "Loaded " + longest);
+    EXPECT_NE(entityNamed("Title"), NO_ENTITY);
+}
 
 // ---- A scene Loaded over a running screen --------------------------------------
 

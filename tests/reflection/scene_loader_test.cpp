@@ -555,6 +555,7 @@ TEST_F(SceneFileTest, ValuesReadAsWrittenCountNothing) {
         entityE("", R"("Component: Transform": {"position": {"x": 4, "y": -5.5}, "size": {"x": 1e3}, "rotation": 3})"),
         entityE("", R"("Component: Texture": {"textureID": "Crown", "index": 0, "flags": 3, "tint": {"x": 1}})"),
         entityE("", R"("Component: Texture": {"textureID": 2})"),
+        entityE("", R"("Component: Texture": {"textureID": ""})"),  // the writer's for an index no texture has
         entityE("", R"("Texture": {"layer": 2}, "Shape: PolygonCollider": {})"),
         entityE("", R"("Component: ParticleEmitter": {"particleProps": {"rotateStyle": "ZERO", "fadeStyle": 2,
             "textureID": 999}, "layer": 5})"),
