@@ -12,6 +12,7 @@
 #include "reflection/json_members.h"
 #include "reflection/metadata.h"
 #include "reflection/reflection_state.h"
+#include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/document.h>
@@ -357,7 +358,27 @@ std::string saveEntities(std::string path, int entity, bool merge, bool includeS
     return saveEntitiesTo(path, entity, options).text;
 }
 
+namespace {
+// A scene entity named like a persistent entity (not itself one, or it would
+// not be written): Load makes no entity of that name, so the file written
+// would read back short of it and could never be saved over. "" when none.
+std::string persistentNamesake(const SaveOptions& options) {
+    const std::vector<PersistentName> persistent = collectPersistentNames();
+    for (unsigned id : entitiesToWrite(-1, options)) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (hasPersistentName(persistent, info->name)) return info->name;
+    }
+    return "";
+}
+}  // namespace
+
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
+    if (entity == -1 && !options.merge) {
+        const std::string namesake = persistentNamesake(options);
+        if (!namesake.empty())
+            return refusedSave("Not saved: " + path + ": entity \"" + namesake +
+                               "\" has the name of a persistent entity, so Load would not make it; rename it");
+    }
     trail = FieldTrail();
     size_t count = 0;
     const std::string text = renderEntities(entity, options, count);

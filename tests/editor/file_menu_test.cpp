@@ -347,6 +347,46 @@ TEST_F(FileMenuTest, RefusedSaveNamesEntityAndFieldInTheStatusLine) {
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
 }
 
+// An entity renamed like the persistent round manager would be written, and
+// Load would then make no entity of that name and count the file damaged, so
+// no save could ever write over it again: every scene save refuses it, writing
+// nothing, and once renamed the scene saves and reads back whole.
+TEST_F(FileMenuTest, AnEntityNamedLikeAPersistentOneIsRefusedByEverySceneSave) {
+    writeFile("bin/content/level.json", "{}");
+    editor->sceneFile = "level.json";
+    const unsigned keeper = ecs.createEntity("RoundManager");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    const unsigned renamed = ecs.createEntity("RoundManager");
+    ecs.createEntity("platform");
+    const std::vector<std::string> before = contentFiles();
+    const std::string message = "Not saved: bin/content/level.json: entity \"RoundManager\" has the name of a "
+                                "persistent entity, so Load would not make it; rename it";
+    testing::internal::CaptureStderr();
+    ctrlChord(GLFW_KEY_S);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
+    EXPECT_EQ(editor->statusLine(), message);
+    for (const char* button : {"Save", "Save Everything"}) {
+        testing::internal::CaptureStderr();
+        fileButton(button, "Overwrite");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n") << button;
+        EXPECT_EQ(editor->fileMenuNotice(), message) << button;
+        closePopups();
+    }
+    saveAs("copy");
+    EXPECT_EQ(editor->statusLine(), "Not saved: bin/content/copy.json: entity \"RoundManager\" has the name of a "
+                                    "persistent entity, so Load would not make it; rename it");
+    closePopups();
+    EXPECT_EQ(contentFiles(), before);
+    EXPECT_EQ(readFile("bin/content/level.json"), "{}");
+
+    ecs.GetComponent<BaseInfo>(renamed)->name = "Scoreboard";
+    ctrlChord(GLFW_KEY_S);
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/level.json");
+    ASSERT_TRUE(loadFromMenu("level.json"));
+    EXPECT_EQ(editor->statusLine(), "Loaded level.json");
+    EXPECT_NE(ecs.findEntityByName("Scoreboard"), -1);
+}
+
 TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefabs) {
     writeFile("bin/content/prefab.json", "{\"crate\": {\"Component: BaseInfo\": {\"name\": \"crate\"}}}");
     writeFile("bin/content/next.json", "{\"platform\": {\"Component: BaseInfo\": {\"name\": \"platform\"}}}");
