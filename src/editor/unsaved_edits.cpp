@@ -54,7 +54,8 @@ std::string Editor::howToKeepEdits(bool spawnedEdited) const {
 
 bool Editor::readyToHide() {
     // Started, a level whose player spawners cannot serve a match would be a
-    // match without a player, or with one twice.
+    // match without a player, or with one twice; one without its game camera,
+    // a match nobody sees.
     const std::string lacking = sceneToStart.empty() ? "" : loadedSceneLacks();
     if (!lacking.empty()) {
         setStatus(sceneToStart + " " + lacking);

@@ -13,6 +13,7 @@
 #include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
+#include "game/camera_controller.h"
 #include "game/round_manager.h"
 #include "game/level_spawners.h"
 #include "game/script_lookup.h"
@@ -29,6 +30,8 @@ const LevelInfo kLevelTable[kLevelCount] = {
 };
 
 namespace {
+const char* const kGameCameraScript = "CameraController";
+
 // Whether a SpawnerScript's values, as a level file writes them, make it a
 // player spawner.
 bool spawnsPlayers(const rapidjson::Value& values) {
@@ -41,7 +44,7 @@ std::string levelFileLacks(const rapidjson::Value& scene) { return spawnerSlotsL
 }  // namespace
 
 const std::vector<ScenePart> kLevelParts = {
-    {"SpawnerScript", "player spawner", false, spawnsPlayers, levelFileLacks}};
+    {"SpawnerScript", "player spawner", false, spawnsPlayers, levelFileLacks}, {kGameCameraScript}};
 
 namespace {
 
@@ -134,7 +137,10 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
 
 std::string loadedSceneLacks() {
     const std::vector<int> slots = storeSpawnerSlots();
-    return slots.empty() ? "" : spawnerSlotsLack(slots);
+    if (slots.empty()) return "";
+    const std::string spawners = spawnerSlotsLack(slots);
+    if (!spawners.empty()) return spawners;
+    return firstScriptOf<CameraController>(kGameCameraScript) ? "" : std::string("holds no ") + kGameCameraScript;
 }
 
 const LevelInfo* findLevel(const std::string& levelName) {

@@ -28,6 +28,9 @@ extern const LevelInfo kLevelTable[kLevelCount];
 // that spawns players) for each player slot (level_spawners.h). Without one
 // that player never comes, and with none the round never ends; with two the
 // player comes twice. A file without any is told to hold no player spawner.
+// And the game camera (an active entity running CameraController): without
+// it the picture stays where the last screen left it, and the match is
+// fought where nobody sees it.
 extern const std::vector<ScenePart> kLevelParts;
 
 // The level of a level name; null when there is none.
@@ -55,14 +58,15 @@ const char* levelOfFile(const std::string& file);
 // loadedSceneLacks, which the editor asks before it lets the scene start.
 void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed = 0);
 // What keeps the scene in the store from starting as a level, to follow its
-// file's name ("has no player spawner for player 2"); empty when it has a
-// player spawner for each slot, or none at all (it then plays as itself).
+// file's name ("has no player spawner for player 2", "holds no
+// CameraController"); empty when it has a player spawner for each slot and
+// a game camera, or no player spawner at all (it then plays as itself).
 std::string loadedSceneLacks();
 
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
 // spawn points; 0 draws one from the system's random device. A level name
 // that is a scene file (".json") and no level of the table loads that file.
 // False, with nothing changed (no music, no round), when the level's file
-// does not load or lacks a player spawner of a slot, or has two (the scene
-// manager's full switch failed).
+// does not load or lacks a part of kLevelParts (the scene manager's full
+// switch failed).
 bool startLevel(SceneManager& scenes, uint32_t seed = 0);

@@ -8,9 +8,9 @@
 // the player who walks into it.
 //
 // The level is a small arena of the test's own (a walled floor, four player
-// spawners, a crate and an exploding box spawner) written under a shipped
-// level's file name, so the level start, the real prefab file and the real
-// splash scene (which brings the round manager) run unchanged.
+// spawners, a crate and an exploding box spawner, the game camera) written
+// under a shipped level's file name, so the level start, the real prefab file
+// and the real splash scene (which brings the round manager) run unchanged.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -55,10 +55,19 @@ std::string wall(const std::string& name, float x, float y, float width, float h
            "\"Component: PolygonCollider\": {\"scale\": " + size + "}}";
 }
 
+// The game camera every level holds.
+std::string camera() {
+    return "\"GameCamera\": {\"Component: Transform\": {\"position\": {\"x\": 0.0, \"y\": 0.0}, "
+           "\"size\": {\"x\": 1280.0, \"y\": 720.0}, \"rotation\": 0.0}, "
+           "\"Component: BaseInfo\": {\"name\": \"GameCamera\", \"tag\": \"UI\", \"group\": -1, "
+           "\"active\": true, \"spawned\": false}, "
+           "\"Component: NativeScriptComponent\": {\"Scripts\": [{\"CameraController\": {}}]}}";
+}
+
 // A flat floor 4000 wide whose top is at y = 50 between two walls, a player
 // spawner for each of the four slots, 300 apart (the two players come in at
-// two of them), a crate spawner far to their left and an exploding box's
-// spawner by the east wall.
+// two of them), a crate spawner far to their left, an exploding box's
+// spawner by the east wall, and the game camera.
 std::string arena(const std::string& more = "") {
     const std::string floor = wall("Floor", 0.0f, 0.0f, 4000.0f, 100.0f) + ", " +
                               wall("WallWest", -2050.0f, 1000.0f, 100.0f, 2000.0f) + ", " +
@@ -76,7 +85,7 @@ std::string arena(const std::string& more = "") {
            spawnerEntity("PlayerSpawn2", 300.0f, "{\"spawnPlayer\": true, \"playerIndex\": 1, \"folder\": -1}") + ", " +
            spawnerEntity("PlayerSpawn3", 600.0f, "{\"spawnPlayer\": true, \"playerIndex\": 2, \"folder\": -1}") + ", " +
            spawnerEntity("PlayerSpawn4", 900.0f, "{\"spawnPlayer\": true, \"playerIndex\": 3, \"folder\": -1}") + ", " +
-           crates + more + "}";
+           crates + ", " + camera() + more + "}";
 }
 
 class Fight : public TestWorld {

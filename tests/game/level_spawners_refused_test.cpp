@@ -4,8 +4,9 @@
 // and tried from the editor with Ctrl+Shift+J after a Load. Each is refused
 // with the slots named (1-4), the scene shown goes on (a round that has ended
 // gives the main menu, the editor stays with the reason on its status line)
-// and no player comes. The levels as shipped bring in every player of a 2-,
-// 3- and 4-pad match, round after round.
+// and no player comes. So is a level Loaded without its game camera. The
+// levels as shipped bring in every player of a 2-, 3- and 4-pad match, round
+// after round.
 #include <GLFW/glfw3.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -20,15 +21,9 @@
 #include "game/match_world.h"
 #include "game/screen_notice.h"
 #include "input/player_slots.h"
+#include "support/scene_damage.h"
 
 namespace {
-
-struct Level {
-    const char* file;
-    int key;  // from the level select's first card to this level's
-};
-const Level kLevels[] = {
-    {"ZeroHourTower.json", 0}, {"MistyMountains.json", GLFW_KEY_LEFT}, {"PinwheelPyramid.json", GLFW_KEY_RIGHT}};
 
 // The level's player spawners kept for `kept` slots only, or with one more
 // spawner for the slot `doubled` (-1: none).
@@ -147,7 +142,7 @@ protected:
 };
 
 TEST_F(LevelSpawnersRefused, ChosenFromTheLevelSelectItIsRefusedAndTheLevelSelectAnswers) {
-    for (const Level& level : kLevels) {
+    for (const ShippedLevel& level : kShippedLevels) {
         reachLevelSelect();
         if (level.key != 0) press(level.key);
         for (const SpawnerCut& cut : allCuts()) {
@@ -170,7 +165,7 @@ TEST_F(LevelSpawnersRefused, ChosenFromTheLevelSelectItIsRefusedAndTheLevelSelec
 }
 
 TEST_F(LevelSpawnersRefused, AsTheNextRoundItIsRefusedAndTheMainMenuComes) {
-    for (const Level& level : kLevels) {
+    for (const ShippedLevel& level : kShippedLevels) {
         for (const SpawnerCut& cut : allCuts()) {
             SCOPED_TRACE(std::string(level.file) + ", " + cut.describe());
             startMatch(level.key);
@@ -196,7 +191,7 @@ TEST_F(LevelSpawnersRefused, AsShippedEveryPlayerOfTheMatchComes) {
         setRequiredInputDevices(4);
         pads.plugInAtRest(padCount);
         for (int j = 0; j < padCount; ++j) joystickCallback(j, GLFW_CONNECTED);
-        for (const Level& level : kLevels) {
+        for (const ShippedLevel& level : kShippedLevels) {
             SCOPED_TRACE(std::string(level.file) + ", " + std::to_string(padCount) + " pads");
             startMatch(level.key);
             runFrames(2, kMatchFrame);
@@ -238,7 +233,7 @@ protected:
 // scene without player spawners plays as itself, and the level as shipped
 // starts.
 TEST_F(LevelSpawnersInTheEditor, CtrlShiftJKeepsTheEditorWithTheReason) {
-    for (const Level& level : kLevels) {
+    for (const ShippedLevel& level : kShippedLevels) {
         for (const SpawnerCut& cut : allCuts()) {
             SCOPED_TRACE(std::string(level.file) + ", " + cut.describe());
             const std::string before = getSceneManager()->currentScene;
@@ -267,6 +262,26 @@ TEST_F(LevelSpawnersInTheEditor, CtrlShiftJKeepsTheEditorWithTheReason) {
         runFrames(2, kEditorFrame);
         EXPECT_EQ(getSceneManager()->currentScene, "Game");
         EXPECT_EQ(playerNames(), firstPlayers(2));
+    }
+}
+
+// A Loaded level without its game camera (taken out, its script misspelt or
+// its entity switched off) keeps the editor with the reason, as the level
+// select refuses the file.
+TEST_F(LevelSpawnersInTheEditor, ALevelWithoutItsCameraKeepsTheEditorWithTheReason) {
+    using support::SceneDamage;
+    for (const ShippedLevel& level : kShippedLevels) {
+        for (SceneDamage damage : {SceneDamage::EntityRemoved, SceneDamage::Misspelt, SceneDamage::EntitySwitchedOff}) {
+            SCOPED_TRACE(std::string(level.file) + ", camera " + support::describe(damage));
+            const std::string before = getSceneManager()->currentScene;
+            writeContentFile(level.file, support::damageScene(shipped.at(level.file), "CameraController", damage));
+            loadAndTry(level.file);
+            EXPECT_TRUE(editorVisible);
+            EXPECT_EQ(editor->statusLine(), std::string(level.file) + " holds no CameraController");
+            EXPECT_EQ(getSceneManager()->currentScene, before);
+            EXPECT_TRUE(players().empty());
+        }
+        writeContentFile(level.file, shipped.at(level.file));
     }
 }
 

@@ -10,6 +10,9 @@
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 
+const ShippedLevel kShippedLevels[3] = {
+    {"ZeroHourTower.json", 0}, {"MistyMountains.json", GLFW_KEY_LEFT}, {"PinwheelPyramid.json", GLFW_KEY_RIGHT}};
+
 void FailuresToStderr::OnTestPartResult(const testing::TestPartResult& result) {
     if (result.failed())
         std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",

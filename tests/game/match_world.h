@@ -20,6 +20,14 @@
 // keeps it, so no frame runs two steps or none.
 constexpr double kMatchFrame = 0.016666668f;
 
+// A shipped level, and the key that moves the level select's highlight from
+// its first card ("ZeroHourTower") to the level's card (0: none).
+struct ShippedLevel {
+    const char* file;
+    int key;
+};
+extern const ShippedLevel kShippedLevels[3];
+
 class FailuresToStderr : public testing::EmptyTestEventListener {
     void OnTestPartResult(const testing::TestPartResult& result) override;
 };

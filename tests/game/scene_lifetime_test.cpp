@@ -19,6 +19,8 @@
 #include "game/editor_world.h"
 #include "game/scene_manager.h"
 
+// A namespace of its own: the test programs are built in unity batches.
+namespace scene_lifetime {
 namespace {
 
 // The ways an entity member of a file ends up without a BaseInfo.
@@ -173,3 +175,4 @@ TEST_F(SceneLifetimeTest, AnOverlaysEntityWithoutBaseInfoIsNotMadeAndTheResumedG
 }
 
 }  // namespace
+}  // namespace scene_lifetime

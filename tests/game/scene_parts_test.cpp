@@ -166,7 +166,9 @@ TEST_F(SceneParts, ANamedEntityIsHeldExactlyWhenTheScriptsLookupFindsIt) {
         const std::vector<unsigned> found = findNamedEntities(outline);
         const bool runs = storeHolds(part);
         EXPECT_EQ(runs && found[0] != NO_ENTITY, c.told.empty()) << "the loader makes another thing of " << c.text;
-        if (runs) EXPECT_EQ(lackedEntities(outline, found), c.told);
+        if (runs) {
+            EXPECT_EQ(lackedEntities(outline, found), c.told);
+        }
     }
 }
 

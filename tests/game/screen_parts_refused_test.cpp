@@ -1,7 +1,8 @@
 // Every screen and level the game switches to, on a copy of the shipped
 // content whose file still parses but no longer holds what runs it: emptied
 // to `{}`, the script's name misspelt, the script's entity removed or
-// switched off (a level: its spawners, or its spawners made crate spawners).
+// switched off (a level: its spawners, or its spawners made crate spawners;
+// or its game camera).
 // Reached as a player reaches it, the file is refused as one that does not
 // parse: the scene shown goes on (a round that has ended gives the main
 // menu), the notice and one log line name the file and what it lacks, and a
@@ -76,6 +77,12 @@ const std::vector<Row> kRows = {
     {"MistyMountains.json", "SpawnerScript", "player spawner", Way::NextRound, {GLFW_KEY_LEFT}},
     {"ZeroHourTower.json", "SpawnerScript", "player spawner", Way::NextRound, {}},
     {"PinwheelPyramid.json", "SpawnerScript", "player spawner", Way::NextRound, {GLFW_KEY_RIGHT}},
+    {"MistyMountains.json", "CameraController", "CameraController", Way::FromLevelSelect, {GLFW_KEY_LEFT}},
+    {"ZeroHourTower.json", "CameraController", "CameraController", Way::FromLevelSelect, {}},
+    {"PinwheelPyramid.json", "CameraController", "CameraController", Way::FromLevelSelect, {GLFW_KEY_RIGHT}},
+    {"MistyMountains.json", "CameraController", "CameraController", Way::NextRound, {GLFW_KEY_LEFT}},
+    {"ZeroHourTower.json", "CameraController", "CameraController", Way::NextRound, {}},
+    {"PinwheelPyramid.json", "CameraController", "CameraController", Way::NextRound, {GLFW_KEY_RIGHT}},
 };
 
 class ScreenPartsRefused : public MatchWorld {
@@ -200,8 +207,10 @@ protected:
 
 TEST_F(ScreenPartsRefused, EveryScreenAndLevelWithoutWhatRunsItIsRefusedAndAKeyStillAnswers) {
     for (const Row& row : kRows) {
-        std::vector<SceneDamage> damages = {SceneDamage::Emptied, SceneDamage::Misspelt, SceneDamage::EntityRemoved,
+        std::vector<SceneDamage> damages = {SceneDamage::Misspelt, SceneDamage::EntityRemoved,
                                             SceneDamage::EntitySwitchedOff};
+        // An emptied level is told what it lacks first, its player spawners.
+        if (row.script != std::string("CameraController")) damages.insert(damages.begin(), SceneDamage::Emptied);
         if (row.told == std::string("player spawner")) damages.push_back(SceneDamage::SpawnsNoPlayer);
         for (SceneDamage damage : damages) {
             SCOPED_TRACE(std::string(row.file) + " " + support::describe(damage) + ", asked for " + nameOf(row.way));

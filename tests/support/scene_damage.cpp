@@ -131,6 +131,18 @@ std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::st
     return scripts;
 }
 
+int playerSpawnerSlot(const std::string& scene, const std::string& entity) {
+    rapidjson::Document document = parsed(scene);
+    if (!document.IsObject() || !document.HasMember(entity.c_str()) || !document[entity.c_str()].IsObject())
+        return -1;
+    const rapidjson::Value* values = scriptOn(document[entity.c_str()], "SpawnerScript");
+    if (!values || !values->IsObject()) return -1;
+    const auto spawns = values->FindMember("spawnPlayer");
+    const auto slot = values->FindMember("playerIndex");
+    if (spawns == values->MemberEnd() || !spawns->value.IsBool() || !spawns->value.GetBool()) return -1;
+    return slot != values->MemberEnd() && slot->value.IsInt() ? slot->value.GetInt() : 0;
+}
+
 std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage) {
     rapidjson::Document document = parsed(scene);
     auto member = document.IsObject() ? document.FindMember(entity.c_str()) : document.MemberEnd();

@@ -34,6 +34,9 @@ void PrintTo(EntityDamage damage, std::ostream* out);
 std::vector<std::string> entityNames(const std::string& scene);
 // The scripts the entity `entity` of `scene` runs, by registered name.
 std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::string& entity);
+// The player slot of the entity `entity` of `scene` when it runs a SpawnerScript
+// that spawns players (its playerIndex); -1 otherwise.
+int playerSpawnerSlot(const std::string& scene, const std::string& entity);
 // The scene file text with the entity `entity` damaged. A test fails when
 // the file has no such entity.
 std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage);
