@@ -154,7 +154,9 @@ TEST_F(PickingTest, AClickPicksWhereItLandsHoweverShortAndWhereverTheMouseCameFr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         editor->selectedEntity = c.crateSelected ? (int)crate : -1;
-        if (c.menuOpen) ASSERT_TRUE(gui.openMainMenu("File"));
+        if (c.menuOpen) {
+            ASSERT_TRUE(gui.openMainMenu("File"));
+        }
         restAt(c.menuOpen ? ImGui::GetIO().MousePos : c.rest);
         moveMouse(c.land);
         frames(c.framesBefore);
