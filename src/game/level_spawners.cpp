@@ -9,6 +9,7 @@
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "ecs/native_script_component.h"
+#include "game/scene_parts.h"
 #include "game/script_lookup.h"
 #include "game/spawner_scripts.h"
 #include "reflection/scene_loader.h"
@@ -17,42 +18,14 @@ namespace {
 
 const char* const kSpawnerScript = "SpawnerScript";
 
-std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
-
-// The component the loader reads for `type`: the first member of that type
-// that is an object. Null when there is none.
-const rapidjson::Value* componentOf(const rapidjson::Value& entity, const char* type) {
-    for (const auto& member : entity.GetObject())
-        if (member.value.IsObject() && componentTypeName(textOf(member.name)) == type) return &member.value;
-    return nullptr;
-}
-
-// Whether the level start finds the entity made of the member: active, and
-// not named as a prefab template.
-bool foundByLevelStart(const rapidjson::Value& entity) {
-    const rapidjson::Value* json = componentOf(entity, "BaseInfo");
-    if (!json) return false;
-    BaseInfo info;
-    readObject(*json, info);
-    return info.active && !isPrefabName(info.name);
-}
-
 // Reads every SpawnerScript of the entity's script list into `spawner`, as
 // the loader reads them into the entity's first one; false when it has none.
 bool readSpawner(const rapidjson::Value& entity, SpawnerScript& spawner) {
-    const rapidjson::Value* scripts = componentOf(entity, kScriptListComponent);
-    if (!scripts) return false;
-    const auto list = scripts->FindMember("Scripts");
-    if (list == scripts->MemberEnd() || !list->value.IsArray()) return false;
     bool found = false;
-    for (const rapidjson::Value& element : list->value.GetArray()) {
-        if (!element.IsObject()) continue;
-        for (const auto& script : element.GetObject()) {
-            if (textOf(script.name) != kSpawnerScript) continue;
-            found = true;
-            if (script.value.IsObject()) readObject(script.value, spawner);
-        }
-    }
+    forEachLoadedScript(entity, kSpawnerScript, [&found, &spawner](const rapidjson::Value& values) {
+        found = true;
+        if (values.IsObject()) readObject(values, spawner);
+    });
     return found;
 }
 
@@ -85,13 +58,14 @@ std::vector<int> storeSpawnerSlots() {
 
 std::vector<int> fileSpawnerSlots(const rapidjson::Value& scene) {
     std::vector<int> slots;
-    if (!scene.IsObject()) return slots;
-    for (const auto& member : scene.GetObject()) {
-        if (!member.value.IsObject() || isPrefabName(textOf(member.name))) continue;
+    // The level start finds the entity when it is active and not named as a
+    // prefab template.
+    anyLoadedEntity(scene, [&slots](const rapidjson::Value& entity, const BaseInfo& info) {
         SpawnerScript spawner;
-        if (foundByLevelStart(member.value) && readSpawner(member.value, spawner) && spawner.spawnPlayer)
+        if (info.active && !isPrefabName(info.name) && readSpawner(entity, spawner) && spawner.spawnPlayer)
             slots.push_back(spawner.playerIndex);
-    }
+        return false;
+    });
     return slots;
 }
 

@@ -14,34 +14,20 @@ namespace {
 
 std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
-// The component the loader reads for `type`: the first member of that type
-// that is an object. Null when there is none.
-const rapidjson::Value* componentOf(const rapidjson::Value& entity, const std::string& type) {
-    for (const auto& member : entity.GetObject())
-        if (member.value.IsObject() && componentTypeName(textOf(member.name)) == type) return &member.value;
-    return nullptr;
-}
-
 // Whether the entity's script list attaches the part's script with values it
 // accepts.
 bool runsScript(const rapidjson::Value& entity, const ScenePart& part) {
-    const rapidjson::Value* scripts = componentOf(entity, kScriptListComponent);
-    if (!scripts) return false;
-    const auto list = scripts->FindMember("Scripts");
-    if (list == scripts->MemberEnd() || !list->value.IsArray()) return false;
-    for (const rapidjson::Value& element : list->value.GetArray()) {
-        if (!element.IsObject()) continue;
-        for (const auto& script : element.GetObject())
-            if (textOf(script.name) == part.script && (!part.accepts || part.accepts(script.value)))
-                return true;
-    }
-    return false;
+    bool runs = false;
+    forEachLoadedScript(entity, part.script, [&runs, &part](const rapidjson::Value& values) {
+        runs = runs || !part.accepts || part.accepts(values);
+    });
+    return runs;
 }
 
 // The BaseInfo the loader gives the entity; false when it gives none (and
 // so makes no entity).
 bool baseInfoOf(const rapidjson::Value& entity, BaseInfo& info) {
-    const rapidjson::Value* json = componentOf(entity, "BaseInfo");
+    const rapidjson::Value* json = loadedComponent(entity, "BaseInfo");
     if (!json) return false;
     readObject(*json, info);
     return true;
@@ -55,10 +41,15 @@ bool runsOn(const rapidjson::Value& entity, const ScenePart& part) {
     return part.persistent ? info.tag == PERSISTONSCENECHANGE : info.active;
 }
 
-// The members of the scene the loader makes an entity of, with what it
-// makes of their BaseInfo; stops when `visit` returns true.
-template <class Visit>
-bool anyEntity(const rapidjson::Value& scene, Visit visit) {
+}  // namespace
+
+const rapidjson::Value* loadedComponent(const rapidjson::Value& entity, const std::string& type) {
+    for (const auto& member : entity.GetObject())
+        if (member.value.IsObject() && componentTypeName(textOf(member.name)) == type) return &member.value;
+    return nullptr;
+}
+
+bool anyLoadedEntity(const rapidjson::Value& scene, const LoadedEntityVisit& visit) {
     if (!scene.IsObject()) return false;
     for (const auto& member : scene.GetObject()) {
         BaseInfo info;
@@ -68,15 +59,30 @@ bool anyEntity(const rapidjson::Value& scene, Visit visit) {
     return false;
 }
 
+void forEachLoadedScript(const rapidjson::Value& entity, const std::string& script,
+                         const std::function<void(const rapidjson::Value& values)>& visit) {
+    const rapidjson::Value* scripts = loadedComponent(entity, kScriptListComponent);
+    if (!scripts) return;
+    const auto list = scripts->FindMember("Scripts");
+    if (list == scripts->MemberEnd() || !list->value.IsArray()) return;
+    for (const rapidjson::Value& element : list->value.GetArray()) {
+        if (!element.IsObject()) continue;
+        for (const auto& member : element.GetObject())
+            if (textOf(member.name) == script) visit(member.value);
+    }
+}
+
+namespace {
+
 // What the scene lacks of a named entity, as told after the file's name;
 // empty when an active entity of that name carries its components.
 std::string lacksEntity(const rapidjson::Value& scene, const NamedEntity& row) {
     bool nameBorne = false;
-    const bool served = anyEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo& info) {
+    const bool served = anyLoadedEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo& info) {
         if (!info.active || info.name != row.name) return false;
         nameBorne = true;
         for (const std::string& component : row.components)
-            if (!componentOf(entity, component)) return false;
+            if (!loadedComponent(entity, component)) return false;
         return true;
     });
     return served ? "" : lackedEntity(row, nameBorne);
@@ -91,7 +97,7 @@ ScenePart screenScript(const char* script, const NamedEntities& entities) {
 }
 
 bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) {
-    return anyEntity(scene, [&part](const rapidjson::Value& entity, const BaseInfo&) {
+    return anyLoadedEntity(scene, [&part](const rapidjson::Value& entity, const BaseInfo&) {
         return runsOn(entity, part) && runsScript(entity, part);
     });
 }

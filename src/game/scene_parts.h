@@ -16,9 +16,12 @@
 
 #include <rapidjson/fwd.h>
 
+#include <functional>
 #include <string>
 
 #include "game/named_entities.h"
+
+struct BaseInfo;
 
 // One thing a screen's file must hold: an entity running `script`.
 struct ScenePart {
@@ -53,3 +56,20 @@ bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part);
 // the file's name ("holds no CreditsScript", "holds no lsBoxOutline"); empty
 // when it holds it.
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part);
+
+// The reading of a parsed scene file as the loader will make it, for the
+// looks above and any other look into a level or screen file.
+//
+// The component the loader reads for `type` (its registered name) on the
+// entity member: the first member naming that type that is an object; null
+// when there is none.
+const rapidjson::Value* loadedComponent(const rapidjson::Value& entity, const std::string& type);
+// Calls `visit` on each member of `scene` the loader makes an entity of (an
+// object without a prefab's name, with a BaseInfo), with the BaseInfo it
+// gives the entity; true as soon as `visit` returns true.
+using LoadedEntityVisit = std::function<bool(const rapidjson::Value& entity, const BaseInfo& info)>;
+bool anyLoadedEntity(const rapidjson::Value& scene, const LoadedEntityVisit& visit);
+// Calls `visit` on the values of each `script` the entity's script list
+// attaches, in file order (list elements that are no object passed over).
+void forEachLoadedScript(const rapidjson::Value& entity, const std::string& script,
+                         const std::function<void(const rapidjson::Value& values)>& visit);
