@@ -96,15 +96,22 @@ ScenePart screenScript(const char* script, const NamedEntities& entities) {
     return part;
 }
 
-bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) {
-    return anyLoadedEntity(scene, [&part](const rapidjson::Value& entity, const BaseInfo&) {
-        return runsOn(entity, part) && runsScript(entity, part);
+int sceneRunners(const rapidjson::Value& scene, const ScenePart& part) {
+    int runners = 0;
+    anyLoadedEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo&) {
+        runners += runsOn(entity, part) && runsScript(entity, part) ? 1 : 0;
+        return false;
     });
+    return runners;
 }
+
+bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) { return sceneRunners(scene, part) > 0; }
 
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
     if (part.lacks) return part.lacks(scene);
-    if (!sceneHolds(scene, part)) return "holds no " + part.name();
+    const int runners = sceneRunners(scene, part);
+    if (runners == 0) return "holds no " + part.name();
+    if (runners > 1) return "holds " + std::to_string(runners) + " " + part.name();
     if (!part.entities) return "";
     for (const NamedEntity& row : *part.entities) {
         const std::string lacking = lacksEntity(scene, row);

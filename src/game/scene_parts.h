@@ -50,11 +50,17 @@ struct ScenePart {
 // The part of a screen run by `script`, which finds `entities` by name.
 ScenePart screenScript(const char* script, const NamedEntities& entities);
 
+// How many entities the loader makes of the parsed scene file `scene` run
+// `part`'s script as the part asks.
+int sceneRunners(const rapidjson::Value& scene, const ScenePart& part);
 // Whether the parsed scene file `scene` holds `part`'s script.
 bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part);
 // What keeps the parsed scene file `scene` from holding `part`, as told after
 // the file's name ("holds no CreditsScript", "holds no lsBoxOutline"); empty
-// when it holds it.
+// when it holds it. The script that runs a screen runs on one entity: two
+// would each answer every key and fight over the screen (a menu whose
+// confirm no button answers), so a file holding more is told so ("holds 2
+// MenuButtonManager").
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part);
 
 // The reading of a parsed scene file as the loader will make it, for the

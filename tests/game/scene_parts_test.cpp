@@ -21,8 +21,9 @@ namespace {
 const ScenePart kCredits{"CreditsScript"};
 const ScenePart kRound{"RoundManager", "persistent RoundManager", true};
 
-// Whether an entity of the store runs the part's script as the part asks.
-bool storeHolds(const ScenePart& part) {
+// How many entities of the store run the part's script as the part asks.
+int storeRunners(const ScenePart& part) {
+    int runners = 0;
     for (unsigned id : ecs.getAllEntities()) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
@@ -31,10 +32,12 @@ bool storeHolds(const ScenePart& part) {
         if (part.persistent ? info->tag != PERSISTONSCENECHANGE : !info->active) continue;
         auto* spawner = dynamic_cast<SpawnerScript*>(script);
         if (part.accepts && !(spawner && spawner->spawnPlayer)) continue;
-        return true;
+        ++runners;
     }
-    return false;
+    return runners;
 }
+
+bool storeHolds(const ScenePart& part) { return storeRunners(part) > 0; }
 
 std::string info(const std::string& members) { return R"("Component: BaseInfo": {)" + members + "}"; }
 std::string scripts(const std::string& list) { return R"("Component: NativeScriptComponent": {"Scripts": )" + list + "}"; }
@@ -107,6 +110,48 @@ TEST_F(SceneParts, APartIsHeldExactlyWhenTheLoaderMakesAnEntityRunningIt) {
         EXPECT_EQ(sceneHolds(document, c.part), c.held) << c.text;
         addSceneEntities(document, "case.json");
         EXPECT_EQ(storeHolds(c.part), c.held) << "the loader makes another thing of " << c.text;
+    }
+}
+
+// The script that runs a screen runs on one entity: a file whose entity is
+// written twice (a clone saved beside it under the same name, or under
+// another) is told how many run it, and the loader makes that many.
+TEST_F(SceneParts, AScreensScriptRunsOnExactlyOneEntity) {
+    const std::string runner = kShown + ", " + kCreditsList;
+    const std::string off = info(R"("name": "E", "active": false)") + ", " + kCreditsList;
+    const struct {
+        const char* name;
+        const ScenePart& part;
+        std::string text;
+        int runners;
+        std::string told;
+    } cases[] = {
+        {"once", kCredits, scene(runner), 1, ""},
+        {"doubled under one key", kCredits, "{\"E\": {" + runner + "}, \"E\": {" + runner + "}}", 2,
+         "holds 2 CreditsScript"},
+        {"doubled under two keys", kCredits, "{\"E\": {" + runner + "}, \"F\": {" + runner + "}}", 2,
+         "holds 2 CreditsScript"},
+        {"three times", kCredits,
+         "{\"E\": {" + runner + "}, \"E\": {" + runner + "}, \"E\": {" + runner + "}}", 3,
+         "holds 3 CreditsScript"},
+        {"the double switched off", kCredits, "{\"E\": {" + runner + "}, \"F\": {" + off + "}}", 1, ""},
+        {"the double a template", kCredits, "{\"E\": {" + runner + "}, \"EPREFAB\": {" + runner + "}}", 1, ""},
+        {"persistent doubled", kRound,
+         "{\"R\": {" + info(R"("tag": "PERSISTONSCENECHANGE")") + ", " + scripts(R"([{"RoundManager": {}}])") +
+             "}, \"R\": {" + info(R"("tag": "PERSISTONSCENECHANGE")") + ", " +
+             scripts(R"([{"RoundManager": {}}])") + "}}",
+         2, "holds 2 persistent RoundManager"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearStore();
+        rapidjson::Document document;
+        document.Parse(c.text.c_str());
+        ASSERT_FALSE(document.HasParseError()) << c.text;
+        EXPECT_EQ(sceneRunners(document, c.part), c.runners) << c.text;
+        EXPECT_EQ(sceneLacks(document, c.part), c.told) << c.text;
+        addSceneEntities(document, "case.json");
+        EXPECT_EQ(storeRunners(c.part), c.runners) << "the loader makes another thing of " << c.text;
     }
 }
 
