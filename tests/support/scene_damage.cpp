@@ -87,6 +87,7 @@ const char* describe(EntityDamage damage) {
     switch (damage) {
         case EntityDamage::Removed: return "removed";
         case EntityDamage::NameMisspelt: return "name misspelt";
+        case EntityDamage::Doubled: return "doubled";
     }
     return "";
 }
@@ -150,6 +151,12 @@ std::string damageEntity(const std::string& scene, const std::string& entity, En
     if (!document.IsObject() || member == document.MemberEnd()) return scene;
     if (damage == EntityDamage::Removed) {
         document.EraseMember(member);
+        return written(document);
+    }
+    if (damage == EntityDamage::Doubled) {
+        rapidjson::Value key(member->name, document.GetAllocator());
+        rapidjson::Value copy(member->value, document.GetAllocator());
+        document.AddMember(key, copy, document.GetAllocator());
         return written(document);
     }
     rapidjson::Value* info = componentOf(member->value, "BaseInfo");

@@ -21,9 +21,11 @@ const char* describe(SceneDamage damage);
 std::string damageScene(const std::string& scene, const std::string& script, SceneDamage damage);
 
 // What a hand edit or the editor does to one entity of a scene file: takes it
-// out, or renames it with two letters swapped (its BaseInfo name and its
-// member name both, as a rename and a save write it).
-enum class EntityDamage { Removed, NameMisspelt };
+// out, renames it with two letters swapped (its BaseInfo name and its
+// member name both, as a rename and a save write it), or writes it twice (a
+// copy of the same name and body after the file's last entity, as Ctrl+D on
+// its row and a save write it).
+enum class EntityDamage { Removed, NameMisspelt, Doubled };
 
 const char* describe(EntityDamage damage);
 // For a test's parameter: its description.
