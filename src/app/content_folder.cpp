@@ -83,11 +83,8 @@ std::string screenProblem(const fs::path& content, const std::string& name, cons
     rapidjson::Document scene;
     const std::string problem = loadProblem(content, name, what, scene);
     if (!problem.empty()) return problem;
-    for (const ScenePart& part : screenPartsOf(name)) {
-        const std::string lacking = sceneLacks(scene, part);
-        if (!lacking.empty()) return " holds a " + what + " \"" + name + "\" that " + lacking;
-    }
-    return "";
+    const std::string lacking = sceneLacks(scene, screenPartsOf(name));
+    return lacking.empty() ? "" : " holds a " + what + " \"" + name + "\" that " + lacking;
 }
 
 // What keeps the texture batch from giving the game a texture, as far as its

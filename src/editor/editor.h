@@ -123,9 +123,11 @@ public:
     // The scene file Load put in the store that has not started yet ("" none).
     const std::string& pendingScene() const { return sceneToStart; }
     // Asked when Ctrl+Shift+J would hide the editor. While the store holds a
-    // scene Load put there that would start as a level but cannot serve a
-    // match (its player spawners, its game camera: loadedSceneLacks): false
-    // at every press, the status line naming the file and what it lacks. While the
+    // scene Load put there that the switch would refuse (a level that cannot
+    // serve a match: its player spawners, its game camera; a screen without
+    // the one entity running its script or an entity that script finds by
+    // name: loadedSceneLacks): false at every press, the status line naming
+    // the file and what it lacks. While the
     // store holds a scene as Load put it, with edits no save has written
     // (unsaved_edits.h) and no warning given for them as they stand: false,
     // the status line naming the file and the save that keeps them, so the

@@ -55,8 +55,9 @@ std::string Editor::howToKeepEdits(bool spawnedEdited) const {
 bool Editor::readyToHide() {
     // Started, a level whose player spawners cannot serve a match would be a
     // match without a player, or with one twice; one without its game camera,
-    // a match nobody sees.
-    const std::string lacking = sceneToStart.empty() ? "" : loadedSceneLacks();
+    // a match nobody sees; a screen without what runs it, one only its way
+    // out answers. The switch would refuse each.
+    const std::string lacking = sceneToStart.empty() ? "" : loadedSceneLacks(sceneToStart);
     if (!lacking.empty()) {
         setStatus(sceneToStart + " " + lacking);
         return false;

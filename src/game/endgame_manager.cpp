@@ -33,21 +33,43 @@ const std::vector<std::string> kSprite = {"Transform", "Texture"};
 const std::vector<std::string> kText = {"TextComponent"};
 const std::vector<std::string> kSpriteAndText = {"Transform", "Texture", "TextComponent"};
 
-// The roles of a card, in the order of kEndgameEntities.
+// The roles of a card: the components each is drawn by, and the field of a
+// slot it fills, an entry of one of the manager's per-slot arrays or of the
+// slot's stats entities.
 struct Role {
     const char* name;
     const std::vector<std::string>& components;
+    std::array<unsigned, 4> EndgameManager::* slots;
+    unsigned EndgameStatsEntities::* stat;
 };
 const Role kRoles[] = {
-    {"CardBG", kSprite},     {"Image", kSprite},      {"RWTitle", kText},     {"RWValue", kText},
-    {"FWTitle", kText},      {"FWValue", kText},      {"KOTitle", kText},     {"KOValue", kText},
-    {"Line1", kSprite},      {"Line2", kSprite},      {"StatsPlace", kText},  {"PodiumImage", kSprite},
-    {"PodImage", kSprite},   {"Place", kText},        {"ReadyImage", kSpriteAndText},
-    {"PodCrown", kSprite},   {"StatsCrown", kSprite}, {"ReadyCrown", kSprite}};
-constexpr size_t kRoleCount = kEndgameRoles;
-static_assert(std::size(kRoles) == kRoleCount, "a role for each field of a card");
+    {"CardBG", kSprite, &EndgameManager::cardBackground, nullptr},
+    {"Image", kSprite, nullptr, &EndgameStatsEntities::picture},
+    {"RWTitle", kText, nullptr, &EndgameStatsEntities::rwTitle},
+    {"RWValue", kText, nullptr, &EndgameStatsEntities::rwValue},
+    {"FWTitle", kText, nullptr, &EndgameStatsEntities::fwTitle},
+    {"FWValue", kText, nullptr, &EndgameStatsEntities::fwValue},
+    {"KOTitle", kText, nullptr, &EndgameStatsEntities::koTitle},
+    {"KOValue", kText, nullptr, &EndgameStatsEntities::koValue},
+    {"Line1", kSprite, nullptr, &EndgameStatsEntities::line1},
+    {"Line2", kSprite, nullptr, &EndgameStatsEntities::line2},
+    {"StatsPlace", kText, &EndgameManager::statsPlace, nullptr},
+    {"PodiumImage", kSprite, &EndgameManager::podium, nullptr},
+    {"PodImage", kSprite, &EndgameManager::podiumPicture, nullptr},
+    {"Place", kText, &EndgameManager::placeText, nullptr},
+    {"ReadyImage", kSpriteAndText, &EndgameManager::readyPicture, nullptr},
+    {"PodCrown", kSprite, &EndgameManager::podiumCrown, nullptr},
+    {"StatsCrown", kSprite, &EndgameManager::statsCrown, nullptr},
+    {"ReadyCrown", kSprite, &EndgameManager::readyCrown, nullptr}};
+constexpr size_t kRoleCount = std::size(kRoles);
 constexpr int kSlots = 4;
 
+// The entity field of the role in slot `n`'s card.
+unsigned& fieldOf(EndgameManager& manager, const Role& role, int n) {
+    return role.slots ? (manager.*role.slots)[n] : manager.statsEntities[n].*role.stat;
+}
+
+// The rows of the cards, slot by slot, each slot's in the order of kRoles.
 NamedEntities cardEntities() {
     NamedEntities table;
     for (int slot = 0; slot < kSlots; ++slot)
@@ -139,21 +161,12 @@ void EndgameManager::onCreate() {
     updatePresence();
 }
 
-std::array<unsigned*, kRoleCount> EndgameManager::slotFields(int n) {
-    EndgameStatsEntities& s = statsEntities[n];
-    return {&cardBackground[n], &s.picture,      &s.rwTitle,        &s.rwValue,      &s.fwTitle,
-            &s.fwValue,         &s.koTitle,      &s.koValue,        &s.line1,        &s.line2,
-            &statsPlace[n],     &podium[n],      &podiumPicture[n], &placeText[n],   &readyPicture[n],
-            &podiumCrown[n],    &statsCrown[n],  &readyCrown[n]};
-}
-
 bool EndgameManager::findEntities() {
     const std::vector<unsigned> found = findNamedEntities(kEndgameEntities);
     for (int n = 0; n < kSlots; ++n) {
-        const std::array<unsigned*, kRoleCount> fields = slotFields(n);
         for (size_t role = 0; role < kRoleCount; ++role) {
             const unsigned id = found[n * kRoleCount + role];
-            *fields[role] = id == NO_ENTITY ? kMissing : id;
+            fieldOf(*this, kRoles[role], n) = id == NO_ENTITY ? kMissing : id;
         }
     }
     const std::string lacking = lackedEntities(kEndgameEntities, found);

@@ -62,7 +62,6 @@ struct EndgameViews {
 // ... "P1ReadyCrown"). A sprite role carries a Transform and a Texture, a
 // text role a TextComponent; the ready picture is both.
 extern const NamedEntities kEndgameEntities;
-constexpr size_t kEndgameRoles = 18;
 
 class EndgameManager : public ScriptableEntity {
 public:
@@ -128,9 +127,6 @@ private:
     // The named entities of the cards; false, told once in the log, when
     // the scene lacks one.
     bool findEntities();
-    // The fields of slot `n`'s entities, in the order of the roles of
-    // kEndgameEntities.
-    std::array<unsigned*, kEndgameRoles> slotFields(int n);
     void takeFullSizes();
     void orderPlayers(RoundManager& rounds);
     void buildViews(int player);

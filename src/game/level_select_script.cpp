@@ -21,21 +21,29 @@
 
 using namespace menu;
 
-const NamedEntities kLevelSelectEntities = {
-    {"MountainBG", {"Texture"}},  {"zhtBG", {"Texture"}},
-    {"PyramidBG", {"Texture"}},   {"MountainCard", {"Transform", "TextComponent"}},
-    {"zhtCard", {"Transform", "TextComponent"}}, {"PyramidCard", {"Transform", "TextComponent"}},
-    {"lsBoxOutline", {"Transform"}}};
-
 namespace {
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
 
-// The fields the rows of kLevelSelectEntities fill, in its order.
-unsigned LevelSelectScript::* const kNamedFields[] = {
-    &LevelSelectScript::mountainBG, &LevelSelectScript::zhtBG,   &LevelSelectScript::pyramidBG,
-    &LevelSelectScript::mountainCard, &LevelSelectScript::zhtCard, &LevelSelectScript::pyramidCard,
-    &LevelSelectScript::boxOutline};
+// An entity the level select finds by name, and the field it fills.
+struct NamedField {
+    NamedEntity entity;
+    unsigned LevelSelectScript::* field;
+};
+const NamedField kNamedFields[] = {
+    {{"MountainBG", {"Texture"}}, &LevelSelectScript::mountainBG},
+    {{"zhtBG", {"Texture"}}, &LevelSelectScript::zhtBG},
+    {{"PyramidBG", {"Texture"}}, &LevelSelectScript::pyramidBG},
+    {{"MountainCard", {"Transform", "TextComponent"}}, &LevelSelectScript::mountainCard},
+    {{"zhtCard", {"Transform", "TextComponent"}}, &LevelSelectScript::zhtCard},
+    {{"PyramidCard", {"Transform", "TextComponent"}}, &LevelSelectScript::pyramidCard},
+    {{"lsBoxOutline", {"Transform"}}, &LevelSelectScript::boxOutline}};
+
+NamedEntities namedEntities() {
+    NamedEntities table;
+    for (const NamedField& row : kNamedFields) table.push_back(row.entity);
+    return table;
+}
 
 constexpr float kEase = 0.1f;  // of the way to its target, per step
 
@@ -45,9 +53,11 @@ void setAlpha(unsigned entity, float alpha) {
 
 }  // namespace
 
+const NamedEntities kLevelSelectEntities = namedEntities();
+
 bool LevelSelectScript::complete() const {
-    for (unsigned LevelSelectScript::* field : kNamedFields)
-        if (this->*field == kNone) return false;
+    for (const NamedField& row : kNamedFields)
+        if (this->*row.field == kNone) return false;
     return true;
 }
 
@@ -55,7 +65,7 @@ void LevelSelectScript::onCreate() {
     stickArmed = allStickArms();
     const std::vector<unsigned> found = findNamedEntities(kLevelSelectEntities);
     for (size_t row = 0; row < found.size() && row < std::size(kNamedFields); ++row)
-        this->*kNamedFields[row] = found[row];
+        this->*kNamedFields[row].field = found[row];
     cardSize = Vector2D(359.0f, 245.0f);
     if (!complete()) {
         std::printf("LevelSelectScript: the scene %s\n", lackedEntities(kLevelSelectEntities, found).c_str());

@@ -16,9 +16,10 @@
 #include "game/screen_colours.h"
 #include "game/stick_arms.h"
 
-// The entities the level select finds by name, in the order of its fields
-// (the three backgrounds, the three cards, the outline): a background shows
-// its Texture, a card its Transform and caption, the outline a Transform.
+// The entities the level select finds by name (the three backgrounds, the
+// three cards, the outline), each row filling the field of its own: a
+// background shows its Texture, a card its Transform and caption, the outline
+// a Transform.
 extern const NamedEntities kLevelSelectEntities;
 
 class LevelSelectScript : public ScriptableEntity {

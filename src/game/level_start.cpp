@@ -8,12 +8,9 @@
 #include <random>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "game/scene_manager.h"
 #include "audio/audio_manager.h"
 #include "ecs/ecs.h"
-#include "game/camera_controller.h"
 #include "game/round_manager.h"
 #include "game/level_spawners.h"
 #include "game/script_lookup.h"
@@ -21,7 +18,6 @@
 #include "input/gamepad_source.h"
 #include "input/key_presses.h"
 #include "input/player_slots.h"
-#include "reflection/scene_loader.h"
 
 const LevelInfo kLevelTable[kLevelCount] = {
     {"MistyMountains", "MistyMountains.json", "hillsTheme"},
@@ -30,21 +26,13 @@ const LevelInfo kLevelTable[kLevelCount] = {
 };
 
 namespace {
-const char* const kGameCameraScript = "CameraController";
-
-// Whether a SpawnerScript's values, as a level file writes them, make it a
-// player spawner.
-bool spawnsPlayers(const rapidjson::Value& values) {
-    SpawnerScript spawner;
-    readObject(values, spawner);
-    return spawner.spawnPlayer;
-}
-
 std::string levelFileLacks(const rapidjson::Value& scene) { return spawnerSlotsLack(fileSpawnerSlots(scene)); }
+std::string levelStoreLacks() { return spawnerSlotsLack(storeSpawnerSlots()); }
+const WholeSceneLook kPlayerSpawnerLook{levelFileLacks, levelStoreLacks};
 }  // namespace
 
-const std::vector<ScenePart> kLevelParts = {
-    {"SpawnerScript", "player spawner", false, spawnsPlayers, levelFileLacks}, {kGameCameraScript}};
+const std::vector<ScenePart> kLevelParts = {{"SpawnerScript", "player spawner", false, &kPlayerSpawnerLook},
+                                            {"CameraController"}};
 
 namespace {
 
@@ -135,12 +123,8 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
     scenes.enterScene("Game");
 }
 
-std::string loadedSceneLacks() {
-    const std::vector<int> slots = storeSpawnerSlots();
-    if (slots.empty()) return "";
-    const std::string spawners = spawnerSlotsLack(slots);
-    if (!spawners.empty()) return spawners;
-    return firstScriptOf<CameraController>(kGameCameraScript) ? "" : std::string("holds no ") + kGameCameraScript;
+std::string loadedSceneLacks(const std::string& file) {
+    return storeLacks(playerSpawners().empty() ? screenPartsOf(file) : kLevelParts);
 }
 
 const LevelInfo* findLevel(const std::string& levelName) {

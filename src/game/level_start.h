@@ -28,9 +28,9 @@ extern const LevelInfo kLevelTable[kLevelCount];
 // that spawns players) for each player slot (level_spawners.h). Without one
 // that player never comes, and with none the round never ends; with two the
 // player comes twice. A file without any is told to hold no player spawner.
-// And the game camera (an active entity running CameraController): without
-// it the picture stays where the last screen left it, and the match is
-// fought where nobody sees it.
+// And the game camera, on exactly one active entity running
+// CameraController: without it the picture stays where the last screen left
+// it, and the match is fought where nobody sees it; two would each move it.
 extern const std::vector<ScenePart> kLevelParts;
 
 // The level of a level name; null when there is none.
@@ -54,14 +54,18 @@ const char* levelOfFile(const std::string& file);
 // (a copy saved under a name of its own; its music is left as it plays). Any
 // other scene becomes the scene manager's current scene under its name
 // (sceneOfFile). Either way the stashes go: the Load destroyed what they held.
-// The store's player spawners must serve a match as a level file's must: see
-// loadedSceneLacks, which the editor asks before it lets the scene start.
+// The store must serve as the file it came from must: see loadedSceneLacks,
+// which the editor asks before it lets the scene start.
 void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed = 0);
-// What keeps the scene in the store from starting as a level, to follow its
-// file's name ("has no player spawner for player 2", "holds no
-// CameraController"); empty when it has a player spawner for each slot and
-// a game camera, or no player spawner at all (it then plays as itself).
-std::string loadedSceneLacks();
+// What keeps the scene in the store, Loaded from `file`, from starting as
+// what startLoadedScene starts it as, to follow the file's name ("has no
+// player spawner for player 2", "holds 2 CameraController", "holds no
+// lsBoxOutline"); empty when nothing does. The store is asked what the
+// switch asks of the file (storeLacks): of a level, one player spawner per
+// slot and one game camera; of a screen, the parts screenPartsOf names (one
+// entity running its script, the entities that script finds by name); of
+// any other scene, nothing.
+std::string loadedSceneLacks(const std::string& file);
 
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
 // spawn points; 0 draws one from the system's random device. A level name

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ecs/base_info.h"
+#include "ecs/ecs.h"
 #include "ecs/native_script_component.h"
 #include "reflection/scene_loader.h"
 
@@ -14,13 +15,10 @@ namespace {
 
 std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
-// Whether the entity's script list attaches the part's script with values it
-// accepts.
+// Whether the entity's script list attaches the part's script.
 bool runsScript(const rapidjson::Value& entity, const ScenePart& part) {
     bool runs = false;
-    forEachLoadedScript(entity, part.script, [&runs, &part](const rapidjson::Value& values) {
-        runs = runs || !part.accepts || part.accepts(values);
-    });
+    forEachLoadedScript(entity, part.script, [&runs](const rapidjson::Value&) { runs = true; });
     return runs;
 }
 
@@ -33,11 +31,9 @@ bool baseInfoOf(const rapidjson::Value& entity, BaseInfo& info) {
     return true;
 }
 
-// Whether the entity is one on which the part's script runs: an active one,
-// or for a persistent part a persistent one.
-bool runsOn(const rapidjson::Value& entity, const ScenePart& part) {
-    BaseInfo info;
-    if (!baseInfoOf(entity, info)) return false;
+// Whether an entity of this BaseInfo is one on which the part's script runs:
+// an active one, or for a persistent part a persistent one.
+bool runsOn(const BaseInfo& info, const ScenePart& part) {
     return part.persistent ? info.tag == PERSISTONSCENECHANGE : info.active;
 }
 
@@ -98,23 +94,63 @@ ScenePart screenScript(const char* script, const NamedEntities& entities) {
 
 int sceneRunners(const rapidjson::Value& scene, const ScenePart& part) {
     int runners = 0;
-    anyLoadedEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo&) {
-        runners += runsOn(entity, part) && runsScript(entity, part) ? 1 : 0;
+    anyLoadedEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo& info) {
+        runners += runsOn(info, part) && runsScript(entity, part) ? 1 : 0;
         return false;
     });
     return runners;
 }
 
-bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part) { return sceneRunners(scene, part) > 0; }
+int storeRunners(const ScenePart& part) {
+    int runners = 0;
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        runners += info && scripts && runsOn(*info, part) && scripts->getScript(part.script) ? 1 : 0;
+    }
+    return runners;
+}
 
-std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
-    if (part.lacks) return part.lacks(scene);
-    const int runners = sceneRunners(scene, part);
+namespace {
+
+// What the runners' count keeps from holding the part; empty for one.
+std::string lacksRunner(const ScenePart& part, int runners) {
     if (runners == 0) return "holds no " + part.name();
     if (runners > 1) return "holds " + std::to_string(runners) + " " + part.name();
-    if (!part.entities) return "";
+    return "";
+}
+
+}  // namespace
+
+std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
+    if (part.look) return part.look->inFile(scene);
+    const std::string runner = lacksRunner(part, sceneRunners(scene, part));
+    if (!runner.empty() || !part.entities) return runner;
     for (const NamedEntity& row : *part.entities) {
         const std::string lacking = lacksEntity(scene, row);
+        if (!lacking.empty()) return lacking;
+    }
+    return "";
+}
+
+std::string storeLacks(const ScenePart& part) {
+    if (part.look) return part.look->inStore();
+    const std::string runner = lacksRunner(part, storeRunners(part));
+    if (!runner.empty() || !part.entities) return runner;
+    return lackedEntities(*part.entities, findNamedEntities(*part.entities));
+}
+
+std::string sceneLacks(const rapidjson::Value& scene, const std::vector<ScenePart>& parts) {
+    for (const ScenePart& part : parts) {
+        const std::string lacking = sceneLacks(scene, part);
+        if (!lacking.empty()) return lacking;
+    }
+    return "";
+}
+
+std::string storeLacks(const std::vector<ScenePart>& parts) {
+    for (const ScenePart& part : parts) {
+        const std::string lacking = storeLacks(part);
         if (!lacking.empty()) return lacking;
     }
     return "";

@@ -4,7 +4,8 @@
 // but lacks one (emptied, the script's name misspelt, its entity removed or
 // switched off, a card renamed) would show a screen no key leaves, or a
 // level no player enters; the scene manager refuses it as it refuses a file
-// that does not parse.
+// that does not parse. A scene the editor's Load put in the store is asked
+// the same before it starts, in the store.
 //
 // The file is looked at as the loader will read it: an entity member that is
 // no object or has a prefab's name is not made; of each component only the
@@ -18,10 +19,21 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/named_entities.h"
 
 struct BaseInfo;
+
+// A look at a whole scene standing for a part no one script makes (a
+// level's player spawners, one per slot): what keeps the scene from serving,
+// as told after the file's name ("has no player spawner for player 2");
+// empty when nothing does. Made twice, alike: at a parsed file as the loader
+// will make it, and at the store the loader made of it.
+struct WholeSceneLook {
+    std::string (*inFile)(const rapidjson::Value& scene);
+    std::string (*inStore)();
+};
 
 // One thing a screen's file must hold: an entity running `script`.
 struct ScenePart {
@@ -32,14 +44,9 @@ struct ScenePart {
     // On a persistent entity (kept by every switch, active or not) instead of
     // an active one.
     bool persistent = false;
-    // Whether the script's values, as the file writes them, make it the part
-    // (a spawner that spawns players); null: any values.
-    bool (*accepts)(const rapidjson::Value& values) = nullptr;
-    // A look at the whole file in place of the look for the script: what
-    // keeps the file from serving, as told after the file's name ("has no
-    // player spawner for player 2"); empty when nothing does. With it the
-    // fields above only name the part.
-    std::string (*lacks)(const rapidjson::Value& scene) = nullptr;
+    // Looked at in place of the script; the fields above then only name the
+    // part. Null: the script is looked for.
+    const WholeSceneLook* look = nullptr;
     // The entities the script finds by name, which the file must hold too;
     // null: none.
     const NamedEntities* entities = nullptr;
@@ -50,18 +57,27 @@ struct ScenePart {
 // The part of a screen run by `script`, which finds `entities` by name.
 ScenePart screenScript(const char* script, const NamedEntities& entities);
 
-// How many entities the loader makes of the parsed scene file `scene` run
-// `part`'s script as the part asks.
+// The same check made on a parsed scene file and on the store a Load made of
+// it, which agree for every file: the switch and the start-up ask the file,
+// the editor's Ctrl+Shift+J the store before a Loaded scene starts.
+//
+// How many entities the loader makes of the parsed scene file `scene`, and
+// how many of the store, run `part`'s script as the part asks.
 int sceneRunners(const rapidjson::Value& scene, const ScenePart& part);
-// Whether the parsed scene file `scene` holds `part`'s script.
-bool sceneHolds(const rapidjson::Value& scene, const ScenePart& part);
-// What keeps the parsed scene file `scene` from holding `part`, as told after
-// the file's name ("holds no CreditsScript", "holds no lsBoxOutline"); empty
-// when it holds it. The script that runs a screen runs on one entity: two
-// would each answer every key and fight over the screen (a menu whose
-// confirm no button answers), so a file holding more is told so ("holds 2
-// MenuButtonManager").
+int storeRunners(const ScenePart& part);
+// What keeps the parsed scene file `scene`, or the store, from holding
+// `part`, as told after the file's name ("holds no CreditsScript", "holds no
+// lsBoxOutline", "holds no MountainCard with a Transform and a
+// TextComponent"); empty when it holds it. The script that runs a screen
+// runs on one entity: two would each answer every key and fight over the
+// screen (a menu whose confirm no button answers), so a scene holding more
+// is told so ("holds 2 MenuButtonManager").
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part);
+std::string storeLacks(const ScenePart& part);
+// What keeps the scene from holding the first of `parts` it does not hold;
+// empty when it holds every one.
+std::string sceneLacks(const rapidjson::Value& scene, const std::vector<ScenePart>& parts);
+std::string storeLacks(const std::vector<ScenePart>& parts);
 
 // The reading of a parsed scene file as the loader will make it, for the
 // looks above and any other look into a level or screen file.

@@ -27,7 +27,9 @@
 //     a save would write differs from what the Load or the last save left)
 //     keeps the editor once, the status line naming the file and how to keep
 //     them; a new edit warns again; the next press hides. Without such edits
-//     one press hides;
+//     one press hides. Over a Loaded scene the switch would refuse it keeps
+//     the editor at every press, the status line saying what the scene
+//     lacks;
 //   - a level started hidden after a Load, or from the level select, is a new
 //     match: the intro opens with the rules line, no crown shows, every
 //     record and score card is at no wins, the round reaches "FIGHT!" within
@@ -288,8 +290,17 @@ protected:
     void hideEditor();
     // Ctrl+Shift+J until the editor hides, checking the warning over unsaved
     // edits to a Loaded scene; with `editAfterWarning` one more edit after
-    // the warning must warn again. True when it warned.
+    // the warning must warn again. True when it warned, or refused.
     bool pressToHide(bool editAfterWarning = false);
+    // Ctrl+Shift+J over a Loaded scene the switch would refuse (a screen
+    // without the one entity running its script or an entity that script
+    // finds by name, a level that cannot serve a match): the editor stays at
+    // every press, the status line naming the file and what it lacks. The
+    // designer then Loads the splash, which no save changes (it holds the
+    // persistent round manager), and hides. False when the scene may start.
+    bool refusedToStart();
+    // The store is the scene Load just put there.
+    void noteLoaded(const std::string& unread);
     // Ctrl+D or Delete on an entity of the scene; false when there is none.
     bool editAnEntity();
     // The game's screens, reached with the editor hidden as a player
@@ -630,7 +641,23 @@ void EditorWalk::hideEditor() {
     runFrame(kEditorFrame);
 }
 
+bool EditorWalk::refusedToStart() {
+    const std::string pending = editor->pendingScene();
+    const std::string lacking = pending.empty() ? "" : loadedSceneLacks(pending);
+    if (lacking.empty()) return false;
+    for (int press = 0; press < 2; ++press) {
+        developerKey(GLFW_KEY_J);
+        EXPECT_TRUE(editorVisible) << where() << "hidden over " << pending << ", which " << lacking;
+        EXPECT_EQ(editor->statusLine(), pending + " " + lacking) << where();
+    }
+    current += " (refused: " + lacking + "; Load SplashScreen.json)";
+    EXPECT_TRUE(loadFromMenu("SplashScreen.json")) << where();
+    noteLoaded("");
+    return true;
+}
+
 bool EditorWalk::pressToHide(bool editAfterWarning) {
+    const bool refused = refusedToStart();
     const std::string path = kContentFolder + editor->sceneFile;
     // Players in the store make every save refused: nothing to keep.
     const bool saveKeeps = asLoaded && players().empty();
@@ -651,7 +678,7 @@ bool EditorWalk::pressToHide(bool editAfterWarning) {
     developerKey(GLFW_KEY_J);
     asLoaded = false;
     EXPECT_FALSE(editorVisible) << where() << "Ctrl+Shift+J did not hide the editor";
-    return warned;
+    return warned || refused;
 }
 
 // As the splash, the end screen and the menu confirmation ask for it.
@@ -810,10 +837,14 @@ bool EditorWalk::loadScene() {
     if (!persistent) {
         EXPECT_TRUE(writerText(-1, sceneOptions(true)) == text) << where() << name << " did not load as its file holds it";
     }
-    asLoaded = true;
-    unreadFile.clear();
-    savedText = writerText(-1, sceneOptions(true));
+    noteLoaded("");
     return true;
+}
+
+void EditorWalk::noteLoaded(const std::string& unread) {
+    asLoaded = true;
+    unreadFile = unread;
+    savedText = writerText(-1, sceneOptions(true));
 }
 
 bool EditorWalk::loadDamagedLevel() {
@@ -844,9 +875,7 @@ bool EditorWalk::loadLevelWithSlips() {
         << where();
     EXPECT_EQ(editor->sceneFile, name) << where();
     EXPECT_EQ(editor->pendingScene(), name) << where();
-    asLoaded = true;
-    unreadFile = kContentFolder + name;
-    savedText = writerText(-1, sceneOptions(true));
+    noteLoaded(kContentFolder + name);
     return true;
 }
 

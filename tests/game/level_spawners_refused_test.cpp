@@ -4,7 +4,8 @@
 // and tried from the editor with Ctrl+Shift+J after a Load. Each is refused
 // with the slots named (1-4), the scene shown goes on (a round that has ended
 // gives the main menu, the editor stays with the reason on its status line)
-// and no player comes. So is a level Loaded without its game camera. The
+// and no player comes. So is a level Loaded without its game camera, or with
+// it on two entities. The
 // levels as shipped bring in every player of a 2-, 3- and 4-pad match, round
 // after round.
 #include <GLFW/glfw3.h>
@@ -12,6 +13,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -266,22 +268,41 @@ TEST_F(LevelSpawnersInTheEditor, CtrlShiftJKeepsTheEditorWithTheReason) {
 }
 
 // A Loaded level without its game camera (taken out, its script misspelt or
-// its entity switched off) keeps the editor with the reason, as the level
-// select refuses the file.
-TEST_F(LevelSpawnersInTheEditor, ALevelWithoutItsCameraKeepsTheEditorWithTheReason) {
+// its entity switched off), or with it on two entities (its entity written
+// twice, as Ctrl+D on its row and a save write it), keeps the editor with the
+// reason, as the level select refuses the file.
+TEST_F(LevelSpawnersInTheEditor, ALevelWithoutItsCameraOnceKeepsTheEditorWithTheReason) {
     using support::SceneDamage;
     for (const ShippedLevel& level : kShippedLevels) {
-        for (SceneDamage damage : {SceneDamage::EntityRemoved, SceneDamage::Misspelt, SceneDamage::EntitySwitchedOff}) {
-            SCOPED_TRACE(std::string(level.file) + ", camera " + support::describe(damage));
-            const std::string before = getSceneManager()->currentScene;
-            writeContentFile(level.file, support::damageScene(shipped.at(level.file), "CameraController", damage));
-            loadAndTry(level.file);
-            EXPECT_TRUE(editorVisible);
-            EXPECT_EQ(editor->statusLine(), std::string(level.file) + " holds no CameraController");
-            EXPECT_EQ(getSceneManager()->currentScene, before);
-            EXPECT_TRUE(players().empty());
+        const std::string& text = shipped.at(level.file);
+        struct Damaged {
+            std::string how, why, text;
+        };
+        std::vector<Damaged> damaged;
+        for (SceneDamage damage : {SceneDamage::EntityRemoved, SceneDamage::Misspelt, SceneDamage::EntitySwitchedOff})
+            damaged.push_back({support::describe(damage), "holds no CameraController",
+                               support::damageScene(text, "CameraController", damage)});
+        for (const std::string& entity : support::entityNames(text)) {
+            const std::vector<std::string> scripts = support::scriptsOfEntity(text, entity);
+            if (std::find(scripts.begin(), scripts.end(), "CameraController") != scripts.end())
+                damaged.push_back({"camera's entity doubled", "holds 2 CameraController",
+                                   support::damageEntity(text, entity, support::EntityDamage::Doubled)});
         }
-        writeContentFile(level.file, shipped.at(level.file));
+        ASSERT_EQ(damaged.size(), 4u) << "one camera entity in " << level.file;
+        for (const Damaged& file : damaged) {
+            SCOPED_TRACE(std::string(level.file) + ", " + file.how);
+            const std::string before = getSceneManager()->currentScene;
+            writeContentFile(level.file, file.text);
+            loadAndTry(level.file);
+            for (int pressCount = 1; pressCount <= 2; ++pressCount) {
+                if (pressCount == 2) developerKey(GLFW_KEY_J);
+                EXPECT_TRUE(editorVisible) << "press " << pressCount;
+                EXPECT_EQ(editor->statusLine(), std::string(level.file) + " " + file.why);
+                EXPECT_EQ(getSceneManager()->currentScene, before);
+                EXPECT_TRUE(players().empty());
+            }
+        }
+        writeContentFile(level.file, text);
     }
 }
 

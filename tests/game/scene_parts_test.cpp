@@ -1,7 +1,8 @@
-// Looking for a screen's part in a parsed scene file agrees with what the
-// loader makes of the file: each case is loaded into the store too, and the
-// part is held exactly when an entity made from it runs the script (active,
-// or persistent for the round's script; a spawner spawning players).
+// Looking for a screen's or a level's part in a parsed scene file agrees with
+// looking for it in the store the loader makes of the file: each case is
+// loaded into the store too, and the part is held exactly when an entity
+// made from it runs the script (active, or persistent for the round's
+// script), both looks telling the same.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -12,7 +13,6 @@
 #include "game/level_start.h"
 #include "game/named_entities.h"
 #include "game/scene_parts.h"
-#include "game/spawner_scripts.h"
 #include "game/test_world.h"
 #include "reflection/scene_loader.h"
 
@@ -21,24 +21,6 @@ namespace {
 const ScenePart kCredits{"CreditsScript"};
 const ScenePart kRound{"RoundManager", "persistent RoundManager", true};
 
-// How many entities of the store run the part's script as the part asks.
-int storeRunners(const ScenePart& part) {
-    int runners = 0;
-    for (unsigned id : ecs.getAllEntities()) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
-        ScriptableEntity* script = scripts ? scripts->getScript(part.script) : nullptr;
-        if (!info || !script) continue;
-        if (part.persistent ? info->tag != PERSISTONSCENECHANGE : !info->active) continue;
-        auto* spawner = dynamic_cast<SpawnerScript*>(script);
-        if (part.accepts && !(spawner && spawner->spawnPlayer)) continue;
-        ++runners;
-    }
-    return runners;
-}
-
-bool storeHolds(const ScenePart& part) { return storeRunners(part) > 0; }
-
 std::string info(const std::string& members) { return R"("Component: BaseInfo": {)" + members + "}"; }
 std::string scripts(const std::string& list) { return R"("Component: NativeScriptComponent": {"Scripts": )" + list + "}"; }
 std::string scene(const std::string& entity, const std::string& name = "E") {
@@ -46,10 +28,6 @@ std::string scene(const std::string& entity, const std::string& name = "E") {
 }
 const std::string kShown = info(R"("name": "E", "active": true)");
 const std::string kCreditsList = scripts(R"([{"CreditsScript": {}}])");
-std::string spawner(const std::string& values) {
-    return scene(kShown + ", " + scripts(R"([{"SpawnerScript": )" + values + "}]"));
-}
-
 struct Case {
     const char* name;
     const ScenePart& part;
@@ -57,7 +35,19 @@ struct Case {
     bool held;
 };
 
-class SceneParts : public TestWorld {};
+class SceneParts : public TestWorld {
+protected:
+    // The case's text parsed into `document`, and the store emptied and made
+    // of it by the loader, as a program of its own loads the file.
+    void load(const std::string& text) {
+        clearStore();
+        document.Parse(text.c_str());
+        ASSERT_FALSE(document.HasParseError()) << text;
+        addSceneEntities(document, "case.json");
+    }
+
+    rapidjson::Document document;
+};
 
 TEST_F(SceneParts, APartIsHeldExactlyWhenTheLoaderMakesAnEntityRunningIt) {
     const Case cases[] = {
@@ -93,23 +83,12 @@ TEST_F(SceneParts, APartIsHeldExactlyWhenTheLoaderMakesAnEntityRunningIt) {
         {"not persistent", kRound, scene(info(R"("tag": "UI")") + ", " + scripts(R"([{"RoundManager": {}}])")), false},
         {"kind not read", kRound, scene(info(R"("tag": "KEPT")") + ", " + scripts(R"([{"RoundManager": {}}])")),
          false},
-        {"player spawner", kLevelParts[0], spawner(R"({"spawnPlayer": true, "playerIndex": 2})"), true},
-        {"player spawner by 1", kLevelParts[0], spawner(R"({"spawnPlayer": 1})"), true},
-        {"crate spawner", kLevelParts[0], spawner(R"({"spawnPlayer": false})"), false},
-        {"spawn flag not read", kLevelParts[0], spawner(R"({"spawnPlayer": "true"})"), false},
-        {"spawner values no object", kLevelParts[0], spawner("true"), false},
-        {"player spawner off", kLevelParts[0],
-         scene(info(R"("active": false)") + ", " + scripts(R"([{"SpawnerScript": {"spawnPlayer": true}}])")), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearStore();
-        rapidjson::Document document;
-        document.Parse(c.text.c_str());
-        ASSERT_FALSE(document.HasParseError()) << c.text;
-        EXPECT_EQ(sceneHolds(document, c.part), c.held) << c.text;
-        addSceneEntities(document, "case.json");
-        EXPECT_EQ(storeHolds(c.part), c.held) << "the loader makes another thing of " << c.text;
+        ASSERT_NO_FATAL_FAILURE(load(c.text));
+        EXPECT_EQ(sceneRunners(document, c.part) > 0, c.held) << c.text;
+        EXPECT_EQ(storeRunners(c.part) > 0, c.held) << "the loader makes another thing of " << c.text;
     }
 }
 
@@ -144,14 +123,11 @@ TEST_F(SceneParts, AScreensScriptRunsOnExactlyOneEntity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearStore();
-        rapidjson::Document document;
-        document.Parse(c.text.c_str());
-        ASSERT_FALSE(document.HasParseError()) << c.text;
+        ASSERT_NO_FATAL_FAILURE(load(c.text));
         EXPECT_EQ(sceneRunners(document, c.part), c.runners) << c.text;
         EXPECT_EQ(sceneLacks(document, c.part), c.told) << c.text;
-        addSceneEntities(document, "case.json");
         EXPECT_EQ(storeRunners(c.part), c.runners) << "the loader makes another thing of " << c.text;
+        EXPECT_EQ(storeLacks(c.part), c.told) << "the store is told another thing of " << c.text;
     }
 }
 
@@ -202,18 +178,102 @@ TEST_F(SceneParts, ANamedEntityIsHeldExactlyWhenTheScriptsLookupFindsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearStore();
-        rapidjson::Document document;
-        document.Parse(c.text.c_str());
-        ASSERT_FALSE(document.HasParseError()) << c.text;
+        ASSERT_NO_FATAL_FAILURE(load(c.text));
         EXPECT_EQ(sceneLacks(document, part), c.told) << c.text;
-        addSceneEntities(document, "case.json");
         const std::vector<unsigned> found = findNamedEntities(outline);
-        const bool runs = storeHolds(part);
+        const bool runs = storeRunners(part) > 0;
         EXPECT_EQ(runs && found[0] != NO_ENTITY, c.told.empty()) << "the loader makes another thing of " << c.text;
         if (runs) {
             EXPECT_EQ(lackedEntities(outline, found), c.told);
         }
+        EXPECT_EQ(storeLacks(part), c.told) << "the store is told another thing of " << c.text;
+    }
+}
+
+// Of several entities bearing a row's name, those that serve it (active,
+// every component) are the candidates, and the last of them in store order
+// (the file's order) is found: a namesake that does not serve is passed
+// over wherever it stands.
+TEST_F(SceneParts, OfTheNamesakesThatServeARowTheLastIsFound) {
+    const NamedEntities outline = {{"Outline", {"Transform", "Texture"}}};
+    const std::string whole = info(R"("name": "Outline", "active": true)") +
+                              R"(, "Component: Transform": {}, "Component: Texture": {})";
+    const std::string bare = info(R"("name": "Outline", "active": true)") + R"(, "Component: Transform": {})";
+    const std::string off = info(R"("name": "Outline", "active": false)") +
+                            R"(, "Component: Transform": {}, "Component: Texture": {})";
+    const struct {
+        const char* name;
+        std::vector<std::string> namesakes;  // in file order
+        int found;                           // the index of the one found; -1 none
+    } cases[] = {
+        {"two that serve", {whole, whole}, 1},
+        {"three that serve", {whole, whole, whole}, 2},
+        {"one that serves, then one without its Texture", {whole, bare}, 0},
+        {"one without its Texture, then one that serves", {bare, whole}, 1},
+        {"one that serves, then one switched off", {whole, off}, 0},
+        {"two that serve around one switched off", {whole, off, whole}, 2},
+        {"none that serves", {bare, off}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& body : c.namesakes)
+            text += std::string(text.empty() ? "" : ", ") + "\"Outline\": {" + body + "}";
+        ASSERT_NO_FATAL_FAILURE(load("{" + text + "}"));
+        std::vector<unsigned> made;
+        for (unsigned id : ecs.getAllEntities())
+            if (ecs.GetComponent<BaseInfo>(id) && ecs.GetComponent<BaseInfo>(id)->name == "Outline") made.push_back(id);
+        ASSERT_EQ(made.size(), c.namesakes.size());
+        EXPECT_EQ(findNamedEntities(outline)[0], c.found < 0 ? NO_ENTITY : made[c.found]);
+    }
+}
+
+// A level's parts are told alike of its file and of the store the loader
+// makes of it: a player spawner for each slot, the game camera on one
+// entity.
+TEST_F(SceneParts, ALevelsPartsAreToldAlikeOfItsFileAndOfItsStore) {
+    auto spawner = [](int slot, const std::string& values, const std::string& active = "true") {
+        const std::string key = "S" + std::to_string(slot);
+        return "\"" + key + "\": {" + info(R"("name": ")" + key + R"(", "active": )" + active) + ", " +
+               scripts(R"([{"SpawnerScript": )" + values + "}]") + "}";
+    };
+    auto players = [&spawner](const std::string& flag, const std::string& active = "true") {
+        std::string text;
+        for (int slot = 0; slot < 4; ++slot)
+            text += spawner(slot, R"({"spawnPlayer": )" + flag + R"(, "playerIndex": )" + std::to_string(slot) + "}",
+                            active) + ", ";
+        return text;
+    };
+    auto camera = [](const std::string& key, const std::string& active = "true") {
+        return "\"" + key + "\": {" + info(R"("name": "Cam", "active": )" + active) + ", " +
+               scripts(R"([{"CameraController": {}}])") + "}";
+    };
+    const std::string served = players("true");
+    const struct {
+        const char* name;
+        std::string members;
+        std::string told;
+    } cases[] = {
+        {"as written", served + camera("Cam"), ""},
+        {"spawn flags by 1", players("1") + camera("Cam"), ""},
+        {"one slot alone", spawner(2, R"({"spawnPlayer": true, "playerIndex": 2})") + ", " + camera("Cam"),
+         "has no player spawner for players 1, 2 and 4"},
+        {"crate spawners", players("false") + camera("Cam"), "holds no player spawner"},
+        {"spawn flags not read", players(R"("true")") + camera("Cam"), "holds no player spawner"},
+        {"spawners switched off", players("true", "false") + camera("Cam"), "holds no player spawner"},
+        {"spawner values no object", spawner(0, "true") + ", " + camera("Cam"), "holds no player spawner"},
+        {"no camera", served + R"("Other": {)" + info(R"("name": "Other")") + "}", "holds no CameraController"},
+        {"camera switched off", served + camera("Cam", "false"), "holds no CameraController"},
+        {"camera doubled", served + camera("Cam") + ", " + camera("Cam"), "holds 2 CameraController"},
+        {"camera doubled under two keys", served + camera("Cam") + ", " + camera("Cam2"), "holds 2 CameraController"},
+        {"camera doubled, the double off", served + camera("Cam") + ", " + camera("Cam", "false"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "{" + c.members + "}";
+        ASSERT_NO_FATAL_FAILURE(load(text));
+        EXPECT_EQ(sceneLacks(document, kLevelParts), c.told) << text;
+        EXPECT_EQ(storeLacks(kLevelParts), c.told) << "the store is told another thing of " << text;
     }
 }
 

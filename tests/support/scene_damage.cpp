@@ -168,6 +168,15 @@ std::string damageEntity(const std::string& scene, const std::string& entity, En
     return written(document);
 }
 
+std::string withoutComponent(const std::string& scene, const std::string& entity, const std::string& type) {
+    rapidjson::Document document = parsed(scene);
+    const bool found = document.IsObject() && document.HasMember(entity.c_str()) && document[entity.c_str()].IsObject();
+    const std::string key = "Component: " + type;
+    const bool removed = found && document[entity.c_str()].EraseMember(key.c_str());
+    EXPECT_TRUE(removed) << "no " << type << " on " << entity;
+    return removed ? written(document) : scene;
+}
+
 std::string damageScene(const std::string& scene, const std::string& script, SceneDamage damage) {
     if (damage == SceneDamage::Emptied) return "{}";
     rapidjson::Document document;

@@ -42,6 +42,10 @@ int playerSpawnerSlot(const std::string& scene, const std::string& entity);
 // The scene file text with the entity `entity` damaged. A test fails when
 // the file has no such entity.
 std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage);
+// The scene file text with the component `type` (its registered name) taken
+// off the entity `entity`, as "Delete Component" on its header and a save
+// write it. A test fails when the entity has no such component.
+std::string withoutComponent(const std::string& scene, const std::string& entity, const std::string& type);
 // `name` as fingers slip: the first two neighbouring letters that differ,
 // from the second letter on, swapped ("Game" -> "Gmae").
 std::string slipped(std::string name);
