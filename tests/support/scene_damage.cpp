@@ -13,12 +13,6 @@ namespace support {
 
 namespace {
 
-// The name with two letters swapped, as fingers slip.
-std::string misspelt(std::string name) {
-    std::swap(name[3], name[4]);
-    return name;
-}
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -57,7 +51,7 @@ void damageEntity(rapidjson::Value& entity, rapidjson::Value& values, const std:
     if (damage != SceneDamage::Misspelt) return;
     for (auto& element : scriptsOf(entity)->GetArray())
         for (auto& member : element.GetObject())
-            if (script == member.name.GetString()) member.name.SetString(misspelt(script).c_str(), allocator);
+            if (script == member.name.GetString()) member.name.SetString(slipped(script).c_str(), allocator);
 }
 
 }  // namespace
