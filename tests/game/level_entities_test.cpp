@@ -57,12 +57,6 @@ std::string shardName(const testing::TestParamInfo<Shard>& info) {
     return file + "_" + damage + "_" + std::to_string(info.param.pads) + "Pads";
 }
 
-std::set<std::string> firstPlayers(int count) {
-    std::set<std::string> names;
-    for (int k = 1; k <= count; ++k) names.insert("Player" + std::to_string(k));
-    return names;
-}
-
 // How often a row may print one line: each round start tells its own few
 // lines, while a line told every frame comes hundreds of times in a row.
 constexpr int kToldAtMost = 10;
@@ -99,11 +93,6 @@ protected:
     const std::string& file() { return shipped.at(GetParam().level.file); }
     void writeLevel(const std::string& text) { writeContentFile(GetParam().level.file, text); }
 
-    std::set<std::string> playerNames() {
-        std::set<std::string> names;
-        for (unsigned id : players()) names.insert(ecs.GetComponent<BaseInfo>(id)->name);
-        return names;
-    }
     // The players of the match, each once.
     void expectTheMatchsPlayers(const char* when) {
         EXPECT_EQ(players().size(), size_t(GetParam().pads)) << when;

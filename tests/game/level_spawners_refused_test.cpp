@@ -110,18 +110,6 @@ std::string cutSpawners(const std::string& level, const SpawnerCut& cut) {
     return text.GetString();
 }
 
-std::set<std::string> namesOf(const std::vector<unsigned>& players) {
-    std::set<std::string> names;
-    for (unsigned id : players) names.insert(ecs.GetComponent<BaseInfo>(id)->name);
-    return names;
-}
-
-std::set<std::string> firstPlayers(int count) {
-    std::set<std::string> names;
-    for (int k = 1; k <= count; ++k) names.insert("Player" + std::to_string(k));
-    return names;
-}
-
 class LevelSpawnersRefused : public MatchWorld {
 protected:
     void SetUp() override {
@@ -160,7 +148,7 @@ TEST_F(LevelSpawnersRefused, ChosenFromTheLevelSelectItIsRefusedAndTheLevelSelec
         press(GLFW_KEY_SPACE);
         ASSERT_TRUE(reachScene("Game")) << level.file;
         runFrames(2, kMatchFrame);
-        EXPECT_EQ(namesOf(players()), firstPlayers(2)) << level.file;
+        EXPECT_EQ(playerNames(), firstPlayers(2)) << level.file;
     }
 }
 
@@ -196,12 +184,12 @@ TEST_F(LevelSpawnersRefused, AsShippedEveryPlayerOfTheMatchComes) {
             startMatch(level.key);
             runFrames(2, kMatchFrame);
             EXPECT_EQ(players().size(), (size_t)padCount);
-            EXPECT_EQ(namesOf(players()), firstPlayers(padCount));
+            EXPECT_EQ(playerNames(), firstPlayers(padCount));
             debugPress(GLFW_KEY_5);  // every player out: a tie, and the next round
             ASSERT_TRUE(runUntil([&] { return rounds() && rounds()->currentRound == 1; }, 3.0));
             runFrames(2, kMatchFrame);
             EXPECT_EQ(scene(), "Game");
-            EXPECT_EQ(namesOf(players()), firstPlayers(padCount)) << "the next round";
+            EXPECT_EQ(playerNames(), firstPlayers(padCount)) << "the next round";
         }
         for (int j = 0; j < padCount; ++j) {
             pads.pullOut(j);

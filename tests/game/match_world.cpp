@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ecs/base_info.h"
 #include "game/screen_notice.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
@@ -12,6 +13,12 @@
 
 const ShippedLevel kShippedLevels[3] = {
     {"ZeroHourTower.json", 0}, {"MistyMountains.json", GLFW_KEY_LEFT}, {"PinwheelPyramid.json", GLFW_KEY_RIGHT}};
+
+std::set<std::string> firstPlayers(int count) {
+    std::set<std::string> names;
+    for (int k = 1; k <= count; ++k) names.insert("Player" + std::to_string(k));
+    return names;
+}
 
 void FailuresToStderr::OnTestPartResult(const testing::TestPartResult& result) {
     if (result.failed())
@@ -69,6 +76,12 @@ void MatchWorld::reachLevelSelect() {
     press(GLFW_KEY_SPACE);
     ASSERT_TRUE(reachScene("LevelSelect")) << scene();
     runFrames(30, kMatchFrame);
+}
+
+std::set<std::string> MatchWorld::playerNames() {
+    std::set<std::string> names;
+    for (unsigned id : players()) names.insert(ecs.GetComponent<BaseInfo>(id)->name);
+    return names;
 }
 
 bool MatchWorld::fighting() { return scene() == "Game" && getWindow().fightStarted; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct ShippedLevel {
     int key;
 };
 extern const ShippedLevel kShippedLevels[3];
+
+// The names of the players of a match of `count`: "Player1" to "Player<count>".
+std::set<std::string> firstPlayers(int count);
 
 class FailuresToStderr : public testing::EmptyTestEventListener {
     void OnTestPartResult(const testing::TestPartResult& result) override;
@@ -61,6 +65,8 @@ protected:
     // Until the round is counted and the next one (or the end screen) is up.
     void waitForRoundEnd(int roundsBefore);
     std::vector<unsigned> players() { return ecs.GetEntitiesWith<PlayerController>(); }
+    // The players' names, each once.
+    std::set<std::string> playerNames();
 
     // The notice is up and drawn: a line of the picture, not of the world.
     void expectNotice(const std::string& text);
