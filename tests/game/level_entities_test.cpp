@@ -20,7 +20,6 @@
 #include <cfloat>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "input/player_slots.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
+#include "support/output_capture.h"
 #include "support/scene_damage.h"
 
 // A namespace of its own: the test programs are built in unity batches.
@@ -60,17 +60,6 @@ std::string shardName(const testing::TestParamInfo<Shard>& info) {
 // How often a row may print one line: each round start tells its own few
 // lines, while a line told every frame comes hundreds of times in a row.
 constexpr int kToldAtMost = 10;
-
-// The lines of `log` printed more than `times` times, with their counts.
-std::map<std::string, int> linesOver(const std::string& log, int times) {
-    std::map<std::string, int> count;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) ++count[line];
-    std::map<std::string, int> over;
-    for (const auto& [line, n] : count)
-        if (n > times) over[line] = n;
-    return over;
-}
 
 class LevelEntities : public MatchWorld, public testing::WithParamInterface<Shard> {
 protected:
@@ -184,7 +173,7 @@ protected:
         EXPECT_EQ(rounds()->leaderName, survivor) << "the last player standing did not win the round";
         runFrames(2, kMatchFrame);
         expectTheMatchsPlayers("in the next round");
-        EXPECT_EQ(linesOver(takeStdout(), kToldAtMost), (std::map<std::string, int>{})) << "told again and again";
+        EXPECT_EQ(support::linesOver(takeStdout(), kToldAtMost), (std::map<std::string, int>{})) << "told again and again";
         captureStdout();
     }
 

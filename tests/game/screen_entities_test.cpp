@@ -22,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +38,7 @@
 #include "game/screen_scripts.h"
 #include "game/script_lookup.h"
 #include "reflection/prefabs.h"
+#include "support/output_capture.h"
 #include "support/scene_damage.h"
 #include "support/test_files.h"
 
@@ -368,18 +368,6 @@ TEST_F(ScreenEntities, TheStartScreensAreRefusedAtStartUpOrServe) {
     }
 }
 
-// The number of times each line of `log` was printed, of those printed more
-// than once.
-std::map<std::string, int> repeatedLines(const std::string& log) {
-    std::map<std::string, int> count;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) ++count[line];
-    std::map<std::string, int> repeated;
-    for (const auto& [line, times] : count)
-        if (times > 1) repeated[line] = times;
-    return repeated;
-}
-
 // The screens whose scripts look entities up by name, Loaded in the editor
 // without one of the file's other entities and played as themselves: a
 // second of the screen says nothing twice, and Escape leads out.
@@ -403,7 +391,7 @@ TEST_F(ScreenEntities, AScreenLoadedInTheEditorWithoutAnEntityStillLeads) {
             debugPress(GLFW_KEY_J);
             ASSERT_FALSE(editorVisible);
             runFrames(60, kMatchFrame);
-            EXPECT_EQ(repeatedLines(takeStdout()), (std::map<std::string, int>{}));
+            EXPECT_EQ(support::linesOver(takeStdout(), 1), (std::map<std::string, int>{}));
             captureStdout();
             leave(leadsTo);
             repair(row);
