@@ -65,29 +65,18 @@ std::vector<SpawnerCut> allCuts() {
     return cuts;
 }
 
-// The slot of the entity's player spawner; -1 when it runs none.
-int playerSlotOf(const rapidjson::Value& entity) {
-    if (!entity.IsObject() || !entity.HasMember("Component: NativeScriptComponent")) return -1;
-    for (const rapidjson::Value& element : entity["Component: NativeScriptComponent"]["Scripts"].GetArray()) {
-        if (!element.HasMember("SpawnerScript")) continue;
-        const rapidjson::Value& spawner = element["SpawnerScript"];
-        return spawner["spawnPlayer"].GetBool() ? spawner["playerIndex"].GetInt() : -1;
-    }
-    return -1;
-}
-
 // The level text with the cut made, as a hand edit (or the editor) leaves it.
 std::string cutSpawners(const std::string& level, const SpawnerCut& cut) {
     rapidjson::Document document;
     document.Parse(level.c_str());
     EXPECT_TRUE(document.IsObject());
     std::multiset<int> slots;
-    for (const auto& member : document.GetObject()) slots.insert(playerSlotOf(member.value));
+    for (const auto& member : document.GetObject()) slots.insert(support::playerSpawnerSlot(member.value));
     EXPECT_EQ(slots.count(-1) + 4, slots.size());
     EXPECT_EQ(std::set<int>(slots.begin(), slots.end()), (std::set<int>{-1, 0, 1, 2, 3}))
         << "the shipped level has not one player spawner per slot";
     for (auto member = document.MemberBegin(); member != document.MemberEnd();) {
-        const int slot = playerSlotOf(member->value);
+        const int slot = support::playerSpawnerSlot(member->value);
         if (slot >= 0 && !cut.kept.count(slot)) {
             member = document.EraseMember(member);
             continue;
