@@ -23,10 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level_select_script.h"
 #include "game/match_world.h"
 #include "game/screen_notice.h"
-#include "game/script_lookup.h"
 #include "input/player_slots.h"
 #include "render/opengl_renderer.h"
 #include "render/texture_component.h"
@@ -124,7 +122,6 @@ protected:
         runFrames(30, kMatchFrame);
         if (GetParam().level.key != 0) press(GetParam().level.key);
     }
-    LevelSelectScript* levelSelect() { return firstScriptOf<LevelSelectScript>("LevelSelectScript"); }
 
     // Whether the notice tells of the file lacking what the row took: the
     // entity's slot for a player spawner, else the entity or a script it ran.
@@ -144,18 +141,7 @@ protected:
     void expectRefused(const std::string& entity) {
         const std::string why = shownNotice();
         EXPECT_TRUE(namesWhatWasTaken(why, entity)) << why;
-        expectNotice(why);
-        const std::string log = takeStdout();
-        captureStdout();
-        EXPECT_NE(log.find(why + "\n"), std::string::npos) << log;
-        EXPECT_EQ(log.find(why, log.find(why) + 1), std::string::npos) << "told more than once: " << log;
-        ASSERT_EQ(scene(), "LevelSelect");
-        EXPECT_TRUE(players().empty());
-        ASSERT_NE(levelSelect(), nullptr);
-        const int before = levelSelect()->selected;
-        press(GLFW_KEY_RIGHT);
-        EXPECT_NE(levelSelect()->selected, before) << "the level select does not answer";
-        press(GLFW_KEY_LEFT);
+        expectRefusedOnTheLevelSelect(why);
     }
 
     // Serving: "FIGHT!", the match's players, a round won by the last player

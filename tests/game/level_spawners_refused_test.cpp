@@ -2,9 +2,9 @@
 // to each proper subset of the four slots, or one slot's spawner doubled:
 // chosen from the level select with real keys, asked for as the next round,
 // and tried from the editor with Ctrl+Shift+J after a Load. Each is refused
-// with the slots named (1-4), the scene shown goes on (a round that has ended
-// gives the main menu, the editor stays with the reason on its status line)
-// and no player comes. So is a level Loaded without its game camera. The
+// with the slots named (1-4), the scene shown goes on (the level select
+// answers a key, a round that has ended gives the main menu, the editor stays
+// with the reason on its status line) and no player comes. So is a level Loaded without its game camera. The
 // levels as shipped bring in every player of a 2-, 3- and 4-pad match, round
 // after round.
 #include <GLFW/glfw3.h>
@@ -106,15 +106,6 @@ protected:
         shipped = useCopyOfShippedContent();
     }
 
-    // The notice says why the level was refused, and the log says it once.
-    void expectTold(const std::string& why) {
-        expectNotice(why);
-        const std::string log = takeStdout();
-        captureStdout();
-        EXPECT_NE(log.find(why + "\n"), std::string::npos) << log;
-        EXPECT_EQ(log.find(why, log.find(why) + 1), std::string::npos) << "told more than once";
-    }
-
     std::map<std::string, std::string> shipped;
 };
 
@@ -129,9 +120,7 @@ TEST_F(LevelSpawnersRefused, ChosenFromTheLevelSelectItIsRefusedAndTheLevelSelec
             captureStdout();
             press(GLFW_KEY_SPACE);
             runFrames(90, kMatchFrame);  // a fade out, the request refused, the fade back
-            expectTold(std::string(level.file) + " " + cut.told());
-            EXPECT_EQ(scene(), "LevelSelect");
-            EXPECT_TRUE(players().empty());
+            expectRefusedOnTheLevelSelect(std::string(level.file) + " " + cut.told());
         }
         writeContentFile(level.file, shipped.at(level.file));
         press(GLFW_KEY_SPACE);
@@ -154,7 +143,7 @@ TEST_F(LevelSpawnersRefused, AsTheNextRoundItIsRefusedAndTheMainMenuComes) {
             debugPress(GLFW_KEY_1);
             ASSERT_TRUE(reachScene("Menu", 3.0)) << scene();  // the player's fall, a second, the round's end
             runFrames(30, kMatchFrame);
-            expectTold(std::string(level.file) + " " + cut.told() + "; back to the main menu");
+            expectToldOnce(std::string(level.file) + " " + cut.told() + "; back to the main menu");
             EXPECT_TRUE(players().empty());
             writeContentFile(level.file, shipped.at(level.file));
         }

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "ecs/base_info.h"
+#include "game/level_select_script.h"
 #include "game/screen_notice.h"
+#include "game/script_lookup.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
@@ -99,4 +101,25 @@ void MatchWorld::expectNotice(const std::string& text) {
     int drawn = 0;
     for (const TextRequest& line : getRenderer().textQueue) drawn += line.text == text && !line.diagetic;
     EXPECT_EQ(drawn, 1) << "the notice is not drawn";
+}
+
+void MatchWorld::expectToldOnce(const std::string& why) {
+    expectNotice(why);
+    const std::string log = takeStdout();
+    captureStdout();
+    EXPECT_NE(log.find(why + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(why, log.find(why) + 1), std::string::npos) << "told more than once: " << log;
+}
+
+void MatchWorld::expectRefusedOnTheLevelSelect(const std::string& why) {
+    expectToldOnce(why);
+    ASSERT_EQ(scene(), "LevelSelect");
+    EXPECT_TRUE(players().empty());
+    const LevelSelectScript* select = firstScriptOf<LevelSelectScript>("LevelSelectScript");
+    ASSERT_NE(select, nullptr);
+    const int before = select->selected;
+    press(GLFW_KEY_RIGHT);
+    EXPECT_NE(select->selected, before) << "the level select does not answer";
+    press(GLFW_KEY_LEFT);
+    EXPECT_EQ(select->selected, before);
 }

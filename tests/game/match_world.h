@@ -70,6 +70,13 @@ protected:
 
     // The notice is up and drawn: a line of the picture, not of the world.
     void expectNotice(const std::string& text);
+    // The notice `why` is up and drawn, and the log since the capture began
+    // tells it in one line, once; the capture starts again.
+    void expectToldOnce(const std::string& why);
+    // A level refused from the level select: told as expectToldOnce tells
+    // it, no player came, and the level select, still shown, answers a key
+    // (its highlight moves and comes back).
+    void expectRefusedOnTheLevelSelect(const std::string& why);
 
 private:
     FailuresToStderr failures;
