@@ -2,10 +2,10 @@
 // to each proper subset of the four slots, or one slot's spawner doubled:
 // chosen from the level select with real keys, asked for as the next round,
 // and tried from the editor with Ctrl+Shift+J after a Load. Each is refused
-// with the slots named (1-4), the scene shown goes on (a round that has ended
-// gives the main menu, the editor stays with the reason on its status line)
-// and no player comes. So is a level Loaded without its game camera, or with
-// it on two entities. The
+// with the slots named (1-4), the scene shown goes on (the level select
+// answers a key, a round that has ended gives the main menu, the editor stays
+// with the reason on its status line) and no player comes. So is a level
+// Loaded without its game camera, or with it on two entities. The
 // levels as shipped bring in every player of a 2-, 3- and 4-pad match, round
 // after round.
 #include <GLFW/glfw3.h>
@@ -67,29 +67,18 @@ std::vector<SpawnerCut> allCuts() {
     return cuts;
 }
 
-// The slot of the entity's player spawner; -1 when it runs none.
-int playerSlotOf(const rapidjson::Value& entity) {
-    if (!entity.IsObject() || !entity.HasMember("Component: NativeScriptComponent")) return -1;
-    for (const rapidjson::Value& element : entity["Component: NativeScriptComponent"]["Scripts"].GetArray()) {
-        if (!element.HasMember("SpawnerScript")) continue;
-        const rapidjson::Value& spawner = element["SpawnerScript"];
-        return spawner["spawnPlayer"].GetBool() ? spawner["playerIndex"].GetInt() : -1;
-    }
-    return -1;
-}
-
 // The level text with the cut made, as a hand edit (or the editor) leaves it.
 std::string cutSpawners(const std::string& level, const SpawnerCut& cut) {
     rapidjson::Document document;
     document.Parse(level.c_str());
     EXPECT_TRUE(document.IsObject());
     std::multiset<int> slots;
-    for (const auto& member : document.GetObject()) slots.insert(playerSlotOf(member.value));
+    for (const auto& member : document.GetObject()) slots.insert(support::playerSpawnerSlot(member.value));
     EXPECT_EQ(slots.count(-1) + 4, slots.size());
     EXPECT_EQ(std::set<int>(slots.begin(), slots.end()), (std::set<int>{-1, 0, 1, 2, 3}))
         << "the shipped level has not one player spawner per slot";
     for (auto member = document.MemberBegin(); member != document.MemberEnd();) {
-        const int slot = playerSlotOf(member->value);
+        const int slot = support::playerSpawnerSlot(member->value);
         if (slot >= 0 && !cut.kept.count(slot)) {
             member = document.EraseMember(member);
             continue;
@@ -112,32 +101,11 @@ std::string cutSpawners(const std::string& level, const SpawnerCut& cut) {
     return text.GetString();
 }
 
-std::set<std::string> namesOf(const std::vector<unsigned>& players) {
-    std::set<std::string> names;
-    for (unsigned id : players) names.insert(ecs.GetComponent<BaseInfo>(id)->name);
-    return names;
-}
-
-std::set<std::string> firstPlayers(int count) {
-    std::set<std::string> names;
-    for (int k = 1; k <= count; ++k) names.insert("Player" + std::to_string(k));
-    return names;
-}
-
 class LevelSpawnersRefused : public MatchWorld {
 protected:
     void SetUp() override {
         MatchWorld::SetUp();
         shipped = useCopyOfShippedContent();
-    }
-
-    // The notice says why the level was refused, and the log says it once.
-    void expectTold(const std::string& why) {
-        expectNotice(why);
-        const std::string log = takeStdout();
-        captureStdout();
-        EXPECT_NE(log.find(why + "\n"), std::string::npos) << log;
-        EXPECT_EQ(log.find(why, log.find(why) + 1), std::string::npos) << "told more than once";
     }
 
     std::map<std::string, std::string> shipped;
@@ -154,15 +122,13 @@ TEST_F(LevelSpawnersRefused, ChosenFromTheLevelSelectItIsRefusedAndTheLevelSelec
             captureStdout();
             press(GLFW_KEY_SPACE);
             runFrames(90, kMatchFrame);  // a fade out, the request refused, the fade back
-            expectTold(std::string(level.file) + " " + cut.told());
-            EXPECT_EQ(scene(), "LevelSelect");
-            EXPECT_TRUE(players().empty());
+            expectRefusedOnTheLevelSelect(std::string(level.file) + " " + cut.told());
         }
         writeContentFile(level.file, shipped.at(level.file));
         press(GLFW_KEY_SPACE);
         ASSERT_TRUE(reachScene("Game")) << level.file;
         runFrames(2, kMatchFrame);
-        EXPECT_EQ(namesOf(players()), firstPlayers(2)) << level.file;
+        EXPECT_EQ(playerNames(), firstPlayers(2)) << level.file;
     }
 }
 
@@ -179,7 +145,7 @@ TEST_F(LevelSpawnersRefused, AsTheNextRoundItIsRefusedAndTheMainMenuComes) {
             debugPress(GLFW_KEY_1);
             ASSERT_TRUE(reachScene("Menu", 3.0)) << scene();  // the player's fall, a second, the round's end
             runFrames(30, kMatchFrame);
-            expectTold(std::string(level.file) + " " + cut.told() + "; back to the main menu");
+            expectToldOnce(std::string(level.file) + " " + cut.told() + "; back to the main menu");
             EXPECT_TRUE(players().empty());
             writeContentFile(level.file, shipped.at(level.file));
         }
@@ -198,12 +164,12 @@ TEST_F(LevelSpawnersRefused, AsShippedEveryPlayerOfTheMatchComes) {
             startMatch(level.key);
             runFrames(2, kMatchFrame);
             EXPECT_EQ(players().size(), (size_t)padCount);
-            EXPECT_EQ(namesOf(players()), firstPlayers(padCount));
+            EXPECT_EQ(playerNames(), firstPlayers(padCount));
             debugPress(GLFW_KEY_5);  // every player out: a tie, and the next round
             ASSERT_TRUE(runUntil([&] { return rounds() && rounds()->currentRound == 1; }, 3.0));
             runFrames(2, kMatchFrame);
             EXPECT_EQ(scene(), "Game");
-            EXPECT_EQ(namesOf(players()), firstPlayers(padCount)) << "the next round";
+            EXPECT_EQ(playerNames(), firstPlayers(padCount)) << "the next round";
         }
         for (int j = 0; j < padCount; ++j) {
             pads.pullOut(j);

@@ -5,13 +5,22 @@
 
 #include <cstdio>
 
+#include "ecs/base_info.h"
+#include "game/level_select_script.h"
 #include "game/screen_notice.h"
+#include "game/script_lookup.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
 
 const ShippedLevel kShippedLevels[3] = {
     {"ZeroHourTower.json", 0}, {"MistyMountains.json", GLFW_KEY_LEFT}, {"PinwheelPyramid.json", GLFW_KEY_RIGHT}};
+
+std::set<std::string> firstPlayers(int count) {
+    std::set<std::string> names;
+    for (int k = 1; k <= count; ++k) names.insert("Player" + std::to_string(k));
+    return names;
+}
 
 void FailuresToStderr::OnTestPartResult(const testing::TestPartResult& result) {
     if (result.failed())
@@ -71,6 +80,12 @@ void MatchWorld::reachLevelSelect() {
     runFrames(30, kMatchFrame);
 }
 
+std::set<std::string> MatchWorld::playerNames() {
+    std::set<std::string> names;
+    for (unsigned id : players()) names.insert(ecs.GetComponent<BaseInfo>(id)->name);
+    return names;
+}
+
 bool MatchWorld::fighting() { return scene() == "Game" && getWindow().fightStarted; }
 
 void MatchWorld::waitForRoundEnd(int roundsBefore) {
@@ -86,4 +101,25 @@ void MatchWorld::expectNotice(const std::string& text) {
     int drawn = 0;
     for (const TextRequest& line : getRenderer().textQueue) drawn += line.text == text && !line.diagetic;
     EXPECT_EQ(drawn, 1) << "the notice is not drawn";
+}
+
+void MatchWorld::expectToldOnce(const std::string& why) {
+    expectNotice(why);
+    const std::string log = takeStdout();
+    captureStdout();
+    EXPECT_NE(log.find(why + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(why, log.find(why) + 1), std::string::npos) << "told more than once: " << log;
+}
+
+void MatchWorld::expectRefusedOnTheLevelSelect(const std::string& why) {
+    expectToldOnce(why);
+    ASSERT_EQ(scene(), "LevelSelect");
+    EXPECT_TRUE(players().empty());
+    const LevelSelectScript* select = firstScriptOf<LevelSelectScript>("LevelSelectScript");
+    ASSERT_NE(select, nullptr);
+    const int before = select->selected;
+    press(GLFW_KEY_RIGHT);
+    EXPECT_NE(select->selected, before) << "the level select does not answer";
+    press(GLFW_KEY_LEFT);
+    EXPECT_EQ(select->selected, before);
 }

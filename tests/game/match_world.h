@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct ShippedLevel {
     int key;
 };
 extern const ShippedLevel kShippedLevels[3];
+
+// The names of the players of a match of `count`: "Player1" to "Player<count>".
+std::set<std::string> firstPlayers(int count);
 
 class FailuresToStderr : public testing::EmptyTestEventListener {
     void OnTestPartResult(const testing::TestPartResult& result) override;
@@ -61,9 +65,18 @@ protected:
     // Until the round is counted and the next one (or the end screen) is up.
     void waitForRoundEnd(int roundsBefore);
     std::vector<unsigned> players() { return ecs.GetEntitiesWith<PlayerController>(); }
+    // The players' names, each once.
+    std::set<std::string> playerNames();
 
     // The notice is up and drawn: a line of the picture, not of the world.
     void expectNotice(const std::string& text);
+    // The notice `why` is up and drawn, and the log since the capture began
+    // tells it in one line, once; the capture starts again.
+    void expectToldOnce(const std::string& why);
+    // A level refused from the level select: told as expectToldOnce tells
+    // it, no player came, and the level select, still shown, answers a key
+    // (its highlight moves and comes back).
+    void expectRefusedOnTheLevelSelect(const std::string& why);
 
 private:
     FailuresToStderr failures;

@@ -30,7 +30,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +50,7 @@
 #include "game/script_lookup.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
+#include "support/output_capture.h"
 #include "support/scene_damage.h"
 #include "support/test_files.h"
 
@@ -542,18 +542,6 @@ TEST_P(ScreenEntities, TheFileAndItsStoreTellEveryRowAlike) {
     }
 }
 
-// The number of times each line of `log` was printed, of those printed more
-// than once.
-std::map<std::string, int> repeatedLines(const std::string& log) {
-    std::map<std::string, int> count;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) ++count[line];
-    std::map<std::string, int> repeated;
-    for (const auto& [line, times] : count)
-        if (times > 1) repeated[line] = times;
-    return repeated;
-}
-
 // A screen's file Loaded in the editor, Ctrl+Shift+J: where the switch would
 // refuse the file, the editor stays at every press, the reason on its status
 // line and the screen not started. Any other plays as itself (of the
@@ -594,7 +582,7 @@ TEST_P(ScreenEntities, AScreenLoadedInTheEditorIsKeptWithTheReasonOrLeadsOut) {
             debugPress(GLFW_KEY_J);
             ASSERT_FALSE(editorVisible) << editor->statusLine();
             runFrames(60, kMatchFrame);
-            EXPECT_EQ(repeatedLines(takeStdout()), (std::map<std::string, int>{}));
+            EXPECT_EQ(support::linesOver(takeStdout(), 1), (std::map<std::string, int>{}));
             captureStdout();
             leave(wayOut.at(row.file));
         }

@@ -32,4 +32,14 @@ std::string StdoutCapture::take() {
     return testing::internal::GetCapturedStdout();
 }
 
+std::map<std::string, int> linesOver(const std::string& log, int times) {
+    std::map<std::string, int> count;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) ++count[line];
+    std::map<std::string, int> over;
+    for (const auto& [line, n] : count)
+        if (n > times) over[line] = n;
+    return over;
+}
+
 }  // namespace support

@@ -2,9 +2,10 @@
 // std::cout for the length of a scope; `StdoutCapture` takes everything the
 // process writes to its standard output file (printf and std::cout alike)
 // from start() to take(), and stops (dropping the text) if it ends while still
-// capturing.
+// capturing. linesOver counts the lines of a captured log.
 #pragma once
 
+#include <map>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -39,5 +40,8 @@ public:
 private:
     bool capturing = false;
 };
+
+// The lines of `log` printed more than `times` times, with their counts.
+std::map<std::string, int> linesOver(const std::string& log, int times);
 
 }  // namespace support

@@ -13,33 +13,31 @@ namespace support {
 
 namespace {
 
-// The name with two letters swapped, as fingers slip.
-std::string misspelt(std::string name) {
-    std::swap(name[3], name[4]);
-    return name;
-}
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The entity's component of that type, null when it has none.
-rapidjson::Value* componentOf(rapidjson::Value& entity, const char* type) {
+// The entity's component of that type, null when it has none. `Value` is
+// rapidjson::Value, const or not: the pointers below keep its constness.
+template <class Value>
+Value* componentOf(Value& entity, const char* type) {
     for (auto& member : entity.GetObject())
         if (endsWith(member.name.GetString(), type) && member.value.IsObject()) return &member.value;
     return nullptr;
 }
 
 // The entity's script list, null when it has none.
-rapidjson::Value* scriptsOf(rapidjson::Value& entity) {
-    rapidjson::Value* component = componentOf(entity, "NativeScriptComponent");
+template <class Value>
+Value* scriptsOf(Value& entity) {
+    Value* component = componentOf(entity, "NativeScriptComponent");
     if (!component || !component->HasMember("Scripts") || !(*component)["Scripts"].IsArray()) return nullptr;
     return &(*component)["Scripts"];
 }
 
 // The values of the script on the entity, null when it does not run it.
-rapidjson::Value* scriptOn(rapidjson::Value& entity, const std::string& script) {
-    rapidjson::Value* scripts = scriptsOf(entity);
+template <class Value>
+Value* scriptOn(Value& entity, const std::string& script) {
+    Value* scripts = scriptsOf(entity);
     if (!scripts) return nullptr;
     for (auto& element : scripts->GetArray()) {
         auto found = element.FindMember(script.c_str());
@@ -57,7 +55,7 @@ void damageEntity(rapidjson::Value& entity, rapidjson::Value& values, const std:
     if (damage != SceneDamage::Misspelt) return;
     for (auto& element : scriptsOf(entity)->GetArray())
         for (auto& member : element.GetObject())
-            if (script == member.name.GetString()) member.name.SetString(misspelt(script).c_str(), allocator);
+            if (script == member.name.GetString()) member.name.SetString(slipped(script).c_str(), allocator);
 }
 
 }  // namespace
@@ -133,10 +131,14 @@ std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::st
 }
 
 int playerSpawnerSlot(const std::string& scene, const std::string& entity) {
-    rapidjson::Document document = parsed(scene);
-    if (!document.IsObject() || !document.HasMember(entity.c_str()) || !document[entity.c_str()].IsObject())
-        return -1;
-    const rapidjson::Value* values = scriptOn(document[entity.c_str()], "SpawnerScript");
+    const rapidjson::Document document = parsed(scene);
+    if (!document.IsObject() || !document.HasMember(entity.c_str())) return -1;
+    return playerSpawnerSlot(document[entity.c_str()]);
+}
+
+int playerSpawnerSlot(const rapidjson::Value& entity) {
+    if (!entity.IsObject()) return -1;
+    const rapidjson::Value* values = scriptOn(entity, "SpawnerScript");
     if (!values || !values->IsObject()) return -1;
     const auto spawns = values->FindMember("spawnPlayer");
     const auto slot = values->FindMember("playerIndex");

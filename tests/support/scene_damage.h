@@ -4,6 +4,8 @@
 // (not persistent) one, or every spawner made one that spawns no player.
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +41,8 @@ std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::st
 // The player slot of the entity `entity` of `scene` when it runs a SpawnerScript
 // that spawns players (its playerIndex); -1 otherwise.
 int playerSpawnerSlot(const std::string& scene, const std::string& entity);
+// The same of an entity member's value of a parsed scene file.
+int playerSpawnerSlot(const rapidjson::Value& entity);
 // The scene file text with the entity `entity` damaged. A test fails when
 // the file has no such entity.
 std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage);
