@@ -21,7 +21,7 @@ tools/install-deps.sh fuzz
 BUILD="$PWD/build/fuzz"
 JOBS="${FUZZ_JOBS:-$(nproc)}"
 TARGETS=(scene_file prefab_file texture_batch sound_batch particle_batch asset_batch tile_map options_file image sound
-  editor_font text_font)
+  editor_font text_font scene_check)
 if [ $# -gt 0 ]; then TARGETS=("$@"); fi
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_FUZZ=ON \
@@ -59,6 +59,7 @@ seeds_of() {
   if [ -d "tools/fuzz/corpus/$1" ]; then echo "$PWD/tools/fuzz/corpus/$1"; fi
   case "$1" in
     editor_font | text_font) echo "$PWD/bin/content/fonts" ;;
+    scene_check) echo "$PWD/bin/content" ;;
   esac
 }
 

@@ -172,6 +172,13 @@ const std::vector<ScenePart>& screenPartsOf(const std::string& file) {
     return kNoParts;
 }
 
+std::vector<std::string> screenFiles() {
+    std::vector<std::string> files;
+    for (const SceneFile& entry : kSceneFiles) files.push_back(entry.file);
+    files.push_back(kPauseFile);
+    return files;
+}
+
 bool SceneManager::dispatch(const std::string& requested) {
     const bool fromPause = currentScene == "Pause";
     if (requested == "Game") {

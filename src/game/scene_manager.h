@@ -176,6 +176,9 @@ std::string sceneOfFile(const std::string& file);
 // must hold: the script that runs the screen (the start scene's also the
 // round's); nothing for any other file.
 const std::vector<ScenePart>& screenPartsOf(const std::string& file);
+// The file of every screen screenPartsOf names parts for, in the decision
+// table's order, the pause menu's last.
+std::vector<std::string> screenFiles();
 
 // getSceneManager() is declared with the rest of the game folder's state.
 

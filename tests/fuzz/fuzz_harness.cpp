@@ -24,7 +24,10 @@
 #include "app/init_ecs.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
+#include "game/level_start.h"
 #include "game/register_scripts.h"
+#include "game/scene_manager.h"
+#include "game/scene_parts.h"
 #include "platform/content_path.h"
 #include "platform/sound_decoder.h"
 #include "reflection/prefabs.h"
@@ -154,6 +157,35 @@ void sceneFile(const uint8_t* data, size_t size) {
         resetEcsState();
     }
     if (saved[2] != saved[1]) fail("a saved scene does not read back to the same text");
+}
+
+// Scene file looked into as a switch looks before it loads it, then loaded
+// as the switch loads it: for the parts of every screen and of a level, what
+// the file is told to lack must be what the store the loader made of it
+// lacks. Otherwise a switch could take a file whose screen its script then
+// finds wanting, or refuse one that would serve, and the editor's
+// Ctrl+Shift+J, which asks the store, would tell another thing than the
+// switch.
+void sceneCheck(const uint8_t* data, size_t size) {
+    InWorkspace here;
+    prepareStore();
+    const std::string path = contentPath("fuzz_check.json");
+    writeBytes(path, data, size);
+    rapidjson::Document document;
+    if (readSceneFile(path, document)) return;
+    std::vector<const std::vector<ScenePart>*> checked = {&kLevelParts};
+    for (const std::string& file : screenFiles()) checked.push_back(&screenPartsOf(file));
+    std::vector<std::string> told;
+    for (const std::vector<ScenePart>* parts : checked) told.push_back(sceneLacks(document, *parts));
+    addSceneEntities(document, path);
+    for (size_t k = 0; k < checked.size(); ++k) {
+        const std::string stored = storeLacks(*checked[k]);
+        if (stored == told[k]) continue;
+        std::fprintf(stderr, "the file %s, the store %s\n", told[k].empty() ? "serves" : told[k].c_str(),
+                     stored.empty() ? "serves" : stored.c_str());
+        fail("the look into a scene file and the look into its store disagree");
+    }
+    resetEcsState();
 }
 
 // Prefab file: loaded, each template (up to four) saved in merge mode, looked
@@ -376,6 +408,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"tile_map", tileMap},           {"options_file", optionsFile},     {"image", image},
         {"sound", sound},                {"editor_font", editorFont, contentPath("fonts")},
         {"text_font", textFont, contentPath("fonts")},
+        {"scene_check", sceneCheck, kContentFolder},
     };
     return targets;
 }
