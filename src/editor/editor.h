@@ -105,7 +105,8 @@ public:
     void drawEntitiesPanel();
     // Appends the entity (or its whole group) to the prefab file as it
     // stands, spawned or not; an existing name asks first, and "OK" puts the
-    // new definition in the old one's place.
+    // new definition in the old one's place. A name holding "PREFAB" is
+    // refused before any question (prefabNameRefusal), on the status line.
     void saveAsPrefab(int entity);
     void drawFileMenu();
     // Load: the scene file `name` of the content folder replaces the scene,
