@@ -229,11 +229,22 @@ std::string renderEntities(int entity, const SaveOptions& options, size_t& count
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string nonFiniteProblem(const std::string& path) {
+// The number met that JSON cannot carry, said after "Not saved: <path>: ".
+std::string nonFiniteReason() {
     std::ostringstream message;
-    message << "Not saved: " << path << ": entity \"" << trail.badEntity << "\" field \"" << trail.badField
-            << "\" holds " << trail.badValue << ", a number the file cannot hold";
+    message << "entity \"" << trail.badEntity << "\" field \"" << trail.badField << "\" holds " << trail.badValue
+            << ", a number the file cannot hold";
     return message.str();
+}
+
+// Renders the selected entities; the number JSON cannot carry, when one was
+// met, is left in `why` (else "").
+std::string renderChecked(int entity, const SaveOptions& options, size_t& count, std::string& why) {
+    trail = FieldTrail();
+    const std::string text = renderEntities(entity, options, count);
+    why = trail.badField.empty() ? "" : nonFiniteReason();
+    trail = FieldTrail();
+    return text;
 }
 
 // Prints a refusal on standard error and makes it the outcome.
@@ -277,11 +288,9 @@ std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
 }
 
 std::string renderedSave(int entity, const SaveOptions& options) {
-    trail = FieldTrail();
     size_t count = 0;
-    const std::string text = renderEntities(entity, options, count);
-    trail = FieldTrail();
-    return text;
+    std::string ignored;
+    return renderChecked(entity, options, count, ignored);
 }
 
 bool isAtomicType(const rttr::property& property) {
@@ -370,25 +379,41 @@ std::string persistentNamesake(const SaveOptions& options) {
     }
     return "";
 }
+
+// Why the whole scene is not written for such a namesake, or "".
+std::string namesakeReason(const SaveOptions& options) {
+    const std::string namesake = persistentNamesake(options);
+    if (namesake.empty()) return "";
+    return "entity \"" + namesake + "\" has the name of a persistent entity, so Load would not make it; rename it";
+}
+
 }  // namespace
 
-SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
-    if (entity == -1 && !options.merge) {
-        const std::string namesake = persistentNamesake(options);
-        if (!namesake.empty())
-            return refusedSave("Not saved: " + path + ": entity \"" + namesake +
-                               "\" has the name of a persistent entity, so Load would not make it; rename it");
+std::vector<unsigned> templateNamed(const SaveOptions& options) {
+    std::vector<unsigned> named;
+    for (unsigned id : selectEntities(-1, options)) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && info->tag != PERSISTONSCENECHANGE && isPrefabName(info->name)) named.push_back(id);
     }
-    trail = FieldTrail();
+    return named;
+}
+
+std::string sceneSaveRefusal(const SaveOptions& options) {
+    std::string why = namesakeReason(options);
     size_t count = 0;
-    const std::string text = renderEntities(entity, options, count);
-    if (!trail.badField.empty()) {
-        // JSON has no form for it: written as null it would read back as
-        // something else, so the old file is kept instead.
-        const std::string problem = nonFiniteProblem(path);
-        trail = FieldTrail();
-        return refusedSave(problem);
-    }
+    if (why.empty()) renderChecked(-1, options, count, why);
+    return why;
+}
+
+SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
+    const std::string namesake = entity == -1 && !options.merge ? namesakeReason(options) : "";
+    if (!namesake.empty()) return refusedSave("Not saved: " + path + ": " + namesake);
+    size_t count = 0;
+    std::string nonFinite;
+    const std::string text = renderChecked(entity, options, count, nonFinite);
+    // JSON has no form for such a number: written as null it would read back
+    // as something else, so the old file is kept instead.
+    if (!nonFinite.empty()) return refusedSave("Not saved: " + path + ": " + nonFinite);
     if (options.merge && count == 0)
         return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 
