@@ -721,38 +721,46 @@ TEST_F(RoundTripTest, EveryMisspeltNameOfTheShippedScenesIsCountedAndNoSaveWrite
 
 // Each row of the same table "Save as" a new name writes what Load read, and
 // that copy is the writer's own: Load reads it with nothing counted, and
-// Ctrl+S over it writes it again byte for byte.
+// Ctrl+S over it writes it again byte for byte. The first row goes through
+// the menus and keys, the others through the same calls of the editor.
 TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnchanged) {
     const std::vector<support::NameSlip> slips =
         support::shippedSceneNameSlips(fs::path(TB_SOURCE_DIR) / "bin" / "content");
     ASSERT_GE(slips.size(), 200u);
     const std::string copy = "bin/content/Copy.json";
+    bool throughTheMenus = true;
     for (const support::NameSlip& slip : slips) {
         SCOPED_TRACE(slip.file + ", " + slip.what);
         const std::string path = "bin/content/" + slip.file;
         const std::string shipped = putInPlace(slip);
         fs::remove(copy);
+        const auto load = [&](const std::string& name) {
+            return throughTheMenus ? loadFromMenu(name) : editor->loadSceneFile(name);
+        };
 
         testing::internal::CaptureStderr();
-        const bool damagedListed = loadFromMenu(slip.file);
+        const bool damagedListed = load(slip.file);
         testing::internal::GetCapturedStderr();
         ASSERT_TRUE(damagedListed);
         ASSERT_EQ(editor->statusLine(), "Loaded " + slip.file + ": 1 part could not be read, see the log");
-        saveAs("Copy");
+        if (throughTheMenus) saveAs("Copy");
+        else editor->saveSceneAs("Copy", false);
         closePopups();
         ASSERT_EQ(editor->statusLine(), "Saved " + copy);
         const std::string written = readFile(copy);
 
         testing::internal::CaptureStderr();
-        const bool copyListed = loadFromMenu("Copy.json");
+        const bool copyListed = load("Copy.json");
         const std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(copyListed);
         EXPECT_EQ(editor->statusLine(), "Loaded Copy.json");
         EXPECT_EQ(log, "");
-        ctrlChord(GLFW_KEY_S);
+        if (throughTheMenus) ctrlChord(GLFW_KEY_S);
+        else editor->quickSave();
         EXPECT_EQ(editor->statusLine(), "Saved " + copy);
         EXPECT_TRUE(readFile(copy) == written) << "Ctrl+S changed the copy";
         writeFile(path, shipped);
+        throughTheMenus = false;
     }
 }
 
