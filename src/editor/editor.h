@@ -23,6 +23,7 @@
 
 class Engine;
 class OpenGLRenderer;
+struct SceneRefusal;
 struct GLFWwindow;
 
 class Editor : public EditorRecord {
@@ -208,12 +209,12 @@ private:
     // a scene the game runs would replace it.
     std::string fileRefusal(const std::string& path) const;
     // Why no file keeps the store's scene as a whole-scene save writes it,
-    // said after "Not saved: <path>: ", or "": an entity it would write but
-    // for a name holding "PREFAB" (it would be lost; not what Load made of a
-    // member so named, which it counted as not read), one named like a
-    // persistent entity (Load would not make it), a number a file cannot
-    // hold.
-    std::string storeRefusal(bool includeSpawned) const;
+    // and what lifts it (none when a file keeps it): an entity it would
+    // write but for a name holding "PREFAB" (it would be lost; not what Load
+    // made of a member so named, which it counted as not read), one named
+    // like a persistent entity (Load would not make it), a number a file
+    // cannot hold.
+    SceneRefusal storeRefusal(bool includeSpawned) const;
     // Every scene save: refused (printed on standard error) or written, after
     // the scripts' save pass when asked; the status line tells the outcome.
     bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
@@ -223,8 +224,9 @@ private:
     // What keeps the store's edits, as the warning says it: "Ctrl+S keeps
     // them", "\"Save Everything\" keeps them" when some are to spawned
     // entities (Ctrl+S leaves those out), "\"Save as\" a new name keeps
-    // them" when only the scene's file is refused, "no save keeps them (<why>)"
-    // while the store holds what no file keeps (storeRefusal), and "" in a
+    // them" when only the scene's file is refused, "no save keeps them until
+    // <what lifts it>" while the store holds what no file keeps (storeRefusal:
+    // "until entity \"Floor\" is renamed"), and "" in a
     // started match, which no save writes. Each save named is one
     // saveRefusal takes.
     std::string howToKeepEdits(bool spawnedEdited) const;

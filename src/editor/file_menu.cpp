@@ -142,8 +142,8 @@ void Editor::tellRefusal(const std::string& why) {
 std::string Editor::saveRefusal(const std::string& path, bool includeSpawned) const {
     const std::string overFile = fileRefusal(path);
     if (!overFile.empty()) return overFile;
-    const std::string store = storeRefusal(includeSpawned);
-    return store.empty() ? "" : "Not saved: " + path + ": " + store;
+    const SceneRefusal store = storeRefusal(includeSpawned);
+    return store.refused() ? "Not saved: " + path + ": " + store.why : "";
 }
 
 std::string Editor::fileRefusal(const std::string& path) const {
@@ -160,14 +160,14 @@ std::string Editor::fileRefusal(const std::string& path) const {
     return "";
 }
 
-std::string Editor::storeRefusal(bool includeSpawned) const {
+SceneRefusal Editor::storeRefusal(bool includeSpawned) const {
     SaveOptions options;
     options.includeSpawned = includeSpawned;
     const std::string named = templateNamedSceneEntity(options, unreadTemplateNames);
-    if (!named.empty())
-        return "entity \"" + named + "\" has \"PREFAB\" in its name, which marks a prefab template, so the file " +
-               "would lose it; rename it";
-    return sceneSaveRefusal(options);
+    if (named.empty()) return sceneSaveRefusal(options);
+    return {"entity \"" + named + "\" has \"PREFAB\" in its name, which marks a prefab template, so the file would " +
+                "lose it; rename it",
+            "entity \"" + named + "\" is renamed"};
 }
 
 std::string Editor::runningScene() const {

@@ -52,8 +52,8 @@ std::string Editor::howToKeepEdits(bool spawnedEdited) const {
     // What no file keeps refuses every save until it is mended; otherwise
     // only the scene's file is refused (Load could not read it whole, it
     // holds a persistent entity), and a new name is written.
-    const std::string store = storeRefusal(spawnedEdited);
-    return store.empty() ? "\"Save as\" a new name keeps them" : "no save keeps them (" + store + ")";
+    const SceneRefusal store = storeRefusal(spawnedEdited);
+    return store.refused() ? "no save keeps them until " + store.until : "\"Save as\" a new name keeps them";
 }
 
 bool Editor::readyToHide() {

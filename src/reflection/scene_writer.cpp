@@ -229,20 +229,20 @@ std::string renderEntities(int entity, const SaveOptions& options, size_t& count
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-// The number met that JSON cannot carry, said after "Not saved: <path>: ".
-std::string nonFiniteReason() {
-    std::ostringstream message;
-    message << "entity \"" << trail.badEntity << "\" field \"" << trail.badField << "\" holds " << trail.badValue
-            << ", a number the file cannot hold";
-    return message.str();
+// The number met that JSON cannot carry.
+SceneRefusal nonFiniteRefusal() {
+    std::ostringstream why;
+    why << "entity \"" << trail.badEntity << "\" field \"" << trail.badField << "\" holds " << trail.badValue
+        << ", a number the file cannot hold";
+    return {why.str(), "field \"" + trail.badField + "\" of entity \"" + trail.badEntity + "\" holds a finite number"};
 }
 
 // Renders the selected entities; the number JSON cannot carry, when one was
-// met, is left in `why` (else "").
-std::string renderChecked(int entity, const SaveOptions& options, size_t& count, std::string& why) {
+// met, is left in `refusal` (else none).
+std::string renderChecked(int entity, const SaveOptions& options, size_t& count, SceneRefusal& refusal) {
     trail = FieldTrail();
     const std::string text = renderEntities(entity, options, count);
-    why = trail.badField.empty() ? "" : nonFiniteReason();
+    refusal = trail.badField.empty() ? SceneRefusal() : nonFiniteRefusal();
     trail = FieldTrail();
     return text;
 }
@@ -289,7 +289,7 @@ std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
 
 std::string renderedSave(int entity, const SaveOptions& options) {
     size_t count = 0;
-    std::string ignored;
+    SceneRefusal ignored;
     return renderChecked(entity, options, count, ignored);
 }
 
@@ -380,11 +380,12 @@ std::string persistentNamesake(const SaveOptions& options) {
     return "";
 }
 
-// Why the whole scene is not written for such a namesake, or "".
-std::string namesakeReason(const SaveOptions& options) {
+// Why the whole scene is not written for such a namesake (none when there is none).
+SceneRefusal namesakeRefusal(const SaveOptions& options) {
     const std::string namesake = persistentNamesake(options);
-    if (namesake.empty()) return "";
-    return "entity \"" + namesake + "\" has the name of a persistent entity, so Load would not make it; rename it";
+    if (namesake.empty()) return {};
+    return {"entity \"" + namesake + "\" has the name of a persistent entity, so Load would not make it; rename it",
+            "entity \"" + namesake + "\" is renamed"};
 }
 
 }  // namespace
@@ -398,22 +399,22 @@ std::vector<unsigned> templateNamed(const SaveOptions& options) {
     return named;
 }
 
-std::string sceneSaveRefusal(const SaveOptions& options) {
-    std::string why = namesakeReason(options);
+SceneRefusal sceneSaveRefusal(const SaveOptions& options) {
+    SceneRefusal refusal = namesakeRefusal(options);
     size_t count = 0;
-    if (why.empty()) renderChecked(-1, options, count, why);
-    return why;
+    if (!refusal.refused()) renderChecked(-1, options, count, refusal);
+    return refusal;
 }
 
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
-    const std::string namesake = entity == -1 && !options.merge ? namesakeReason(options) : "";
-    if (!namesake.empty()) return refusedSave("Not saved: " + path + ": " + namesake);
+    const SceneRefusal namesake = entity == -1 && !options.merge ? namesakeRefusal(options) : SceneRefusal();
+    if (namesake.refused()) return refusedSave("Not saved: " + path + ": " + namesake.why);
     size_t count = 0;
-    std::string nonFinite;
+    SceneRefusal nonFinite;
     const std::string text = renderChecked(entity, options, count, nonFinite);
     // JSON has no form for such a number: written as null it would read back
     // as something else, so the old file is kept instead.
-    if (!nonFinite.empty()) return refusedSave("Not saved: " + path + ": " + nonFinite);
+    if (nonFinite.refused()) return refusedSave("Not saved: " + path + ": " + nonFinite.why);
     if (options.merge && count == 0)
         return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 

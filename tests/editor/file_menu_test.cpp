@@ -884,7 +884,7 @@ TEST_F(RoundTripTest, TheWarningAfterEachKindOfRefusalNamesNoSaveThatIsThenRefus
         ecs.GetComponent<BaseInfo>(crate)->spawned = true;
         return crate;
     };
-    const std::string noSave = "no save keeps them (";
+    const std::string noSave = "no save keeps them until ";
     const std::string saveAs = "\"Save as\" a new name keeps them";
     const struct {
         const char* kind;
@@ -897,23 +897,21 @@ TEST_F(RoundTripTest, TheWarningAfterEachKindOfRefusalNamesNoSaveThatIsThenRefus
         {"none (a spawned crate turned)", "ZeroHourTower.json",
          [&] { ecs.GetComponent<Transform>(spawnedCrate())->rotation = 1.0f; }, "\"Save Everything\" keeps them"},
         {"a persistent entity's name", "ZeroHourTower.json", [&] { rename("WallWest", "RoundManager"); },
-         noSave + "entity \"RoundManager\" has the name of a persistent entity, so Load would not make it; rename it)"},
+         noSave + "entity \"RoundManager\" is renamed"},
         {"a template's name", "ZeroHourTower.json", [&] { rename("Floor", "FloorPREFAB"); },
-         noSave + "entity \"FloorPREFAB\" has \"PREFAB\" in its name, which marks a prefab template, so the file "
-                  "would lose it; rename it)"},
+         noSave + "entity \"FloorPREFAB\" is renamed"},
         {"a number no file holds", "ZeroHourTower.json",
          [&] { ecs.GetComponent<Transform>(entity("Floor"))->size.x = std::numeric_limits<float>::infinity(); },
-         noSave + "entity \"Floor\" field \"Transform.size.x\" holds inf, a number the file cannot hold)"},
+         noSave + "field \"Transform.size.x\" of entity \"Floor\" holds a finite number"},
         {"a spawned crate's number", "ZeroHourTower.json",
          [&] { ecs.GetComponent<Transform>(spawnedCrate())->rotation = std::numeric_limits<float>::quiet_NaN(); },
-         noSave + "entity \"Box\" field \"Transform.rotation\" holds nan, a number the file cannot hold)"},
+         noSave + "field \"Transform.rotation\" of entity \"Box\" holds a finite number"},
         {"parts Load could not read", "Unread.json",
          [&] { ecs.GetComponent<Transform>(entity("Sky"))->rotation = 1.0f; }, saveAs},
         {"a file holding a persistent entity", "SplashScreen.json",
          [&] { ecs.GetComponent<Transform>(entity("Splash"))->rotation = 1.0f; }, saveAs},
         {"parts Load could not read and a template's name", "Unread.json", [&] { rename("Sky", "PREFABSky"); },
-         noSave + "entity \"PREFABSky\" has \"PREFAB\" in its name, which marks a prefab template, so the file "
-                  "would lose it; rename it)"},
+         noSave + "entity \"PREFABSky\" is renamed"},
         {"a started match", "ZeroHourTower.json", [&] { ecs.cloneEntity(editor->findPrefab("Player1")); }, ""},
     };
     std::map<std::string, std::string> shipped;

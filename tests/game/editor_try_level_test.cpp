@@ -745,8 +745,8 @@ TEST_F(TryLevelTest, TheWarningOffersWhatKeepsTheEditsAndWithoutOneOnePressHides
 // Names typed in "Properties" that no file keeps, a persistent entity's and
 // a template's: Ctrl+S refuses each, naming the entity, and leaves the
 // level's file; Ctrl+Shift+J keeps the editor and says that no save keeps
-// the edits and why (it named Ctrl+S, which was refused again); the next
-// press plays the level without them.
+// the edits until the entity is renamed (it named Ctrl+S, which was refused
+// again); the next press plays the level without them.
 TEST_F(TryLevelTest, ANameNoFileKeepsIsRefusedAndTheWarningNamesNoSave) {
     const std::string path = std::string("bin/content/") + kTriedLevel;
     const std::string shipped = support::readFile(path);
@@ -756,22 +756,21 @@ TEST_F(TryLevelTest, ANameNoFileKeepsIsRefusedAndTheWarningNamesNoSave) {
         const char* name;
         std::string why;
     } renames[] = {
-        {"WallWest", "RoundManager",
-         "entity \"RoundManager\" has the name of a persistent entity, so Load would not make it; rename it"},
+        {"WallWest", "RoundManager", "has the name of a persistent entity, so Load would not make it; rename it"},
         {"Floor", "FloorPREFAB",
-         "entity \"FloorPREFAB\" has \"PREFAB\" in its name, which marks a prefab template, so the file would lose "
-         "it; rename it"},
+         "has \"PREFAB\" in its name, which marks a prefab template, so the file would lose it; rename it"},
     };
     for (const auto& rename : renames) {
         SCOPED_TRACE(rename.name);
         ASSERT_NO_FATAL_FAILURE(renameTo(rename.entity, rename.name));
         ctrlS();
-        EXPECT_EQ(editor->statusLine(), "Not saved: " + path + ": " + rename.why);
+        const std::string entity = std::string("entity \"") + rename.name + "\"";
+        EXPECT_EQ(editor->statusLine(), "Not saved: " + path + ": " + entity + " " + rename.why);
         EXPECT_TRUE(support::readFile(path) == shipped) << "Ctrl+S wrote over the level";
         tryIt();
         EXPECT_TRUE(editorVisible);
-        EXPECT_EQ(editor->statusLine(), std::string("Unsaved edits to ") + kTriedLevel + ": no save keeps them (" +
-                                            rename.why + "), Ctrl+Shift+J again plays without them");
+        EXPECT_EQ(editor->statusLine(), std::string("Unsaved edits to ") + kTriedLevel + ": no save keeps them until " +
+                                            entity + " is renamed, Ctrl+Shift+J again plays without them");
         if (&rename == &renames[1]) break;
         gui.moveMouse(kIdleMouse);
         gui.ctrlChord(GLFW_KEY_Z);
