@@ -145,8 +145,9 @@ public:
     // at every press, the status line naming the file and what it lacks. While the
     // store holds a scene as Load put it, with edits no save has written
     // (unsaved_edits.h) and no warning given for them as they stand: false,
-    // the status line naming the file and the save that keeps them, so the
-    // editor stays; the next press then hides. Otherwise true: a scene the
+    // the status line naming the file and the save that keeps them, or what
+    // must change before any save does (howToKeepEdits), so the editor
+    // stays; the next press then hides. Otherwise true: a scene the
     // game runs, or a store no save would write (players in it), hides at
     // once, since hiding costs nothing a save could still keep.
     bool readyToHide();
