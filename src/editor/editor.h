@@ -23,6 +23,7 @@
 
 class Engine;
 class OpenGLRenderer;
+struct SceneRefusal;
 struct GLFWwindow;
 
 class Editor : public EditorRecord {
@@ -74,11 +75,26 @@ public:
     // without asking; a refusal or failure is printed on standard error and
     // shown in the status line.
     void quickSave();
-    // Why the scene may not be written over `path` ("" when it may): the
-    // scene was loaded from that file without parts it could not read, the
-    // file holds a persistent entity, the store holds a started match, or the
-    // store holds a scene the game started and `path` exists.
-    std::string saveRefusal(const std::string& path) const;
+    // Why the scene's save over `path` (with the spawned entities when
+    // `includeSpawned`, as "Save Everything") is refused, "" when it is
+    // written: the scene was loaded from that file without parts it could
+    // not read, the file holds a persistent entity, the store holds a
+    // started match, the store holds a scene the game started and `path`
+    // exists, or the store holds what the file cannot keep (storeRefusal).
+    // Every scene save and the warning before a hide ask it.
+    std::string saveRefusal(const std::string& path, bool includeSpawned = false) const;
+    // File > "Save", or "Save Everything" with `includeSpawned`: the
+    // scripts' save pass, then the scene over its file; false when refused
+    // or not written. The popup's line and the status line say which.
+    bool saveScene(bool includeSpawned);
+    // What File > "Save as" did with a typed name.
+    enum class SaveAs { Written, NotWritten, Exists };
+    // "Save as" `name` (as typed, without ".json"): a refused name, an
+    // existence check the file system cannot answer and a refused or failed
+    // save write nothing and are told on the status line; a file of that
+    // name is written over only with `overwrite` (Exists, nothing written,
+    // otherwise). The copy written becomes the scene's file.
+    SaveAs saveSceneAs(const std::string& name, bool overwrite);
     // The store holds a started level: players spawned, or the level start
     // ran since the scene was loaded.
     bool matchStarted() const;
@@ -105,7 +121,8 @@ public:
     void drawEntitiesPanel();
     // Appends the entity (or its whole group) to the prefab file as it
     // stands, spawned or not; an existing name asks first, and "OK" puts the
-    // new definition in the old one's place.
+    // new definition in the old one's place. A name holding "PREFAB" is
+    // refused before any question (prefabNameRefusal), on the status line.
     void saveAsPrefab(int entity);
     void drawFileMenu();
     // Load: the scene file `name` of the content folder replaces the scene,
@@ -130,8 +147,9 @@ public:
     // the file and what it lacks. While the
     // store holds a scene as Load put it, with edits no save has written
     // (unsaved_edits.h) and no warning given for them as they stand: false,
-    // the status line naming the file and the save that keeps them, so the
-    // editor stays; the next press then hides. Otherwise true: a scene the
+    // the status line naming the file and the save that keeps them, or what
+    // must change before any save does (howToKeepEdits), so the editor
+    // stays; the next press then hides. Otherwise true: a scene the
     // game runs, or a store no save would write (players in it), hides at
     // once, since hiding costs nothing a save could still keep.
     bool readyToHide();
@@ -189,16 +207,31 @@ private:
     void drawEntityButtons();
     void drawPrefabOverwriteModal();
     bool saveSceneTo(const std::string& path, bool includeSpawned);
+    // The refusals of saveRefusal that depend on the file: Load read it
+    // without some parts, it holds a persistent entity, the match started,
+    // a scene the game runs would replace it.
+    std::string fileRefusal(const std::string& path) const;
+    // Why no file keeps the store's scene as a whole-scene save writes it,
+    // and what lifts it (none when a file keeps it): an entity it would
+    // write but for a name holding "PREFAB" (it would be lost; not what Load
+    // made of a member so named, which it counted as not read), one named
+    // like a persistent entity (Load would not make it), a number a file
+    // cannot hold.
+    SceneRefusal storeRefusal(bool includeSpawned) const;
     // Every scene save: refused (printed on standard error) or written, after
     // the scripts' save pass when asked; the status line tells the outcome.
     bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
     void setStatus(const std::string& message) { statusMessage = message; }
     // A save refused: printed on standard error and shown in the status line.
     void tellRefusal(const std::string& why);
-    // The save that would keep the store's edits: "Ctrl+S", "\"Save
-    // Everything\"" when some are to spawned entities (Ctrl+S leaves those
-    // out), "\"Save as\" a new name" when the scene's file is refused, ""
-    // when every save is.
+    // What keeps the store's edits, as the warning says it: "Ctrl+S keeps
+    // them", "\"Save Everything\" keeps them" when some are to spawned
+    // entities (Ctrl+S leaves those out), "\"Save as\" a new name keeps
+    // them" when only the scene's file is refused, "no save keeps them until
+    // <what lifts it>" while the store holds what no file keeps (storeRefusal:
+    // "until entity \"Floor\" is renamed"), and "" in a
+    // started match, which no save writes. Each save named is one
+    // saveRefusal takes.
     std::string howToKeepEdits(bool spawnedEdited) const;
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.
@@ -233,6 +266,9 @@ private:
     int pendingPrefabEntity = -1;         // "Save as Prefab" waiting for "OK"
     std::string sceneToStart;             // a file loaded by Load, started once the game runs
     bool sceneAsAuthored = false;         // the store holds a file as Load put it
+    // What the last Load made of members whose BaseInfo name marks a
+    // template: parts it counted as not read, which saves leave out.
+    std::vector<unsigned> unreadTemplateNames;
     UnsavedEdits unsavedEdits;            // what the last Load or save left in the store
     Vector2D lastPickAt{0.0f, 0.0f};      // where the last pick click was
     bool picked = false;                  // a pick click happened

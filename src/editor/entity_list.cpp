@@ -144,6 +144,12 @@ void Editor::drawEntityButtons() {
 void Editor::saveAsPrefab(int entity) {
     if (entity == -1) return;
     if (!ecs.GetComponent<BaseInfo>((unsigned)entity)) return;
+    // Refused before any question: "OK" would only be refused after it.
+    const std::string refusal = prefabNameRefusal((unsigned)entity);
+    if (!refusal.empty()) {
+        tellRefusal(refusal);
+        return;
+    }
     if (prefabExistsFor((unsigned)entity)) {
         // Nothing is written before the designer chose to overwrite: without
         // the question one slip of the mouse replaced a prefab that every

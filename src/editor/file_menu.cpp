@@ -4,9 +4,10 @@
 // folder in place of the current one.
 //
 // Names typed for "Save as" become paths, so only a plain file name is taken:
-// no folder separators, no "..", no control characters, not the prefab
-// file's name, and none longer than the file system takes. No file system
-// call here throws: what the system refuses is told like any refusal.
+// not spaces alone, no folder separators, no "..", no control characters,
+// not the prefab file's name, and none longer than the file system takes. No
+// file system call here throws: what the system refuses is told like any
+// refusal.
 //
 // No save overwrites a file holding a persistent entity, which the writer
 // would drop, nor the file whose load put the scene in the store with parts
@@ -15,8 +16,12 @@
 // start removed spawners and spawned players); and no save writes a scene the
 // game has started (run-time sizes, texts, selections) over an existing file:
 // only a store that holds a file as Load put it, or that the editor built
-// alone, is saved over one. Each popup and the status line show the outcome
-// of the last save; a refusal is printed on standard error too.
+// alone, is saved over one. No save writes a file short of an entity the
+// scene has: one named like a prefab template (the writer leaves it out) or
+// like a persistent entity (Load would not make it) refuses every save. One
+// function, saveRefusal, answers for every save and for the warning before a
+// hide. Each popup and the status line show the outcome of the last save; a
+// refusal is printed on standard error too.
 //
 // The Load list opens below the menu bar however many files the folder holds,
 // no higher than the room there and scrolling past it. A folder that cannot
@@ -79,6 +84,21 @@ bool sameFile(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, error) && !error;
 }
 
+bool holds(const std::vector<unsigned>& ids, unsigned id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The first entity a whole-scene save would write but for its name, which
+// holds "PREFAB" like a prefab template's, and which is neither a template
+// the prefab file made nor one of `unread` (what Load made of a member so
+// named, a part it counted as not read): the file would lose it. "" when
+// there is none.
+std::string templateNamedSceneEntity(const SaveOptions& options, const std::vector<unsigned>& unread) {
+    for (unsigned id : templateNamed(options))
+        if (!holds(ecs.prefabEntities, id) && !holds(unread, id)) return ecs.GetComponent<BaseInfo>(id)->name;
+    return "";
+}
+
 // The height a menu of the main menu bar may take and still open below it:
 // from the bar's bottom (the clip rectangle the bar draws in, which the GUI
 // keeps a menu clear of) to the display's bottom less its safe-area margin.
@@ -99,7 +119,7 @@ bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
 }
 
 bool Editor::writeScene(const std::string& path, bool includeSpawned, bool savePass) {
-    const std::string refusal = saveRefusal(path);
+    const std::string refusal = saveRefusal(path, includeSpawned);
     if (!refusal.empty()) {
         tellRefusal(refusal);
         return false;
@@ -119,7 +139,14 @@ void Editor::tellRefusal(const std::string& why) {
     setStatus(why);
 }
 
-std::string Editor::saveRefusal(const std::string& path) const {
+std::string Editor::saveRefusal(const std::string& path, bool includeSpawned) const {
+    const std::string overFile = fileRefusal(path);
+    if (!overFile.empty()) return overFile;
+    const SceneRefusal store = storeRefusal(includeSpawned);
+    return store.refused() ? "Not saved: " + path + ": " + store.why : "";
+}
+
+std::string Editor::fileRefusal(const std::string& path) const {
     if (unreadParts.count > 0 && sameFile(path, unreadParts.file)) return unreadRefusal(path, unreadParts.count);
     if (sceneFileHoldsPersistentEntity(path)) return persistentRefusal(path);
     if (matchStarted())
@@ -131,6 +158,16 @@ std::string Editor::saveRefusal(const std::string& path) const {
         return "Not saved over " + path + ": \"" + running +
                "\" is running. To edit it, Load it from the \"Load\" menu.";
     return "";
+}
+
+SceneRefusal Editor::storeRefusal(bool includeSpawned) const {
+    SaveOptions options;
+    options.includeSpawned = includeSpawned;
+    const std::string named = templateNamedSceneEntity(options, unreadTemplateNames);
+    if (named.empty()) return sceneSaveRefusal(options);
+    return {"entity \"" + named + "\" has \"PREFAB\" in its name, which marks a prefab template, so the file would " +
+                "lose it; rename it",
+            "entity \"" + named + "\" is renamed"};
 }
 
 std::string Editor::runningScene() const {
@@ -191,40 +228,48 @@ void Editor::drawSaveButton(const char* label, const char* popup, bool includeSp
     ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "%s", sceneFile.c_str());
     ImGui::SameLine();
     ImGui::Text(". Confirm?");
-    if (ImGui::Button("Overwrite")) saveSceneTo(contentPath(sceneFile), includeSpawned);
+    if (ImGui::Button("Overwrite")) saveScene(includeSpawned);
     if (!fileMenuMessage.empty()) ImGui::TextWrapped("%s", fileMenuMessage.c_str());
     ImGui::EndPopup();
 }
 
+bool Editor::saveScene(bool includeSpawned) { return saveSceneTo(contentPath(sceneFile), includeSpawned); }
+
 void Editor::drawSaveAsPopup() {
     ImGui::InputText("New File Name", &saveAsFileName);
     if (saveAsPendingOverwrite != saveAsFileName) saveAsPendingOverwrite.clear();
-    const std::string path = contentPath(saveAsFileName + ".json");
-    if (ImGui::Button("Save")) {
-        // The name is checked before it becomes a path the file system is asked about.
-        std::string refusal = sceneNameRefusal(saveAsFileName);
-        std::error_code error;
-        const bool exists = refusal.empty() && std::filesystem::exists(path, error);
-        if (error) refusal = "Could not write " + path + ": " + error.message();
-        if (!refusal.empty()) {
-            tellRefusal(refusal);
-            fileMenuMessage = refusal;
-        } else if (exists) {
-            saveAsPendingOverwrite = saveAsFileName;
-            fileMenuMessage = path + " exists.";
-        } else if (saveSceneTo(path, false)) {
-            // The copy becomes the scene's file: otherwise the next Ctrl+S wrote the copy's edits over the original.
-            sceneFile = saveAsFileName + ".json";
-        }
-    }
+    if (ImGui::Button("Save") && saveSceneAs(saveAsFileName, false) == SaveAs::Exists)
+        saveAsPendingOverwrite = saveAsFileName;
     if (!saveAsPendingOverwrite.empty()) {
         ImGui::SameLine();
         if (ImGui::Button("Overwrite")) {
-            if (saveSceneTo(path, false)) sceneFile = saveAsFileName + ".json";
+            saveSceneAs(saveAsFileName, true);
             saveAsPendingOverwrite.clear();
         }
     }
     if (!fileMenuMessage.empty()) ImGui::TextWrapped("%s", fileMenuMessage.c_str());
+}
+
+Editor::SaveAs Editor::saveSceneAs(const std::string& name, bool overwrite) {
+    // The name is checked before it becomes a path the file system is asked about.
+    std::string refusal = sceneNameRefusal(name);
+    const std::string path = contentPath(name + ".json");
+    std::error_code error;
+    const bool exists = refusal.empty() && !overwrite && std::filesystem::exists(path, error);
+    if (error) refusal = "Could not write " + path + ": " + error.message();
+    if (!refusal.empty()) {
+        tellRefusal(refusal);
+        fileMenuMessage = refusal;
+        return SaveAs::NotWritten;
+    }
+    if (exists) {
+        fileMenuMessage = path + " exists.";
+        return SaveAs::Exists;
+    }
+    if (!saveSceneTo(path, false)) return SaveAs::NotWritten;
+    // The copy becomes the scene's file: otherwise the next Ctrl+S wrote the copy's edits over the original.
+    sceneFile = name + ".json";
+    return SaveAs::Written;
 }
 
 bool Editor::loadSceneFile(const std::string& name) {
@@ -243,6 +288,10 @@ bool Editor::loadSceneFile(const std::string& name) {
     selectedEntity = -1;
     const std::string prefabsKept = reloadPrefabs();
     const ReadSkips skipped = addSceneEntities(document, scenePath(name));
+    // Counted as not read, they are left out like every unread part.
+    SaveOptions everything;
+    everything.includeSpawned = true;
+    unreadTemplateNames = templateNamed(everything);
     sceneFile = name;
     unreadParts = UnreadParts{scenePath(name), skipped.count()};
     // The game stands still while the editor is shown, so the store keeps

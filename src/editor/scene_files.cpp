@@ -38,7 +38,8 @@ std::vector<std::string> listSceneFiles(const std::string& folder, std::string* 
 }
 
 std::string sceneNameRefusal(const std::string& name) {
-    if (name.empty()) return "Type a file name.";
+    // Spaces alone name a file no list shows apart from none.
+    if (name.find_first_not_of(' ') == std::string::npos) return "Type a file name.";
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return "A file name holds no '/' or '\\'.";
     if (name.find("..") != std::string::npos) return "A file name holds no \"..\".";

@@ -13,7 +13,7 @@
 std::vector<std::string> listSceneFiles(const std::string& folder, std::string* problem = nullptr);
 
 // Why a typed scene name is refused ("" when it is accepted): it must be a
-// plain, non-empty file name without '/', '\', "..", control characters, not
+// plain file name of more than spaces, without '/', '\', "..", control characters, not
 // the prefab file's name, and short enough, with ".json", for the content
 // folder's file system (counted in bytes: a letter beyond ASCII takes two to
 // four).

@@ -46,10 +46,14 @@ UnsavedEdits::Kind UnsavedEdits::unwarned() const {
 void UnsavedEdits::markWarned() { warned = storeText(Part::Whole); }
 
 std::string Editor::howToKeepEdits(bool spawnedEdited) const {
-    if (saveRefusal(contentPath(sceneFile)).empty()) return spawnedEdited ? "\"Save Everything\"" : "Ctrl+S";
-    // A file Load could not read whole, or one holding a persistent entity,
-    // is not saved over; a new name is, unless the store holds players.
-    return matchStarted() ? "" : "\"Save as\" a new name";
+    if (saveRefusal(contentPath(sceneFile), spawnedEdited).empty())
+        return std::string(spawnedEdited ? "\"Save Everything\"" : "Ctrl+S") + " keeps them";
+    if (matchStarted()) return "";
+    // What no file keeps refuses every save until it is mended; otherwise
+    // only the scene's file is refused (Load could not read it whole, it
+    // holds a persistent entity), and a new name is written.
+    const SceneRefusal store = storeRefusal(spawnedEdited);
+    return store.refused() ? "no save keeps them until " + store.until : "\"Save as\" a new name keeps them";
 }
 
 bool Editor::readyToHide() {
@@ -67,8 +71,7 @@ bool Editor::readyToHide() {
         edits == UnsavedEdits::Kind::None ? "" : howToKeepEdits(edits == UnsavedEdits::Kind::Spawned);
     if (!keep.empty()) {
         unsavedEdits.markWarned();
-        setStatus(std::string(kUnsavedEdits) + sceneFile + ": " + keep +
-                  " keeps them, Ctrl+Shift+J again plays without them");
+        setStatus(std::string(kUnsavedEdits) + sceneFile + ": " + keep + ", Ctrl+Shift+J again plays without them");
         return false;
     }
     // Once the game runs the scene no save keeps the edits the warning

@@ -147,8 +147,24 @@ bool prefabExistsFor(unsigned entity) {
     return false;
 }
 
+std::string prefabNameRefusal(unsigned entity) {
+    for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
+        const std::string& name = ecs.GetComponent<BaseInfo>(id)->name;
+        if (isPrefabName(name))
+            return "Not saved: " + kPrefabFile + ": entity \"" + name + "\" has \"PREFAB\" in its name, so every " +
+                   "copy of the prefab would keep it and be a template too; rename it";
+    }
+    return "";
+}
+
 SaveOutcome savePrefab(unsigned entity, bool replace) {
     assert(ecs.GetComponent<BaseInfo>(entity) && "savePrefab needs an entity with a BaseInfo");
+    SaveOutcome refused;
+    refused.problem = prefabNameRefusal(entity);
+    if (!refused.written()) {
+        std::cerr << refused.problem << std::endl;
+        return refused;
+    }
     return saveEntitiesTo(kPrefabFile, static_cast<int>(entity), prefabSaveOptions(replace));
 }
 

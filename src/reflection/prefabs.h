@@ -40,14 +40,20 @@ bool prefabExists(const std::string& name);
 // The prefab file holds a member named like one of the entities savePrefab of
 // `entity` writes (the entity, or each member of its group).
 bool prefabExistsFor(unsigned entity);
+// Why savePrefab of `entity` is refused for a name, or "": an entity it
+// would write has "PREFAB" in its name, which a copy keeps wherever it stands
+// (the loader appends "PREFAB", a copy loses only the last six letters), so
+// every copy would be a template: never listed, never saved with a scene.
+std::string prefabNameRefusal(unsigned entity);
 // Writes the entity (its group) into the prefab file as it stands, spawned or
 // not; the written copy is never marked spawned. With `replace`, each new
 // member takes the place of the first file member of its own name not taken
 // by an earlier one, in the same write, so the file holds the old
 // definitions until it holds the new ones (a player saved over its name
 // replaces the player and its fist); members left without a namesake, and
-// all of them without `replace`, are appended. A failure (see saveEntitiesTo)
-// leaves the file as it was and says why. Precondition: the entity has a
+// all of them without `replace`, are appended. A name refused
+// (prefabNameRefusal) or a failure (see saveEntitiesTo) leaves the file as it
+// was and says why, on standard error too. Precondition: the entity has a
 // BaseInfo.
 SaveOutcome savePrefab(unsigned entity, bool replace);
 // Removes the first member named like the entity's BaseInfo name from the

@@ -229,11 +229,22 @@ std::string renderEntities(int entity, const SaveOptions& options, size_t& count
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string nonFiniteProblem(const std::string& path) {
-    std::ostringstream message;
-    message << "Not saved: " << path << ": entity \"" << trail.badEntity << "\" field \"" << trail.badField
-            << "\" holds " << trail.badValue << ", a number the file cannot hold";
-    return message.str();
+// The number met that JSON cannot carry.
+SceneRefusal nonFiniteRefusal() {
+    std::ostringstream why;
+    why << "entity \"" << trail.badEntity << "\" field \"" << trail.badField << "\" holds " << trail.badValue
+        << ", a number the file cannot hold";
+    return {why.str(), "field \"" + trail.badField + "\" of entity \"" + trail.badEntity + "\" holds a finite number"};
+}
+
+// Renders the selected entities; the number JSON cannot carry, when one was
+// met, is left in `refusal` (else none).
+std::string renderChecked(int entity, const SaveOptions& options, size_t& count, SceneRefusal& refusal) {
+    trail = FieldTrail();
+    const std::string text = renderEntities(entity, options, count);
+    refusal = trail.badField.empty() ? SceneRefusal() : nonFiniteRefusal();
+    trail = FieldTrail();
+    return text;
 }
 
 // Prints a refusal on standard error and makes it the outcome.
@@ -277,11 +288,9 @@ std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
 }
 
 std::string renderedSave(int entity, const SaveOptions& options) {
-    trail = FieldTrail();
     size_t count = 0;
-    const std::string text = renderEntities(entity, options, count);
-    trail = FieldTrail();
-    return text;
+    SceneRefusal ignored;
+    return renderChecked(entity, options, count, ignored);
 }
 
 bool isAtomicType(const rttr::property& property) {
@@ -370,25 +379,42 @@ std::string persistentNamesake(const SaveOptions& options) {
     }
     return "";
 }
+
+// Why the whole scene is not written for such a namesake (none when there is none).
+SceneRefusal namesakeRefusal(const SaveOptions& options) {
+    const std::string namesake = persistentNamesake(options);
+    if (namesake.empty()) return {};
+    return {"entity \"" + namesake + "\" has the name of a persistent entity, so Load would not make it; rename it",
+            "entity \"" + namesake + "\" is renamed"};
+}
+
 }  // namespace
 
-SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
-    if (entity == -1 && !options.merge) {
-        const std::string namesake = persistentNamesake(options);
-        if (!namesake.empty())
-            return refusedSave("Not saved: " + path + ": entity \"" + namesake +
-                               "\" has the name of a persistent entity, so Load would not make it; rename it");
+std::vector<unsigned> templateNamed(const SaveOptions& options) {
+    std::vector<unsigned> named;
+    for (unsigned id : selectEntities(-1, options)) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && info->tag != PERSISTONSCENECHANGE && isPrefabName(info->name)) named.push_back(id);
     }
-    trail = FieldTrail();
+    return named;
+}
+
+SceneRefusal sceneSaveRefusal(const SaveOptions& options) {
+    SceneRefusal refusal = namesakeRefusal(options);
     size_t count = 0;
-    const std::string text = renderEntities(entity, options, count);
-    if (!trail.badField.empty()) {
-        // JSON has no form for it: written as null it would read back as
-        // something else, so the old file is kept instead.
-        const std::string problem = nonFiniteProblem(path);
-        trail = FieldTrail();
-        return refusedSave(problem);
-    }
+    if (!refusal.refused()) renderChecked(-1, options, count, refusal);
+    return refusal;
+}
+
+SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
+    const SceneRefusal namesake = entity == -1 && !options.merge ? namesakeRefusal(options) : SceneRefusal();
+    if (namesake.refused()) return refusedSave("Not saved: " + path + ": " + namesake.why);
+    size_t count = 0;
+    SceneRefusal nonFinite;
+    const std::string text = renderChecked(entity, options, count, nonFinite);
+    // JSON has no form for such a number: written as null it would read back
+    // as something else, so the old file is kept instead.
+    if (nonFinite.refused()) return refusedSave("Not saved: " + path + ": " + nonFinite.why);
     if (options.merge && count == 0)
         return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 

@@ -67,6 +67,24 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
 // The entities a save of `entity` (-1: the whole scene) writes, in order.
 std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options);
 
+// Why no file keeps what a whole-scene save would write, and what lifts it.
+struct SceneRefusal {
+    std::string why;    // as a refusal says it after "Not saved: <path>: "; "" for none
+    std::string until;  // what lifts it: "entity \"Floor\" is renamed"
+    bool refused() const { return !why.empty(); }
+};
+
+// Why a whole-scene save with these options (no merge) is refused, none when
+// it is written: an entity named like a persistent entity, or a number a file
+// cannot hold; `why` as saveEntitiesTo says it. Renders the scene without
+// touching a file.
+SceneRefusal sceneSaveRefusal(const SaveOptions& options);
+
+// The entities a whole-scene save with these options selects but leaves out
+// for a name holding "PREFAB": the prefab templates, and any entity named
+// like one. In store order.
+std::vector<unsigned> templateNamed(const SaveOptions& options);
+
 // The text a save of `entity` (-1: the whole scene) with these options would
 // write, rendered without touching a file (`merge` is not looked at). A
 // number a file cannot hold is rendered as null.

@@ -177,6 +177,13 @@ protected:
             for (const auto& member : document.GetObject()) names.push_back(member.name.GetString());
         return names;
     }
+    // A group of `head` and `member`, listed; its head.
+    unsigned groupOfTwo(const char* head, const char* member) {
+        const unsigned id = ecs.createEntity(head);
+        ecs.groupEntities(ecs.createEntity(member), id);
+        frame();
+        return id;
+    }
     void saveFromRowPopup(unsigned entity, const std::string& name) {
         ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(entity), name), 1));
         ASSERT_TRUE(clickInTopPopup("Save as Prefab"));
@@ -226,10 +233,7 @@ TEST_F(PrefabSaveTest, ExistingNameCancelLeavesThePrefabFileByteIdentical) {
 // definition in its old place and appends the head.
 TEST_F(PrefabSaveTest, GroupWithANewHeadAndAMemberOfATakenNameAsks) {
     const std::string before = readFile("bin/content/prefab.json");
-    const unsigned head = ecs.createEntity("cart");
-    const unsigned member = ecs.createEntity("barrel");
-    ecs.groupEntities(member, head);
-    frame();
+    const unsigned head = groupOfTwo("cart", "barrel");
     ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(head), "cart"), 1));
     ASSERT_TRUE(clickInTopPopup("Save as Prefab"));
     frame();
@@ -239,6 +243,63 @@ TEST_F(PrefabSaveTest, GroupWithANewHeadAndAMemberOfATakenNameAsks) {
     ASSERT_NE(modal, nullptr);
     ASSERT_TRUE(clickItemIn(modal, ImHashStr("OK", 0, modal->ID)));
     EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel", "cart"}));
+}
+
+// "PREFAB" anywhere in a name marks a template, and a copy keeps it (the
+// loader appends "PREFAB", a copy loses only the last six letters): every
+// copy of such a prefab would be a template, never listed, never saved with
+// a scene. Save as Prefab of such a name, at the start, inside or at the end,
+// alone or as a group's member, a name the file holds too, is refused before
+// any question, the prefab file byte for byte as it was.
+TEST_F(PrefabSaveTest, ANameHoldingPrefabAnywhereIsRefusedBeforeAnyQuestion) {
+    writeFile("bin/content/prefab.json", "{\"crate\": {}, \"PREFABbarrel\": {}}");
+    const std::string before = readFile("bin/content/prefab.json");
+    const char* const names[] = {"PREFABspring", "spPREFABring", "springPREFAB", "PREFAB", "PREFABbarrel"};
+    for (const char* name : names) {
+        for (const bool inAGroup : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (inAGroup ? " in a group" : " alone"));
+            const unsigned marked = ecs.createEntity(name);
+            unsigned saved = marked;
+            if (inAGroup) {
+                saved = ecs.createEntity("cart");
+                ecs.groupEntities(marked, saved);
+            }
+            testing::internal::CaptureStderr();
+            editor->saveAsPrefab((int)saved);
+            const std::string printed = testing::internal::GetCapturedStderr();
+            frame();
+            const std::string refusal = "Not saved: bin/content/prefab.json: entity \"" + std::string(name) +
+                                        "\" has \"PREFAB\" in its name, so every copy of the prefab would keep "
+                                        "it and be a template too; rename it";
+            EXPECT_EQ(editor->statusLine(), refusal);
+            EXPECT_EQ(printed, refusal + "\n");
+            EXPECT_FALSE(editor->confirmPrefabOverwrite);
+            EXPECT_EQ(window("OverWritePrefab?"), nullptr);
+            EXPECT_EQ(readFile("bin/content/prefab.json"), before);
+            ecs.destroyQueue.push_back(marked);
+            if (inAGroup) ecs.destroyQueue.push_back(saved);
+            ecs.flushDestroyQueue();
+        }
+    }
+}
+
+// The same from the group's row: its member named with "PREFAB" is listed
+// under the group, and the group's "Save as Prefab" is refused.
+TEST_F(PrefabSaveTest, AGroupWhoseMemberIsNamedLikeATemplateIsRefusedFromItsRow) {
+    const std::string before = readFile("bin/content/prefab.json");
+    const unsigned head = groupOfTwo("cart", "wheelPREFABleft");
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(saveFromRowPopup(head, "cart"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(editor->statusLine().rfind("Not saved: bin/content/prefab.json: entity \"wheelPREFABleft\"", 0), 0u)
+        << editor->statusLine();
+    EXPECT_FALSE(editor->confirmPrefabOverwrite);
+    EXPECT_EQ(readFile("bin/content/prefab.json"), before);
+    // Renamed, the group is saved.
+    const unsigned member = ecs.groups[ecs.GetComponent<BaseInfo>(head)->group].back();
+    ecs.GetComponent<BaseInfo>(member)->name = "wheelLeft";
+    editor->saveAsPrefab((int)head);
+    EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel", "cart", "wheelLeft"}));
 }
 
 // The members of a file in the writer's form, each with its text: a member

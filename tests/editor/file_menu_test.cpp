@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include "ecs/transform.h"
@@ -24,6 +25,7 @@
 #include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
 #include "platform/file_name_limit.h"
+#include "reflection/scene_writer.h"
 #include "render/texture_registry.h"
 #include "support/failing_listing.h"
 #include "support/name_slips.h"
@@ -111,7 +113,7 @@ TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
     ecs.createEntity("thing");
     fs::create_directories("bin/content/a");
     const std::vector<std::string> before = contentFiles();
-    for (const std::string name : {"", "../x", "a/b", "a\\b", "..", "x..y", "prefab"}) {
+    for (const std::string name : {"", " ", "   ", "../x", "a/b", "a\\b", "..", "x..y", "prefab"}) {
         saveAs(name);
         EXPECT_EQ(contentFiles(), before) << name;
         EXPECT_FALSE(sceneNameRefusal(name).empty()) << name;
@@ -119,6 +121,8 @@ TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
         closePopups();
     }
     EXPECT_TRUE(sceneNameRefusal("level2").empty());
+    EXPECT_EQ(sceneNameRefusal("   "), "Type a file name.");
+    EXPECT_TRUE(sceneNameRefusal(" level 2 ").empty()) << "a name with blanks around letters is a name";
 }
 
 // A name is counted in bytes with ".json" against the file system's longest
@@ -385,6 +389,63 @@ TEST_F(FileMenuTest, AnEntityNamedLikeAPersistentOneIsRefusedByEverySceneSave) {
     ASSERT_TRUE(loadFromMenu("level.json"));
     EXPECT_EQ(editor->statusLine(), "Loaded level.json");
     EXPECT_NE(ecs.findEntityByName("Scoreboard"), -1);
+}
+
+// A link in the content folder that points at itself: the file system
+// cannot tell whether the name exists, nor open, read or replace it. Every
+// save and the Load over it say why on the status line, nothing is thrown
+// (an exception here ended the game with every unsaved edit) and nothing is
+// written. The Load list still shows the folder.
+TEST_F(FileMenuTest, ALinkLoopInTheContentFolderIsToldByEverySaveAndLoadNeverThrown) {
+    fs::create_symlink("loop.json", "bin/content/loop.json");
+    writeFile("bin/content/level.json", "{}");
+    ecs.createEntity("thing");
+    const std::vector<std::string> before = contentFiles();
+    const std::string path = "bin/content/loop.json";
+    const std::string written = "Could not write " + path + ": Too many levels of symbolic links";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string said;
+    } routes[] = {
+        {"Save as through the menu", [this] { saveAs("loop"); }, written},
+        {"Save as", [this] { EXPECT_EQ(editor->saveSceneAs("loop", false), Editor::SaveAs::NotWritten); }, written},
+        {"Save as, Overwrite",
+         [this] { EXPECT_EQ(editor->saveSceneAs("loop", true), Editor::SaveAs::NotWritten); }, written},
+        {"Ctrl+S", [this] { ctrlChord(GLFW_KEY_S); }, written},
+        {"Save", [this] { EXPECT_FALSE(editor->saveScene(false)); }, written},
+        {"Save Everything", [this] { EXPECT_FALSE(editor->saveScene(true)); }, written},
+        // The file Load read without parts, named another way: the two are
+        // compared on disk.
+        {"Ctrl+S after a Load without parts",
+         [this, path] {
+             editor->unreadParts = UnreadParts{fs::absolute(path).string(), 1};
+             ctrlChord(GLFW_KEY_S);
+             editor->unreadParts = UnreadParts{};
+         },
+         written},
+        {"Load", [this] { EXPECT_FALSE(editor->loadSceneFile("loop.json")); },
+         "Could not load loop.json: Too many levels of symbolic links"},
+        {"Save as Prefab, the prefab file a loop",
+         [this] {
+             fs::create_symlink("prefab.json", "bin/content/prefab.json");
+             editor->saveAsPrefab((int)ecs.findEntityByName("thing"));
+             fs::remove("bin/content/prefab.json");
+         },
+         "Not saved: bin/content/prefab.json could not be read (Too many levels of symbolic links)"},
+    };
+    for (const auto& route : routes) {
+        editor->sceneFile = "loop.json";
+        CoutCapture out;
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(route.act()) << route.what;
+        testing::internal::GetCapturedStderr();
+        closePopups();
+        EXPECT_EQ(editor->statusLine(), route.said) << route.what;
+        EXPECT_EQ(contentFiles(), before) << route.what;
+        EXPECT_NE(ecs.findEntityByName("thing"), -1) << route.what << ": the scene was replaced";
+    }
+    EXPECT_EQ(listSceneFiles("bin/content/"), (std::vector<std::string>{"level.json", "loop.json"}));
 }
 
 TEST_F(FileMenuTest, LoadReplacesTheSceneKeepsPersistentEntitiesAndReloadsPrefabs) {
@@ -660,38 +721,240 @@ TEST_F(RoundTripTest, EveryMisspeltNameOfTheShippedScenesIsCountedAndNoSaveWrite
 
 // Each row of the same table "Save as" a new name writes what Load read, and
 // that copy is the writer's own: Load reads it with nothing counted, and
-// Ctrl+S over it writes it again byte for byte.
+// Ctrl+S over it writes it again byte for byte. The first row goes through
+// the menus and keys, the others through the same calls of the editor.
 TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnchanged) {
     const std::vector<support::NameSlip> slips =
         support::shippedSceneNameSlips(fs::path(TB_SOURCE_DIR) / "bin" / "content");
     ASSERT_GE(slips.size(), 200u);
     const std::string copy = "bin/content/Copy.json";
+    bool throughTheMenus = true;
     for (const support::NameSlip& slip : slips) {
         SCOPED_TRACE(slip.file + ", " + slip.what);
         const std::string path = "bin/content/" + slip.file;
         const std::string shipped = putInPlace(slip);
         fs::remove(copy);
+        const auto load = [&](const std::string& name) {
+            return throughTheMenus ? loadFromMenu(name) : editor->loadSceneFile(name);
+        };
 
         testing::internal::CaptureStderr();
-        const bool damagedListed = loadFromMenu(slip.file);
+        const bool damagedListed = load(slip.file);
         testing::internal::GetCapturedStderr();
         ASSERT_TRUE(damagedListed);
         ASSERT_EQ(editor->statusLine(), "Loaded " + slip.file + ": 1 part could not be read, see the log");
-        saveAs("Copy");
+        if (throughTheMenus) saveAs("Copy");
+        else editor->saveSceneAs("Copy", false);
         closePopups();
         ASSERT_EQ(editor->statusLine(), "Saved " + copy);
         const std::string written = readFile(copy);
 
         testing::internal::CaptureStderr();
-        const bool copyListed = loadFromMenu("Copy.json");
+        const bool copyListed = load("Copy.json");
         const std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(copyListed);
         EXPECT_EQ(editor->statusLine(), "Loaded Copy.json");
         EXPECT_EQ(log, "");
-        ctrlChord(GLFW_KEY_S);
+        if (throughTheMenus) ctrlChord(GLFW_KEY_S);
+        else editor->quickSave();
         EXPECT_EQ(editor->statusLine(), "Saved " + copy);
         EXPECT_TRUE(readFile(copy) == written) << "Ctrl+S changed the copy";
         writeFile(path, shipped);
+        throughTheMenus = false;
+    }
+}
+
+// Where a rename puts "PREFAB" in a name, which marks a prefab template
+// wherever it stands.
+const struct TemplateMark {
+    const char* where;
+    std::string (*rename)(const std::string&);
+} kTemplateMarks[] = {
+    {"at the end", [](const std::string& name) { return name + "PREFAB"; }},
+    {"at the start", [](const std::string& name) { return "PREFAB" + name; }},
+    {"inside", [](const std::string& name) { return name.substr(0, 1) + "PREFAB" + name.substr(1); }},
+};
+
+std::string templateRefusal(const std::string& path, const std::string& entity) {
+    return "Not saved: " + path + ": entity \"" + entity +
+           "\" has \"PREFAB\" in its name, which marks a prefab template, so the file would lose it; rename it";
+}
+
+// Every entity of every shipped scene renamed with "PREFAB" at the end, at
+// the start and inside, as "Properties" takes the name: the writer leaves out
+// a name that marks a template, so every scene save (Ctrl+S, Save, Save
+// Everything, "Save as" over the scene's name and a new one) refuses, naming
+// the entity, and no file of the folder changes or appears. A file holding a
+// persistent entity says so first, as it does for any save over it.
+TEST_F(RoundTripTest, EveryEntityOfEveryShippedSceneNamedLikeATemplateIsRefusedByEverySave) {
+    const std::vector<std::string> scenes = listSceneFiles("bin/content/");
+    ASSERT_GT(scenes.size(), 10u);
+    const std::vector<std::string> listed = contentFiles();
+    std::map<std::string, std::string> folder;
+    for (const std::string& name : listed)
+        if (fs::is_regular_file(name)) folder[name] = readFile(name);
+    const std::string fresh = "bin/content/Fresh.json";
+    size_t rows = 0;
+    for (const std::string& scene : scenes) {
+        const std::string path = "bin/content/" + scene;
+        const std::string stem = fs::path(scene).stem().string();
+        ASSERT_TRUE(editor->loadSceneFile(scene)) << editor->statusLine();
+        const bool persistentFile = sceneFileHoldsPersistentEntity(path);
+        const struct {
+            const char* what;
+            std::function<void()> save;
+            std::string path;
+        } saves[] = {
+            {"Ctrl+S", [this] { editor->quickSave(); }, path},
+            {"Save", [this] { editor->saveScene(false); }, path},
+            {"Save Everything", [this] { editor->saveScene(true); }, path},
+            {"Save as its own name", [this, stem] { editor->saveSceneAs(stem, true); }, path},
+            {"Save as a new name", [this] { editor->saveSceneAs("Fresh", false); }, fresh},
+        };
+        SaveOptions everything;
+        everything.includeSpawned = true;
+        testing::internal::CaptureStderr();
+        for (unsigned id : entitiesToWrite(-1, everything)) {
+            BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+            const std::string shipped = info->name;
+            for (const TemplateMark& mark : kTemplateMarks) {
+                info->name = mark.rename(shipped);
+                for (const auto& save : saves) {
+                    save.save();
+                    const std::string said = save.path == path && persistentFile
+                                                 ? persistentRefusal(path)
+                                                 : templateRefusal(save.path, info->name);
+                    EXPECT_EQ(editor->statusLine(), said) << scene << ", " << shipped << " " << mark.where << ", "
+                                                          << save.what;
+                    ++rows;
+                }
+                EXPECT_TRUE(readFile(path) == folder[path]) << scene << ", " << shipped << " " << mark.where;
+                EXPECT_FALSE(fs::exists(fresh)) << scene << ", " << shipped << " " << mark.where;
+                EXPECT_EQ(editor->sceneFile, scene);
+            }
+            info->name = shipped;
+        }
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_GT(rows, 3000u);
+    for (const auto& [name, text] : folder) EXPECT_TRUE(readFile(name) == text) << name << " changed";
+    EXPECT_EQ(contentFiles(), listed);
+}
+
+// A spawned crate named like a template: "Save Everything", which writes
+// spawned entities, refuses it; Ctrl+S and Save, which leave every spawned
+// entity out, lose nothing of it and write.
+TEST_F(RoundTripTest, ASpawnedEntityNamedLikeATemplateRefusesOnlyTheSaveThatWritesSpawnedEntities) {
+    const std::string path = "bin/content/ZeroHourTower.json";
+    const std::string shipped = readFile(path);
+    ASSERT_TRUE(editor->loadSceneFile("ZeroHourTower.json"));
+    const unsigned crate = ecs.cloneEntity(editor->findPrefab("Box"));
+    ecs.GetComponent<BaseInfo>(crate)->spawned = true;
+    ecs.GetComponent<BaseInfo>(crate)->name = "BoxPREFAB2";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(editor->saveScene(true));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(editor->statusLine(), templateRefusal(path, "BoxPREFAB2"));
+    EXPECT_TRUE(readFile(path) == shipped);
+    editor->quickSave();
+    EXPECT_EQ(editor->statusLine(), "Saved " + path);
+    EXPECT_TRUE(editor->saveScene(false));
+    EXPECT_TRUE(readFile(path) == shipped);
+}
+
+// The warning before a hide over unsaved edits, after each kind of refusal a
+// save can meet, made on a Loaded shipped scene as a designer makes it. It
+// names a save, and that save is taken and lets the next press hide; or it
+// says no save keeps the edits, and every save is then refused or, written,
+// leaves them out (the press still warns); or, in a started match, which no
+// save writes, the press hides at once.
+TEST_F(RoundTripTest, TheWarningAfterEachKindOfRefusalNamesNoSaveThatIsThenRefused) {
+    const unsigned keeper = makeEntity("RoundManager");  // as the splash scene leaves it in the store
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    rapidjson::Document misty;
+    misty.Parse(readFile("bin/content/MistyMountains.json").c_str());
+    misty["Floor"]["Component: Transform"]["position"].SetString("12");
+    writeFile("bin/content/Unread.json", prettyText(misty));
+    const auto entity = [](const char* name) { return (unsigned)ecs.findEntityByName(name); };
+    const auto rename = [entity](const char* from, const char* to) {
+        ecs.GetComponent<BaseInfo>(entity(from))->name = to;
+    };
+    const auto spawnedCrate = [this] {
+        const unsigned crate = ecs.cloneEntity(editor->findPrefab("Box"));
+        ecs.GetComponent<BaseInfo>(crate)->spawned = true;
+        return crate;
+    };
+    const std::string noSave = "no save keeps them until ";
+    const std::string saveAs = "\"Save as\" a new name keeps them";
+    const struct {
+        const char* kind;
+        const char* file;
+        std::function<void()> edit;
+        std::string keep;  // after "Unsaved edits to <file>: "; "" for none
+    } rows[] = {
+        {"none (a value edited)", "ZeroHourTower.json",
+         [&] { ecs.GetComponent<Transform>(entity("Sky"))->rotation = 1.0f; }, "Ctrl+S keeps them"},
+        {"none (a spawned crate turned)", "ZeroHourTower.json",
+         [&] { ecs.GetComponent<Transform>(spawnedCrate())->rotation = 1.0f; }, "\"Save Everything\" keeps them"},
+        {"a persistent entity's name", "ZeroHourTower.json", [&] { rename("WallWest", "RoundManager"); },
+         noSave + "entity \"RoundManager\" is renamed"},
+        {"a template's name", "ZeroHourTower.json", [&] { rename("Floor", "FloorPREFAB"); },
+         noSave + "entity \"FloorPREFAB\" is renamed"},
+        {"a number no file holds", "ZeroHourTower.json",
+         [&] { ecs.GetComponent<Transform>(entity("Floor"))->size.x = std::numeric_limits<float>::infinity(); },
+         noSave + "field \"Transform.size.x\" of entity \"Floor\" holds a finite number"},
+        {"a spawned crate's number", "ZeroHourTower.json",
+         [&] { ecs.GetComponent<Transform>(spawnedCrate())->rotation = std::numeric_limits<float>::quiet_NaN(); },
+         noSave + "field \"Transform.rotation\" of entity \"Box\" holds a finite number"},
+        {"parts Load could not read", "Unread.json",
+         [&] { ecs.GetComponent<Transform>(entity("Sky"))->rotation = 1.0f; }, saveAs},
+        {"a file holding a persistent entity", "SplashScreen.json",
+         [&] { ecs.GetComponent<Transform>(entity("Splash"))->rotation = 1.0f; }, saveAs},
+        {"parts Load could not read and a template's name", "Unread.json", [&] { rename("Sky", "PREFABSky"); },
+         noSave + "entity \"PREFABSky\" is renamed"},
+        {"a started match", "ZeroHourTower.json", [&] { ecs.cloneEntity(editor->findPrefab("Player1")); }, ""},
+    };
+    std::map<std::string, std::string> shipped;
+    for (const auto& entry : fs::directory_iterator("bin/content"))
+        if (entry.is_regular_file()) shipped[entry.path().string()] = readFile(entry.path().string());
+    // The saves, Save as last: a copy written becomes the scene's file.
+    const std::vector<std::pair<std::string, std::function<void()>>> saves = {
+        {"Ctrl+S", [this] { editor->quickSave(); }},
+        {"\"Save Everything\"", [this] { editor->saveScene(true); }},
+        {"Save", [this] { editor->saveScene(false); }},
+        {"\"Save as\" a new name", [this] { editor->saveSceneAs("Kept", false); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        CoutCapture out;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(editor->loadSceneFile(row.file));
+        const std::string loaded = editor->statusLine();
+        row.edit();
+        const auto warning = [this, &row] {
+            return "Unsaved edits to " + editor->sceneFile + ": " + row.keep +
+                   ", Ctrl+Shift+J again plays without them";
+        };
+        EXPECT_EQ(editor->readyToHide(), row.keep.empty());
+        EXPECT_EQ(editor->statusLine(), row.keep.empty() ? loaded : warning());
+        for (const auto& [name, save] : saves) {
+            if (row.keep.empty() || row.keep.rfind(noSave, 0) == 0) {
+                save();
+                if (editor->statusLine().rfind("Saved ", 0) == 0) {
+                    EXPECT_FALSE(editor->readyToHide()) << name << " kept the edits";
+                    EXPECT_EQ(editor->statusLine(), warning()) << name;
+                } else {
+                    EXPECT_EQ(editor->statusLine().rfind("Not saved", 0), 0u) << name << ": " << editor->statusLine();
+                }
+            } else if (row.keep == name + " keeps them") {
+                save();
+                EXPECT_EQ(editor->statusLine().rfind("Saved ", 0), 0u) << name << ": " << editor->statusLine();
+                EXPECT_TRUE(editor->readyToHide()) << name << " left edits: " << editor->statusLine();
+            }
+        }
+        testing::internal::GetCapturedStderr();
+        for (const auto& [path, text] : shipped) writeFile(path, text);
+        fs::remove("bin/content/Kept.json");
     }
 }
 

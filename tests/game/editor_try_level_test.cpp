@@ -72,6 +72,8 @@ public:
     void dragTheRotationOf(const char* entity);
     void clickACheckbox();
     void typeAName();
+    // The entity's name replaced in "Properties" by typing.
+    void renameTo(const char* entity, const char* name);
     void stepANumber();
     void tickAFlag();
     void pickAnEntry();
@@ -251,6 +253,20 @@ void TryLevelTest::typeAName() {
     gui.type("line");
     gui.tapKey(GLFW_KEY_ENTER);
     EXPECT_EQ(ecs.GetComponent<BaseInfo>(sky)->name, "Skyline");
+}
+
+void TryLevelTest::renameTo(const char* entity, const char* name) {
+    const unsigned id = named(entity);
+    ASSERT_NO_FATAL_FAILURE(select(entity));
+    // The header stays open from one selection to the next.
+    if (gui.locate("Properties", propertyId("BaseInfo", "name")).x < 0.0f)
+        ASSERT_TRUE(gui.clickItem("Properties", GuiDriver::idIn("Properties", {"BaseInfo"})));
+    clickProperty("BaseInfo", "name");
+    gui.replaceFieldText(name);
+    gui.tapKey(GLFW_KEY_ENTER);
+    gui.moveMouse(kIdleMouse);
+    gui.frame();
+    EXPECT_EQ(ecs.GetComponent<BaseInfo>(id)->name, name);
 }
 
 void TryLevelTest::stepANumber() {
@@ -724,6 +740,45 @@ TEST_F(TryLevelTest, TheWarningOffersWhatKeepsTheEditsAndWithoutOneOnePressHides
     ASSERT_FALSE(players().empty());
     tryIt();
     EXPECT_FALSE(editorVisible) << editor->statusLine();
+}
+
+// Names typed in "Properties" that no file keeps, a persistent entity's and
+// a template's: Ctrl+S refuses each, naming the entity, and leaves the
+// level's file; Ctrl+Shift+J keeps the editor and says that no save keeps
+// the edits until the entity is renamed (it named Ctrl+S, which was refused
+// again); the next press plays the level without them.
+TEST_F(TryLevelTest, ANameNoFileKeepsIsRefusedAndTheWarningNamesNoSave) {
+    const std::string path = std::string("bin/content/") + kTriedLevel;
+    const std::string shipped = support::readFile(path);
+    ASSERT_NO_FATAL_FAILURE(load(kTriedLevel));
+    const struct {
+        const char* entity;
+        const char* name;
+        std::string why;
+    } renames[] = {
+        {"WallWest", "RoundManager", "has the name of a persistent entity, so Load would not make it; rename it"},
+        {"Floor", "FloorPREFAB",
+         "has \"PREFAB\" in its name, which marks a prefab template, so the file would lose it; rename it"},
+    };
+    for (const auto& rename : renames) {
+        SCOPED_TRACE(rename.name);
+        ASSERT_NO_FATAL_FAILURE(renameTo(rename.entity, rename.name));
+        ctrlS();
+        const std::string entity = std::string("entity \"") + rename.name + "\"";
+        EXPECT_EQ(editor->statusLine(), "Not saved: " + path + ": " + entity + " " + rename.why);
+        EXPECT_TRUE(support::readFile(path) == shipped) << "Ctrl+S wrote over the level";
+        tryIt();
+        EXPECT_TRUE(editorVisible);
+        EXPECT_EQ(editor->statusLine(), std::string("Unsaved edits to ") + kTriedLevel + ": no save keeps them until " +
+                                            entity + " is renamed, Ctrl+Shift+J again plays without them");
+        if (&rename == &renames[1]) break;
+        gui.moveMouse(kIdleMouse);
+        gui.ctrlChord(GLFW_KEY_Z);
+        ASSERT_NE(entityNamed(rename.entity), NO_ENTITY) << "Ctrl+Z left the name";
+    }
+    tryIt();
+    expectLevelStarted();
+    EXPECT_TRUE(support::readFile(path) == shipped);
 }
 
 }  // namespace
