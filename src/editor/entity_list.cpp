@@ -158,6 +158,13 @@ void Editor::saveAsPrefab(int entity) {
 }
 
 bool Editor::writePrefab(int entity, bool replace) {
+    // Every match's players are cloned from the player prefabs: one without
+    // what the game reads on it would give players nobody can move or hit.
+    const std::string unfit = playerPrefabSaveProblem((unsigned)entity, playerPrefabs);
+    if (!unfit.empty()) {
+        setStatus("Not saved: " + unfit);
+        return false;
+    }
     const SaveOutcome outcome = savePrefab((unsigned)entity, replace);
     if (!outcome.written()) {
         setStatus(outcome.problem);

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "game/cloned_prefabs.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
@@ -78,8 +79,8 @@ void SpawnerScript::onUpdate(float dt) {
 }
 
 void SpawnerScript::spawnPlayerPair() {
-    const unsigned playerPrefab = findPrefab(kPlayerPrefabs[0]);
-    const unsigned fistPrefab = findPrefab(kPlayerPrefabs[1]);
+    const unsigned playerPrefab = findPrefab(kPlayerPrefab.name);
+    const unsigned fistPrefab = findPrefab(kPlayerFistPrefab.name);
     if (fistPrefab == 0 || playerPrefab == 0) return;
     const unsigned fist = ecs.cloneEntity(fistPrefab);
     const unsigned player = ecs.cloneEntity(playerPrefab);

@@ -9,14 +9,8 @@
 #include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 
-#include <iterator>
 #include <string>
 #include <vector>
-
-// The prefabs every player is made from, in the prefab file: without them no
-// player ever appears.
-constexpr const char* kPlayerPrefabs[] = {"Player1", "Player1 fist"};
-inline std::vector<std::string> playerPrefabNames() { return {std::begin(kPlayerPrefabs), std::end(kPlayerPrefabs)}; }
 
 class SpawnerScript : public ScriptableEntity {
 public:
