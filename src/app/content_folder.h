@@ -19,7 +19,7 @@
 // missing, does not load, lacks the player prefabs or holds one without what
 // the game reads on it (cloned_prefabs.h), or the texture batch is missing,
 // cannot be read, is not a JSON array or lists no texture. The line names the
-// folder by its full path and what is wrong. Empty when the folder lists, its start scene and main
-// menu load with their scripts, its prefab file serves and its texture batch
-// lists a texture.
+// folder by its full path and what is wrong. Empty when the folder lists, its
+// start scene and main menu load with their scripts, its prefab file serves
+// and its texture batch lists a texture.
 std::string contentFolderProblemLine();

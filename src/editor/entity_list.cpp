@@ -163,6 +163,7 @@ bool Editor::writePrefab(int entity, bool replace) {
     const std::string unfit = playerPrefabSaveProblem((unsigned)entity, playerPrefabs);
     if (!unfit.empty()) {
         setStatus("Not saved: " + unfit);
+        std::cerr << statusMessage << std::endl;  // whole, where the menu bar cuts it
         return false;
     }
     const SaveOutcome outcome = savePrefab((unsigned)entity, replace);
