@@ -83,14 +83,15 @@ TEST_F(CratePool, EveryNameWithAPrefabComesAtRandomAsOftenAsThePoolListsIt) {
     usePrefabs(prefab_text::file({prefab_text::box(), prefab_text::explodyBox(), prefab_text::powerups()}));
     loadSceneText(spawnerScene({"Ghost", "PowerupJump", "Box", "", "Explody Box", "Box", "Ghost", "PowerupFist"}));
     const std::map<std::string, int> came = spawns(400);
+    const auto times = [&came](const char* name) { return came.count(name) ? came.at(name) : 0; };
     int total = 0;
     for (const auto& [name, count] : came) total += count;
     EXPECT_EQ(total, 400);
     EXPECT_EQ(came.size(), 4u) << "Box, Explody Box, PowerupJump and PowerupFist, nothing else";
     for (const char* once : {"Explody Box", "PowerupJump", "PowerupFist"}) {
         SCOPED_TRACE(once);
-        EXPECT_GT(came.count(once) ? came.at(once) : 0, 40);
-        EXPECT_GT(came.count("Box") ? came.at("Box") : 0, 3 * came.at(once) / 2) << "listed twice";
+        EXPECT_GT(times(once), 40);
+        EXPECT_GT(times("Box"), 3 * times(once) / 2) << "listed twice";
     }
 }
 
@@ -132,9 +133,9 @@ TEST_F(CratePool, ThePoolIsWorkedOutAgainWhenThePrefabFileIsReadAgain) {
     writeContentFile("prefab.json", prefab_text::file({prefab_text::box(), boxNamed("Crate")}));
     EXPECT_EQ(spawns(40), (std::map<std::string, int>{{"Box", 40}})) << "the file not read again";
     ASSERT_TRUE(loadPrefabs(editor.get()));
-    const std::map<std::string, int> came = spawns(60);
-    EXPECT_GT(came.count("Crate") ? came.at("Crate") : 0, 10);
-    EXPECT_GT(came.count("Box") ? came.at("Box") : 0, 10);
+    std::map<std::string, int> came = spawns(60);
+    EXPECT_GT(came["Crate"], 10);
+    EXPECT_GT(came["Box"], 10);
 }
 
 // The shipped level whose three crate spawners' pools hold "Box" and two
