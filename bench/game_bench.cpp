@@ -16,6 +16,14 @@
 // Goal: under 16.7 ms per frame at 1280x720 on the software OpenGL renderer
 // (llvmpipe) of the build machine.
 //
+// BM_CratePoolLevel starts ZeroHourTower as shipped and a copy whose three
+// crate spawners' pools hold "Box" and 30,000 names no prefab has, from a
+// folder linking the shipped content beside that copy: "startMs" is the
+// level start (the switch, which reads the file, and its first frame),
+// "firstFrameMs" that first frame, when the spawners spawn, the time per
+// iteration a frame of play. Goal: the copy's first frame and play within
+// 10 % of the shipped level's.
+//
 // Run it under a display: xvfb-run -a -s "-screen 0 1920x1080x24"
 //   build/bench/bench_game_bench (configured with -DTB_BENCH=ON).
 #include <benchmark/benchmark.h>
@@ -23,9 +31,17 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/engine.h"
@@ -268,6 +284,93 @@ BENCHMARK(BM_LevelFrame)
     ->UseRealTime()
     ->MinTime(3.0);
 
+constexpr int kUnknownPoolNames = 30000;
+const char* const kPoolLevelFile = "CratePoolTower.json";
+
+// ZeroHourTower with each crate spawner's pool "Box" and the unknown names.
+std::string poolLevelText(const std::string& shipped) {
+    rapidjson::Document level;
+    level.Parse(shipped.c_str());
+    if (!level.IsObject()) return "";
+    for (auto& entity : level.GetObject()) {
+        auto spawner = entity.value.FindMember("Component: RandomSpawner");
+        if (spawner == entity.value.MemberEnd()) continue;
+        rapidjson::Value& pool = spawner->value["prefabPool"];
+        pool.SetArray();
+        pool.PushBack("Box", level.GetAllocator());
+        for (int n = 0; n < kUnknownPoolNames; ++n)
+            pool.PushBack(rapidjson::Value(("Crate" + std::to_string(n)).c_str(), level.GetAllocator()),
+                          level.GetAllocator());
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    level.Accept(writer);
+    return text.GetString();
+}
+
+// The folder poolFolder made, removed (its links, not what they link to)
+// when the benchmarks are done.
+std::filesystem::path poolRoot;
+
+// A temporary folder whose bin/ links every shipped file and folder, with
+// the pool level beside the shipped ones; made once, the working folder
+// from then on. Empty when it cannot be made.
+std::filesystem::path poolFolder() {
+    namespace fs = std::filesystem;
+    if (!poolRoot.empty()) return poolRoot;
+    std::string pattern = (fs::temp_directory_path() / "tb_pool_bench_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    const fs::path shipped = fs::absolute("bin");
+    const fs::path root = pattern;
+    std::error_code error;
+    fs::create_directories(root / "bin" / "content", error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped, error))
+        if (entry.path().filename() != "content")
+            fs::create_symlink(entry.path(), root / "bin" / entry.path().filename(), error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "content", error))
+        fs::create_symlink(entry.path(), root / "bin" / "content" / entry.path().filename(), error);
+    std::stringstream level;
+    level << std::ifstream(shipped / "content" / "ZeroHourTower.json").rdbuf();
+    std::ofstream(root / "bin" / "content" / kPoolLevelFile) << poolLevelText(level.str());
+    poolRoot = root;
+    fs::current_path(root, error);
+    return error ? fs::path() : root;
+}
+
+void BM_CratePoolLevel(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("no GL context (run under a display)");
+        return;
+    }
+    Engine& e = engine();
+    if (!resize(1280, 720) || poolFolder().empty()) {
+        state.SkipWithError("no 1280x720 window or no folder for the pool level");
+        return;
+    }
+    getRenderer().postProcessingEnabled = true;
+    SceneManager& scenes = *getSceneManager();
+    const bool pools = state.range(0) == 1;
+    Split split;
+    const double start = wallMs();
+    scenes.requestLevel(pools ? kPoolLevelFile : "ZeroHourTower");
+    scenes.update();
+    const double loaded = wallMs();
+    frame(e, split);
+    state.counters["startMs"] = wallMs() - start;
+    state.counters["firstFrameMs"] = wallMs() - loaded;
+    for (int i = 0; i < 60; ++i) frame(e, split);
+    for (auto _ : state) frame(e, split);
+    state.SetLabel(pools ? "3 pools of 30,001 names" : "shipped pools");
+    state.counters["entities"] = double(ecs.getAllEntities().size());
+}
+BENCHMARK(BM_CratePoolLevel)
+    ->ArgNames({"pools"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,4 +379,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code error;
+    if (!poolRoot.empty()) std::filesystem::remove_all(poolRoot, error);
 }

@@ -14,8 +14,8 @@
 #include <rapidjson/document.h>
 
 #include "assets/json_read.h"
+#include "game/cloned_prefabs.h"
 #include "game/scene_manager.h"
-#include "game/spawner_scripts.h"
 #include "platform/content_file.h"
 #include "platform/content_path.h"
 #include "reflection/prefabs.h"
@@ -62,14 +62,18 @@ std::string loadProblem(const fs::path& content, const std::string& name, const 
 }
 
 // What keeps the prefab file from serving a match; empty when nothing does.
-// Without the player prefabs no player ever appears and no round can end.
+// Without the player prefabs, or with one lacking what the game reads on
+// it, no player ever moves or can be hit and no round can end.
 std::string prefabProblem(const fs::path& content) {
     const std::string name = fs::path(kPrefabFile).filename().string();
     rapidjson::Document prefabs;
     const std::string problem = loadProblem(content, name, "prefab file", prefabs);
     if (!problem.empty()) return problem;
-    const std::string missing = missingPlayerPrefabs(prefabs, playerPrefabNames());
+    const std::vector<ClonedPrefab> players = playerPrefabRows();
+    const std::string missing = missingPlayerPrefabs(prefabs, players);
     if (!missing.empty()) return " holds a prefab file \"" + name + "\" without " + missing;
+    const std::string lacking = lackingPlayerPrefab(prefabs, players);
+    if (!lacking.empty()) return " holds a prefab file \"" + name + "\" with " + lacking;
     return "";
 }
 

@@ -16,9 +16,10 @@
 // the start scene cannot be read, the start scene or the main menu's file is
 // missing, does not load or lacks what its screen needs (screenPartsOf: the
 // script that runs it, the entities it finds by name), the prefab file is
-// missing, does not load or lacks the player prefabs, or the texture batch is
-// missing, cannot be read, is not a JSON array or lists no texture. The line names the folder by its full path
-// and what is wrong. Empty when the folder lists, its start scene and main
-// menu load with their scripts, its prefab file serves and its texture batch
-// lists a texture.
+// missing, does not load, lacks the player prefabs or holds one without what
+// the game reads on it (cloned_prefabs.h), or the texture batch is missing,
+// cannot be read, is not a JSON array or lists no texture. The line names the
+// folder by its full path and what is wrong. Empty when the folder lists, its
+// start scene and main menu load with their scripts, its prefab file serves
+// and its texture batch lists a texture.
 std::string contentFolderProblemLine();

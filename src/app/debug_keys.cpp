@@ -12,6 +12,7 @@
 #include "ecs/ecs.h"
 #include "editor/editor.h"
 #include "reflection/editor_record.h"
+#include "game/cloned_prefabs.h"
 #include "game/pickup_scripts.h"
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
@@ -87,7 +88,7 @@ void spawnExplodyBoxes(EditorRecord& editor) {
         maxX = std::max(maxX, t->position.x);
         maxY = std::max(maxY, t->position.y);
     }
-    const unsigned prefab = editor.findPrefab("Explody Box");
+    const unsigned prefab = editor.prefabToClone(kExplodyBoxPrefab);
     if (prefab == 0 || !ecs.isLive(prefab)) return;
     int spawned = 0;
     // Whole-number grid counts: the strict comparisons stop short of the maxima.

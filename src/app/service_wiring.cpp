@@ -5,10 +5,10 @@
 #include <rapidjson/document.h>
 
 #include "editor/editor.h"
+#include "game/cloned_prefabs.h"
 #include "game/level_start.h"
 #include "game/mouse_camera.h"
 #include "game/scene_manager.h"
-#include "game/spawner_scripts.h"
 #include "input/input_hooks.h"
 #include "reflection/scene_loader.h"
 
@@ -42,7 +42,7 @@ void wireSceneManager(SceneManager& scenes, std::shared_ptr<Editor> editor) {
     SceneHooks& hooks = scenes.hooks;
     hooks.readScene = readSceneForSwitch;
     if (editor) {
-        editor->playerPrefabs = playerPrefabNames();
+        editor->playerPrefabs = playerPrefabRows();
         hooks.clearUndoHistory = [editor] { editor->undoHistory.clear(); };
         hooks.editorSceneChange = [editor] { editor->onSceneChange(); };
     }

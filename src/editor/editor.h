@@ -235,6 +235,8 @@ private:
     std::string howToKeepEdits(bool spawnedEdited) const;
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.
+    // An entity that would be a player prefab without what the game reads on
+    // it (playerPrefabSaveProblem) is not written; standard error says why too.
     bool writePrefab(int entity, bool replace);
     void showAuthoredView();
     void drawSaveButton(const char* label, const char* popup, bool includeSpawned);

@@ -164,6 +164,14 @@ void Editor::saveAsPrefab(int entity) {
 }
 
 bool Editor::writePrefab(int entity, bool replace) {
+    // Every match's players are cloned from the player prefabs: one without
+    // what the game reads on it would give players nobody can move or hit.
+    const std::string unfit = playerPrefabSaveProblem((unsigned)entity, playerPrefabs);
+    if (!unfit.empty()) {
+        setStatus("Not saved: " + unfit);
+        std::cerr << statusMessage << std::endl;  // whole, where the menu bar cuts it
+        return false;
+    }
     const SaveOutcome outcome = savePrefab((unsigned)entity, replace);
     if (!outcome.written()) {
         setStatus(outcome.problem);

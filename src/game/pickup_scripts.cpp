@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
+#include "game/cloned_prefabs.h"
 #include "game/scene_manager.h"
 #include "platform/window_record.h"
 #include "audio/audio_component.h"
@@ -23,8 +25,6 @@
 #include "render/post_processor.h"
 
 namespace {
-const char* const kDropNames[] = {"Powerup", "PowerupJump", "PowerupFist", "PowerupHealth"};
-
 // Effect sounds and "powerupHit": group 0, once, a random pitch 0.8 to 1.4.
 void playPickupSound(const char* name) {
     const float pitch = 0.8f + 0.6f * randomFraction();
@@ -52,14 +52,11 @@ Vector2D positionOf(unsigned entity) {
     return t ? t->position : Vector2D{0.0f, 0.0f};
 }
 
-unsigned findPrefab(const char* name) {
-    SceneManager* scenes = getSceneManager();
-    return scenes && scenes->editor ? scenes->editor->findPrefab(name) : 0;
-}
-
 // One of the four powerups, cloned at the broken box with its velocity.
 void dropPowerup(unsigned box) {
-    const unsigned prefab = findPrefab(kDropNames[std::rand() % 4]);
+    SceneManager* scenes = getSceneManager();
+    const ClonedPrefab& row = kPowerupPrefabs[std::rand() % std::size(kPowerupPrefabs)];
+    const unsigned prefab = scenes && scenes->editor ? scenes->editor->prefabToClone(row) : 0;
     if (prefab == 0) return;
     const unsigned drop = ecs.cloneEntity(prefab);
     if (drop == NO_ENTITY) return;

@@ -8,6 +8,7 @@
 #include "audio/audio_component.h"
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
+#include "game/cloned_prefabs.h"
 #include "game/player_controller.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
@@ -56,7 +57,7 @@ void creditKill(unsigned source) {
 void spawnDeathEffect(const Vector2D& at) {
     const auto& editor = getSceneManager()->editor;
     if (!editor) return;
-    const unsigned prefab = editor->findPrefab("deathEffect");
+    const unsigned prefab = editor->prefabToClone(kDeathEffectPrefab);
     if (prefab == 0) return;
     const unsigned effect = ecs.cloneEntity(prefab);
     if (Transform* t = ecs.GetComponent<Transform>(effect)) t->position = at;

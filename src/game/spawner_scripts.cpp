@@ -1,15 +1,17 @@
 // Hooks of the spawners. A spawn clones prefab templates found through the
 // editor record's prefab lookup; a missing player prefab stops the spawn
-// before anything is cloned, a missing pool prefab is passed over. Component
+// before anything is cloned, a pool name without a template the spawner can
+// use is passed over. Component
 // pointers are fetched again after each clone, since a new entity can move
 // others between archetypes.
 #include "game/spawner_scripts.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 
+#include "game/cloned_prefabs.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
@@ -78,8 +80,8 @@ void SpawnerScript::onUpdate(float dt) {
 }
 
 void SpawnerScript::spawnPlayerPair() {
-    const unsigned playerPrefab = findPrefab(kPlayerPrefabs[0]);
-    const unsigned fistPrefab = findPrefab(kPlayerPrefabs[1]);
+    const unsigned playerPrefab = findPrefab(kPlayerPrefab.name);
+    const unsigned fistPrefab = findPrefab(kPlayerFistPrefab.name);
     if (fistPrefab == 0 || playerPrefab == 0) return;
     const unsigned fist = ecs.cloneEntity(fistPrefab);
     const unsigned player = ecs.cloneEntity(playerPrefab);
@@ -97,34 +99,71 @@ void SpawnerScript::spawnPlayerPair() {
     markSpawned(player);
 }
 
-std::vector<unsigned> SpawnerScript::spawnablePrefabs(const std::vector<std::string>& pool) {
+namespace {
+
+constexpr size_t kNamesTold = 3;
+
+// The first few names quoted, then how many more: "\"a\", \"b\", \"c\" and 7 more".
+std::string someNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kNamesTold; ++i) text += (i ? ", \"" : "\"") + names[i] + "\"";
+    if (names.size() > kNamesTold) text += " and " + std::to_string(names.size() - kNamesTold) + " more";
+    return text;
+}
+
+}  // namespace
+
+const std::vector<unsigned>& SpawnerScript::spawnablePrefabs(const std::vector<std::string>& pool) {
     const EditorRecord* editor = editorRecord();
+    const unsigned load = editor ? editor->prefabLoads : 0;
+    bool stale = !spawnableKnown || spawnableFrom != editor || spawnableLoad != load;
+    for (size_t i = 0; i < spawnable.size() && !stale; ++i) stale = !ecs.isLive(spawnable[i]);
+    if (!stale) return spawnable;
+    spawnable = findSpawnable(pool);
+    spawnableKnown = true;
+    spawnableFrom = editor;
+    spawnableLoad = load;
+    return spawnable;
+}
+
+std::vector<unsigned> SpawnerScript::findSpawnable(const std::vector<std::string>& pool) {
+    const EditorRecord* editor = editorRecord();
+    const std::unordered_map<std::string, unsigned> templates =
+        editor ? editor->prefabsByName() : std::unordered_map<std::string, unsigned>{};
+    std::unordered_map<std::string, unsigned> usable;  // by name; 0: skipped
     std::vector<unsigned> found;
-    std::vector<std::string> missing;
+    std::vector<std::string> skipped;
+    bool lacking = false;
     for (const std::string& name : pool) {
-        const unsigned prefab = editor ? editor->prefabNamed(name) : 0;
-        if (prefab != 0)
-            found.push_back(prefab);
-        else if (std::find(missing.begin(), missing.end(), name) == missing.end())
-            missing.push_back(name);
+        auto [verdict, first] = usable.emplace(name, 0);
+        if (first) {
+            const auto named = templates.find(name);
+            const bool carries = named != templates.end() && lackedParts(named->second, kPoolPrefab).empty();
+            if (carries) verdict->second = named->second;
+            else skipped.push_back(name);
+            lacking = lacking || (named != templates.end() && !carries);
+        }
+        if (verdict->second) found.push_back(verdict->second);
     }
-    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
-    const std::string spawner = "Spawner \"" + (info ? info->name : std::string()) + "\" ";
-    if (found.empty()) {
-        std::string names;
-        for (const std::string& name : missing) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-        tellOnce(spawner + "spawns nothing: " + kPrefabFile + " holds no prefab its pool names (" + names + ")");
-    } else {
-        for (const std::string& name : missing)
-            tellOnce(spawner + "skips \"" + name + "\": " + kPrefabFile + " holds no prefab of that name");
-    }
+    if (!skipped.empty()) tellSkipped(skipped, lacking, found.empty());
     return found;
 }
 
+void SpawnerScript::tellSkipped(const std::vector<std::string>& names, bool lacking, bool spawnsNothing) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    const std::string spawner = "Spawner \"" + (info ? info->name : std::string()) + "\" ";
+    const std::string with = lacking ? " with " + partsOf(kPoolPrefab) : "";
+    if (spawnsNothing)
+        tellOnce(spawner + "spawns nothing: " + kPrefabFile + " holds no prefab its pool names" + with + " (" +
+                 someNames(names) + ")");
+    else
+        tellOnce(spawner + "skips " + someNames(names) + ": " + kPrefabFile + " holds no prefab of " +
+                 (names.size() == 1 ? "that name" : "those names") + with);
+}
+
 void SpawnerScript::tellOnce(const std::string& line) {
-    if (std::find(told.begin(), told.end(), line) != told.end()) return;
+    if (!told.insert(line).second) return;
     std::cout << line << std::endl;
-    told.push_back(line);
 }
 
 void SpawnerScript::spawnFromPool() {
@@ -132,7 +171,7 @@ void SpawnerScript::spawnFromPool() {
     const RandomSpawner* pool = ecs.GetComponent<RandomSpawner>(entity);
     if (!pool || pool->prefabPool.empty()) return;
     timer = 0.0f;
-    const std::vector<unsigned> prefabs = spawnablePrefabs(pool->prefabPool);
+    const std::vector<unsigned>& prefabs = spawnablePrefabs(pool->prefabPool);
     if (prefabs.empty()) return;
     const unsigned prefab = prefabs[std::rand() % prefabs.size()];
     const unsigned clone = ecs.cloneEntity(prefab);

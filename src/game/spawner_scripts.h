@@ -2,21 +2,21 @@
 // prefab spawner (with a RandomSpawner) clones a random prefab from its pool
 // and, once that clone is destroyed, makes the next one after the respawn
 // time. Each clone carries a SpawnedEntityScript that re-arms its spawner.
-// A pool name without a prefab is skipped, the others kept; a pool with no
-// name that has one spawns nothing. Either is told once by the spawner.
+// A pool name without a prefab that carries what the spawner reads on a
+// clone (cloned_prefabs.h) is skipped, the others kept; a pool with no name
+// that has one spawns nothing. Either is told in one line by the spawner.
+// What a pool can spawn is worked out once, at the first spawn, and again
+// only after the prefab file was read again: each spawn is one pick.
 #pragma once
 
 #include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 
-#include <iterator>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-// The prefabs every player is made from, in the prefab file: without them no
-// player ever appears.
-constexpr const char* kPlayerPrefabs[] = {"Player1", "Player1 fist"};
-inline std::vector<std::string> playerPrefabNames() { return {std::begin(kPlayerPrefabs), std::end(kPlayerPrefabs)}; }
+class EditorRecord;
 
 class SpawnerScript : public ScriptableEntity {
 public:
@@ -33,13 +33,25 @@ public:
 private:
     void spawnPlayerPair();
     void spawnFromPool();
-    // The prefab of each pool entry that has one (a name listed twice is
-    // picked twice as often); the names without one are told.
-    std::vector<unsigned> spawnablePrefabs(const std::vector<std::string>& pool);
+    // The templates the pool can spawn, worked out again when the prefab
+    // file was read again since the last time (or a template went).
+    const std::vector<unsigned>& spawnablePrefabs(const std::vector<std::string>& pool);
+    // The template of each pool entry that has one carrying what the spawner
+    // reads (a name listed twice is picked twice as often); the names
+    // skipped are told in one line.
+    std::vector<unsigned> findSpawnable(const std::vector<std::string>& pool);
+    // One line naming a few of the skipped names (in pool order, each once)
+    // and how many more; `lacking`: some have a template without what the
+    // spawner reads.
+    void tellSkipped(const std::vector<std::string>& names, bool lacking, bool spawnsNothing);
     // Writes the line to the log unless this spawner wrote it before.
     void tellOnce(const std::string& line);
 
-    std::vector<std::string> told;  // the lines tellOnce wrote
+    std::unordered_set<std::string> told;  // the lines tellOnce wrote
+    std::vector<unsigned> spawnable;       // what findSpawnable found
+    bool spawnableKnown = false;
+    const EditorRecord* spawnableFrom = nullptr;  // the record and its load
+    unsigned spawnableLoad = 0;                   // it was found from
 };
 
 class SpawnedEntityScript : public ScriptableEntity {

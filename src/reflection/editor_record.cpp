@@ -20,3 +20,27 @@ unsigned EditorRecord::prefabNamed(const std::string& name) const {
     }
     return 0;
 }
+
+unsigned EditorRecord::prefabToClone(const ClonedPrefab& row) {
+    const unsigned found = prefabNamed(row.name);
+    const std::string lacked = found ? lackedParts(found, row) : "";
+    if (found && lacked.empty()) return found;
+    if (!toldClones.insert(row.name).second) return 0;
+    if (!found)
+        std::cout << "NO PREFAB OF NAME '" << row.name << "PREFAB' FOUND" << std::endl;
+    else
+        std::cout << "The prefab \"" << row.name << "\" is not cloned: it lacks " << lacked << std::endl;
+    return 0;
+}
+
+std::unordered_map<std::string, unsigned> EditorRecord::prefabsByName() const {
+    static const std::string mark = "PREFAB";
+    std::unordered_map<std::string, unsigned> byName;
+    for (unsigned id : prefabEntities) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (!info || info->name.size() < mark.size()) continue;
+        const size_t stem = info->name.size() - mark.size();
+        if (info->name.compare(stem, mark.size(), mark) == 0) byName.emplace(info->name.substr(0, stem), id);
+    }
+    return byName;
+}

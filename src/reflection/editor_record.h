@@ -13,8 +13,11 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "reflection/cloned_prefab.h"
 #include "reflection/reflection_state.h"
 
 // What the load that put the scene in the store could not read as written
@@ -38,14 +41,27 @@ public:
     unsigned findPrefab(std::string name);
     // The same lookup, printing nothing: 0 when there is no such template.
     unsigned prefabNamed(const std::string& name) const;
+    // The template to clone for `row`: the one prefabNamed finds, when it
+    // carries the row's parts. Otherwise 0, after one line naming the
+    // template missing ("NO PREFAB OF NAME 'deathEffectPREFAB' FOUND") or
+    // what it lacks, told once per name until the templates are loaded again.
+    unsigned prefabToClone(const ClonedPrefab& row);
+    // Every template by its name less the mark, the first of each name.
+    std::unordered_map<std::string, unsigned> prefabsByName() const;
 
     std::string sceneFile;
     UnreadParts unreadParts;
     std::vector<unsigned> prefabEntities;
-    // The prefabs the game makes its players from, set by the game at
-    // start-up (none: any prefab file loads). A prefab file without one of
-    // them does not replace the templates (loadPrefabs).
-    std::vector<std::string> playerPrefabs;
+    // The prefabs the game makes its players from, with the parts it reads
+    // on them, set by the game at start-up (none: any prefab file loads). A
+    // prefab file without one of them, or with one lacking its parts, does
+    // not replace the templates (loadPrefabs).
+    std::vector<ClonedPrefab> playerPrefabs;
+    // How many loads replaced the templates: what was worked out from them
+    // holds while this stays.
+    unsigned prefabLoads = 0;
+    // The names prefabToClone told about since the templates were loaded.
+    std::unordered_set<std::string> toldClones;
     bool skipPrefabReload = true;
     bool spawnFromSpawners = true;
 };

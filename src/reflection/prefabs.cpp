@@ -27,6 +27,7 @@ void dropOldTemplates(EditorRecord& editor) {
         ecs.prefabEntities.clear();
     }
     editor.prefabEntities.clear();
+    editor.toldClones.clear();
     editor.skipPrefabReload = false;
 }
 
@@ -57,17 +58,54 @@ rapidjson::Value::MemberIterator findPrefab(rapidjson::Document& document, const
 
 } // namespace
 
-std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<std::string>& names) {
+namespace {
+
+// The name of the template the loader makes of a prefab member, less the
+// mark: its first BaseInfo object's name, or none.
+std::string templateName(const rapidjson::Value& member) {
+    BaseInfo info;
+    for (const auto& part : member.GetObject()) {
+        if (!part.value.IsObject() || componentTypeName(part.name.GetString()) != "BaseInfo") continue;
+        readObject(part.value, info);
+        break;
+    }
+    return info.name;
+}
+
+// The member the loader makes the template named `name` from: the first
+// object whose BaseInfo bears the name; null when there is none.
+const rapidjson::Value* templateMember(const rapidjson::Value& prefabs, const std::string& name) {
+    for (const auto& member : prefabs.GetObject())
+        if (member.value.IsObject() && templateName(member.value) == name) return &member.value;
+    return nullptr;
+}
+
+bool holdsPrefab(const rapidjson::Value& prefabs, const std::string& name) {
+    if (!prefabs.IsObject()) return false;
+    const auto member = prefabs.FindMember(name.c_str());
+    return member != prefabs.MemberEnd() && member->value.IsObject() && templateMember(prefabs, name);
+}
+
+}  // namespace
+
+std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows) {
     std::string missing;
     int count = 0;
-    for (const std::string& name : names) {
-        if (prefabs.IsObject()) {
-            const auto member = prefabs.FindMember(name.c_str());
-            if (member != prefabs.MemberEnd() && member->value.IsObject()) continue;
-        }
-        missing += (count++ ? " and \"" : "\"") + name + "\"";
+    for (const ClonedPrefab& row : rows) {
+        if (!row.player || holdsPrefab(prefabs, row.name)) continue;
+        missing += (count++ ? " and \"" : "\"") + row.name + "\"";
     }
     return count == 0 ? "" : (count == 1 ? "the player prefab " : "the player prefabs ") + missing;
+}
+
+std::string lackingPlayerPrefab(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows) {
+    if (!prefabs.IsObject()) return "";
+    for (const ClonedPrefab& row : rows) {
+        const rapidjson::Value* member = row.player ? templateMember(prefabs, row.name) : nullptr;
+        const std::string lacked = member ? lackedParts(*member, row) : "";
+        if (!lacked.empty()) return "the player prefab \"" + row.name + "\" without " + lacked;
+    }
+    return "";
 }
 
 namespace {
@@ -83,9 +121,10 @@ std::string readPrefabFile(rapidjson::Document& document, const EditorRecord& ed
         return "does not load";  // said by the line printed
     }
     const std::string missing = missingPlayerPrefabs(document, editor.playerPrefabs);
-    if (missing.empty()) return "";
-    if (!quiet) std::cout << "Invalid file format: \"" << kPrefabFile << "\" lacks " << missing << std::endl;
-    return "lacks " + missing;
+    const std::string lacking = missing.empty() ? lackingPlayerPrefab(document, editor.playerPrefabs) : "";
+    const std::string why = !missing.empty() ? "lacks " + missing : lacking.empty() ? "" : "holds " + lacking;
+    if (!quiet && !why.empty()) std::cout << "Invalid file format: \"" << kPrefabFile << "\" " << why << std::endl;
+    return why;
 }
 
 }  // namespace
@@ -97,6 +136,7 @@ bool loadPrefabs(EditorRecord* editor, std::string* problem) {
     if (problem) *problem = why;
     if (!why.empty()) return false;
     dropOldTemplates(*editor);
+    ++editor->prefabLoads;
     const std::vector<PersistentName> persistent = collectPersistentNames();
     auto dropPersistentCopy = [&persistent](unsigned id) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
@@ -166,6 +206,17 @@ SaveOutcome savePrefab(unsigned entity, bool replace) {
         return refused;
     }
     return saveEntitiesTo(kPrefabFile, static_cast<int>(entity), prefabSaveOptions(replace));
+}
+
+std::string playerPrefabSaveProblem(unsigned entity, const std::vector<ClonedPrefab>& rows) {
+    for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
+        const std::string& name = ecs.GetComponent<BaseInfo>(id)->name;
+        for (const ClonedPrefab& row : rows) {
+            const std::string lacked = row.player && row.name == name ? lackedParts(id, row) : "";
+            if (!lacked.empty()) return "\"" + name + "\" would be a player prefab without " + lacked;
+        }
+    }
+    return "";
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/content_path.h"
+#include "reflection/cloned_prefab.h"
 #include "reflection/scene_writer.h"
 
 #include <rapidjson/document.h>
@@ -22,19 +23,29 @@ inline const std::string kPrefabFile = contentPath("prefab.json");
 // Replaces the template entities with those of the prefab file and lists them
 // in the store and in the editor. The file is read and parsed whole first;
 // false, with nothing changed, when it cannot be opened, does not hold a JSON
-// object or lacks one of the editor's player prefabs (its playerPrefabs): the
-// templates of the last load then stay. With `problem`, nothing is printed
-// and the reason, to follow the file's name ("is not valid JSON (...)",
-// "lacks the player prefab \"Player1\""), is left there for the caller to
-// tell; without it, the loader prints its line. Parts of a prefab that cannot
-// be read as written are passed over with one line each (read_skips.h).
+// object, lacks one of the editor's player prefabs (its playerPrefabs) or
+// holds one without the parts its row names: the templates of the last load
+// then stay. With `problem`, nothing is printed and the reason, to follow the
+// file's name ("is not valid JSON (...)", "lacks the player prefab
+// \"Player1\"", "holds the player prefab \"Player1\" without a
+// PlayerController"), is left there for the caller to tell; without it, the
+// loader prints its line. Parts of a prefab that cannot be read as written
+// are passed over with one line each (read_skips.h). A load that replaces
+// the templates counts in the editor's prefabLoads.
 bool loadPrefabs(EditorRecord* editor, std::string* problem = nullptr);
-// The player prefabs of `names` that the prefab file's object does not hold
-// as objects, each quoted and joined by " and ", after "the player prefab "
-// or "the player prefabs "; empty when it holds them all. Without them no
-// player would ever appear: the start-up's look at the content folder and
-// the prefab loads of the game's editor refuse such a file.
-std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<std::string>& names);
+// The player prefabs of `rows` the prefab file's object does not hold, each
+// quoted and joined by " and ", after "the player prefab " or "the player
+// prefabs "; empty when it holds them all. It holds one when a member of
+// that name is an object and a member the loader makes a template of that
+// name from (its BaseInfo bears the name) is there. Without them no player
+// would ever appear: the start-up's look at the content folder and the
+// prefab loads of the game's editor refuse such a file.
+std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows);
+// The first player prefab of `rows` whose template, as the loader will make
+// it (the first member whose BaseInfo bears its name), lacks parts of its
+// row: "the player prefab \"Player1\" without a PlayerController and a
+// PlayerHealthTextScript"; empty when none does.
+std::string lackingPlayerPrefab(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows);
 // The prefab file holds a JSON object with a member of that name.
 bool prefabExists(const std::string& name);
 // The prefab file holds a member named like one of the entities savePrefab of
@@ -56,6 +67,12 @@ std::string prefabNameRefusal(unsigned entity);
 // was and says why, on standard error too. Precondition: the entity has a
 // BaseInfo.
 SaveOutcome savePrefab(unsigned entity, bool replace);
+// Why savePrefab of `entity` must not be written: an entity it writes (the
+// entity, or a member of its group) bears the name of a player prefab of
+// `rows` without the parts of its row ("\"Player1\" would be a player prefab
+// without a PlayerController and a PlayerHealthTextScript"); empty when
+// nothing keeps it. The players of every match are cloned from such a file.
+std::string playerPrefabSaveProblem(unsigned entity, const std::vector<ClonedPrefab>& rows);
 // Removes the first member named like the entity's BaseInfo name from the
 // prefab file; the last member takes its place. True when the file holds no
 // such member any more (none was there, the file is missing or empty, or the

@@ -145,6 +145,7 @@ protected:
         unsigned prefab = ecs.createEntity("Explody BoxPREFAB");
         ecs.GetComponent<BaseInfo>(prefab)->active = false;
         ecs.AddComponent<Transform>(prefab);
+        ecs.addScript(prefab, "DestroyOnTimerScript");  // the fuse each box is armed with
         editor.prefabEntities.push_back(prefab);
     }
     size_t boxes() {

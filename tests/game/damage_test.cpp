@@ -11,6 +11,7 @@
 #include "audio/audio_component.h"
 #include "reflection/editor_record.h"
 #include "game/camera_controller.h"
+#include "game/pickup_scripts.h"
 #include "game/player_health_text_script.h"
 #include "game/round_manager.h"
 #include "game/script_world.h"
@@ -236,6 +237,7 @@ protected:
 
 TEST_F(Death, LethalHitRunsTheWholeSequence) {
     const unsigned prefab = entityAt("deathEffectPREFAB", {0.0f, 0.0f});
+    attach<DeathEffectScript>(prefab, "DeathEffectScript");  // what plays the burst out
     ecs.GetComponent<BaseInfo>(prefab)->active = false;
     editor->prefabEntities = {prefab};
     getWindow().slowMotionTime = 3.0f;  // a longer slow motion is kept

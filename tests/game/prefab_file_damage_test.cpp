@@ -22,7 +22,7 @@
 #include "game/editor_world.h"
 #include "game/scene_manager.h"
 #include "game/screen_notice.h"
-#include "game/spawner_scripts.h"
+#include "game/cloned_prefabs.h"
 #include "support/gui_driver.h"
 
 namespace {
@@ -64,7 +64,7 @@ std::vector<Damage> damages() {
         {"without the player prefabs",
          [](const std::string& shipped) {
              return edited(shipped, [](rapidjson::Document& d) {
-                 for (const char* name : kPlayerPrefabs) d.RemoveMember(name);
+                 for (const ClonedPrefab& row : playerPrefabRows()) d.RemoveMember(row.name.c_str());
              });
          },
          "lacks the player prefabs \"Player1\" and \"Player1 fist\""},
