@@ -871,6 +871,7 @@ TEST_F(RoundTripTest, ASpawnedEntityNamedLikeATemplateRefusesOnlyTheSaveThatWrit
 TEST_F(RoundTripTest, TheWarningAfterEachKindOfRefusalNamesNoSaveThatIsThenRefused) {
     const unsigned keeper = makeEntity("RoundManager");  // as the splash scene leaves it in the store
     ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    ecs.addScript(keeper, "RoundManager");
     rapidjson::Document misty;
     misty.Parse(readFile("bin/content/MistyMountains.json").c_str());
     misty["Floor"]["Component: Transform"]["position"].SetString("12");
