@@ -10,6 +10,7 @@
 // browsers along the bottom), the layout file keeps what the user moves, and
 // a change of the display's size moves every window back into view.
 #include "editor/editor.h"
+#include "editor/status_line.h"
 #include "editor/editor_font.h"
 
 #include <GL/glew.h>
@@ -272,18 +273,10 @@ void Editor::drawMainMenuBar() {
         ImGui::EndMenu();
     }
     drawSettings();
-    drawStatusLine();
+    drawStatusLine(statusMessage);
     ImGui::EndMainMenuBar();
 }
 
-// The last file action, at the right end of the menu bar.
-void Editor::drawStatusLine() {
-    if (statusMessage.empty()) return;
-    const float width = ImGui::CalcTextSize(statusMessage.c_str()).x;
-    const float right = ImGui::GetWindowContentRegionMax().x - width - ImGui::GetStyle().ItemSpacing.x;
-    if (right > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(right);
-    ImGui::TextUnformatted(statusMessage.c_str());
-}
 
 void Editor::drawToolWindow() {
     placeWindowOnFirstUse(EditorWindow::Tools);

@@ -191,7 +191,6 @@ private:
     void drawFrame();
     void runCloneChord();
     void drawMainMenuBar();
-    void drawStatusLine();
     void drawToolWindow();
     void applyDeleteRequest();
     void drawGizmo();
