@@ -1,6 +1,12 @@
 // Entity life: creation, cloning through the reflection tables, groups, and
-// the deferred destroy queue.
+// the deferred destroy queue. A destroy batch takes its entities out one by
+// one but leaves their rows as gaps and their group lists untouched until it
+// settles, so that each archetype and each group list is rewritten once per
+// batch, not once per entity; nothing outside the store can tell the
+// difference (see retire).
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ecs/ecs.h"
@@ -135,35 +141,72 @@ void ECS::runScriptsOnDestroy(unsigned entity) {
     if ((scripts = GetComponent<NativeScriptComponent>(entity))) scripts->Scripts.clear();
 }
 
-void ECS::destroyEntity(unsigned entity) {
-    EntityRecord record = entities[entity];
+// Destroys a live entity's components and erases its record; its row stays
+// behind as a gap of its archetype until closeGaps.
+void ECS::vacate(unsigned entity) {
+    auto it = entities.find(entity);
+    const EntityRecord record = it->second;
     Archetype& archetype = *record.archetype;
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (!archetype.signature[id]) continue;
         ComponentBase* h = handler(id);
         h->DestroyData(archetype.columns[id] + record.row * h->GetSize());
     }
-    entities.erase(entity);
-    removeRow(archetype, record.row);
+    entities.erase(it);
+    archetype.vacated.push_back(record.row);
+}
+
+// Takes each departed entity out of its group's list, the first occurrence
+// per departure, in one pass per group.
+void ECS::leaveGroups() {
+    if (departures.empty()) return;
+    std::map<int, std::unordered_map<unsigned, std::size_t>> leaving;
+    for (const auto& [group, id] : departures) ++leaving[group][id];
+    departures.clear();
+    for (auto& [group, ids] : leaving) {
+        auto found = groups.find(group);
+        if (found == groups.end()) continue;
+        std::vector<unsigned>& members = found->second;
+        std::size_t kept = 0;
+        for (unsigned member : members) {
+            auto it = ids.find(member);
+            if (it != ids.end() && it->second > 0) --it->second;
+            else members[kept++] = member;
+        }
+        members.resize(kept);
+    }
+}
+
+// One entity's destruction, short of closing its row's gap and leaving its
+// group's list, which wait for settle(). Everything else sees the store
+// exactly as if each entity retired before had been destroyed in full: the
+// departures are settled before any onDestroy runs, and a gap is closed
+// before anything enters, leaves or walks its archetype.
+void ECS::retire(unsigned id) {
+    BaseInfo* info = GetComponent<BaseInfo>(id);
+    if (info && info->active && GetComponent<NativeScriptComponent>(id)) {
+        leaveGroups();
+        runScriptsOnDestroy(id);
+    }
+    info = GetComponent<BaseInfo>(id);
+    if (info && info->group != -1) departures.emplace_back(info->group, id);
+    if (isLive(id)) vacate(id);
+}
+
+void ECS::settle() {
+    leaveGroups();
+    closeAllGaps();
 }
 
 void ECS::destroyNow(unsigned id) {
-    BaseInfo* info = GetComponent<BaseInfo>(id);
-    if (info && info->active && GetComponent<NativeScriptComponent>(id)) runScriptsOnDestroy(id);
-    info = GetComponent<BaseInfo>(id);
-    if (info && info->group != -1) {
-        auto group = groups.find(info->group);
-        if (group != groups.end()) {
-            auto it = std::find(group->second.begin(), group->second.end(), id);
-            if (it != group->second.end()) group->second.erase(it);
-        }
-    }
-    if (isLive(id)) destroyEntity(id);
+    retire(id);
+    settle();
 }
 
 void ECS::flushDestroyQueue() {
     const std::vector<unsigned> batch(destroyQueue.begin(), destroyQueue.end());
-    for (unsigned id : batch) destroyNow(id);
+    for (unsigned id : batch) retire(id);
+    settle();
     const std::unordered_set<unsigned> treated(batch.begin(), batch.end());
     destroyQueue.erase(std::remove_if(destroyQueue.begin(), destroyQueue.end(),
                                       [&](unsigned id) { return treated.count(id) != 0; }),
