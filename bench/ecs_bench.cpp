@@ -5,7 +5,7 @@
 // the system pass to the plain loop is printed at the end.
 // Unloading: n plain entities over two archetypes, all queued in ascending id
 // order (as a scene unload queues them) and flushed, for n of 1,000 and
-// 100,000; the ratio of the two times is printed at the end (linear is 100).
+// 100,000; the ratio of their CPU times is printed at the end (linear is 100).
 // Departures close their gap by moving the rows after them, so the add and
 // remove passes walk each archetype from its last row.
 #include <benchmark/benchmark.h>
@@ -139,7 +139,8 @@ BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IterateSystem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IteratePlainArray)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddRemove)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Unload)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Unload)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unload)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual and keeps ns per entity for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -147,13 +148,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_name.function_name == "BM_Unload") unloadTime[run.run_name.args] = run.GetAdjustedRealTime();
+            if (run.run_name.function_name == "BM_Unload") unloadTime[run.run_name.args] = run.GetAdjustedCPUTime();
             auto it = run.counters.find("per_entity");
             if (it != run.counters.end()) nsPerEntity[run.benchmark_name()] = it->second.value * 1e9;
         }
     }
     std::map<std::string, double> nsPerEntity;
-    std::map<std::string, double> unloadTime;  // by entity count: real time per unload
+    std::map<std::string, double> unloadTime;  // by entity count: CPU time per unload
 };
 
 }  // namespace

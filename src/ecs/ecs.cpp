@@ -135,7 +135,7 @@ void shiftLiveRows(const std::vector<std::uint64_t>& gaps, std::size_t rows, con
 void ECS::closeGaps(Archetype& archetype) {
     std::vector<std::uint64_t>& gaps = archetype.vacated;
     if (gaps.empty()) return;
-    std::sort(gaps.begin(), gaps.end());
+    if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
     const std::size_t rows = archetype.entities.size();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (!archetype.signature[id]) continue;

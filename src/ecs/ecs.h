@@ -285,10 +285,12 @@ private:
     void growColumn(Archetype& archetype, unsigned typeId, std::size_t rows);
     void closeGaps(Archetype& archetype);
     void closeAllGaps();
-    void vacate(unsigned entity);
+    using RecordAt = std::map<unsigned, EntityRecord>::iterator;
+    RecordAt vacate(RecordAt entity);
     void leaveGroups();
-    void retire(unsigned entity);
+    void retire(unsigned entity, RecordAt& next);
     void settle();
+    void dropTreated(const std::vector<unsigned>& batch);
     void deleteArchetypes();
     void attachScript(unsigned entity, const std::string& name, ScriptFactory factory);
     void runSystem(SystemBase& system, float dt);

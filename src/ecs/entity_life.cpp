@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "ecs/ecs.h"
 
@@ -143,17 +142,14 @@ void ECS::runScriptsOnDestroy(unsigned entity) {
 
 // Destroys a live entity's components and erases its record; its row stays
 // behind as a gap of its archetype until closeGaps.
-void ECS::vacate(unsigned entity) {
-    auto it = entities.find(entity);
-    const EntityRecord record = it->second;
+ECS::RecordAt ECS::vacate(RecordAt entity) {
+    const EntityRecord record = entity->second;
     Archetype& archetype = *record.archetype;
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
-        if (!archetype.signature[id]) continue;
-        ComponentBase* h = handler(id);
-        h->DestroyData(archetype.columns[id] + record.row * h->GetSize());
+        if (archetype.signature[id]) handler(id)->DestroyData(archetype.columns[id] + record.row * sizesById[id]);
     }
-    entities.erase(it);
     archetype.vacated.push_back(record.row);
+    return entities.erase(entity);
 }
 
 // Takes each departed entity out of its group's list, the first occurrence
@@ -181,16 +177,24 @@ void ECS::leaveGroups() {
 // group's list, which wait for settle(). Everything else sees the store
 // exactly as if each entity retired before had been destroyed in full: the
 // departures are settled before any onDestroy runs, and a gap is closed
-// before anything enters, leaves or walks its archetype.
-void ECS::retire(unsigned id) {
-    BaseInfo* info = GetComponent<BaseInfo>(id);
-    if (info && info->active && GetComponent<NativeScriptComponent>(id)) {
+// before anything enters or walks its archetype.
+// `next` is where the record after the last one retired was, or the end: an
+// ascending batch finds each record there without a search. Hooks may change
+// the records, so after them it is searched for again and `next` forgotten.
+void ECS::retire(unsigned id, RecordAt& next) {
+    auto it = next != entities.end() && next->first == id ? next : entities.find(id);
+    next = entities.end();
+    if (it == entities.end() || !it->second.archetype) return;
+    const BaseInfo* info = componentAt<BaseInfo>(it->second);
+    if (info && info->active && componentAt<NativeScriptComponent>(it->second)) {
         leaveGroups();
         runScriptsOnDestroy(id);
+        it = entities.find(id);  // the hooks may have destroyed or moved it
+        if (it == entities.end() || !it->second.archetype) return;
+        info = componentAt<BaseInfo>(it->second);
     }
-    info = GetComponent<BaseInfo>(id);
     if (info && info->group != -1) departures.emplace_back(info->group, id);
-    if (isLive(id)) vacate(id);
+    next = vacate(it);
 }
 
 void ECS::settle() {
@@ -199,16 +203,29 @@ void ECS::settle() {
 }
 
 void ECS::destroyNow(unsigned id) {
-    retire(id);
+    RecordAt next = entities.end();
+    retire(id, next);
     settle();
 }
 
 void ECS::flushDestroyQueue() {
     const std::vector<unsigned> batch(destroyQueue.begin(), destroyQueue.end());
-    for (unsigned id : batch) retire(id);
+    RecordAt next = entities.end();
+    for (unsigned id : batch) retire(id, next);
     settle();
-    const std::unordered_set<unsigned> treated(batch.begin(), batch.end());
-    destroyQueue.erase(std::remove_if(destroyQueue.begin(), destroyQueue.end(),
-                                      [&](unsigned id) { return treated.count(id) != 0; }),
-                       destroyQueue.end());
+    dropTreated(batch);
+}
+
+// Takes every occurrence of the treated ids off the queue; those queued during
+// the flush and not treated stay, in their order. Usually the batch still
+// heads the queue and goes as one block.
+void ECS::dropTreated(const std::vector<unsigned>& batch) {
+    auto rest = destroyQueue.begin();
+    if (destroyQueue.size() >= batch.size() && std::equal(batch.begin(), batch.end(), rest))
+        rest = destroyQueue.erase(rest, rest + static_cast<std::ptrdiff_t>(batch.size()));
+    if (rest == destroyQueue.end()) return;
+    std::vector<unsigned> treated = batch;
+    std::sort(treated.begin(), treated.end());
+    auto isTreated = [&](unsigned id) { return std::binary_search(treated.begin(), treated.end(), id); };
+    destroyQueue.erase(std::remove_if(rest, destroyQueue.end(), isTreated), destroyQueue.end());
 }

@@ -14,9 +14,10 @@
 namespace {
 
 // What a script's onDestroy does to the store before it looks at it.
-enum class Deed { Look, DestroyOther, QueueOther, MoveOther, StripOther, CloneOther, CreateOne, Walk, Regroup };
-const Deed kDeeds[] = {Deed::Look,      Deed::DestroyOther, Deed::QueueOther, Deed::MoveOther, Deed::StripOther,
-                       Deed::CloneOther, Deed::CreateOne,   Deed::Walk,       Deed::Regroup};
+enum class Deed { Look, DestroyOther, QueueOther, MoveOther, StripOther, CloneOther, CreateOne, Walk, Regroup, Requeue };
+const Deed kDeeds[] = {Deed::Look,       Deed::DestroyOther, Deed::QueueOther, Deed::MoveOther,
+                       Deed::StripOther, Deed::CloneOther,   Deed::CreateOne,  Deed::Walk,
+                       Deed::Regroup,    Deed::Requeue};
 constexpr std::uint8_t kWalkLayer = 7;
 
 std::string describe(ECS& store, unsigned id) {
@@ -92,6 +93,10 @@ struct Witness : LoggingScript {
         case Deed::CreateOne: store->AddComponent<Transform>(store->createEntity("made"))->position.x = -1.0f; break;
         case Deed::Walk: store->RunSystems(kWalkLayer, 0.0f); break;
         case Deed::Regroup: store->groupEntities(other, entity); break;
+        case Deed::Requeue:  // the queue no longer starts with the batch
+            store->destroyQueue.erase(store->destroyQueue.begin());
+            store->destroyQueue.push_back(other);
+            break;
         }
     }
 };
@@ -99,7 +104,7 @@ struct Witness : LoggingScript {
 // A store of every kind of entity: bare names, placed ones, counted ones,
 // active and inactive scripted ones, some without BaseInfo, groups across
 // kinds, a prefab template and a record without components. Each scripted
-// entity does kDeeds[(its number + shift) % 9] to an entity after or before it.
+// entity does kDeeds[(its number + shift) % 10] to an entity after or before it.
 struct World {
     static constexpr unsigned kCount = 42;
     ECS store;
