@@ -3,6 +3,9 @@
 // the same loop over a plain array of structs, and adding then removing one
 // component on each. Every figure is reported as ns per entity; the ratio of
 // the system pass to the plain loop is printed at the end.
+// Unloading: n plain entities over two archetypes, all queued in ascending id
+// order (as a scene unload queues them) and flushed, for n of 1,000 and
+// 100,000; the ratio of their CPU times is printed at the end (linear is 100).
 // Departures close their gap by moving the rows after them, so the add and
 // remove passes walk each archetype from its last row.
 #include <benchmark/benchmark.h>
@@ -107,10 +110,37 @@ void BM_AddRemove(benchmark::State& state) {
     state.counters["per_entity"] = perEntity(kEntities);
 }
 
+// Plain screen entities: a name and a place, every third one also a picture.
+void populatePlain(ECS& store, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned e = store.createEntity("plain");
+        store.AddComponent<Transform>(e);
+        if (i % 3 == 0) store.AddComponent<Texture>(e);
+    }
+}
+
+void BM_Unload(benchmark::State& state) {
+    const unsigned count = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = makeStore();
+        populatePlain(*store, count);
+        state.ResumeTiming();
+        for (unsigned id : store->getAllEntities()) store->destroyQueue.push_back(id);
+        store->flushDestroyQueue();
+        state.PauseTiming();
+        if (!store->entities.empty()) state.SkipWithError("entities left after the flush");
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IterateSystem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IteratePlainArray)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddRemove)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Unload)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unload)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual and keeps ns per entity for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -118,11 +148,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_name.function_name == "BM_Unload") unloadTime[run.run_name.args] = run.GetAdjustedCPUTime();
             auto it = run.counters.find("per_entity");
             if (it != run.counters.end()) nsPerEntity[run.benchmark_name()] = it->second.value * 1e9;
         }
     }
     std::map<std::string, double> nsPerEntity;
+    std::map<std::string, double> unloadTime;  // by entity count: CPU time per unload
 };
 
 }  // namespace
@@ -138,6 +170,10 @@ int main(int argc, char** argv) {
     auto plain = reporter.nsPerEntity.find("BM_IteratePlainArray");
     if (system != reporter.nsPerEntity.end() && plain != reporter.nsPerEntity.end() && plain->second > 0)
         std::printf("system pass / plain array loop: %.2f\n", system->second / plain->second);
+    auto small = reporter.unloadTime.find("1000");
+    auto large = reporter.unloadTime.find("100000");
+    if (small != reporter.unloadTime.end() && large != reporter.unloadTime.end() && small->second > 0)
+        std::printf("unload 100,000 / unload 1,000: %.1f (at most 150)\n", large->second / small->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,11 @@
 // a signature flag, an owned raw byte column (null where the type is absent)
 // and its recorded capacity in bytes; the entity ids in row order. Row r of a
 // column lies at r * the type's size. EntityRecord: where an entity's row is.
+// While a destroy batch runs, `vacated` lists the rows whose entity it has
+// destroyed: their slots hold no live value, their ids still stand in
+// `entities` and have no record any more. The store closes those gaps before
+// anything enters or walks the archetype, with its own when an entity leaves
+// it, and at the batch's end: outside a batch `vacated` is empty.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +17,7 @@ struct Archetype {
     std::vector<unsigned char*> columns;
     std::vector<std::uint64_t> capacities;
     std::vector<unsigned> entities;
+    std::vector<std::uint64_t> vacated;
 
     bool has(unsigned typeId) const { return typeId < signature.size() && signature[typeId] != 0; }
 };

@@ -114,29 +114,57 @@ void ECS::growColumn(Archetype& archetype, unsigned id, std::size_t rows) {
     archetype.columns[id] = block;
 }
 
-// Closes the gap left at `row`, whose slots hold no live values any more: the
-// rows after it move down by one in order, each column's recorded capacity
-// drops by one element, and the records of the moved entities follow.
-void ECS::removeRow(Archetype& archetype, std::uint64_t row) {
+namespace {
+// Calls move(from, to) for every row from the first gap on that is not a gap,
+// in row order, `to` counting up from the first gap: the live rows after the
+// gaps, each taking the next free row. `gaps` is sorted.
+template <typename Move>
+void shiftLiveRows(const std::vector<std::uint64_t>& gaps, std::size_t rows, const Move& move) {
+    std::size_t to = gaps.front();
+    std::size_t next = 0;
+    for (std::size_t from = gaps.front(); from < rows; ++from) {
+        if (next < gaps.size() && gaps[next] == from) ++next;
+        else move(from, to++);
+    }
+}
+}  // namespace
+
+// Closes every gap listed in `vacated` in one pass: the live rows after the
+// first gap move down in order, each column's recorded capacity drops by one
+// element per gap, and the records of the moved entities follow.
+void ECS::closeGaps(Archetype& archetype) {
+    std::vector<std::uint64_t>& gaps = archetype.vacated;
+    if (gaps.empty()) return;
+    if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
     const std::size_t rows = archetype.entities.size();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (!archetype.signature[id]) continue;
         ComponentBase* h = handler(id);
         const std::size_t size = sizesById[id];
         unsigned char* column = archetype.columns[id];
-        for (std::size_t r = row + 1; r < rows; ++r) {
-            h->MoveData(column + r * size, column + (r - 1) * size);
-            h->DestroyData(column + r * size);
-        }
-        archetype.capacities[id] -= size;
+        shiftLiveRows(gaps, rows, [&](std::size_t from, std::size_t to) {
+            h->MoveData(column + from * size, column + to * size);
+            h->DestroyData(column + from * size);
+        });
+        archetype.capacities[id] -= gaps.size() * size;
     }
-    for (std::size_t r = row + 1; r < rows; ++r) entities[archetype.entities[r]].row = r - 1;
-    archetype.entities.erase(archetype.entities.begin() + static_cast<std::ptrdiff_t>(row));
+    std::vector<unsigned>& ids = archetype.entities;
+    shiftLiveRows(gaps, rows, [&](std::size_t from, std::size_t to) {
+        ids[to] = ids[from];
+        entities[ids[to]].row = to;
+    });
+    ids.resize(rows - gaps.size());
+    gaps.clear();
+}
+
+void ECS::closeAllGaps() {
+    for (Archetype* archetype : archetypes) closeGaps(*archetype);
 }
 
 void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
                     const Builder* builder) {
     Archetype* source = record.archetype;
+    closeGaps(*destination);  // rows enter only behind live ones
     const std::uint64_t sourceRow = record.row;
     const std::vector<unsigned>& signature = destination->signature;
     const std::size_t row = destination->entities.size();
@@ -159,7 +187,8 @@ void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destinatio
         if (!builder) {
             handler(typeId)->DestroyData(source->columns[typeId] + sourceRow * sizesById[typeId]);
         }
-        removeRow(*source, sourceRow);
+        source->vacated.push_back(sourceRow);
+        closeGaps(*source);
     }
     destination->entities.push_back(entity);
     record.archetype = destination;
@@ -248,6 +277,7 @@ void ECS::runSystem(SystemBase& system, float dt) {
     const std::size_t count = archetypes.size();  // archetypes made meanwhile wait for the next run
     for (std::size_t i = 0; i < count; ++i) {
         Archetype* archetype = archetypes[i];
+        closeGaps(*archetype);
         if (hasAll(*archetype, signature.data(), signature.size())) system.Execute(dt, archetype);
     }
 }

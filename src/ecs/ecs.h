@@ -16,6 +16,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <rttr/type>
@@ -212,7 +213,11 @@ public:
     // nothing made when `source` is not one.
     unsigned cloneEntity(unsigned source);
     void groupEntities(const unsigned& a, const unsigned& b);
-    // Destroys every queued entity as below, then takes them off the queue.
+    // Destroys every queued entity, in queue order, with the result of
+    // destroyNow on each in turn (each onDestroy sees the entities queued
+    // before it gone, those after it live; one queued twice goes once), then
+    // takes them off the queue; ids queued meanwhile wait for the next flush.
+    // Each archetype closes its rows' gaps in one pass, however many left it.
     void flushDestroyQueue();
     // Destroys one entity at once, the way the queue's flush does (an active
     // entity's scripts get onDestroy, it leaves its group); the queue is not
@@ -278,8 +283,14 @@ private:
     void* relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
                    const Builder* builder);
     void growColumn(Archetype& archetype, unsigned typeId, std::size_t rows);
-    void removeRow(Archetype& archetype, std::uint64_t row);
-    void destroyEntity(unsigned entity);
+    void closeGaps(Archetype& archetype);
+    void closeAllGaps();
+    using RecordAt = std::map<unsigned, EntityRecord>::iterator;
+    RecordAt vacate(RecordAt entity);
+    void leaveGroups();
+    void retire(unsigned entity, RecordAt& next);
+    void settle();
+    void dropTreated(const std::vector<unsigned>& batch);
     void deleteArchetypes();
     void attachScript(unsigned entity, const std::string& name, ScriptFactory factory);
     void runSystem(SystemBase& system, float dt);
@@ -304,6 +315,9 @@ private:
         Archetype* destination = nullptr;
     };
     std::vector<Move> lastMoves;
+    // Group and entity of each destroyed group member still in its group's
+    // list, in destruction order; empty outside a destroy batch.
+    std::vector<std::pair<int, unsigned>> departures;
 };
 
 // The runners of the global store: a layer of ECS::systems, and the

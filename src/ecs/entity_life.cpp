@@ -1,7 +1,12 @@
 // Entity life: creation, cloning through the reflection tables, groups, and
-// the deferred destroy queue.
+// the deferred destroy queue. A destroy batch takes its entities out one by
+// one but leaves their rows as gaps and their group lists untouched until it
+// settles, so that each archetype and each group list is rewritten once per
+// batch, not once per entity; nothing outside the store can tell the
+// difference (see retire).
 #include <algorithm>
-#include <unordered_set>
+#include <map>
+#include <unordered_map>
 
 #include "ecs/ecs.h"
 
@@ -135,37 +140,92 @@ void ECS::runScriptsOnDestroy(unsigned entity) {
     if ((scripts = GetComponent<NativeScriptComponent>(entity))) scripts->Scripts.clear();
 }
 
-void ECS::destroyEntity(unsigned entity) {
-    EntityRecord record = entities[entity];
+// Destroys a live entity's components and erases its record; its row stays
+// behind as a gap of its archetype until closeGaps.
+ECS::RecordAt ECS::vacate(RecordAt entity) {
+    const EntityRecord record = entity->second;
     Archetype& archetype = *record.archetype;
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
-        if (!archetype.signature[id]) continue;
-        ComponentBase* h = handler(id);
-        h->DestroyData(archetype.columns[id] + record.row * h->GetSize());
+        if (archetype.signature[id]) handler(id)->DestroyData(archetype.columns[id] + record.row * sizesById[id]);
     }
-    entities.erase(entity);
-    removeRow(archetype, record.row);
+    archetype.vacated.push_back(record.row);
+    return entities.erase(entity);
+}
+
+// Takes each departed entity out of its group's list, the first occurrence
+// per departure, in one pass per group.
+void ECS::leaveGroups() {
+    if (departures.empty()) return;
+    std::map<int, std::unordered_map<unsigned, std::size_t>> leaving;
+    for (const auto& [group, id] : departures) ++leaving[group][id];
+    departures.clear();
+    for (auto& [group, ids] : leaving) {
+        auto found = groups.find(group);
+        if (found == groups.end()) continue;
+        std::vector<unsigned>& members = found->second;
+        std::size_t kept = 0;
+        for (unsigned member : members) {
+            auto it = ids.find(member);
+            if (it != ids.end() && it->second > 0) --it->second;
+            else members[kept++] = member;
+        }
+        members.resize(kept);
+    }
+}
+
+// One entity's destruction, short of closing its row's gap and leaving its
+// group's list, which wait for settle(). Everything else sees the store
+// exactly as if each entity retired before had been destroyed in full: the
+// departures are settled before any onDestroy runs, and a gap is closed
+// before anything enters or walks its archetype.
+// `next` is where the record after the last one retired was, or the end: an
+// ascending batch finds each record there without a search. Hooks may change
+// the records, so after them it is searched for again and `next` forgotten.
+void ECS::retire(unsigned id, RecordAt& next) {
+    auto it = next != entities.end() && next->first == id ? next : entities.find(id);
+    next = entities.end();
+    if (it == entities.end() || !it->second.archetype) return;
+    const BaseInfo* info = componentAt<BaseInfo>(it->second);
+    if (info && info->active && componentAt<NativeScriptComponent>(it->second)) {
+        leaveGroups();
+        runScriptsOnDestroy(id);
+        it = entities.find(id);  // the hooks may have destroyed or moved it
+        if (it == entities.end() || !it->second.archetype) return;
+        info = componentAt<BaseInfo>(it->second);
+    }
+    if (info && info->group != -1) departures.emplace_back(info->group, id);
+    next = vacate(it);
+}
+
+void ECS::settle() {
+    leaveGroups();
+    closeAllGaps();
 }
 
 void ECS::destroyNow(unsigned id) {
-    BaseInfo* info = GetComponent<BaseInfo>(id);
-    if (info && info->active && GetComponent<NativeScriptComponent>(id)) runScriptsOnDestroy(id);
-    info = GetComponent<BaseInfo>(id);
-    if (info && info->group != -1) {
-        auto group = groups.find(info->group);
-        if (group != groups.end()) {
-            auto it = std::find(group->second.begin(), group->second.end(), id);
-            if (it != group->second.end()) group->second.erase(it);
-        }
-    }
-    if (isLive(id)) destroyEntity(id);
+    RecordAt next = entities.end();
+    retire(id, next);
+    settle();
 }
 
 void ECS::flushDestroyQueue() {
     const std::vector<unsigned> batch(destroyQueue.begin(), destroyQueue.end());
-    for (unsigned id : batch) destroyNow(id);
-    const std::unordered_set<unsigned> treated(batch.begin(), batch.end());
-    destroyQueue.erase(std::remove_if(destroyQueue.begin(), destroyQueue.end(),
-                                      [&](unsigned id) { return treated.count(id) != 0; }),
-                       destroyQueue.end());
+    RecordAt next = entities.end();
+    for (unsigned id : batch) retire(id, next);
+    settle();
+    dropTreated(batch);
+}
+
+// Takes every occurrence of the treated ids off the queue; those queued during
+// the flush and not treated stay, in their order. Usually the batch still
+// heads the queue and goes as one block.
+void ECS::dropTreated(const std::vector<unsigned>& batch) {
+    auto rest = destroyQueue.begin();
+    if (destroyQueue.size() >= batch.size() && std::equal(batch.begin(), batch.end(), rest))
+        rest = destroyQueue.erase(rest, rest + static_cast<std::ptrdiff_t>(batch.size()));
+    if (rest == destroyQueue.end()) return;
+    std::vector<unsigned> treated = batch;
+    std::sort(treated.begin(), treated.end());
+    auto isTreated = [&](unsigned id) { return std::binary_search(treated.begin(), treated.end(), id); };
+    destroyQueue.erase(std::remove_if(rest, destroyQueue.end(), isTreated), destroyQueue.end());
 }

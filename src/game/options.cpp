@@ -187,12 +187,12 @@ void setOptions(const OptionValues& values) {
     }
 }
 
-OptionFields readOptionsFile() {
+OptionFields optionsInForce() {
     if (game_state::unwrittenOptions) return parseOptionFields(*game_state::unwrittenOptions);
     return readOptionFields(optionsFilePath());
 }
 
-void loadOptionsFile() { setOptions(applyOptionFields(readOptionsFile(), currentOptions())); }
+void loadOptionsFile() { setOptions(applyOptionFields(optionsInForce(), currentOptions())); }
 
 bool saveOptionsFile(const OptionValues& values, std::string* problem) {
     const bool written = writeOptionsFile(optionsFilePath(), values, problem);

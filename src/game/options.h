@@ -63,15 +63,14 @@ std::string formatOptions(const OptionValues& values);
 OptionValues currentOptions();
 void setOptions(const OptionValues& values);
 
-// The fields of the running program's options file, as every reading in the
-// game takes them: after a write of it failed (saveOptionsFile) those that
+// The fields of the settings in force, as every reading in the game takes
+// them: after a write of the options file failed (saveOptionsFile) those that
 // write was to put there, until a write succeeds; otherwise readOptionFields
 // of the file.
-OptionFields readOptionsFile();
+OptionFields optionsInForce();
 
-// Reads the options file (readOptionsFile) and puts it in force; settings it
-// holds no number for keep their value. The first step of every switch to the
-// menu.
+// Applies optionsInForce to the game; a setting it holds no number for keeps
+// its value. The first step of every switch to the menu.
 void loadOptionsFile();
 
 // Writes the settings to the running program's options file

@@ -63,7 +63,7 @@ void setCaption(unsigned entity, const std::string& text) {
 }  // namespace
 
 void OptionsScript::onCreate() {
-    const OptionFields fields = readOptionsFile();
+    const OptionFields fields = optionsInForce();
     const std::vector<unsigned> found = findNamedEntities(kOptionsEntities);
     const std::string lacking = lackedEntities(kOptionsEntities, found);
     valid = lacking.empty() && found.size() == 2 * rows.size();
