@@ -48,6 +48,26 @@ const float* cardLayout(int players) {
         default: return nullptr;
     }
 }
+
+// Every active entity bearing `name`, in store order.
+std::vector<unsigned> entitiesNamed(const std::string& name) {
+    std::vector<unsigned> found;
+    for (unsigned id : ecs.GetEntitiesWith<BaseInfo>())
+        if (ecs.GetComponent<BaseInfo>(id)->name == name) found.push_back(id);
+    return found;
+}
+
+// A card of a slot no player of the match has is switched off; a shown one
+// is put at `x` when the player count has a layout (null: left in place).
+void layOutCard(unsigned card, bool shown, const float* x) {
+    if (!shown) {
+        if (BaseInfo* info = ecs.GetComponent<BaseInfo>(card)) info->active = false;
+        return;
+    }
+    if (!x) return;
+    if (Transform* t = ecs.GetComponent<Transform>(card)) t->position.x = *x;
+    if (TextComponent* text = ecs.GetComponent<TextComponent>(card)) text->positionOffset.x = *x;
+}
 }  // namespace
 
 void RoundManager::resetMatch() {
@@ -80,18 +100,11 @@ void RoundManager::startRound() {
         leaderWins = 0;
     }
     playerCards.clear();
-    for (const char* name : kCardNames) playerCards.push_back(unsigned(ecs.findEntityByName(name)));
+    for (const char* name : kCardNames) playerCards.push_back(entitiesNamed(name));
     std::cout << "numActivePlayers: " << playerCount << "\n";
     const float* layout = cardLayout(playerCount);
-    for (int i = 0; i < 4; ++i) {
-        BaseInfo* info = ecs.GetComponent<BaseInfo>(playerCards[i]);
-        if (!info) continue;
-        if (playerCount <= i) info->active = false;
-        if (!layout || i >= playerCount) continue;
-        if (Transform* t = ecs.GetComponent<Transform>(playerCards[i])) t->position.x = layout[i];
-        if (TextComponent* text = ecs.GetComponent<TextComponent>(playerCards[i]))
-            text->positionOffset.x = layout[i];
-    }
+    for (int i = 0; i < 4; ++i)
+        for (unsigned card : playerCards[i]) layOutCard(card, i < playerCount, layout ? &layout[i] : nullptr);
     std::cout << "New Round Start\n";
 }
 
@@ -204,10 +217,10 @@ void RoundManager::countdownStep(float dt, const char* shown, float nextScale, c
 }
 
 void RoundManager::showScores() {
-    for (int i = 0; i < playerCount && i < int(playerCards.size()) && i < 4; ++i) {
-        if (TextComponent* text = ecs.GetComponent<TextComponent>(playerCards[i]))
-            text->text = std::to_string(records[i].wins) + "/3";
-    }
+    for (int i = 0; i < playerCount && i < int(playerCards.size()) && i < 4; ++i)
+        for (unsigned card : playerCards[i])
+            if (TextComponent* text = ecs.GetComponent<TextComponent>(card))
+                text->text = std::to_string(records[i].wins) + "/3";
 }
 
 // With fewer than two players standing the round ends one second later.

@@ -37,7 +37,10 @@ public:
     bool tie = false;
     std::array<PlayerRoundRecord, 4> records{};
     int playerCount = 0;
-    std::vector<unsigned> playerCards;
+    // The score cards of each slot: every active entity bearing the slot's
+    // card name, in store order (a card copied in the editor and saved is a
+    // second one, laid out and scored with the first, not left behind).
+    std::vector<std::vector<unsigned>> playerCards;
     int erasedLetters = 0;             // letters of "FIGHT!" erased this round; never decreases
 
     // A new match: every record's round wins and knock-outs, the round

@@ -535,8 +535,10 @@ void EditorWalk::checkLevelStart(const NewMatchSeen& seen) {
     ASSERT_NE(round, nullptr) << where() << "no round manager";
     for (const PlayerRoundRecord& record : round->records) EXPECT_EQ(record.wins, 0) << where() << "not a new match";
     for (int i = 0; i < round->playerCount && i < (int)round->playerCards.size(); ++i) {
-        const TextComponent* card = ecs.GetComponent<TextComponent>(round->playerCards[i]);
-        EXPECT_TRUE(!card || card->text == "0/3") << where() << "score card " << i + 1 << " shows " << card->text;
+        for (unsigned id : round->playerCards[i]) {
+            const TextComponent* card = ecs.GetComponent<TextComponent>(id);
+            EXPECT_TRUE(!card || card->text == "0/3") << where() << "score card " << i + 1 << " shows " << card->text;
+        }
     }
     for (unsigned id : ecs.GetEntitiesWithScript<CrownScript>()) {
         const Texture* picture = ecs.GetComponent<Texture>(id);

@@ -250,6 +250,23 @@ protected:
         ASSERT_EQ(scene(), "Game");
         runFrames(2, kMatchFrame);
         expectTheMatchsPlayers("in the next round");
+        expectEachSlotsCardsAlike();
+    }
+    // Every score card of a slot in play (a card written twice is two) shows
+    // the same score at the same place: none is left behind at the file's
+    // place or score.
+    void expectEachSlotsCardsAlike() {
+        const char* names[] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3", "asdfPlayerCard4"};
+        for (int slot = 0; slot < GetParam().pads; ++slot) {
+            std::set<std::pair<std::string, float>> shown;
+            for (unsigned id : ecs.GetEntitiesWith<TextComponent>()) {
+                const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+                const Transform* at = ecs.GetComponent<Transform>(id);
+                if (info && at && info->name == names[slot])
+                    shown.insert({ecs.GetComponent<TextComponent>(id)->text, at->position.x});
+            }
+            EXPECT_LE(shown.size(), 1u) << "the cards of player " << slot + 1 << " differ";
+        }
     }
     // The names of the players still standing.
     std::vector<std::string> standing() {

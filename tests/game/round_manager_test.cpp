@@ -31,12 +31,22 @@ protected:
         getSceneManager()->requestedScene.clear();
     }
     TextComponent& centre() { return *ecs.GetComponent<TextComponent>(managerEntity); }
-    void cards(int count) {
+    // The first `count` score cards, each written `copies` times (a card
+    // copied in the editor and saved is a second entity of its name).
+    void cards(int count, int copies = 1) {
         const char* names[] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3", "asdfPlayerCard4"};
-        for (int i = 0; i < count; ++i) {
-            const unsigned card = entityAt(names[i], {0.0f, 320.0f});
-            ecs.AddComponent<TextComponent>(card)->positionOffset = {0.0f, 304.0f};
+        for (int copy = 0; copy < copies; ++copy) {
+            for (int i = 0; i < count; ++i) {
+                const unsigned card = entityAt(names[i], {0.0f, 320.0f});
+                ecs.AddComponent<TextComponent>(card)->positionOffset = {0.0f, 304.0f};
+            }
         }
+    }
+    // The text of every card of a slot.
+    std::vector<std::string> cardTexts(int slot) {
+        std::vector<std::string> texts;
+        for (unsigned card : rounds->playerCards[slot]) texts.push_back(ecs.GetComponent<TextComponent>(card)->text);
+        return texts;
     }
     std::string startRoundOutput(int players) {
         rounds->playerCount = players;
@@ -63,22 +73,27 @@ TEST_F(Rounds, StartRoundPrintsAndLaysOutTheCards) {
         {4, {-480.0f, -160.0f, 160.0f, 480.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.players);
-        ScriptWorld::TearDown();
-        SetUp();
-        cards(4);
-        const std::string out = startRoundOutput(c.players);
-        EXPECT_EQ(out, "RoundManager Created! ID: " + std::to_string(managerEntity) +
-                           "\nCurrentRound 0\nnumActivePlayers: " + std::to_string(c.players) +
-                           "\nNew Round Start\n");
-        ASSERT_EQ(rounds->playerCards.size(), 4u);
-        for (int i = 0; i < 4; ++i) {
-            const unsigned card = rounds->playerCards[i];
-            EXPECT_EQ(ecs.GetComponent<BaseInfo>(card)->active, i < c.players) << i;
-            if (i >= c.players) continue;
-            EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(card)->position.x, c.xs[i]) << i;
-            EXPECT_FLOAT_EQ(ecs.GetComponent<TextComponent>(card)->positionOffset.x, c.xs[i]) << i;
-            EXPECT_FLOAT_EQ(ecs.GetComponent<TextComponent>(card)->positionOffset.y, 304.0f) << i;
+        for (int copies : {1, 2}) {
+            SCOPED_TRACE(std::to_string(c.players) + " players, each card written " + std::to_string(copies) +
+                         " times");
+            ScriptWorld::TearDown();
+            SetUp();
+            cards(4, copies);
+            const std::string out = startRoundOutput(c.players);
+            EXPECT_EQ(out, "RoundManager Created! ID: " + std::to_string(managerEntity) +
+                               "\nCurrentRound 0\nnumActivePlayers: " + std::to_string(c.players) +
+                               "\nNew Round Start\n");
+            ASSERT_EQ(rounds->playerCards.size(), 4u);
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(rounds->playerCards[i].size(), size_t(copies)) << i;
+                for (unsigned card : rounds->playerCards[i]) {
+                    EXPECT_EQ(ecs.GetComponent<BaseInfo>(card)->active, i < c.players) << i;
+                    if (i >= c.players) continue;
+                    EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(card)->position.x, c.xs[i]) << i;
+                    EXPECT_FLOAT_EQ(ecs.GetComponent<TextComponent>(card)->positionOffset.x, c.xs[i]) << i;
+                    EXPECT_FLOAT_EQ(ecs.GetComponent<TextComponent>(card)->positionOffset.y, 304.0f) << i;
+                }
+            }
         }
     }
 }
@@ -90,8 +105,9 @@ TEST_F(Rounds, ANewMatchForgetsTheLeaderAndMissingCardsAreLeftOut) {
     rounds->currentRound = 1;
     startRoundOutput(5);  // an unknown count leaves the cards in place
     EXPECT_EQ(rounds->leaderName, "Player2");
-    EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(rounds->playerCards[0])->position.x, 0.0f);
-    EXPECT_EQ(rounds->playerCards[1], NO_ENTITY);
+    ASSERT_EQ(rounds->playerCards[0].size(), 1u);
+    EXPECT_FLOAT_EQ(ecs.GetComponent<Transform>(rounds->playerCards[0][0])->position.x, 0.0f);
+    EXPECT_TRUE(rounds->playerCards[1].empty());
     rounds->currentRound = 0;
     startRoundOutput(2);
     EXPECT_EQ(rounds->leaderName, "");
@@ -209,7 +225,7 @@ TEST_F(Rounds, ASlowFrameNeverBringsErasedLettersBack) {
 }
 
 TEST_F(Rounds, LaterRoundsKeepTheTextSmallWhileTheCardsShowTheScores) {
-    cards(2);
+    cards(2, 2);
     const unsigned a = player("Player1", {0.0f, 0.0f});
     player("Player2", {100.0f, 0.0f});
     (void)a;
@@ -221,12 +237,12 @@ TEST_F(Rounds, LaterRoundsKeepTheTextSmallWhileTheCardsShowTheScores) {
     frame();
     EXPECT_EQ(centre().text, "left over");
     EXPECT_FLOAT_EQ(centre().scale, 0.5f);
-    EXPECT_EQ(ecs.GetComponent<TextComponent>(rounds->playerCards[0])->text, "2/3");
-    EXPECT_EQ(ecs.GetComponent<TextComponent>(rounds->playerCards[1])->text, "1/3");
+    EXPECT_EQ(cardTexts(0), (std::vector<std::string>{"2/3", "2/3"}));
+    EXPECT_EQ(cardTexts(1), (std::vector<std::string>{"1/3", "1/3"}));
     rounds->maxWins = 5;  // the cards keep saying 3
     rounds->records[1].wins = 4;
     frame();
-    EXPECT_EQ(ecs.GetComponent<TextComponent>(rounds->playerCards[1])->text, "4/3");
+    EXPECT_EQ(cardTexts(1), (std::vector<std::string>{"4/3", "4/3"}));
 }
 
 // The round times at which the camera was sent to each player, in order.
