@@ -17,12 +17,13 @@
 #include "game/player_controller.h"
 #include "game/player_health_text_script.h"
 #include "input/key_presses.h"
+#include "input/player_slots.h"
 #include "platform/random.h"
 
 namespace {
 constexpr int kKeyJ = 74, kKeyF = 70, kKeyC = 67, kKey5 = 53, kKeyT = 84;
-constexpr int kEliminateKeys[] = {49, 50, 51, 52};       // 1 2 3 4
-constexpr int kInvincibleKeys[] = {81, 87, 69, 82};      // Q W E R
+constexpr int kEliminateKeys[kPlayerSlots] = {49, 50, 51, 52};   // 1 2 3 4
+constexpr int kInvincibleKeys[kPlayerSlots] = {81, 87, 69, 82};  // Q W E R
 constexpr float kGridStep = 150.0f;
 
 // A shortcut key pressed with Ctrl and Shift: held now, or held when the
@@ -52,11 +53,11 @@ void armBox(unsigned box, float x, float y) {
 void matchShortcuts() {
     SceneManager* scenes = getSceneManager();
     const std::vector<unsigned> players = ecs.GetEntitiesWith<PlayerController>();
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kPlayerSlots; ++i)
         if (pressed(kEliminateKeys[i]) && players.size() > i) scenes->eliminatePlayer((int)players[i]);
     if (pressed(kKey5))
         for (unsigned p : players) scenes->eliminatePlayer((int)p);
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kPlayerSlots; ++i)
         if (pressed(kInvincibleKeys[i]) && players.size() > i) toggleInvincible(players[i]);
     if (pressed(kKeyT))
         for (unsigned p : players) toggleInvincible(p);

@@ -91,7 +91,7 @@ Engine::Engine(const EngineStartup& startup) {
     assetLibrary = std::make_shared<AssetLibrary>(this);
     std::srand((unsigned)std::time(nullptr));
     reserveScratch(*physicsWorld);
-    setRequiredInputDevices(4);
+    setRequiredInputDevices(kPlayerSlots);
     for (const auto* step : {&startup.createAudio, &startup.initRenderer, &startup.installInput,
                              &startup.loadBatches, &startup.initEcs, &startup.initEditor,
                              &startup.loadPrefabs, &startup.startScene}) {

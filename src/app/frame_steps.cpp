@@ -111,7 +111,7 @@ void handleEscapeAndStart() {
         scenes->requestScene("Quit");
     } else if (scene == "Game") {
         bool pause = escape;
-        for (int slot = 0; slot < 4 && !pause; ++slot) {
+        for (int slot = 0; slot < kPlayerSlots && !pause; ++slot) {
             const int joystick = playerJoystick[slot];
             pause = joystick >= 0 && joystick < joystickCount && startPressedOn(joystick);
         }

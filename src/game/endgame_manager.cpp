@@ -39,7 +39,7 @@ const std::vector<std::string> kSpriteAndText = {"Transform", "Texture", "TextCo
 struct Role {
     const char* name;
     const std::vector<std::string>& components;
-    std::array<unsigned, 4> EndgameManager::* slots;
+    std::array<unsigned, kPlayerSlots> EndgameManager::* slots;
     unsigned EndgameStatsEntities::* stat;
 };
 const Role kRoles[] = {
@@ -62,7 +62,6 @@ const Role kRoles[] = {
     {"StatsCrown", kSprite, &EndgameManager::statsCrown, nullptr},
     {"ReadyCrown", kSprite, &EndgameManager::readyCrown, nullptr}};
 constexpr size_t kRoleCount = std::size(kRoles);
-constexpr int kSlots = 4;
 
 // The entity field of the role in slot `n`'s card.
 unsigned& fieldOf(EndgameManager& manager, const Role& role, int n) {
@@ -72,7 +71,7 @@ unsigned& fieldOf(EndgameManager& manager, const Role& role, int n) {
 // The rows of the cards, slot by slot, each slot's in the order of kRoles.
 NamedEntities cardEntities() {
     NamedEntities table;
-    for (int slot = 0; slot < kSlots; ++slot)
+    for (int slot = 0; slot < kPlayerSlots; ++slot)
         for (const Role& role : kRoles) table.push_back({"P" + std::to_string(slot + 1) + role.name, role.components});
     return table;
 }
@@ -139,19 +138,19 @@ void EndgameManager::onCreate() {
     }
     takeFullSizes();
     orderPlayers(*rounds);
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < kPlayerSlots; ++n) {
         const PlayerRoundRecord& record = rounds->records[n];
         setText(statsEntities[n].rwValue, std::to_string(record.wins));
         setText(statsEntities[n].fwValue, std::to_string(record.matchWins));
         setText(statsEntities[n].koValue, std::to_string(record.kills));
     }
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < kPlayerSlots; ++n) {
         viewState[n] = EndgameViewState::PodiumShown;
         transitionTimer[n] = transitionStart;
         buildViews(n);
     }
-    for (int n = 0; n < 4; ++n) setupPodium(n);
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < kPlayerSlots; ++n) setupPodium(n);
+    for (int n = 0; n < kPlayerSlots; ++n) {
         const TextComponent* placeCaption = ecs.GetComponent<TextComponent>(placeText[n]);
         if (placeCaption && exists(statsPlace[n])) setText(statsPlace[n], placeCaption->text);
     }
@@ -163,7 +162,7 @@ void EndgameManager::onCreate() {
 
 bool EndgameManager::findEntities() {
     const std::vector<unsigned> found = findNamedEntities(kEndgameEntities);
-    for (int n = 0; n < kSlots; ++n) {
+    for (int n = 0; n < kPlayerSlots; ++n) {
         for (size_t role = 0; role < kRoleCount; ++role) {
             const unsigned id = found[n * kRoleCount + role];
             fieldOf(*this, kRoles[role], n) = id == NO_ENTITY ? kMissing : id;
@@ -211,8 +210,9 @@ void EndgameManager::orderPlayers(RoundManager& rounds) {
         int kills;
         int slot;
     };
+    static_assert(kPlayerSlots == 4, "the places below are handed out to four players");
     std::vector<Entry> order;
-    for (int n = 0; n < 4; ++n) order.push_back({rounds.records[n].wins, rounds.records[n].kills, n});
+    for (int n = 0; n < kPlayerSlots; ++n) order.push_back({rounds.records[n].wins, rounds.records[n].kills, n});
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.wins < b.wins; });
     // Descending by wins; among equal wins the higher slot comes first.
     std::reverse(order.begin(), order.end());
@@ -306,8 +306,8 @@ void EndgameManager::setupPodium(int n) {
     placeCrown(readyPicture[n], n, readyCrown);
 }
 
-void EndgameManager::placeCrown(unsigned anchor, int n, const std::array<unsigned, 4>& crowns) {
-    for (int k = 0; k < 4; ++k) {
+void EndgameManager::placeCrown(unsigned anchor, int n, const std::array<unsigned, kPlayerSlots>& crowns) {
+    for (int k = 0; k < kPlayerSlots; ++k) {
         Transform* crown = ecs.GetComponent<Transform>(crowns[k]);
         if (!crown) continue;
         if (k != n) {
@@ -321,8 +321,8 @@ void EndgameManager::placeCrown(unsigned anchor, int n, const std::array<unsigne
 
 void EndgameManager::updatePresence() {
     bool anyPad = false;
-    for (int n = 0; n < 4; ++n) anyPad = anyPad || playerJoystick[n] != -1;
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < kPlayerSlots; ++n) anyPad = anyPad || playerJoystick[n] != -1;
+    for (int n = 0; n < kPlayerSlots; ++n) {
         present[n] = !anyPad || playerJoystick[n] != -1;
         const float opacity = present[n] ? 1.0f : 0.5f;
         for (const EndgameElement& e : views[n].all) {
@@ -343,7 +343,7 @@ void EndgameManager::onFixedUpdate(float step) {
     }
     updatePresence();
     const bool everyone = keyPressed(kEnter) || keyPressed(kSpace);
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < kPlayerSlots; ++n) {
         const bool digit = keyPressed(kDigit1 + n);
         const bool shift = keyDown(kLeftShift) || shiftAtPress(kDigit1 + n);
         const int pad = playerJoystick[n];
@@ -352,10 +352,11 @@ void EndgameManager::onFixedUpdate(float step) {
         if (present[n] && confirm) advanceView(n);
         if (present[n] && back) returnView(n);
     }
-    for (int n = 0; n < 4; ++n) animatePlayer(n);
+    for (int n = 0; n < kPlayerSlots; ++n) animatePlayer(n);
 
     bool allReady = true;
-    for (int n = 0; n < 4; ++n) allReady = allReady && (!present[n] || viewState[n] == EndgameViewState::ReadyShown);
+    for (int n = 0; n < kPlayerSlots; ++n)
+        allReady = allReady && (!present[n] || viewState[n] == EndgameViewState::ReadyShown);
     readyCountdown = allReady ? readyCountdown - step : 1.0f;
     // Sixty steps of 1/60 s leave a float rounding error, not 0: the second
     // is over once what is left is within that error of 0.

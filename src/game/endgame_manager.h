@@ -12,6 +12,7 @@
 
 #include "ecs/scriptable_entity.h"
 #include "game/named_entities.h"
+#include "input/player_slots.h"
 
 class RoundManager;
 
@@ -67,16 +68,16 @@ class EndgameManager : public ScriptableEntity {
 public:
     bool invalid = false;   // a named entity is missing
 
-    std::array<unsigned, 4> cardBackground{};
-    std::array<EndgameStatsEntities, 4> statsEntities{};
-    std::array<unsigned, 4> statsPlace{};
-    std::array<unsigned, 4> podium{};
-    std::array<unsigned, 4> podiumPicture{};
-    std::array<unsigned, 4> placeText{};
-    std::array<unsigned, 4> readyPicture{};
-    std::array<unsigned, 4> podiumCrown{};
-    std::array<unsigned, 4> statsCrown{};
-    std::array<unsigned, 4> readyCrown{};
+    std::array<unsigned, kPlayerSlots> cardBackground{};
+    std::array<EndgameStatsEntities, kPlayerSlots> statsEntities{};
+    std::array<unsigned, kPlayerSlots> statsPlace{};
+    std::array<unsigned, kPlayerSlots> podium{};
+    std::array<unsigned, kPlayerSlots> podiumPicture{};
+    std::array<unsigned, kPlayerSlots> placeText{};
+    std::array<unsigned, kPlayerSlots> readyPicture{};
+    std::array<unsigned, kPlayerSlots> podiumCrown{};
+    std::array<unsigned, kPlayerSlots> statsCrown{};
+    std::array<unsigned, kPlayerSlots> readyCrown{};
 
     float cardBackgroundWidth = 0.0f;
     float pictureWidth = 0.0f;
@@ -96,12 +97,12 @@ public:
     float readyPictureScale = 0.0f;
     float crownWidth = 0.0f;
 
-    std::array<bool, 4> present{};
+    std::array<bool, kPlayerSlots> present{};
     float transitionStart = 360.0f;
-    std::array<float, 4> transitionTimer{360.0f, 360.0f, 360.0f, 360.0f};
-    std::array<EndgameViewState, 4> viewState{};   // PodiumShown
-    std::array<EndgameViews, 4> views;
-    std::array<int, 4> place{};                    // 0 first ... 3 fourth
+    std::array<float, kPlayerSlots> transitionTimer{360.0f, 360.0f, 360.0f, 360.0f};
+    std::array<EndgameViewState, kPlayerSlots> viewState{};   // PodiumShown
+    std::array<EndgameViews, kPlayerSlots> views;
+    std::array<int, kPlayerSlots> place{};                    // 0 first ... 3 fourth
     float readyCountdown = 1.0f;
 
     void onCreate() override;
@@ -121,7 +122,7 @@ public:
     // Podium picture, podium height, place text, and the winner's crowns.
     void setupPodium(int player);
     // Puts the crown of `player` on the anchor and hides the other three.
-    void placeCrown(unsigned anchor, int player, const std::array<unsigned, 4>& crowns);
+    void placeCrown(unsigned anchor, int player, const std::array<unsigned, kPlayerSlots>& crowns);
 
 private:
     // The named entities of the cards; false, told once in the log, when

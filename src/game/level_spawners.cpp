@@ -12,6 +12,7 @@
 #include "game/scene_parts.h"
 #include "game/script_lookup.h"
 #include "game/spawner_scripts.h"
+#include "input/player_slots.h"
 #include "reflection/scene_loader.h"
 
 namespace {

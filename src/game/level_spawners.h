@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-// The player slots of a match, numbered 0-3 (told 1-4).
-constexpr int kPlayerSlots = 4;
-
 // The store's spawners that bring in a player, as the level start finds them
 // (active, not a prefab template), in store order.
 std::vector<unsigned> playerSpawners();

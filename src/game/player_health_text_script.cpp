@@ -13,6 +13,7 @@
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
 #include "game/script_lookup.h"
+#include "input/player_slots.h"
 #include "physics/rigid_body.h"
 #include "platform/random.h"
 #include "platform/window_record.h"
@@ -47,7 +48,7 @@ void creditKill(unsigned source) {
     if (!info) return;
     RoundManager* rounds = findRoundManager();
     if (!rounds) return;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kPlayerSlots; ++k) {
         if (info->name.find("Player" + std::to_string(k + 1)) == std::string::npos) continue;
         rounds->records[k].kills += 1;
         return;

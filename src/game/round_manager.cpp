@@ -17,9 +17,9 @@
 #include "render/texture_component.h"
 
 namespace {
-const char* const kCardNames[4] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3",
-                                   "asdfPlayerCard4"};
-const char* const kPlayerNames[4] = {"Player1", "Player2", "Player3", "Player4"};
+const char* const kCardNames[kPlayerSlots] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3",
+                                              "asdfPlayerCard4"};
+const char* const kPlayerNames[kPlayerSlots] = {"Player1", "Player2", "Player3", "Player4"};
 const std::string kFight = "FIGHT!";
 
 void shake(float strength, float time) {
@@ -31,7 +31,7 @@ void shake(float strength, float time) {
 
 // The record index of a player name, -1 for any name but "Player1" to "Player4".
 int recordIndex(const std::string& name) {
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kPlayerSlots; ++k)
         if (name == kPlayerNames[k]) return k;
     return -1;
 }
@@ -103,7 +103,7 @@ void RoundManager::startRound() {
     for (const char* name : kCardNames) playerCards.push_back(entitiesNamed(name));
     std::cout << "numActivePlayers: " << playerCount << "\n";
     const float* layout = cardLayout(playerCount);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kPlayerSlots; ++i)
         for (unsigned card : playerCards[i]) layOutCard(card, i < playerCount, layout ? &layout[i] : nullptr);
     std::cout << "New Round Start\n";
 }
@@ -217,7 +217,7 @@ void RoundManager::countdownStep(float dt, const char* shown, float nextScale, c
 }
 
 void RoundManager::showScores() {
-    for (int i = 0; i < playerCount && i < int(playerCards.size()) && i < 4; ++i)
+    for (int i = 0; i < playerCount && i < int(playerCards.size()) && i < kPlayerSlots; ++i)
         for (unsigned card : playerCards[i])
             if (TextComponent* text = ecs.GetComponent<TextComponent>(card))
                 text->text = std::to_string(records[i].wins) + "/3";

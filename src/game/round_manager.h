@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ecs/scriptable_entity.h"
+#include "input/player_slots.h"
 
 struct PlayerRoundRecord {
     int wins = 0;
@@ -35,7 +36,7 @@ public:
     float endTimer = 0.0f;             // seconds until the round ends, while above 0
     float roundTimer = 0.0f;           // seconds since the round began
     bool tie = false;
-    std::array<PlayerRoundRecord, 4> records{};
+    std::array<PlayerRoundRecord, kPlayerSlots> records{};
     int playerCount = 0;
     // The score cards of each slot: every active entity bearing the slot's
     // card name, in store order (a card copied in the editor and saved is a

@@ -18,6 +18,7 @@
 #include "reflection/prefabs.h"
 #include "game/random_spawner.h"
 #include "game/script_lookup.h"
+#include "input/player_slots.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -28,7 +29,7 @@ struct PlayerLook {
     const char* fist;
     const char* texture;
 };
-const PlayerLook kPlayerLooks[] = {
+const PlayerLook kPlayerLooks[kPlayerSlots] = {
     {"Player1", "Player1 fist", "player1"},
     {"Player2", "Player2 fist", "player2"},
     {"Player3", "Player3 fist", "player3"},
@@ -86,7 +87,7 @@ void SpawnerScript::spawnPlayerPair() {
     const unsigned fist = ecs.cloneEntity(fistPrefab);
     const unsigned player = ecs.cloneEntity(playerPrefab);
     if (fist == NO_ENTITY || player == NO_ENTITY) return;
-    if (playerIndex >= 0 && playerIndex < 4) {
+    if (playerIndex >= 0 && playerIndex < kPlayerSlots) {
         const PlayerLook& look = kPlayerLooks[playerIndex];
         setName(player, look.player);
         setName(fist, look.fist);

@@ -14,6 +14,10 @@
 // requiredInputDevices, rumbleTimers) and maxPlayerSlots are declared with the
 // rest of the input folder's state.
 
+// The player slots of a match, numbered 0-3 (told 1-4): one input device each.
+constexpr int kPlayerSlots = 4;
+static_assert(kPlayerSlots <= maxPlayerSlots, "every player slot has a row in the slot tables");
+
 // Sets up n slots and gives them, lowest first, to the gamepads connected now.
 // Throws std::runtime_error for n > 16 and then changes nothing.
 void setRequiredInputDevices(int n);

@@ -46,7 +46,7 @@ TEST(EngineStartup, RunsEveryStepOnceInOrderWithTheSharedPartsMade) {
     EXPECT_EQ(engine.assetLibrary->engine, &engine);
     EXPECT_GE(engine.physicsWorld->leafNodes.capacity(), 1000u);
     EXPECT_GE(engine.physicsWorld->candidates.capacity(), 1000u);
-    EXPECT_EQ(requiredInputDevices, 4);
+    EXPECT_EQ(requiredInputDevices, kPlayerSlots);
     EXPECT_EQ(engineAccessDuringStartup(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "game/register_scripts.h"
 #include "game/spawner_scripts.h"
 #include "input/input_fixture.h"
+#include "input/player_slots.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         ecs.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
         registerGameScripts();
         setGamepadSource(&pads);
-        for (int k = 0; k < 4; ++k) spawners.push_back(makeSpawner(k));
+        for (int k = 0; k < kPlayerSlots; ++k) spawners.push_back(makeSpawner(k));
     }
     void TearDown() override { resetProcessState(); }
 
@@ -45,11 +46,11 @@ protected:
     }
     void connect(int count) {
         for (int j = 0; j < count; ++j) pads.plugIn(j);
-        setRequiredInputDevices(4);  // as at start-up: the pads take slots 0 up
+        setRequiredInputDevices(kPlayerSlots);  // as at start-up: the pads take slots 0 up
     }
     std::vector<int> remainingSlots() {
         std::vector<int> slots;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < kPlayerSlots; ++k)
             if (ecs.isLive(spawners[k])) slots.push_back(k);
         return slots;
     }
@@ -124,7 +125,7 @@ TEST(LevelTable, NamesFilesAndThemes) {
     EXPECT_EQ(findLevel("zerohourtower"), nullptr);
     EXPECT_EQ(matchPlayerCount(0), 2);
     EXPECT_EQ(matchPlayerCount(3), 3);
-    EXPECT_EQ(matchPlayerCount(9), 4);
+    EXPECT_EQ(matchPlayerCount(9), kPlayerSlots);
 }
 
 }  // namespace

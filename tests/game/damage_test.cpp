@@ -15,6 +15,7 @@
 #include "game/player_health_text_script.h"
 #include "game/round_manager.h"
 #include "game/script_world.h"
+#include "input/player_slots.h"
 #include "physics/rigid_body.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -161,7 +162,7 @@ TEST_F(Damage, KillCreditGoesToThePlayerNamedInTheSource) {
         const unsigned source = entityAt(c.source, {0.0f, 0.0f});
         health->onDamage(source);
         ASSERT_EQ(controller(victim).playerState, PlayerController::Dead);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(roundManager->records[k].kills, k == c.record ? 1 : 0) << k;
+        for (int k = 0; k < kPlayerSlots; ++k) EXPECT_EQ(roundManager->records[k].kills, k == c.record ? 1 : 0) << k;
     }
 }
 
@@ -202,7 +203,7 @@ TEST_F(Damage, OnlyAKnockOutByAnotherPlayerCreditsAKill) {
         c.kill();
         EXPECT_EQ(controller(victim).health, 0);
         EXPECT_EQ(controller(victim).playerState, PlayerController::Dead);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(roundManager->records[k].kills, k == c.credited ? 1 : 0) << k;
+        for (int k = 0; k < kPlayerSlots; ++k) EXPECT_EQ(roundManager->records[k].kills, k == c.credited ? 1 : 0) << k;
     }
 }
 

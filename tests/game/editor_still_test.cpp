@@ -23,6 +23,7 @@
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
 #include "game/editor_world.h"
+#include "input/player_slots.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
 #include "render/opengl_renderer.h"
@@ -74,7 +75,7 @@ TEST_F(EditorStillTest, LoadedLevelWaitsAsAuthoredThenStartsAsFromTheLevelSelect
     editorVisible = true;
     editor->loadSceneFile("ZeroHourTower.json");
     runFrames(30, kEditorFrame);
-    EXPECT_EQ(playerSpawners(), 4) << "the level start ran while the editor was shown";
+    EXPECT_EQ(playerSpawners(), kPlayerSlots) << "the level start ran while the editor was shown";
     EXPECT_TRUE(players().empty());
     EXPECT_EQ(editor->pendingScene(), "ZeroHourTower.json");
     EXPECT_EQ(editor->statusLine(), "Loaded ZeroHourTower.json");

@@ -13,6 +13,7 @@
 #include "game/menu_input.h"
 #include "game/round_manager.h"
 #include "game/scene_manager.h"
+#include "input/player_slots.h"
 #include "menu_world.h"
 #include "reflection/scene_writer.h"
 #include "render/texture_component.h"
@@ -25,14 +26,14 @@ using ViewState = EndgameViewState;
 class EndgameTest : public MenuWorld {
 protected:
     // The persistent round manager with these round wins; then the scene.
-    void openWith(std::array<int, 4> wins, std::array<int, 4> matchWins = {0, 0, 0, 0}) {
+    void openWith(std::array<int, kPlayerSlots> wins, std::array<int, kPlayerSlots> matchWins = {0, 0, 0, 0}) {
         rounds = ecs.createEntity("RoundManager");
         BaseInfo* info = ecs.GetComponent<BaseInfo>(rounds);
         info->tag = PERSISTONSCENECHANGE;
         info->active = false;
         ecs.addScript(rounds, "RoundManager");
         RoundManager* r = roundManager();
-        for (int n = 0; n < 4; ++n) r->records[n] = {wins[n], matchWins[n], 10 + n};
+        for (int n = 0; n < kPlayerSlots; ++n) r->records[n] = {wins[n], matchWins[n], 10 + n};
         openScene();
     }
     void openScene() {
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(EndgameTest, PlacesFollowTheRoundWinsWithAnUnsharedFirstAndDenseLaterPlaces) {
-    struct Case { std::array<int, 4> wins; std::array<const char*, 4> places; int winner; };
+    struct Case { std::array<int, kPlayerSlots> wins; std::array<const char*, kPlayerSlots> places; int winner; };
     const Case cases[] = {{{3, 1, 0, 0}, {"1st", "2nd", "3rd", "3rd"}, 0},
                           {{3, 2, 2, 0}, {"1st", "2nd", "2nd", "3rd"}, 0},
                           {{0, 0, 0, 0}, {"2nd", "2nd", "2nd", "1st"}, 3},
@@ -61,7 +62,7 @@ TEST_F(EndgameTest, PlacesFollowTheRoundWinsWithAnUnsharedFirstAndDenseLaterPlac
     for (const Case& c : cases) {
         clearStore();
         openWith(c.wins);
-        for (int n = 0; n < 4; ++n) {
+        for (int n = 0; n < kPlayerSlots; ++n) {
             const std::string p = "P" + std::to_string(n + 1);
             EXPECT_EQ(text(p + "Place"), c.places[n]) << p;
             EXPECT_EQ(text(p + "StatsPlace"), c.places[n]) << p;
@@ -114,8 +115,9 @@ TEST_F(EndgameTest, TheWinnersCrownsSitOnTheirAnchorsAndTheOthersAreOutOfSight) 
 
 TEST_F(EndgameTest, TheNumbersShowTheRecordsWithThisMatchWonByTheWinnerOnly) {
     openWith({1, 3, 0, 2}, {2, 5, 0, 1});
-    const char* const expected[4][3] = {{"1", "2", "10"}, {"3", "6", "11"}, {"0", "0", "12"}, {"2", "1", "13"}};
-    for (int n = 0; n < 4; ++n) {
+    const char* const expected[kPlayerSlots][3] = {
+        {"1", "2", "10"}, {"3", "6", "11"}, {"0", "0", "12"}, {"2", "1", "13"}};
+    for (int n = 0; n < kPlayerSlots; ++n) {
         const std::string p = "P" + std::to_string(n + 1);
         EXPECT_EQ(text(p + "RWValue"), expected[n][0]) << p;
         EXPECT_EQ(text(p + "FWValue"), expected[n][1]) << p;
@@ -176,11 +178,12 @@ TEST_F(EndgameTest, EnterMovesEveryoneTheDigitKeyOnePlayerAndShiftWithItGoesBack
     openWith({3, 1, 0, 0});
     tap(kEnter);
     frame();
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], ViewState::ToStats) << n;
+    for (int n = 0; n < kPlayerSlots; ++n) EXPECT_EQ(manager()->viewState[n], ViewState::ToStats) << n;
     frames(14);
     tap(kDigit1 + 2);
     frame();
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], n == 2 ? ViewState::ToReady : ViewState::StatsShown) << n;
+    for (int n = 0; n < kPlayerSlots; ++n)
+        EXPECT_EQ(manager()->viewState[n], n == 2 ? ViewState::ToReady : ViewState::StatsShown) << n;
     frames(14);
     hold(kLeftShift);
     tap(kDigit1 + 2);
@@ -208,7 +211,7 @@ TEST_F(EndgameTest, EveryoneReadyForASecondReturnsToTheMenuAndGoingBackRestartsT
     frames(15);
     tap(kEnter);
     frames(15);
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(manager()->viewState[n], ViewState::ReadyShown);
+    for (int n = 0; n < kPlayerSlots; ++n) EXPECT_EQ(manager()->viewState[n], ViewState::ReadyShown);
     frames(30);
     EXPECT_LT(manager()->readyCountdown, 0.6f);
     hold(kLeftShift);
@@ -237,7 +240,7 @@ TEST_F(EndgameTest, TheReadySecondIsSixtyWholeSteps) {
         tap(kEnter);
         int steps = 0;
         auto allReady = [&] {
-            for (int n = 0; n < 4; ++n)
+            for (int n = 0; n < kPlayerSlots; ++n)
                 if (manager()->viewState[n] != ViewState::ReadyShown) return false;
             return true;
         };
@@ -324,7 +327,7 @@ TEST_F(EndgameTest, SavingAfterViewChangesWritesEveryElementAtItsAuthoredSize) {
     auto scale = [&doc](const std::string& name) {
         return doc[name.c_str()]["Component: TextComponent"]["scale"].GetDouble();
     };
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= kPlayerSlots; ++n) {
         const std::string p = "P" + std::to_string(n);
         EXPECT_FLOAT_EQ(width(p + "CardBG"), 300.0f) << p;
         EXPECT_FLOAT_EQ(width(p + "PodiumImage"), 240.0f) << p;

@@ -102,7 +102,7 @@ protected:
         writeContentFile("ZeroHourTower.json", arena());
         // The start-up asks for four devices; two pads are plugged in, their
         // triggers at rest.
-        setRequiredInputDevices(4);
+        setRequiredInputDevices(kPlayerSlots);
         for (int j = 0; j < 2; ++j) {
             pads.plugIn(j);
             pad(j).axes[4] = pad(j).axes[5] = -1.0f;

@@ -110,7 +110,7 @@ protected:
         MatchWorld::SetUp();
         shipped = useCopyOfShippedContent();
         const int count = GetParam().pads;
-        setRequiredInputDevices(4);
+        setRequiredInputDevices(kPlayerSlots);
         pads.plugInAtRest(count);
         for (int j = 0; j < count; ++j) joystickCallback(j, GLFW_CONNECTED);
     }

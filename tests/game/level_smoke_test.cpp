@@ -68,7 +68,7 @@ protected:
 
     // Pads plugged in while the program runs: each takes a player slot.
     void plugPads(int count) {
-        setRequiredInputDevices(4);
+        setRequiredInputDevices(kPlayerSlots);
         for (int j = 0; j < count; ++j) {
             pads.plugIn(j);
             joystickCallback(j, GLFW_CONNECTED);

@@ -44,7 +44,7 @@ struct SpawnerCut {
         if (doubled >= 0) return "has 2 player spawners for player " + std::to_string(doubled + 1);
         if (kept.empty()) return "holds no player spawner";
         std::vector<std::string> missing;
-        for (int slot = 0; slot < 4; ++slot)
+        for (int slot = 0; slot < kPlayerSlots; ++slot)
             if (!kept.count(slot)) missing.push_back(std::to_string(slot + 1));
         std::string text = "has no player spawner for " + std::string(missing.size() == 1 ? "player " : "players ");
         for (size_t k = 0; k < missing.size(); ++k)
@@ -57,13 +57,13 @@ struct SpawnerCut {
 // doubled.
 std::vector<SpawnerCut> allCuts() {
     std::vector<SpawnerCut> cuts;
-    for (int mask = 0; mask < 15; ++mask) {
+    for (int mask = 0; mask < (1 << kPlayerSlots) - 1; ++mask) {
         SpawnerCut cut;
-        for (int slot = 0; slot < 4; ++slot)
+        for (int slot = 0; slot < kPlayerSlots; ++slot)
             if (mask & (1 << slot)) cut.kept.insert(slot);
         cuts.push_back(cut);
     }
-    for (int slot = 0; slot < 4; ++slot) cuts.push_back({{0, 1, 2, 3}, slot});
+    for (int slot = 0; slot < kPlayerSlots; ++slot) cuts.push_back({{0, 1, 2, 3}, slot});
     return cuts;
 }
 
@@ -74,7 +74,7 @@ std::string cutSpawners(const std::string& level, const SpawnerCut& cut) {
     EXPECT_TRUE(document.IsObject());
     std::multiset<int> slots;
     for (const auto& member : document.GetObject()) slots.insert(support::playerSpawnerSlot(member.value));
-    EXPECT_EQ(slots.count(-1) + 4, slots.size());
+    EXPECT_EQ(slots.count(-1) + kPlayerSlots, slots.size());
     EXPECT_EQ(std::set<int>(slots.begin(), slots.end()), (std::set<int>{-1, 0, 1, 2, 3}))
         << "the shipped level has not one player spawner per slot";
     for (auto member = document.MemberBegin(); member != document.MemberEnd();) {
@@ -156,7 +156,7 @@ TEST_F(LevelSpawnersRefused, AsTheNextRoundItIsRefusedAndTheMainMenuComes) {
 // comes, once, in the first round and in the next.
 TEST_F(LevelSpawnersRefused, AsShippedEveryPlayerOfTheMatchComes) {
     for (int padCount : {2, 3, 4}) {
-        setRequiredInputDevices(4);
+        setRequiredInputDevices(kPlayerSlots);
         pads.plugInAtRest(padCount);
         for (int j = 0; j < padCount; ++j) joystickCallback(j, GLFW_CONNECTED);
         for (const ShippedLevel& level : kShippedLevels) {

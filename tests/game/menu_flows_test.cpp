@@ -50,7 +50,7 @@ protected:
     // Four player slots wait for pads, as at program start.
     void SetUp() override {
         TestWorld::SetUp();
-        setRequiredInputDevices(4);
+        setRequiredInputDevices(kPlayerSlots);
     }
 
     void frame() {
@@ -345,7 +345,7 @@ TEST_F(MenuFlowTest, AMatchLeftDuringTheEndWaitCreditsNothingToTheNext) {
     frames(120);
     RoundManager* r = rounds();
     EXPECT_EQ(r->currentRound, 0);
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(r->records[n].wins, 0) << n;
+    for (int n = 0; n < kPlayerSlots; ++n) EXPECT_EQ(r->records[n].wins, 0) << n;
     EXPECT_TRUE(r->leaderName.empty());
     for (unsigned id : ecs.getAllEntities()) {
         if (auto* crown = script<CrownScript>(id, "CrownScript")) {

@@ -13,6 +13,7 @@
 #include "game/endgame_manager.h"
 #include "game/menu_button.h"
 #include "game/menu_scripts.h"
+#include "input/player_slots.h"
 #include "menu_world.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -179,7 +180,7 @@ TEST_F(MenuSceneFiles, TheEndScreenFooterLineSitsOnAnOpaqueBandInFrontOfTheCards
         ++overlapping;
         EXPECT_GT(ecs.GetComponent<Texture>(id)->layer, look->layer) << ecs.GetComponent<BaseInfo>(id)->name;
     }
-    EXPECT_GE(overlapping, 4) << "the four cards reach down behind the band";
+    EXPECT_GE(overlapping, kPlayerSlots) << "every slot's card reaches down behind the band";
 }
 
 TEST_F(MenuSceneFiles, TheEndScreenHasEverySlotsCardAtTheSizesOfSlotOne) {
@@ -190,7 +191,7 @@ TEST_F(MenuSceneFiles, TheEndScreenHasEverySlotsCardAtTheSizesOfSlotOne) {
     int found = 0;
     for (const char* role : roles) {
         const unsigned first = named(std::string("P1") + role);
-        for (int n = 1; n <= 4; ++n) {
+        for (int n = 1; n <= kPlayerSlots; ++n) {
             const int id = ecs.findEntityByName("P" + std::to_string(n) + role);
             ASSERT_NE(id, -1) << "P" << n << role;
             ++found;

@@ -12,7 +12,7 @@
 
 void MenuWorld::SetUp() {
     TestWorld::SetUp();
-    setRequiredInputDevices(4);
+    setRequiredInputDevices(kPlayerSlots);
     // Of the scene manager's hooks only the scene loading stays (recorded),
     // so a screen test hears and applies only what its own screen does, not
     // the menu music or the options the start-up's hooks add.

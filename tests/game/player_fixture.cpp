@@ -8,7 +8,7 @@
 void PlayerTest::SetUp() {
     TestWorld::SetUp();
     getSceneManager()->currentScene = "Game";
-    setRequiredInputDevices(4);
+    setRequiredInputDevices(kPlayerSlots);
 }
 
 PlayerIds PlayerTest::makePlayer(Vector2D at, int sounds, const std::string& name) {

@@ -14,6 +14,7 @@
 #include "game/camera_controller.h"
 #include "game/round_manager.h"
 #include "game/script_world.h"
+#include "input/player_slots.h"
 #include "render/texture_component.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
     // The first `count` score cards, each written `copies` times (a card
     // copied in the editor and saved is a second entity of its name).
     void cards(int count, int copies = 1) {
-        const char* names[] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3", "asdfPlayerCard4"};
+        const char* names[kPlayerSlots] = {"asdfPlayerCard", "asdfPlayerCard2", "asdfPlayerCard3", "asdfPlayerCard4"};
         for (int copy = 0; copy < copies; ++copy) {
             for (int i = 0; i < count; ++i) {
                 const unsigned card = entityAt(names[i], {0.0f, 320.0f});
@@ -78,13 +79,13 @@ TEST_F(Rounds, StartRoundPrintsAndLaysOutTheCards) {
                          " times");
             ScriptWorld::TearDown();
             SetUp();
-            cards(4, copies);
+            cards(kPlayerSlots, copies);
             const std::string out = startRoundOutput(c.players);
             EXPECT_EQ(out, "RoundManager Created! ID: " + std::to_string(managerEntity) +
                                "\nCurrentRound 0\nnumActivePlayers: " + std::to_string(c.players) +
                                "\nNew Round Start\n");
-            ASSERT_EQ(rounds->playerCards.size(), 4u);
-            for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(rounds->playerCards.size(), size_t(kPlayerSlots));
+            for (int i = 0; i < kPlayerSlots; ++i) {
                 ASSERT_EQ(rounds->playerCards[i].size(), size_t(copies)) << i;
                 for (unsigned card : rounds->playerCards[i]) {
                     EXPECT_EQ(ecs.GetComponent<BaseInfo>(card)->active, i < c.players) << i;

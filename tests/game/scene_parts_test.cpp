@@ -14,6 +14,7 @@
 #include "game/named_entities.h"
 #include "game/scene_parts.h"
 #include "game/test_world.h"
+#include "input/player_slots.h"
 #include "reflection/scene_loader.h"
 
 namespace {
@@ -239,7 +240,7 @@ TEST_F(SceneParts, ALevelsPartsAreToldAlikeOfItsFileAndOfItsStore) {
     };
     auto players = [&spawner](const std::string& flag, const std::string& active = "true") {
         std::string text;
-        for (int slot = 0; slot < 4; ++slot)
+        for (int slot = 0; slot < kPlayerSlots; ++slot)
             text += spawner(slot, R"({"spawnPlayer": )" + flag + R"(, "playerIndex": )" + std::to_string(slot) + "}",
                             active) + ", ";
         return text;

@@ -48,6 +48,7 @@
 #include "game/scene_parts.h"
 #include "game/level_start.h"
 #include "game/script_lookup.h"
+#include "input/player_slots.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "support/output_capture.h"
@@ -169,7 +170,7 @@ std::vector<LookedUp> lookedUp() {
         {"Line1", sprite},      {"Line2", sprite},       {"StatsPlace", caption}, {"PodiumImage", sprite},
         {"PodImage", sprite},   {"Place", caption},      {"ReadyImage", spriteAndText},
         {"PodCrown", sprite},   {"StatsCrown", sprite},  {"ReadyCrown", sprite}};
-    for (int slot = 1; slot <= 4; ++slot)
+    for (int slot = 1; slot <= kPlayerSlots; ++slot)
         for (const auto& [role, components] : roles)
             rows.push_back({"endgameScene.json", "P" + std::to_string(slot) + role, components});
     return rows;

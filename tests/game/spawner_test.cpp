@@ -12,6 +12,7 @@
 #include "game/player_controller.h"
 #include "game/random_spawner.h"
 #include "game/spawner_scripts.h"
+#include "input/player_slots.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -271,7 +272,7 @@ std::string fourSpawnerLevel() {
                        "\"Component: BaseInfo\": {\"name\": \"Floor\", \"tag\": \"MAP\", \"group\": -1, \"active\": true, \"spawned\": false}, "
                        "\"Component: RigidBody\": {\"isDynamic\": false}, "
                        "\"Component: PolygonCollider\": {\"scale\": {\"x\": 4000.0, \"y\": 100.0}}}";
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kPlayerSlots; ++k) {
         const std::string name = "PlayerSpawn" + std::to_string(k + 1);
         text += ", \"" + name + "\": {\"Component: Transform\": {\"position\": {\"x\": " + std::to_string(400 * k) +
                 ".0, \"y\": 50.0}, \"size\": {\"x\": 100.0, \"y\": 100.0}, \"rotation\": 0.0}, "

@@ -52,12 +52,12 @@ protected:
     void plugInPads(int count) {
         for (int j = 0; j < count; ++j) pads.plugIn(j);
         restPads();
-        setRequiredInputDevices(4);
+        setRequiredInputDevices(kPlayerSlots);
     }
 
-    std::array<int, 4> wins() {
-        std::array<int, 4> w{};
-        for (int k = 0; k < 4; ++k) w[k] = rounds()->records[k].wins;
+    std::array<int, kPlayerSlots> wins() {
+        std::array<int, kPlayerSlots> w{};
+        for (int k = 0; k < kPlayerSlots; ++k) w[k] = rounds()->records[k].wins;
         return w;
     }
     PlayerController::State stateOf(const std::string& name) {
@@ -149,10 +149,10 @@ TEST_F(WholeMatchTest, AKeyboardMatchFromTheSplashToTheMenu) {
     // Rounds 2 to 4: eliminations (Ctrl+Shift and the player's number).
     struct Round {
         int eliminated;        // GLFW key of the eliminated player's number
-        std::array<int, 4> wins;
+        std::array<int, kPlayerSlots> wins;
     };
     const Round later[] = {{GLFW_KEY_2, {1, 1, 0, 0}}, {GLFW_KEY_1, {1, 2, 0, 0}}, {GLFW_KEY_1, {1, 3, 0, 0}}};
-    EXPECT_EQ(wins(), (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(wins(), (std::array<int, kPlayerSlots>{0, 1, 0, 0}));
     int finished = 1;
     for (const Round& round : later) {
         SCOPED_TRACE("round " + std::to_string(finished + 1));
@@ -198,12 +198,12 @@ TEST_F(WholeMatchTest, AFourPadMatchWithAPadOwnedForfeit) {
     debugPress(GLFW_KEY_1);
     debugPress(GLFW_KEY_2);
     waitForRoundEnd(0);
-    EXPECT_EQ(wins(), (std::array<int, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(wins(), (std::array<int, kPlayerSlots>{0, 0, 0, 1}));
 
     // Rounds 2 and 3: eliminations leave Player2, then Player4.
     struct Round {
         std::vector<int> eliminated;
-        std::array<int, 4> wins;
+        std::array<int, kPlayerSlots> wins;
     };
     const Round later[] = {{{GLFW_KEY_1, GLFW_KEY_3, GLFW_KEY_4}, {0, 1, 0, 1}},
                            {{GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3}, {0, 1, 0, 2}},
@@ -287,7 +287,8 @@ protected:
     std::string snapshot() {
         std::ostringstream s;
         s << scene() << " round " << rounds()->currentRound;
-        for (int k = 0; k < 4; ++k) s << " " << rounds()->records[k].wins << "/" << rounds()->records[k].kills;
+        for (int k = 0; k < kPlayerSlots; ++k)
+            s << " " << rounds()->records[k].wins << "/" << rounds()->records[k].kills;
         for (unsigned id : players()) {
             const Transform* t = ecs.GetComponent<Transform>(id);
             s << " | " << ecs.GetComponent<BaseInfo>(id)->name << " " << t->position.x << "," << t->position.y << " "
