@@ -10,8 +10,8 @@
 # not come after RESEND_AFTER seconds while the screen still shows the state
 # it acts on was lost (the game never saw it, or saw it before that screen
 # took keys): it is sent again, at most twice, and "resent_<n>=<step>" tells
-# so. TB_E2E_LOSE_KEY=<step> leaves out the first press of that step, as a
-# lost key would be.
+# so. TB_E2E_LOSE_KEY=<step> (a step as its failure line names it) leaves out
+# the first press of that step, as a lost key would be.
 #
 # Every wait has a deadline, and the whole run one more (TB_E2E_SECONDS): a
 # step that does not reach its state ends the run with "failed=<step>" and
