@@ -10,7 +10,11 @@
 # 64 KiB (the fonts 128 KiB, see max_len_of).
 # Prints per target the runs, the coverage reached and every crash, hang or
 # leak with the path of its reproducer; exits non-zero when any target found
-# something.
+# something. An input that took longer than its limit while every target ran
+# at once (libFuzzer's timeout-* and slow-unit-* files) is a finding only when
+# it does so again: it is run once more alone, and counts when that run is
+# stopped or uses more than the limit in processor time; otherwise it is
+# moved to build/fuzz/slow/<target>/ and listed as slow under load.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
@@ -70,10 +74,45 @@ run_target() {
   mapfile -t seeds < <(seeds_of "$t")
   "$BUILD/fuzz_$t" "$corpus" "${seeds[@]}" -max_total_time="$SECONDS_EACH" -timeout="$(timeout_of "$t")" \
     -rss_limit_mb=512 -malloc_limit_mb=512 -max_len="$(max_len_of "$t")" -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
+    -report_slow_units="$(timeout_of "$t")" -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
 }
 
-rm -rf "$BUILD/artifacts"
+# The processor seconds (user and system) of one run of target $1 on the
+# input $2, alone; fails when that run does not end well (stopped at five
+# times the limit, or any other finding).
+cpu_seconds() {
+  local times="$BUILD/$1.rerun.time" status=0
+  { TIMEFORMAT='%U %S'; time "$BUILD/fuzz_$1" -timeout=$(($(timeout_of "$1") * 5)) -rss_limit_mb=512 \
+    -malloc_limit_mb=512 "$2" >>"$BUILD/$1.rerun.log" 2>&1; } 2>"$times" || status=$?
+  [ "$status" -eq 0 ] || return 1
+  tail -n 1 "$times" | awk '{ print $1 + $2 }'
+}
+
+# Runs each input of target $1 that took too long once more, alone, and keeps
+# it as a finding only when that run does not end well or takes more than
+# the limit in processor time beyond what a run on an empty input takes (the
+# target's own start); the others move to $BUILD/slow/$1/.
+confirm_slow_inputs() {
+  local t="$1" limit input empty base cpu
+  local inputs=("$BUILD/artifacts/$t"/timeout-* "$BUILD/artifacts/$t"/slow-unit-*)
+  limit=$(timeout_of "$t")
+  empty="$BUILD/empty_input"
+  : >"$empty"
+  base=""
+  for input in "${inputs[@]}"; do
+    [ -e "$input" ] || continue
+    [ -n "$base" ] || base=$(cpu_seconds "$t" "$empty") || base=0
+    cpu=$(cpu_seconds "$t" "$input") || continue
+    if awk -v c="$cpu" -v b="$base" -v l="$limit" 'BEGIN { exit !(c - b <= l) }'; then
+      mkdir -p "$BUILD/slow/$t"
+      mv "$input" "$BUILD/slow/$t/"
+      echo "$t: $(basename "$input") took $cpu s of processor time alone (an empty input $base s):" \
+        "slow under load, no finding" >>"$BUILD/slow.txt"
+    fi
+  done
+}
+
+rm -rf "$BUILD/artifacts" "$BUILD/slow" "$BUILD/slow.txt"
 running=0
 for t in "${TARGETS[@]}"; do
   run_target "$t" &
@@ -81,6 +120,7 @@ for t in "${TARGETS[@]}"; do
   if [ "$running" -ge "$JOBS" ]; then wait -n; running=$((running - 1)); fi
 done
 wait
+for t in "${TARGETS[@]}"; do confirm_slow_inputs "$t"; done
 
 found=0
 printf '%-16s %10s %8s %8s  %s\n' target runs cov features findings
@@ -93,6 +133,10 @@ for t in "${TARGETS[@]}"; do
   if [ -n "$crashes" ]; then found=1; fi
   printf '%-16s %10s %8s %8s  %s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${crashes:-none}"
 done
+if [ -f "$BUILD/slow.txt" ]; then
+  echo "Slow under load only (reproducers in $BUILD/slow/):"
+  cat "$BUILD/slow.txt"
+fi
 if [ "$found" -ne 0 ]; then
   echo "Reproduce with: $BUILD/fuzz_<target> <reproducer>; logs in $BUILD/<target>.log"
 fi

@@ -1,12 +1,14 @@
-// The real game binary on a copy of the shipped content that cannot draw:
-// each shader file the renderer builds its programs from missing, empty, cut
-// in half, with a syntax error or without its main function, each program's
-// pair declaring one uniform of two types, and a texture batch none of whose
-// pictures loads. Before, the game went on with no sprite, no text or a white
-// screen; now it ends with exit code 1 and one line naming the file and why,
-// before anything after the renderer is loaded. (A texture batch that is not
-// JSON, or lists no texture, is told before the window opens: see
-// content_folder_test.cpp.)
+// A copy of the shipped content that cannot draw: each shader file the
+// renderer builds its programs from missing, empty, cut in half, with a
+// syntax error or without its main function, each program's pair declaring
+// one uniform of two types, and a texture batch none of whose pictures loads.
+// Before, the game went on with no sprite, no text or a white screen; now the
+// renderer's start-up names the file and why, and the game ends with exit
+// code 1 and that one line, before anything after the renderer is loaded.
+// Every case is asked of the renderer's start-up in-process, on a hidden
+// window's context; the real game binary is started for one shader case and
+// one batch case. (A texture batch that is not JSON, or lists no texture, is
+// told before the window opens: see content_folder_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,10 @@
 #include <vector>
 
 #include "app/process_helpers.h"
+#include "assets/asset_library.h"
+#include "assets/asset_texture.h"
+#include "render/opengl_renderer.h"
+#include "support/gl_window.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -91,13 +97,82 @@ std::vector<DrawCase> batchCases() {
     };
 }
 
-TEST(CannotDraw, AShaderOrTextureBatchThatCannotDrawEndsTheStartWithOneLineNamingIt) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
-    ASSERT_EQ(shaderPrograms(), (std::vector<std::string>{"mainShader", "postprocessing", "textShader", "textprocessing"}));
-    const support::TempFolder temp("tb_cannot_draw_");
-    ASSERT_FALSE(temp.path.empty());
+// Every case: shaders first, then batches.
+std::vector<DrawCase> everyCase() {
     std::vector<DrawCase> cases = shaderCases();
     for (DrawCase& c : batchCases()) cases.push_back(std::move(c));
+    return cases;
+}
+
+bool isShaderCase(const DrawCase& c) { return c.name.compare(0, 6, "batch:") != 0; }
+
+// Changes the content folder `content` as the case says; `undo` puts back
+// the shipped files.
+void apply(const fs::path& content, const DrawCase& c) {
+    for (const auto& [path, text] : c.files) support::writeFile(content / path, text);
+    for (const std::string& path : c.removed) fs::remove(content / path);
+}
+
+void undo(const fs::path& content, const DrawCase& c) {
+    const fs::path shipped = fs::path(TB_SOURCE_DIR) / "bin/content";
+    for (const auto& [path, text] : c.files) fs::copy_file(shipped / path, content / path, fs::copy_options::overwrite_existing);
+    for (const std::string& path : c.removed) fs::copy_file(shipped / path, content / path);
+}
+
+// What the renderer's start-up answers on the working folder's content, as
+// the game's start runs it (a library that makes the fallback texture);
+// `errors` gets what it printed on standard error meanwhile.
+std::string rendererAnswer(std::string& errors) {
+    AssetLibrary library;
+    library.setDefaultMaker(ASSET_TEXTURE, makeDefaultTexture);
+    OpenGLRenderer renderer;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::string answer = renderer.init(library);
+    errors = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    return answer;
+}
+
+TEST(CannotDraw, AShaderOrTextureBatchThatCannotDrawIsNamedByTheRendererStartUp) {
+    ASSERT_EQ(shaderPrograms(), (std::vector<std::string>{"mainShader", "postprocessing", "textShader", "textprocessing"}));
+    GLFWwindow* window = support::openGLWindow({64, 64, "cannot draw"});
+    if (!window) GTEST_SKIP() << "no display for a GL window";
+    const support::TempFolder temp("tb_cannot_draw_");
+    ASSERT_FALSE(temp.path.empty());
+    fs::copy(fs::path(TB_SOURCE_DIR) / "bin", temp.path / "bin", fs::copy_options::recursive);
+    const fs::path content = temp.path / "bin" / "content";
+    const fs::path previous = fs::current_path();
+    fs::current_path(temp.path);
+    std::string errors;
+    EXPECT_EQ(rendererAnswer(errors), "") << "the shipped content draws";
+    for (const DrawCase& c : everyCase()) {
+        SCOPED_TRACE(c.name);
+        apply(content, c);
+        const std::string answer = rendererAnswer(errors);
+        undo(content, c);
+        for (const std::string& part : c.lineHolds) EXPECT_NE(answer.find(part), std::string::npos) << answer;
+        // A shader's line is all the start says on standard error; the
+        // pictures that did not load are each told besides.
+        if (isShaderCase(c)) {
+            EXPECT_EQ(errors, "");
+        }
+    }
+    fs::current_path(previous);
+    glfwDestroyWindow(window);
+}
+
+// The game itself started on a copy that cannot draw, for the last program's
+// shader and for a batch: it ends with exit code 1 and the one line, with
+// nothing after the renderer loaded.
+TEST(CannotDraw, AShaderOrTextureBatchThatCannotDrawEndsTheStartWithOneLineNamingIt) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_cannot_draw_");
+    ASSERT_FALSE(temp.path.empty());
+    std::vector<DrawCase> cases;
+    for (DrawCase& c : everyCase())
+        if (c.name == "textShader.frag:syntax" || c.name == "batch:pictures_missing") cases.push_back(std::move(c));
+    ASSERT_EQ(cases.size(), 2u);
     for (const DrawCase& c : cases) {
         const fs::path folder = temp.path / "cases" / c.name;
         fs::create_directories(folder);
@@ -120,9 +195,7 @@ TEST(CannotDraw, AShaderOrTextureBatchThatCannotDrawEndsTheStartWithOneLineNamin
         for (const std::string& part : c.lineHolds) EXPECT_NE(line.find(part), std::string::npos) << line;
         EXPECT_EQ(r[c.name + ".went_on"], "0");
         EXPECT_EQ(r[c.name + ".sanitizer"], "0");
-        // A shader's line is all the start says on standard error; the
-        // pictures that did not load are each told besides.
-        if (c.name.compare(0, 6, "batch:") != 0) {
+        if (isShaderCase(c)) {
             EXPECT_EQ(r[c.name + ".err_lines"], "1");
         }
     }

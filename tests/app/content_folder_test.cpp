@@ -5,9 +5,13 @@
 // prefab file that does not load or lacks the player prefabs, or with a
 // texture batch that lists no texture.
 // Each gives one line naming the folder it looked in by its full path and
-// what is wrong, exit code 1, and nothing loaded before (no other line).
+// what is wrong. The look at the folder is asked in-process for every case;
+// the game itself is started for two of them, where it prints that line
+// alone (nothing loaded before it) and ends with exit code 1.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/process_helpers.h"
+#include "support/content_folder_line.h"
 #include "support/scene_damage.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -32,26 +37,18 @@ using support::SceneDamage;
 using support::writeFile;
 
 // What the game printed when started in `folder` (its exit code, how many
-// lines, the first one). `prefix` is put before the command (a wrapper that
-// runs it with fewer rights).
-std::map<std::string, std::string> startIn(const fs::path& folder, const std::string& prefix = "") {
-    const std::string out = folder.string() + ".out";
-    return runAndCollect("cd '" + folder.string() + "' && " + prefix + "'" + gameBinaryPath() + "' >'" + out +
+// lines, the first one), kept in the folder's "start.out".
+std::map<std::string, std::string> startIn(const fs::path& folder) {
+    const std::string out = (folder / "start.out").string();
+    return runAndCollect("cd '" + folder.string() + "' && timeout 120 '" + gameBinaryPath() + "' >'" + out +
                          "' 2>&1; echo code=$?; echo lines=$(wc -l <'" + out + "'); echo line=$(head -n 1 '" + out +
                          "')");
 }
 
-std::string lineFor(const fs::path& folder, const std::string& problem) {
-    return "The game's content folder \"" + (folder / "bin" / "content").string() + "\"" + problem;
-}
-
-// Starts the game in `folder` and expects exit code 1 and one line: the
-// content folder's quoted path, then `problem`.
-void expectOneLineAndExitCodeOne(const fs::path& folder, const std::string& problem, const std::string& prefix = "") {
-    auto r = startIn(folder, prefix);
-    EXPECT_EQ(r["code"], "1");
-    EXPECT_EQ(r["lines"], "1");
-    EXPECT_EQ(r["line"], lineFor(folder, problem));
+// Expects the look at `folder`'s content to give one line: the content
+// folder's quoted path, then `problem`.
+void expectLine(const fs::path& folder, const std::string& problem) {
+    EXPECT_EQ(support::contentLineIn(folder), support::contentLineFor(folder, problem));
 }
 
 // A case of a content folder that cannot serve: what the folder holds and
@@ -62,8 +59,7 @@ struct ContentCase {
     std::string problem;
 };
 
-TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLine) {
     const support::TempFolder temp("tb_nocontent_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = fs::canonical(temp.path);
@@ -78,14 +74,13 @@ TEST(ContentFolder, StartedWithoutBinContentThePlayerGetsOneLineAndExitCodeOne) 
         {"empty", missing}, {"bin_only", missing}, {"file", " is not a folder"}};
     for (const auto& [name, problem] : cases) {
         SCOPED_TRACE(name);
-        expectOneLineAndExitCodeOne(root / name, problem);
+        expectLine(root / name, problem);
     }
 }
 
 // A content folder that is there but empty, or holds the game's other files
 // and no start scene, is told before anything else is tried.
-TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLine) {
     const support::TempFolder temp("tb_nostart_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = fs::canonical(temp.path);
@@ -107,7 +102,7 @@ TEST(ContentFolder, AContentFolderWithoutTheStartSceneGivesOneLineAndExitCodeOne
         const fs::path folder = root / c.name;
         fs::create_directories(folder / "bin" / "content");
         c.make(folder / "bin" / "content");
-        expectOneLineAndExitCodeOne(folder, c.problem);
+        expectLine(folder, c.problem);
     }
 }
 
@@ -124,7 +119,7 @@ void expectEachFileCase(const fs::path& root, const fs::path& file, const std::v
         SCOPED_TRACE(c.name);
         fs::remove(file);
         if (!c.text.empty()) writeFile(file, c.text);
-        expectOneLineAndExitCodeOne(root, c.problem, "timeout 60 ");
+        expectLine(root, c.problem);
     }
 }
 
@@ -138,8 +133,7 @@ fs::path copyOfShippedBin(const support::TempFolder& temp) {
 // The shipped content with a prefab file that does not load, or lacks the
 // player prefabs: no player would ever appear and no round could end. The
 // start stops with one line naming the file and why, before a window opens.
-TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLine) {
     const support::TempFolder temp("tb_prefabs_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = copyOfShippedBin(temp);
@@ -176,8 +170,7 @@ TEST(ContentFolder, APrefabFileThatCannotServeAMatchGivesOneLineAndExitCodeOne) 
 // leads back to it, so the splash would be the last screen the player sees.
 // The start stops with one line naming the file and why; the prefab file is
 // looked at only once the menu loads.
-TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLine) {
     const support::TempFolder temp("tb_menu_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = copyOfShippedBin(temp);
@@ -210,8 +203,7 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLineAndExitCodeOne) {
 // splash's script (nothing would leave the splash) or the round's script on
 // its persistent entity (no match could end): the start stops with one line
 // naming the file and what it lacks, before the main menu is looked at.
-TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLine) {
     const support::TempFolder temp("tb_splash_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = copyOfShippedBin(temp);
@@ -245,8 +237,7 @@ TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLineAndExitCodeOne) {
 // texture: every sprite would be drawn blank (a white screen), with not even
 // a line for an empty list. The start stops with one line naming the file
 // and why, before a window opens.
-TEST(ContentFolder, ATextureBatchThatListsNoTextureGivesOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, ATextureBatchThatListsNoTextureGivesOneLine) {
     const support::TempFolder temp("tb_texture_batch_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = copyOfShippedBin(temp);
@@ -263,35 +254,60 @@ TEST(ContentFolder, ATextureBatchThatListsNoTextureGivesOneLineAndExitCodeOne) {
     });
     fs::remove(batch);
     fs::create_directory(batch);
-    expectOneLineAndExitCodeOne(root, file + "that cannot be read (not a regular file)", "timeout 60 ");
+    expectLine(root, file + "that cannot be read (not a regular file)");
 }
 
-// Sets `prefix` to what runs a command without the rights to read a file
-// whose permissions forbid it: nothing as a user other than root; as root, a
-// wrapper that drops the capabilities passing over file permissions. False
-// when such a file is still read under it.
-bool unreadableToCommands(const fs::path& root, std::string& prefix) {
-    prefix = geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "";
+// The calling thread without the capabilities that pass over file
+// permissions (those root holds), for the length of a scope: a file whose
+// permissions forbid reading it is then refused to a test run as root as it
+// is to any user. Capabilities belong to each thread; they are put back.
+class WithoutFileAccessRights {
+public:
+    WithoutFileAccessRights() {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+        lowering = syscall(SYS_capset, &header, lowered) == 0;
+    }
+    ~WithoutFileAccessRights() {
+        if (lowering) syscall(SYS_capset, &header, saved);
+    }
+    WithoutFileAccessRights(const WithoutFileAccessRights&) = delete;
+    WithoutFileAccessRights& operator=(const WithoutFileAccessRights&) = delete;
+
+private:
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2]{};
+    bool lowering = false;
+};
+
+// Whether a file without read permission in `root` is refused to this
+// thread while it holds no file-access capabilities.
+bool unreadableHere(const fs::path& root) {
     const fs::path probe = root / "probe";
     writeFile(probe, "x");
     fs::permissions(probe, fs::perms::none);
-    auto r = runAndCollect(prefix + "cat '" + probe.string() + "' >/dev/null 2>&1; echo read=$?");
+    bool refused;
+    {
+        const WithoutFileAccessRights lowered;
+        refused = !std::ifstream(probe).is_open();
+    }
     fs::remove(probe);
-    return r["read"] != "0";
+    return refused;
 }
 
 // A content folder the user may not list, may list but not enter, or whose
-// start scene the user may not read. As root the game runs without the
+// start scene the user may not read. As root the look runs without the
 // capabilities that would let it read them all the same.
-TEST(ContentFolder, AContentFolderTheUserCannotReadGivesOneLineAndExitCodeOne) {
-    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+TEST(ContentFolder, AContentFolderTheUserCannotReadGivesOneLine) {
     const support::TempFolder temp("tb_unreadable_");
     ASSERT_FALSE(temp.path.empty());
     const fs::path root = fs::canonical(temp.path);
-    std::string prefix;
-    if (!unreadableToCommands(root, prefix))
-        GTEST_SKIP() << "a file without read permission is read all the same here (as root: dropping the "
-                        "file-access capabilities with setpriv failed)";
+    if (!unreadableHere(root))
+        GTEST_SKIP() << "a file without read permission is read all the same here (as root: lowering the "
+                        "file-access capabilities failed)";
     const std::string unreadableScene = " holds the start scene \"SplashScreen.json\" but cannot read it (Permission denied)";
     const ContentCase cases[] = {
         {"not_listable", [](const fs::path& content) { fs::permissions(content, fs::perms::none); },
@@ -312,10 +328,41 @@ TEST(ContentFolder, AContentFolderTheUserCannotReadGivesOneLineAndExitCodeOne) {
         fs::create_directories(content);
         writeFile(content / "SplashScreen.json", "{}");
         c.make(content);
-        expectOneLineAndExitCodeOne(folder, c.problem, prefix);
+        {
+            const WithoutFileAccessRights lowered;
+            expectLine(folder, c.problem);
+        }
         // Put back so that the folder can be removed by any user.
         fs::permissions(content, fs::perms::owner_all);
         fs::permissions(content / "SplashScreen.json", fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// The game itself started where its content cannot serve: from a folder
+// without bin/ (a player's most likely slip), and with a copy of the shipped
+// content whose texture batch lists no texture (the last file looked at, so
+// every other part was read before it). Each time the program prints the
+// look's line alone, nothing loaded before it, and ends with exit code 1.
+TEST(ContentFolder, TheGameStartedWhereItsContentCannotServePrintsThatLineAloneAndEndsWithCodeOne) {
+    if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
+    const support::TempFolder temp("tb_start_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path root = copyOfShippedBin(temp);
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    writeFile(root / "bin" / "content" / "textures" / "texturebatch.json", "[]");
+    const std::pair<fs::path, std::string> starts[] = {
+        {elsewhere, " is missing; start the game from the folder that holds bin/"},
+        {root, " holds a texture batch \"textures/texturebatch.json\" that lists no texture"},
+    };
+    for (const auto& [folder, problem] : starts) {
+        SCOPED_TRACE(folder);
+        const std::string line = support::contentLineFor(folder, problem);
+        ASSERT_EQ(support::contentLineIn(folder), line);
+        auto r = startIn(folder);
+        EXPECT_EQ(r["code"], "1");
+        EXPECT_EQ(r["lines"], "1");
+        EXPECT_EQ(r["line"], line);
     }
 }
 

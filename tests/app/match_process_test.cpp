@@ -3,11 +3,17 @@
 // menu's forfeit, the end screen, the menu again and the quit dialog. The game
 // prints nothing for the test; the checks read its usual output, its exit code
 // and a screenshot of each stage, which stay in the build folder's e2e/.
+// Each key is pressed once the screen shows the state it acts on, and sent
+// again when its effect does not come while that state stays: one key of the
+// pause menu is lost on purpose, as a busy machine lost one, and the match
+// must still be played to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/process_helpers.h"
 
@@ -24,18 +30,28 @@ const char* const kStages[] = {"splash",  "menu",      "levelselect", "fight",  
 
 double number(const std::string& text) { return text.empty() ? -1.0 : std::atof(text.c_str()); }
 
+// The step whose first key press the script leaves out: the press of Right
+// that should move the second round's pause menu to Controls.
+const char* const kLostStep = "pause menu did not reach Controls in round 2";
+
 TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     // Each step waits at most a minute or so for its scene, and the script
     // keeps to a deadline of its own (TB_E2E_SECONDS, 540 s) for a machine
     // under heavy load; the outer timeout only guards a hung tool.
-    const std::string cmd = "timeout -k 5 570 tools/own_display.sh 1280x720x24 bash tests/app/match_play.sh '" +
+    const std::string cmd = std::string("TB_E2E_LOSE_KEY='") + kLostStep +
+                            "' timeout -k 5 570 tools/own_display.sh 1280x720x24 bash tests/app/match_play.sh '" +
                             gameBinaryPath() + "' '" + e2eFolder() + "'";
     auto r = runAndCollect(cmd);
     std::cout << "the whole match took " << r["seconds"] << " s\n";
+    std::vector<std::string> resent;
+    for (int n = 1; r.count("resent_" + std::to_string(n)); ++n) resent.push_back(r["resent_" + std::to_string(n)]);
+    for (const std::string& step : resent) std::cout << "a key sent again: " << step << "\n";
     ASSERT_EQ(r.count("failed"), 0u) << r["failed"] << " (log: " << e2eFolder() << "/game.log, last screen: "
                                      << r["failed_shot"] << ")";
     ASSERT_EQ(r.count("exit"), 1u) << "the script ended early (log: " << e2eFolder() << "/game.log)";
+    EXPECT_EQ(r["lost"], kLostStep);
+    EXPECT_NE(std::find(resent.begin(), resent.end(), kLostStep), resent.end()) << "the lost key was not sent again";
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
     EXPECT_GE(number(r["round_starts"]), 3.0);

@@ -167,30 +167,31 @@ TEST(GameWindow, F11LeavesFullScreenForTheWindowedRectangle) {
     EXPECT_EQ(r["exit"], "0");
 }
 
-// A 3840x2160 screen, larger than the 1600x900 window: F11 out to the window
-// and back, then the first frame drawn after the switch back, which the
-// session keeps on the screen by taking the focus away as the window
-// switches. The picture (a menu, lit to its edges) fills the screen. Drawn
+// A 2560x1440 screen, larger than the 1600x900 window (every frame of a
+// 3840x2160 one took the software GL three times as long, and told no more):
+// F11 out to the window and back, then the first frame drawn after the switch
+// back, which the session keeps on the screen by taking the focus away as the
+// window switches. The picture (a menu, lit to its edges) fills the screen. Drawn
 // with the window's viewport, that frame showed a 1600x900 picture in the
 // bottom-left corner, black elsewhere, until the next frame.
 TEST(GameWindow, F11BackToFullScreenFillsALargerScreenFromTheFirstFrame) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
     std::string shot = "/tmp/tb_window_f11back_" + std::to_string(::getpid()) + ".png";
-    auto r = runAndCollect(session("f11back", shot, "3840x2160x24"));
+    auto r = runAndCollect(session("f11back", shot, "2560x1440x24"));
     ASSERT_NE(r["window"], "none");
-    EXPECT_EQ(r["geometry"], "3840x2160");
+    EXPECT_EQ(r["geometry"], "2560x1440");
     EXPECT_EQ(r["menu"], "1") << "no picture lit to the screen's corners before the switches";
     EXPECT_EQ(r["after_f11"], "1600x900");
     EXPECT_EQ(r["windowed_drawn"], "1") << "the window showed no picture";
-    EXPECT_EQ(r["after_f11_back"], "3840x2160");
+    EXPECT_EQ(r["after_f11_back"], "2560x1440");
     EXPECT_EQ(r["focus_taken"], "1") << "the frame after the switch was not held back";
     EXPECT_EQ(r["drawn_after_switch"], "1") << "no frame reached the screen's bottom-left corner after the switch";
     ASSERT_EQ(r["back_shot"], shot);
     const LitBox box = litBox(shot);
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.top, 0);
-    EXPECT_EQ(box.right, 3839);
-    EXPECT_EQ(box.bottom, 2159);
+    EXPECT_EQ(box.right, 2559);
+    EXPECT_EQ(box.bottom, 1439);
     EXPECT_EQ(r["exit"], "0");
     EXPECT_EQ(r["sanitizer_reports"], "0");
     std::remove(shot.c_str());
