@@ -25,7 +25,7 @@ struct FuzzTarget {
     FuzzFunction run;
     // A folder of shipped files that seed it besides its corpus (relative to
     // the source tree; tools/fuzz.sh names the same), or empty.
-    std::string shippedSeeds;
+    std::string shippedSeeds{};
 };
 
 // Every target, in a fixed order.

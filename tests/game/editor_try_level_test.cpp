@@ -259,8 +259,9 @@ void TryLevelTest::renameTo(const char* entity, const char* name) {
     const unsigned id = named(entity);
     ASSERT_NO_FATAL_FAILURE(select(entity));
     // The header stays open from one selection to the next.
-    if (gui.locate("Properties", propertyId("BaseInfo", "name")).x < 0.0f)
+    if (gui.locate("Properties", propertyId("BaseInfo", "name")).x < 0.0f) {
         ASSERT_TRUE(gui.clickItem("Properties", GuiDriver::idIn("Properties", {"BaseInfo"})));
+    }
     clickProperty("BaseInfo", "name");
     gui.replaceFieldText(name);
     gui.tapKey(GLFW_KEY_ENTER);

@@ -24,7 +24,7 @@ struct PrefabDamage {
     Outcome outcome = Serves;
     // For Lacking: the parts lacked, as the game tells them ("a PlayerFist
     // and a Texture", in the row's order).
-    std::string lacked;
+    std::string lacked{};
 };
 
 // Every damage of every row of the table, made from the prefab file text
