@@ -10,7 +10,9 @@
 # not come after RESEND_AFTER seconds while the screen still shows the state
 # it acts on was lost (the game never saw it, or saw it before that screen
 # took keys): it is sent again, at most twice, and "resent_<n>=<step>" tells
-# so. TB_E2E_LOSE_KEY=<step> (a step as its failure line names it) leaves out
+# so. The wait before sending again is longer than the slowest scene switch
+# of a busy machine: a press sent again while the game still loads the scene
+# the first one asked for would act on that scene. TB_E2E_LOSE_KEY=<step> (a step as its failure line names it) leaves out
 # the first press of that step, as a lost key would be.
 #
 # Every wait has a deadline, and the whole run one more (TB_E2E_SECONDS): a
@@ -28,7 +30,7 @@ PROBE="$OUT/.probe.miff"
 REF="$OUT/.ref.miff"
 # The whole screen as the last look at it saw it, for the state checks.
 SCREEN="$OUT/.screen.miff"
-RESEND_AFTER=6
+RESEND_AFTER=12
 export MAGICK_THREAD_LIMIT=1
 RUN_END=$((SECONDS + ${TB_E2E_SECONDS:-540}))
 # A sanitizer build: keep Mesa's software driver loaded for the whole run, as
@@ -47,7 +49,8 @@ fail() {
   echo "failed=$1"
   grab "$OUT/failed.png" && echo "failed_shot=$OUT/failed.png"
   {
-    echo "---- $1 after ${SECONDS} s; the last lines of $LOG:"
+    echo "---- $1 after ${SECONDS} s, the input focus on window $(xdotool getwindowfocus 2>/dev/null || echo none)" \
+      "(the game's is ${wid:-none}); the last lines of $LOG:"
     tail -n 40 "$LOG"
   } >&2
   kill -9 "$pid" 2>/dev/null
@@ -131,7 +134,18 @@ centre_text() {
       }'
 }
 
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# The game stops its clock and reads no key while its window lacks the input
+# focus, and a server without a window manager can take the focus from it
+# (the window going full screen late on a busy machine): each press first
+# gives the focus back to the window, and "refocused_<n>=<seconds>" says so.
+refocused=0
+focus_window() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
+  refocused=$((refocused + 1))
+  echo "refocused_$refocused=$SECONDS"
+  timeout 20 xdotool windowfocus --sync "$wid" 2>/dev/null
+}
+hold() { focus_window; xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # A key press as a player makes it, held across frames; the caller then
 # waits for its effect.
 tap() { hold "$1" 0.2; }
@@ -257,9 +271,10 @@ send() {
 # Presses key $1 where the check $3 holds (the state the key acts on) and
 # waits until the check $2 holds (the state it leads to), at most a minute in
 # all; fails with $4 otherwise. A press whose effect has not come after
-# RESEND_AFTER seconds while $3 still holds was lost and is sent again.
+# RESEND_AFTER seconds while $3 still holds was lost and is sent again, up to
+# $5 presses in all (default 3).
 step() {
-  local key="$1" want="$2" was="$3" what="$4" sends=1 end resend_at
+  local key="$1" want="$2" was="$3" what="$4" most="${5:-3}" sends=1 end resend_at
   send "$key" "$what"
   end=$(deadline 60)
   resend_at=$((SECONDS + RESEND_AFTER))
@@ -267,7 +282,7 @@ step() {
     look
     $want && return 0
     alive || fail "$what (the game ended)"
-    if [ "$SECONDS" -ge "$resend_at" ] && [ "$sends" -lt 3 ] && $was; then
+    if [ "$SECONDS" -ge "$resend_at" ] && [ "$sends" -lt "$most" ] && $was; then
       resent=$((resent + 1))
       echo "resent_$resent=$what"
       tap "$key"
@@ -346,7 +361,10 @@ sleep 2
 shot splash
 look
 splash_shown || fail "the splash ended before a key was pressed"
-step space menu_shown splash_shown "main menu did not appear"
+# The splash gives the menu by itself at its end, so its press is never sent
+# again: a lost one only delays the menu, and one sent again while the game
+# loaded the menu would choose PLAY there.
+step space menu_shown splash_shown "main menu did not appear" 1
 settle 30
 shot menu
 

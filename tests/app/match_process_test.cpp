@@ -47,6 +47,8 @@ TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     std::vector<std::string> resent;
     for (int n = 1; r.count("resent_" + std::to_string(n)); ++n) resent.push_back(r["resent_" + std::to_string(n)]);
     for (const std::string& step : resent) std::cout << "a key sent again: " << step << "\n";
+    for (int n = 1; r.count("refocused_" + std::to_string(n)); ++n)
+        std::cout << "the window's focus given back at " << r["refocused_" + std::to_string(n)] << " s\n";
     ASSERT_EQ(r.count("failed"), 0u) << r["failed"] << " (log: " << e2eFolder() << "/game.log, last screen: "
                                      << r["failed_shot"] << ")";
     ASSERT_EQ(r.count("exit"), 1u) << "the script ended early (log: " << e2eFolder() << "/game.log)";
