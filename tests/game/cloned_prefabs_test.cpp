@@ -34,6 +34,7 @@
 #include "reflection/prefabs.h"
 #include "support/gui_driver.h"
 #include "support/prefab_damage.h"
+#include "support/scene_damage.h"
 #include "support/test_files.h"
 
 namespace {
@@ -151,10 +152,7 @@ TEST_F(ClonedPrefabs, SaveAsPrefabRefusesAnEntityThatWouldBeAPlayerPrefabWithout
         scene.SetObject();
         scene.AddMember(rapidjson::Value(d.row->name.c_str(), scene.GetAllocator()),
                         rapidjson::Value(file[d.row->name.c_str()], scene.GetAllocator()), scene.GetAllocator());
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-        scene.Accept(writer);
-        writeContentFile("one_entity.json", text.GetString());
+        writeContentFile("one_entity.json", support::jsonText(scene));
         const unsigned before = ecs.nextEntityId;
         ASSERT_TRUE(loadSceneFile("one_entity.json"));
         const unsigned entity = ecs.nextEntityId - 1;

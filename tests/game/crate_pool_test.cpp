@@ -6,8 +6,6 @@
 // again.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <map>
 #include <set>
@@ -21,15 +19,11 @@
 #include "game/spawner_scripts.h"
 #include "reflection/prefabs.h"
 #include "spawn_world.h"
+#include "support/scene_damage.h"
 
 namespace {
 
-std::string jsonText(const rapidjson::Value& value) {
-    rapidjson::StringBuffer text;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-    value.Accept(writer);
-    return text.GetString();
-}
+using support::jsonText;
 
 // A level file of one crate spawner named "CrateSpawner" over `pool`, which
 // respawns as soon as its clone is gone.

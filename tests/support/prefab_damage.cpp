@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <functional>
 #include <set>
@@ -20,20 +18,6 @@ namespace support {
 namespace {
 
 using Document = rapidjson::Document;
-
-Document parsed(const std::string& text) {
-    Document document;
-    document.Parse(text.c_str());
-    EXPECT_TRUE(document.IsObject()) << "no prefab file";
-    return document;
-}
-
-std::string written(const Document& document) {
-    rapidjson::StringBuffer text;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-    document.Accept(writer);
-    return text.GetString();
-}
 
 // The component types and script names a body holds.
 std::set<std::string> partsOfBody(const rapidjson::Value& body) {
@@ -72,14 +56,14 @@ void setName(Document& document, rapidjson::Value& body, const std::string& name
 // The file with the row's member replaced by `edit`'s work on a copy of it.
 std::string withMember(const std::string& shipped, const std::string& name,
                        const std::function<void(Document&, rapidjson::Value&)>& edit) {
-    Document document = parsed(shipped);
+    Document document = parsedObject(shipped);
     edit(document, document[name.c_str()]);
-    return written(document);
+    return jsonText(document);
 }
 
 // The file with `body` (a copy, named `name`) written before every member.
 std::string withBodyFirst(const std::string& shipped, const std::string& name, const rapidjson::Value& body) {
-    Document document = parsed(shipped);
+    Document document = parsedObject(shipped);
     Document out;
     out.SetObject();
     rapidjson::Value first(body, out.GetAllocator());
@@ -88,7 +72,7 @@ std::string withBodyFirst(const std::string& shipped, const std::string& name, c
     for (auto& member : document.GetObject())
         out.AddMember(rapidjson::Value(member.name, out.GetAllocator()),
                       rapidjson::Value(member.value, out.GetAllocator()), out.GetAllocator());
-    return written(out);
+    return jsonText(out);
 }
 
 void addNameDamages(std::vector<PrefabDamage>& out, const std::string& shipped, const ClonedPrefab& row) {
@@ -98,11 +82,11 @@ void addNameDamages(std::vector<PrefabDamage>& out, const std::string& shipped, 
         out.push_back(damage);
     }
     const std::string reserved = row.name + "PREFAB";
-    Document document = parsed(shipped);
+    Document document = parsedObject(shipped);
     rapidjson::Value& member = document[row.name.c_str()];
     setName(document, member, reserved);
     document.FindMember(row.name.c_str())->name.SetString(reserved.c_str(), document.GetAllocator());
-    out.push_back({row.name + ": named " + reserved, &row, written(document), PrefabDamage::Missing});
+    out.push_back({row.name + ": named " + reserved, &row, jsonText(document), PrefabDamage::Missing});
 }
 
 // Takes the part out of the body: its component, or its script.
@@ -129,7 +113,7 @@ void addPartDamages(std::vector<PrefabDamage>& out, const std::string& shipped, 
 }
 
 void addBodyDamages(std::vector<PrefabDamage>& out, const std::string& shipped, const ClonedPrefab& row) {
-    const Document document = parsed(shipped);
+    const Document document = parsedObject(shipped);
     bool firstDone = false;
     for (const auto& donor : document.GetObject()) {
         const std::string other = donor.name.GetString();

@@ -92,26 +92,22 @@ const char* describe(EntityDamage damage) {
 
 void PrintTo(EntityDamage damage, std::ostream* out) { *out << describe(damage); }
 
-namespace {
-
-rapidjson::Document parsed(const std::string& scene) {
+rapidjson::Document parsedObject(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(scene.c_str());
-    EXPECT_TRUE(document.IsObject()) << "no scene file";
+    document.Parse(text.c_str());
+    EXPECT_TRUE(document.IsObject()) << "the file text is no JSON object";
     return document;
 }
 
-std::string written(const rapidjson::Document& document) {
+std::string jsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-    document.Accept(writer);
+    value.Accept(writer);
     return text.GetString();
 }
 
-}  // namespace
-
 std::vector<std::string> entityNames(const std::string& scene) {
-    const rapidjson::Document document = parsed(scene);
+    const rapidjson::Document document = parsedObject(scene);
     std::vector<std::string> names;
     if (document.IsObject())
         for (const auto& member : document.GetObject()) names.push_back(member.name.GetString());
@@ -119,7 +115,7 @@ std::vector<std::string> entityNames(const std::string& scene) {
 }
 
 std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::string& entity) {
-    rapidjson::Document document = parsed(scene);
+    rapidjson::Document document = parsedObject(scene);
     std::vector<std::string> scripts;
     if (!document.IsObject() || !document.HasMember(entity.c_str()) || !document[entity.c_str()].IsObject())
         return scripts;
@@ -131,7 +127,7 @@ std::vector<std::string> scriptsOfEntity(const std::string& scene, const std::st
 }
 
 int playerSpawnerSlot(const std::string& scene, const std::string& entity) {
-    const rapidjson::Document document = parsed(scene);
+    const rapidjson::Document document = parsedObject(scene);
     if (!document.IsObject() || !document.HasMember(entity.c_str())) return -1;
     return playerSpawnerSlot(document[entity.c_str()]);
 }
@@ -147,19 +143,19 @@ int playerSpawnerSlot(const rapidjson::Value& entity) {
 }
 
 std::string damageEntity(const std::string& scene, const std::string& entity, EntityDamage damage) {
-    rapidjson::Document document = parsed(scene);
+    rapidjson::Document document = parsedObject(scene);
     auto member = document.IsObject() ? document.FindMember(entity.c_str()) : document.MemberEnd();
     EXPECT_TRUE(document.IsObject() && member != document.MemberEnd()) << "no entity " << entity;
     if (!document.IsObject() || member == document.MemberEnd()) return scene;
     if (damage == EntityDamage::Removed) {
         document.EraseMember(member);
-        return written(document);
+        return jsonText(document);
     }
     if (damage == EntityDamage::Doubled) {
         rapidjson::Value key(member->name, document.GetAllocator());
         rapidjson::Value copy(member->value, document.GetAllocator());
         document.AddMember(key, copy, document.GetAllocator());
-        return written(document);
+        return jsonText(document);
     }
     rapidjson::Value* info = componentOf(member->value, "BaseInfo");
     const auto named = info ? info->FindMember("name") : member->value.MemberEnd();
@@ -167,16 +163,16 @@ std::string damageEntity(const std::string& scene, const std::string& entity, En
     const std::string name = slipped(hasName ? named->value.GetString() : entity);
     if (hasName) named->value.SetString(name.c_str(), document.GetAllocator());
     member->name.SetString(name.c_str(), document.GetAllocator());
-    return written(document);
+    return jsonText(document);
 }
 
 std::string withoutComponent(const std::string& scene, const std::string& entity, const std::string& type) {
-    rapidjson::Document document = parsed(scene);
+    rapidjson::Document document = parsedObject(scene);
     const bool found = document.IsObject() && document.HasMember(entity.c_str()) && document[entity.c_str()].IsObject();
     const std::string key = "Component: " + type;
     const bool removed = found && document[entity.c_str()].EraseMember(key.c_str());
     EXPECT_TRUE(removed) << "no " << type << " on " << entity;
-    return removed ? written(document) : scene;
+    return removed ? jsonText(document) : scene;
 }
 
 std::string damageScene(const std::string& scene, const std::string& script, SceneDamage damage) {

@@ -54,4 +54,9 @@ std::string withoutComponent(const std::string& scene, const std::string& entity
 // from the second letter on, swapped ("Game" -> "Gmae").
 std::string slipped(std::string name);
 
+// The JSON object of the file text `text`; a test fails when it is none.
+rapidjson::Document parsedObject(const std::string& text);
+// A parsed value written back as compact JSON text.
+std::string jsonText(const rapidjson::Value& value);
+
 }  // namespace support
