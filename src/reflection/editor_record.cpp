@@ -6,9 +6,17 @@
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 
+namespace {
+
+void tellNoPrefab(const std::string& name) {
+    std::cout << "NO PREFAB OF NAME '" << name << "PREFAB' FOUND" << std::endl;
+}
+
+}  // namespace
+
 unsigned EditorRecord::findPrefab(std::string name) {
     if (const unsigned found = prefabNamed(name)) return found;
-    std::cout << "NO PREFAB OF NAME '" << name << "PREFAB' FOUND" << std::endl;
+    tellNoPrefab(name);
     return 0;
 }
 
@@ -27,7 +35,7 @@ unsigned EditorRecord::prefabToClone(const ClonedPrefab& row) {
     if (found && lacked.empty()) return found;
     if (!toldClones.insert(row.name).second) return 0;
     if (!found)
-        std::cout << "NO PREFAB OF NAME '" << row.name << "PREFAB' FOUND" << std::endl;
+        tellNoPrefab(row.name);
     else
         std::cout << "The prefab \"" << row.name << "\" is not cloned: it lacks " << lacked << std::endl;
     return 0;
