@@ -46,13 +46,14 @@ UnsavedEdits::Kind UnsavedEdits::unwarned() const {
 void UnsavedEdits::markWarned() { warned = storeText(Part::Whole); }
 
 std::string Editor::howToKeepEdits(bool spawnedEdited) const {
-    if (saveRefusal(contentPath(sceneFile), spawnedEdited).empty())
+    // The checks of saveRefusal, the store's made once.
+    const SceneRefusal store = storeRefusal(spawnedEdited);
+    if (!store.refused() && fileRefusal(contentPath(sceneFile)).empty())
         return std::string(spawnedEdited ? "\"Save Everything\"" : "Ctrl+S") + " keeps them";
     if (matchStarted()) return "";
     // What no file keeps refuses every save until it is mended; otherwise
     // only the scene's file is refused (Load could not read it whole, it
     // holds a persistent entity), and a new name is written.
-    const SceneRefusal store = storeRefusal(spawnedEdited);
     return store.refused() ? "no save keeps them until " + store.until : "\"Save as\" a new name keeps them";
 }
 

@@ -12,11 +12,13 @@
 #include "reflection/json_members.h"
 #include "reflection/metadata.h"
 #include "reflection/reflection_state.h"
+#include "reflection/save_read_back.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -209,13 +211,12 @@ rttr::instance scriptOf(unsigned entity, const std::string& name) {
     return getter->second(entity);
 }
 
-// The selected entities as the writer's text; `count` tells how many.
-std::string renderEntities(int entity, const SaveOptions& options, size_t& count) {
+// The entities `written` as the writer's text.
+std::string renderEntities(const std::vector<unsigned>& written, const SaveOptions& options) {
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
-    count = 0;
     writer.StartObject();
-    for (unsigned id : entitiesToWrite(entity, options)) {
+    for (unsigned id : written) {
         BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         trail.entity = info->name;
         writeKey(trail.entity, writer);
@@ -223,7 +224,6 @@ std::string renderEntities(int entity, const SaveOptions& options, size_t& count
         if (options.writeUnspawned) info->spawned = false;
         writeEntity(id, writer);
         info->spawned = spawned;
-        ++count;
     }
     writer.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
@@ -237,14 +237,42 @@ SceneRefusal nonFiniteRefusal() {
     return {why.str(), "field \"" + trail.badField + "\" of entity \"" + trail.badEntity + "\" holds a finite number"};
 }
 
-// Renders the selected entities; the number JSON cannot carry, when one was
+// Renders the entities `written`; the number JSON cannot carry, when one was
 // met, is left in `refusal` (else none).
-std::string renderChecked(int entity, const SaveOptions& options, size_t& count, SceneRefusal& refusal) {
+std::string renderChecked(const std::vector<unsigned>& written, const SaveOptions& options, SceneRefusal& refusal) {
     trail = FieldTrail();
-    const std::string text = renderEntities(entity, options, count);
+    const std::string text = renderEntities(written, options);
     refusal = trail.badField.empty() ? SceneRefusal() : nonFiniteRefusal();
     trail = FieldTrail();
     return text;
+}
+
+// What a save of `entity` must keep: the scene's entities (neither prefab
+// templates nor entities that outlive scene changes), or the entity's group.
+std::vector<unsigned> heldEntities(int entity, const SaveOptions& options) {
+    std::vector<unsigned> held = selectEntities(entity, options);
+    if (entity != -1) return held;
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](unsigned id) {
+                                  return outlivesScenes(id) || std::find(ecs.prefabEntities.begin(),
+                                                                         ecs.prefabEntities.end(),
+                                                                         id) != ecs.prefabEntities.end();
+                              }),
+               held.end());
+    return held;
+}
+
+// The save's text, rendered once into `text`, and why no file may keep it:
+// a number JSON cannot carry, or what its read-back finds (save_read_back.h).
+SceneRefusal renderAndCheck(int entity, const SaveOptions& options, std::string& text, size_t& count) {
+    const std::vector<unsigned> written = entitiesToWrite(entity, options);
+    count = written.size();
+    SceneRefusal refusal;
+    text = renderChecked(written, options, refusal);
+    if (refusal.refused()) return refusal;
+    const std::vector<unsigned> held = heldEntities(entity, options);
+    const ReadBackRules rules = entity == -1 ? ReadBackRules::Scene : ReadBackRules::Prefabs;
+    return readBackRefusal({text, written, held, options.mayLeaveOut, rules});
 }
 
 // Prints a refusal on standard error and makes it the outcome.
@@ -288,9 +316,8 @@ std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
 }
 
 std::string renderedSave(int entity, const SaveOptions& options) {
-    size_t count = 0;
     SceneRefusal ignored;
-    return renderChecked(entity, options, count, ignored);
+    return renderChecked(entitiesToWrite(entity, options), options, ignored);
 }
 
 bool isAtomicType(const rttr::property& property) {
@@ -367,54 +394,20 @@ std::string saveEntities(std::string path, int entity, bool merge, bool includeS
     return saveEntitiesTo(path, entity, options).text;
 }
 
-namespace {
-// A scene entity named like a persistent entity (not itself one, or it would
-// not be written): Load makes no entity of that name, so the file written
-// would read back short of it and could never be saved over. "" when none.
-std::string persistentNamesake(const SaveOptions& options) {
-    const std::vector<PersistentName> persistent = collectPersistentNames();
-    for (unsigned id : entitiesToWrite(-1, options)) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (hasPersistentName(persistent, info->name)) return info->name;
-    }
-    return "";
-}
-
-// Why the whole scene is not written for such a namesake (none when there is none).
-SceneRefusal namesakeRefusal(const SaveOptions& options) {
-    const std::string namesake = persistentNamesake(options);
-    if (namesake.empty()) return {};
-    return {"entity \"" + namesake + "\" has the name of a persistent entity, so Load would not make it; rename it",
-            "entity \"" + namesake + "\" is renamed"};
-}
-
-}  // namespace
-
-std::vector<unsigned> templateNamed(const SaveOptions& options) {
-    std::vector<unsigned> named;
-    for (unsigned id : selectEntities(-1, options)) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->tag != PERSISTONSCENECHANGE && isPrefabName(info->name)) named.push_back(id);
-    }
-    return named;
-}
-
 SceneRefusal sceneSaveRefusal(const SaveOptions& options) {
-    SceneRefusal refusal = namesakeRefusal(options);
+    std::string text;
     size_t count = 0;
-    if (!refusal.refused()) renderChecked(-1, options, count, refusal);
-    return refusal;
+    return renderAndCheck(-1, options, text, count);
 }
 
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
-    const SceneRefusal namesake = entity == -1 && !options.merge ? namesakeRefusal(options) : SceneRefusal();
-    if (namesake.refused()) return refusedSave("Not saved: " + path + ": " + namesake.why);
+    std::string text;
     size_t count = 0;
-    SceneRefusal nonFinite;
-    const std::string text = renderChecked(entity, options, count, nonFinite);
-    // JSON has no form for such a number: written as null it would read back
-    // as something else, so the old file is kept instead.
-    if (nonFinite.refused()) return refusedSave("Not saved: " + path + ": " + nonFinite.why);
+    // A number JSON has no form for would read back as something else, an
+    // entity left out or gained would be lost or added by the next Load: the
+    // old file is kept instead.
+    const SceneRefusal refusal = renderAndCheck(entity, options, text, count);
+    if (refusal.refused()) return refusedSave("Not saved: " + path + ": " + refusal.why);
     if (options.merge && count == 0)
         return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 

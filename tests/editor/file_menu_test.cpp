@@ -22,6 +22,7 @@
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
 #include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
 #include "platform/file_name_limit.h"
@@ -360,6 +361,8 @@ TEST_F(FileMenuTest, AnEntityNamedLikeAPersistentOneIsRefusedByEverySceneSave) {
     editor->sceneFile = "level.json";
     const unsigned keeper = ecs.createEntity("RoundManager");
     ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    unloadScene();  // a scene switch keeps it, as it keeps the splash scene's round manager
+    ecs.flushDestroyQueue();
     const unsigned renamed = ecs.createEntity("RoundManager");
     ecs.createEntity("platform");
     const std::vector<std::string> before = contentFiles();
@@ -746,7 +749,7 @@ TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnch
         if (throughTheMenus) saveAs("Copy");
         else editor->saveSceneAs("Copy", false);
         closePopups();
-        ASSERT_EQ(editor->statusLine(), "Saved " + copy);
+        ASSERT_EQ(editor->statusLine().rfind("Saved " + copy, 0), 0u) << editor->statusLine();
         const std::string written = readFile(copy);
 
         testing::internal::CaptureStderr();
@@ -757,7 +760,8 @@ TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnch
         EXPECT_EQ(log, "");
         if (throughTheMenus) ctrlChord(GLFW_KEY_S);
         else editor->quickSave();
-        EXPECT_EQ(editor->statusLine(), "Saved " + copy);
+        // A slip that takes what runs the scene is said after "Saved".
+        EXPECT_EQ(editor->statusLine().rfind("Saved " + copy, 0), 0u) << editor->statusLine();
         EXPECT_TRUE(readFile(copy) == written) << "Ctrl+S changed the copy";
         writeFile(path, shipped);
         throughTheMenus = false;
