@@ -76,16 +76,6 @@ public:
     // without asking; a refusal or failure is printed on standard error and
     // shown in the status line.
     void quickSave();
-    // Why the scene's save over `path` (with the spawned entities when
-    // `includeSpawned`, as "Save Everything") is refused, "" when it is
-    // written: the scene was loaded from that file without parts it could
-    // not read, the file holds a persistent entity, the store holds a
-    // started match, the store holds a scene the game started and `path`
-    // exists (fileRefusal), or the store holds what the file cannot keep
-    // (storeRefusal). Every scene save makes these checks (the writer makes
-    // the last one on the text it writes), and the warning before a hide
-    // asks this.
-    std::string saveRefusal(const std::string& path, bool includeSpawned = false) const;
     // File > "Save", or "Save Everything" with `includeSpawned`: the
     // scripts' save pass, then the scene over its file; false when refused
     // or not written. The popup's line and the status line say which; a
@@ -213,9 +203,12 @@ private:
     void drawEntityButtons();
     void drawPrefabOverwriteModal();
     bool saveSceneTo(const std::string& path, bool includeSpawned);
-    // The refusals of saveRefusal that depend on the file: Load read it
-    // without some parts, it holds a persistent entity, the match started,
-    // a scene the game runs would replace it.
+    // Why a scene save over `path` is refused for the file, "" when it is
+    // not: Load read it without some parts, it holds a persistent entity,
+    // the match started, a scene the game runs would replace it. Every scene
+    // save asks it first, then the writer's check of the store
+    // (storeRefusal's, made on the text it writes); the warning before a
+    // hide asks both.
     std::string fileRefusal(const std::string& path) const;
     // Why no file keeps the store's scene as a whole-scene save writes it,
     // and what lifts it (none when a file keeps it): the writer's own check
@@ -242,8 +235,8 @@ private:
     // them" when only the scene's file is refused, "no save keeps them until
     // <what lifts it>" while the store holds what no file keeps (storeRefusal:
     // "until entity \"Floor\" is renamed"), and "" in a
-    // started match, which no save writes. Each save named is one
-    // saveRefusal takes.
+    // started match, which no save writes. Each save named is one the
+    // file and store checks let through.
     std::string howToKeepEdits(bool spawnedEdited) const;
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.

@@ -22,7 +22,7 @@
 // (a Type PERSISTONSCENECHANGE, a template's name), gained (the round
 // manager, its Type changed) or not made again whole (a persistent entity's
 // name). The same checks answer for every save and for the warning before a
-// hide (saveRefusal). Each popup and the status line show the outcome of the
+// hide (fileRefusal, storeRefusal). Each popup and the status line show the outcome of the
 // last save; a refusal is printed on standard error too, and a file written
 // that the game will refuse is said so after "Saved".
 //
@@ -153,13 +153,6 @@ SaveOptions Editor::sceneSaveOptions(bool includeSpawned) const {
 void Editor::tellRefusal(const std::string& why) {
     std::cerr << why << std::endl;
     setStatus(why);
-}
-
-std::string Editor::saveRefusal(const std::string& path, bool includeSpawned) const {
-    const std::string overFile = fileRefusal(path);
-    if (!overFile.empty()) return overFile;
-    const SceneRefusal store = storeRefusal(includeSpawned);
-    return store.refused() ? "Not saved: " + path + ": " + store.why : "";
 }
 
 std::string Editor::fileRefusal(const std::string& path) const {

@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,16 @@ bool listed(const std::vector<unsigned>& ids, unsigned id) {
 }
 
 std::string quotedName(const std::string& text) { return "\"" + text + "\""; }
+
+// Ids looked up by binary search.
+class SortedIds {
+public:
+    explicit SortedIds(std::vector<unsigned> ids) : ids(std::move(ids)) { std::sort(this->ids.begin(), this->ids.end()); }
+    bool has(unsigned id) const { return std::binary_search(ids.begin(), ids.end(), id); }
+
+private:
+    std::vector<unsigned> ids;
+};
 
 // The entity as the entity list shows it.
 std::string entityNamed(unsigned id) {
@@ -126,11 +137,20 @@ std::vector<MemberMade> readPrefabMembers(ECS& scratch, const rapidjson::Value& 
 
 }  // namespace
 
+SceneRefusal keptRefusal(const std::vector<unsigned>& written, const std::vector<unsigned>& held,
+                         const std::vector<unsigned>& mayLeaveOut) {
+    // Sorted copies, so a scene of many thousand entities is compared at once.
+    const SortedIds writtenIds(written), heldIds(held), optional(mayLeaveOut);
+    for (unsigned id : held)
+        if (!writtenIds.has(id) && !optional.has(id)) return leftOut(id);
+    for (unsigned id : written)
+        if (!heldIds.has(id) && !optional.has(id)) return gained(id);
+    return {};
+}
+
 SceneRefusal readBackRefusal(const ReadBackCase& save) {
-    for (unsigned id : save.held)
-        if (!listed(save.written, id) && !listed(save.mayLeaveOut, id)) return leftOut(id);
-    for (unsigned id : save.written)
-        if (!listed(save.held, id) && !listed(save.mayLeaveOut, id)) return gained(id);
+    const SceneRefusal kept = keptRefusal(save.written, save.held, save.mayLeaveOut);
+    if (kept.refused()) return kept;
 
     rapidjson::Document document;
     if (!parseJson(document, save.text) || !document.IsObject() || document.MemberCount() != save.written.size())

@@ -39,8 +39,13 @@ struct ReadBackCase {
     ReadBackRules rules;
 };
 
+// Where the entities a save writes are not those it keeps, before any text
+// is rendered: the first entity held but not written (in `held`'s order),
+// else the first written but not held; none when they are the same.
+SceneRefusal keptRefusal(const std::vector<unsigned>& written, const std::vector<unsigned>& held,
+                         const std::vector<unsigned>& mayLeaveOut);
 // Where Load of the text would make other entities than the save keeps, the
-// first difference, naming the entity as the entity list shows it (an entity
-// held but not written first, then the written ones in the text's order);
-// none when it makes them all.
+// first difference, naming the entity as the entity list shows it
+// (keptRefusal's first, then the written members in the text's order); none
+// when it makes them all.
 SceneRefusal readBackRefusal(const ReadBackCase& save);

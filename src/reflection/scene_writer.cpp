@@ -103,6 +103,10 @@ bool writeScalar(const rttr::variant& value, JsonWriter& writer) {
     return true;
 }
 
+void writeKey(rttr::string_view key, JsonWriter& writer) {
+    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+}
+
 void writeKey(const std::string& key, JsonWriter& writer) {
     writer.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
 }
@@ -112,7 +116,7 @@ void writeObject(const rttr::instance& object, JsonWriter& writer) {
     writer.StartObject();
     for (const rttr::property& property : object.get_derived_type().get_properties()) {
         const FieldName field(property.get_name().to_string());
-        writeKey(property.get_name().to_string(), writer);
+        writeKey(property.get_name(), writer);
         if (isAtomicType(property)) writeAtomic(property, writer, object);
         else writeVariant(property, writer, object, -1);
     }
@@ -161,14 +165,15 @@ void writeComponent(const std::string& name, const rttr::instance& component, un
         auto properties = type.get_properties();
         if (!properties.empty()) {
             const rttr::property scripts = *properties.begin();
-            writeKey(scripts.get_name().to_string(), writer);
+            writeKey(scripts.get_name(), writer);
             writeVariant(scripts, writer, component, static_cast<int>(entity));
         }
     } else {
+        const rttr::variant textureKey(kTextureIdKey);  // made once, not per property
         for (const rttr::property& property : type.get_properties()) {
             const FieldName field(property.get_name().to_string());
-            writeKey(property.get_name().to_string(), writer);
-            if (hasMetadata(property, kTextureIdKey)) writeTextureName(property, writer, component);
+            writeKey(property.get_name(), writer);
+            if (hasMetadata(property, textureKey)) writeTextureName(property, writer, component);
             else if (!writeAtomic(property, writer, component)) writeVariant(property, writer, component, -1);
         }
     }
@@ -213,7 +218,10 @@ rttr::instance scriptOf(unsigned entity, const std::string& name) {
 
 // The entities `written` as the writer's text.
 std::string renderEntities(const std::vector<unsigned>& written, const SaveOptions& options) {
-    rapidjson::StringBuffer buffer;
+    // Room for a level's text from the start: grown step by step, the
+    // buffer was copied over a dozen times.
+    constexpr size_t kRoomPerEntity = 2048;
+    rapidjson::StringBuffer buffer(nullptr, std::max<size_t>(256, written.size() * kRoomPerEntity));
     JsonWriter writer(buffer);
     writer.StartObject();
     for (unsigned id : written) {
@@ -252,11 +260,12 @@ std::string renderChecked(const std::vector<unsigned>& written, const SaveOption
 std::vector<unsigned> heldEntities(int entity, const SaveOptions& options) {
     std::vector<unsigned> held = selectEntities(entity, options);
     if (entity != -1) return held;
+    std::vector<unsigned> templates = ecs.prefabEntities;
+    std::sort(templates.begin(), templates.end());
     held.erase(std::remove_if(held.begin(), held.end(),
-                              [](unsigned id) {
-                                  return outlivesScenes(id) || std::find(ecs.prefabEntities.begin(),
-                                                                         ecs.prefabEntities.end(),
-                                                                         id) != ecs.prefabEntities.end();
+                              [&templates](unsigned id) {
+                                  return outlivesScenes(id) ||
+                                         std::binary_search(templates.begin(), templates.end(), id);
                               }),
                held.end());
     return held;
@@ -267,10 +276,12 @@ std::vector<unsigned> heldEntities(int entity, const SaveOptions& options) {
 SceneRefusal renderAndCheck(int entity, const SaveOptions& options, std::string& text, size_t& count) {
     const std::vector<unsigned> written = entitiesToWrite(entity, options);
     count = written.size();
-    SceneRefusal refusal;
+    const std::vector<unsigned> held = heldEntities(entity, options);
+    // An entity lost or gained is told before any text is rendered.
+    SceneRefusal refusal = keptRefusal(written, held, options.mayLeaveOut);
+    if (refusal.refused()) return refusal;
     text = renderChecked(written, options, refusal);
     if (refusal.refused()) return refusal;
-    const std::vector<unsigned> held = heldEntities(entity, options);
     const ReadBackRules rules = entity == -1 ? ReadBackRules::Scene : ReadBackRules::Prefabs;
     return readBackRefusal({text, written, held, options.mayLeaveOut, rules});
 }

@@ -274,6 +274,20 @@ TEST_F(SceneFileTest, ScriptListsFollowTheFirstScriptOfEachName) {
     EXPECT_FALSE(std::filesystem::exists("bin/content/s.json"));
 }
 
+// A value the writer writes that Load would not read back (a Type no name
+// is registered for, written as its number): the save is refused naming the
+// entity and the field, and the old file stays.
+TEST_F(SceneFileTest, AValueLoadWouldNotReadBackRefusesTheSave) {
+    writeFile("bin/content/s.json", "{}");
+    ecs.GetComponent<BaseInfo>(makeEntity("Odd"))->tag = static_cast<ENTITYTYPE>(42);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities("bin/content/s.json", -1, false, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not saved: bin/content/s.json: Load would not read BaseInfo.tag of entity \"Odd\" (42 is not a value "
+              "of \"Entity Type\"), so the file would lose it; change it\n");
+    EXPECT_EQ(readFile("bin/content/s.json"), "{}");
+}
+
 // JSON has no form for NaN or infinity: a save that would write one is
 // refused whole, whole-scene and prefab (merge) saves alike. The old file
 // stays byte for byte and the message names the file, the entity and the field.
