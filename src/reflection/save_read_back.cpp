@@ -25,7 +25,7 @@ std::string quotedName(const std::string& text) { return "\"" + text + "\""; }
 // Ids looked up by binary search.
 class SortedIds {
 public:
-    explicit SortedIds(std::vector<unsigned> ids) : ids(std::move(ids)) { std::sort(this->ids.begin(), this->ids.end()); }
+    explicit SortedIds(std::vector<unsigned> list) : ids(std::move(list)) { std::sort(ids.begin(), ids.end()); }
     bool has(unsigned id) const { return std::binary_search(ids.begin(), ids.end(), id); }
 
 private:
@@ -68,8 +68,8 @@ SceneRefusal gained(unsigned id) {
                     "put \"PREFAB\" back in its name",
                 entity + " has \"PREFAB\" in its name again"};
     if (outlivesScenes(id))
-        return {entity + " outlives scene changes, so it is no entity of the scene, but with a Type other than " +
-                    "PERSISTONSCENECHANGE the file would gain it; set its Type back to PERSISTONSCENECHANGE",
+        return {entity + " outlives scene changes, so the file would gain it as the scene's own; set its Type " +
+                    "back to PERSISTONSCENECHANGE",
                 entity + " has the Type PERSISTONSCENECHANGE again"};
     return {entity + " is no entity of the scene, so the file would gain it; delete it", entity + " is deleted"};
 }
@@ -107,13 +107,13 @@ SceneRefusal otherParts(unsigned id, ECS& scratch, unsigned made) {
     const std::string entity = entityNamed(id);
     const std::vector<std::string> has = ecs.getComponentNames(id), read = scratch.getComponentNames(made);
     if (has != read)
-        return {"Load would make " + entity + " with the components " + namesJoined(read) + ", not " + namesJoined(has) +
-                    ", so the file would change it",
+        return {"Load would make " + entity + " with the components " + namesJoined(read) + ", not " +
+                    namesJoined(has) + ", so the file would change it",
                 entity + " is changed"};
     const std::vector<std::string> runs = scriptNames(ecs, id), attached = scriptNames(scratch, made);
     if (runs != attached)
-        return {"Load would make " + entity + " with the scripts " + namesJoined(attached) + ", not " + namesJoined(runs) +
-                    ", so the file would change it",
+        return {"Load would make " + entity + " with the scripts " + namesJoined(attached) + ", not " +
+                    namesJoined(runs) + ", so the file would change it",
                 entity + " is changed"};
     return {};
 }

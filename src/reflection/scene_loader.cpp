@@ -397,7 +397,8 @@ std::vector<PersistentName> collectPersistentNames(bool quiet) {
     for (unsigned id : ecs.getAllEntities()) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         if (!info) {
-            if (!quiet) std::printf("Entity %d from ecs.getAllEntities() doesn't have BaseInfo\n", static_cast<int>(id));
+            if (!quiet)
+                std::printf("Entity %d from ecs.getAllEntities() doesn't have BaseInfo\n", static_cast<int>(id));
             continue;
         }
         if (info->tag == PERSISTONSCENECHANGE) names.push_back({info->name, id});

@@ -68,8 +68,8 @@ std::string refusal(Outcome outcome, const std::string& entity) {
                "Type";
     case Outcome::Gained:
         return "entity " + quoted(entity) +
-               " outlives scene changes, so it is no entity of the scene, but with a Type other than "
-               "PERSISTONSCENECHANGE the file would gain it; set its Type back to PERSISTONSCENECHANGE";
+               " outlives scene changes, so the file would gain it as the scene's own; set its Type back to "
+               "PERSISTONSCENECHANGE";
     case Outcome::Written: break;
     }
     return "";
@@ -299,7 +299,8 @@ TEST_P(ShippedSceneSaves, EveryEntityChangedIsWrittenWholeOrRefusedByEverySave) 
     }
     // The scene as shipped again: Ctrl+S writes the file back byte for byte.
     const std::vector<unsigned> ids = sceneEntities();
-    for (size_t index = 0; index < ids.size(); ++index) ecs.GetComponent<BaseInfo>(ids[index])->tag = shippedScene[index].type;
+    for (size_t index = 0; index < ids.size(); ++index)
+        ecs.GetComponent<BaseInfo>(ids[index])->tag = shippedScene[index].type;
     EXPECT_TRUE(scene() == shippedScene);
     if (!persistentFile) {
         editor->quickSave();

@@ -162,7 +162,8 @@ TEST_F(SceneFileTest, EmptyStoreWritesEmptyObject) {
 // A scene entity the writer would leave out all the same (a template's name,
 // the Type PERSISTONSCENECHANGE) refuses the save, named, the file untouched.
 TEST_F(SceneFileTest, WholeSceneLeavesOutTemplatesAndPersistentEntities) {
-    for (const char* name : {"CratePREFAB", "PREFABCrate", "CrPREFABate"}) ecs.prefabEntities.push_back(makeEntity(name));
+    for (const char* name : {"CratePREFAB", "PREFABCrate", "CrPREFABate"})
+        ecs.prefabEntities.push_back(makeEntity(name));
     for (const char* name : {"Kept", "Prefab"}) makeEntity(name);
     const unsigned persistent = makeEntity("RoundManager");
     ecs.GetComponent<BaseInfo>(persistent)->tag = PERSISTONSCENECHANGE;
