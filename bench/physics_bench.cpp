@@ -168,8 +168,9 @@ Measure msPerStep(const PerIterationRuns& runs, const std::string& benchmark) {
     return measure;
 }
 
-// One row of a scene's table: ms per step, ours / this (none on our own
-// row), touching contacts per step; a benchmark that did not run says so.
+// One row of a scene's table: ms per step, ours / this (blank on our own
+// row and when ours did not run), touching contacts per step; a benchmark
+// that did not run says so.
 void printRow(const PerIterationRuns& runs, const std::string& scene, const char* setup, const Measure* ours) {
     const std::string benchmark = scene + "/" + setup;
     const Measure ms = msPerStep(runs, benchmark);
@@ -197,7 +198,7 @@ void printScene(const PerIterationRuns& runs, const std::string& scene) {
     const Measure ours = msPerStep(runs, scene + "/ours");
     printRow(runs, scene, "ours", nullptr);
     for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like})
-        printRow(runs, scene, setupName(setup), ours.value ? &ours : nullptr);
+        printRow(runs, scene, setupName(setup), &ours);
 }
 
 }  // namespace
