@@ -22,7 +22,7 @@ std::string FileProblem::text() const {
 
 namespace {
 
-// "17,401,234"; a size, never negative.
+// "17,333,885"; a size, never negative.
 std::string groupedDigits(long long number) {
     const std::string digits = std::to_string(number);
     std::string grouped;

@@ -49,12 +49,12 @@ struct FileProblem {
 
 // Why a text of `size` bytes is not written to a file read up to `limit`
 // bytes, or "" when it fits (a file of exactly `limit` bytes is read): "the
-// file would be 17,401,234 bytes (17.4 MB), over the 16,777,216 bytes
+// file would be 17,333,885 bytes (17.3 MB), over the 16,777,216 bytes
 // (16.8 MB) the game reads". Sizes of a thousand bytes and more are also
 // given in kB or MB (of 1000 and 1,000,000 bytes, as file managers show
 // them).
 std::string overReadLimit(long long size, long long limit);
-// A size as overReadLimit gives it: "17,401,234 bytes (17.4 MB)", "999 bytes".
+// A size as overReadLimit gives it: "17,333,885 bytes (17.3 MB)", "999 bytes".
 std::string sizeInWords(long long bytes);
 
 // Opens `path` for reading when it is a regular file of at most `limit`

@@ -28,7 +28,7 @@ enum class Commit {
 // so the file is either the old one or the new one, never a mix. `readLimit`
 // is the size limit the file's reader reads it with: a longer text is
 // refused (OverReadLimit) before anything is touched, with `problem` saying
-// both sizes (overReadLimit: "the file would be 17,401,234 bytes (17.4 MB),
+// both sizes (overReadLimit: "the file would be 17,333,885 bytes (17.3 MB),
 // over the 16,777,216 bytes (16.8 MB) the game reads"). Stale temporary
 // files of the target (".<name>.tb-saving-" and six letters or digits) are
 // removed first. Failed, leaving the target untouched, when the temporary

@@ -60,8 +60,8 @@ struct SaveOutcome {
 // is reported as "Could not write <path>: " and the system's reason ("File
 // too large", "No space left on device"). A file the readers would refuse
 // for its size (over kJsonFileLimit, the scene or the merged prefab file) is
-// not written: "Not saved: <path>: the file would be 17,401,234 bytes
-// (17.4 MB), over the 16,777,216 bytes (16.8 MB) the game reads". A merge
+// not written: "Not saved: <path>: the file would be 17,333,885 bytes
+// (17.3 MB), over the 16,777,216 bytes (16.8 MB) the game reads". A merge
 // that would put no entity into the file, or that meets a file it cannot
 // read (anything but a missing file) or that holds no JSON object, writes
 // nothing. The old file then stays exactly as it was.
