@@ -5,10 +5,11 @@
 // text that fits is written to a temporary file beside the target, which is
 // then renamed over the target, so a refused or failed write leaves the old
 // file exactly as it was and a reader never sees a half-written file.
-// `commitJsonText` also checks that the text parses as JSON. A write first removes the temporary files of the same
-// target that an earlier write, killed before its rename, left behind; they
-// carry a tag in their hidden names that no person's backup does, so nothing
-// else beside the file is ever touched. A name that is a symbolic link is
+// `commitJsonText` also checks that the text parses as JSON. A write first
+// removes the temporary files of the same target that an earlier write,
+// killed before its rename, left behind; they carry a tag in their hidden
+// names that no person's backup does, so nothing else beside the file is
+// ever touched. A name that is a symbolic link is
 // written through: the file at the end of its links is replaced, the links
 // stay. The new file keeps the replaced one's permissions, and its owner and
 // group as far as the process may give them.

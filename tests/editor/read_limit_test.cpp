@@ -180,22 +180,24 @@ public:
     }
 };
 
+void paddedScene(ReadLimitTest&, size_t pad) { ReadLimitTest::signScene(pad); }
+
 const Writer kWriters[] = {
-    {"Ctrl+S", "bin/content/level.json", &kSceneLimit, [](ReadLimitTest&, size_t pad) { ReadLimitTest::signScene(pad); },
+    {"Ctrl+S", "bin/content/level.json", &kSceneLimit, paddedScene,
      [](ReadLimitTest& t) {
          t.gui.ctrlChord(GLFW_KEY_S);
          return t.editor->statusLine();
      },
      "Saved bin/content/level.json", "Not saved: bin/content/level.json: ", sceneReaderTakes},
     {"File > Save > Overwrite", "bin/content/level.json", &kSceneLimit,
-     [](ReadLimitTest&, size_t pad) { ReadLimitTest::signScene(pad); },
+     paddedScene,
      [](ReadLimitTest& t) {
          t.fileMenu("Save", "Overwrite");
          return t.toldInPopup();
      },
      "Saved bin/content/level.json", "Not saved: bin/content/level.json: ", sceneReaderTakes},
     {"File > Save Everything > Overwrite", "bin/content/level.json", &kSceneLimit,
-     [](ReadLimitTest&, size_t pad) { ReadLimitTest::signScene(pad); },
+     paddedScene,
      [](ReadLimitTest& t) {
          t.fileMenu("Save Everything", "Overwrite");
          return t.toldInPopup();
@@ -222,7 +224,7 @@ const Writer kWriters[] = {
      },
      "Saved bin/content/copy.json", "Not saved: bin/content/copy.json: ", sceneReaderTakes},
     {"the scene writer alone", "bin/content/level.json", &kSceneLimit,
-     [](ReadLimitTest&, size_t pad) { ReadLimitTest::signScene(pad); },
+     paddedScene,
      [](ReadLimitTest&) {
          saveEntitiesTo("bin/content/level.json", -1, SaveOptions());
          return std::string();
@@ -261,7 +263,8 @@ const Writer kWriters[] = {
      [](ReadLimitTest& t, size_t pad) {
          ImGui::ClearIniSettings();
          fs::create_directories("bin/data");
-         writeFile(kEditorLayoutFile, "[Window][Sign" + std::string(pad, 's') + "]\nPos=60,60\nSize=32,32\nCollapsed=0\n\n");
+         const std::string sign = "[Window][Sign" + std::string(pad, 's') + "]\n";
+         writeFile(kEditorLayoutFile, sign + "Pos=60,60\nSize=32,32\nCollapsed=0\n\n");
          loadEditorLayout(kEditorLayoutFile);
          t.frames(2);
      },
