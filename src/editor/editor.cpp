@@ -35,6 +35,7 @@
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
 #include "editor/layout_file.h"
+#include "editor/persistent_entities.h"
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "game/screen_notice.h"
@@ -237,7 +238,20 @@ void Editor::runHotKeys() {
 
 void Editor::runCloneChord() {
     const bool fires = chordFires(hotKeyLatch.clone, GLFW_KEY_D, ImGui::GetIO().KeyCtrl);
-    if (fires && !typing() && selectedEntity != -1) ecs.cloneEntity((unsigned)selectedEntity);
+    if (fires && !typing() && selectedEntity != -1) copyEntity((unsigned)selectedEntity);
+}
+
+// A persistent entity is not copied: the copy would be a second one.
+void Editor::copyEntity(unsigned entity) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    if (!info) return;
+    const std::string refusal = copyRefusal(*info, ecs.cloneName(entity));
+    if (!refusal.empty()) {
+        std::cerr << refusal << std::endl;
+        setStatus(refusal);
+        return;
+    }
+    ecs.cloneEntity(entity);
 }
 
 void Editor::quickSave() { writeScene(contentPath(sceneFile), false, false); }

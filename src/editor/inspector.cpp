@@ -17,6 +17,7 @@
 
 #include "ecs/ecs.h"
 #include "ecs/vector2d.h"
+#include "editor/persistent_entities.h"
 #include "editor/window_layout.h"
 #include "reflection/metadata.h"
 
@@ -147,6 +148,37 @@ void Editor::drawScriptTree(const std::string& scriptName) {
     ImGui::TreePop();
 }
 
+// The combo of an enumeration property. On an entity's BaseInfo its Type
+// follows the rule on persistent entities: only the Types it offers are
+// listed, and a persistent entity's is shown disabled, with why.
+void Editor::drawEnumCombo(const rttr::property& property, rttr::instance& instance, const rttr::variant& old) {
+    const rttr::enumeration enumeration = property.get_type().get_enumeration();
+    const BaseInfo* kind = is<ENTITYTYPE>(property.get_type()) ? instance.try_convert<BaseInfo>() : nullptr;
+    const bool locked = kind && isPersistentEntity(*kind);
+    const std::string preview = enumeration.value_to_name(old).to_string();
+    ImGui::BeginDisabled(locked);
+    if (ImGui::BeginCombo("Type", preview.c_str())) {
+        int index = 0;
+        for (const rttr::string_view& entry : enumeration.get_names()) {
+            const rttr::variant value = enumeration.name_to_value(entry);
+            if (kind && !typeOffered(*kind, value.get_value<ENTITYTYPE>())) {
+                ++index;
+                continue;
+            }
+            const bool highlighted = index == enumComboIndex;
+            if (ImGui::Selectable(entry.to_string().c_str(), highlighted)) {
+                enumComboIndex = index;
+                if (!property.set_value(instance, value)) std::cout << "set enum error\n";
+            }
+            if (highlighted) ImGui::SetItemDefaultFocus();
+            ++index;
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::EndDisabled();
+    if (locked) ImGui::TextDisabled("%s", kPersistentTypeNote);
+}
+
 void Editor::drawProperty(const rttr::property& property, rttr::instance instance, const std::string& prefix) {
     const std::string name = property.get_name().to_string();
     ImGui::PushID((prefix + "_" + name).c_str());
@@ -258,21 +290,7 @@ void Editor::drawProperty(const rttr::property& property, rttr::instance instanc
             writeBack(property, instance, object);
         }
     } else if (type.is_enumeration()) {
-        const rttr::enumeration enumeration = type.get_enumeration();
-        const std::string preview = enumeration.value_to_name(old).to_string();
-        if (ImGui::BeginCombo("Type", preview.c_str())) {
-            int index = 0;
-            for (const rttr::string_view& entry : enumeration.get_names()) {
-                const bool highlighted = index == enumComboIndex;
-                if (ImGui::Selectable(entry.to_string().c_str(), highlighted)) {
-                    enumComboIndex = index;
-                    if (!property.set_value(instance, enumeration.name_to_value(entry))) std::cout << "set enum error\n";
-                }
-                if (highlighted) ImGui::SetItemDefaultFocus();
-                ++index;
-            }
-            ImGui::EndCombo();
-        }
+        drawEnumCombo(property, instance, old);
     }
 
     if (leaf) {

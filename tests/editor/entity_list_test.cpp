@@ -1,6 +1,7 @@
-// The entity list driven with the mouse: hidden templates, grouping by drag
-// and drop, the row and group popups, the buttons that make and delete
-// entities, the group mask, and saving prefabs with the overwrite modal.
+// The entity list driven with the mouse: hidden templates and listed
+// entities named like them, grouping by drag and drop, the row and group
+// popups, the buttons that make and delete entities, the group mask, and
+// saving prefabs with the overwrite modal.
 #include "editor_fixture.h"
 
 #include <algorithm>
@@ -50,13 +51,21 @@ protected:
     }
 };
 
-TEST_F(EntityListTest, TemplatesAndNamesWithPrefabAreNotListed) {
+// The prefab templates are not listed. A scene entity renamed like one is,
+// so it can be selected and named back: clicked, it is the selection.
+TEST_F(EntityListTest, TemplatesAreNotListedAndAnEntityNamedLikeOneIs) {
     const unsigned plain = ecs.createEntity("plain");
     const unsigned renamed = ecs.createEntity("crate");
     ecs.GetComponent<BaseInfo>(renamed)->name = "cratePREFAB";
+    const unsigned prefab = ecs.createEntity("barrelPREFAB");
+    ecs.GetComponent<BaseInfo>(prefab)->active = false;
+    ecs.prefabEntities.push_back(prefab);  // as the prefab loader lists its templates
+    editor->prefabEntities.push_back(prefab);
     frame();
     EXPECT_GE(row(positionOf(plain), "plain").x, 0.0f);
-    EXPECT_LT(row(positionOf(renamed), "cratePREFAB").x, 0.0f);
+    EXPECT_LT(row(positionOf(prefab), "barrelPREFAB").x, 0.0f);
+    ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(renamed), "cratePREFAB")));
+    EXPECT_EQ(editor->selectedEntity, (int)renamed);
 }
 
 TEST_F(EntityListTest, DroppingGroupsEntitiesUnderTheTarget) {
