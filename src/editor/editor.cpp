@@ -233,7 +233,7 @@ void Editor::runHotKeys() {
     if (chordFires(hotKeyLatch.staticBody, GLFW_KEY_O, ctrlShift) && !text) makeStaticBody(selectedEntity);
     if (chordFires(hotKeyLatch.dynamicBody, GLFW_KEY_P, ctrlShift) && !text) makeDynamicBody(selectedEntity);
     if (chordFires(hotKeyLatch.save, GLFW_KEY_S, io.KeyCtrl) && !text) quickSave();
-    if (deleteReleased() && !text && selectedEntity != -1) ecs.destroyQueue.push_back((unsigned)selectedEntity);
+    if (deleteReleased() && !text && selectedEntity != -1) deleteEntity((unsigned)selectedEntity);
 }
 
 void Editor::runCloneChord() {
@@ -247,11 +247,21 @@ void Editor::copyEntity(unsigned entity) {
     if (!info) return;
     const std::string refusal = copyRefusal(*info, ecs.cloneName(entity));
     if (!refusal.empty()) {
-        std::cerr << refusal << std::endl;
-        setStatus(refusal);
+        tellRefusal(refusal);
         return;
     }
     ecs.cloneEntity(entity);
+}
+
+// A persistent entity is not deleted: nothing would make it again.
+void Editor::deleteEntity(unsigned entity) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    const std::string refusal = info ? deleteRefusal(*info) : "";
+    if (!refusal.empty()) {
+        tellRefusal(refusal);
+        return;
+    }
+    ecs.destroyQueue.push_back(entity);
 }
 
 void Editor::quickSave() { writeScene(contentPath(sceneFile), false, false); }
@@ -306,7 +316,7 @@ void Editor::drawToolWindow() {
 
 void Editor::applyDeleteRequest() {
     if (!deleteRequested) return;
-    if (selectedEntity != -1) ecs.destroyQueue.push_back((unsigned)selectedEntity);
+    if (selectedEntity != -1) deleteEntity((unsigned)selectedEntity);
     deleteRequested = false;
     selectedEntity = -1;
 }

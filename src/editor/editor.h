@@ -194,6 +194,10 @@ private:
     // persistent entities refuses it (persistent_entities.h), which the
     // status line then says.
     void copyEntity(unsigned entity);
+    // Delete, "Delete Entity" and "Delete Group": the entity queued for
+    // destruction, unless the same rule refuses it, which the status line
+    // then says.
+    void deleteEntity(unsigned entity);
     void drawMainMenuBar();
     void drawToolWindow();
     void applyDeleteRequest();

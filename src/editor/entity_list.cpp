@@ -125,7 +125,7 @@ void Editor::drawGroupRows(int group, unsigned metThrough) {
         selectedEntity = (int)head;
         ImGui::Text("%s", ("Remove Group " + nameOf(head) + "?").c_str());
         if (ImGui::Button("Delete Group")) {
-            for (size_t i = 1; i < members.size(); ++i) ecs.destroyQueue.push_back(members[i]);
+            for (size_t i = 1; i < members.size(); ++i) deleteEntity(members[i]);
             ImGui::CloseCurrentPopup();
         }
         if (ImGui::Button("Save as Prefab")) saveAsPrefab((int)head);

@@ -8,6 +8,10 @@
 // the drawing down. One drag or one run of typing records one command: the
 // shared latch is cleared by the first edit and set again when the widget is
 // left. Clicked widgets (checkboxes, "-" and "+") record each click.
+//
+// An entity's Type follows the rule on persistent entities
+// (persistent_entities.h): the combo never offers PERSISTONSCENECHANGE, and
+// a persistent entity's Type is shown disabled.
 #include "editor/editor.h"
 
 #include <imgui.h>

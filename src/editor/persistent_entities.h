@@ -6,9 +6,12 @@
 // offers PERSISTONSCENECHANGE to no other entity and shows a persistent
 // entity's Type without letting it change; Ctrl+D and the "Prefabs" window's
 // "Create Copy" make no copy of a persistent entity (the copy would be a
-// second one, running its scripts in every scene from then on). No undo
-// command holds a Type (a pick in the combo records none), and BaseInfo is
-// never removed nor added twice, so no other edit reaches the Type.
+// second one, running its scripts in every scene from then on); Delete, a
+// row's "Delete Entity" and a group's "Delete Group" delete none (no scene
+// change makes it again: without the round manager no round would end until
+// a restart). No undo command holds a Type (a pick in the combo records
+// none), and BaseInfo is never removed nor added twice, so no other edit
+// reaches the Type.
 #pragma once
 
 #include <string>
@@ -30,3 +33,6 @@ extern const char* const kPersistentTypeNote;
 // template), as the status line says it; "" when it may be copied. `shown`
 // is the name the designer knows it by (a template's less its mark).
 std::string copyRefusal(const BaseInfo& info, const std::string& shown);
+
+// Why the entity is not deleted, as the status line says it; "" when it may be.
+std::string deleteRefusal(const BaseInfo& info);

@@ -93,6 +93,25 @@ TEST_F(EntityListTest, DeleteGroupKeepsTheHead) {
     EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{member});
 }
 
+// A persistent entity dragged into a group stays when the group is deleted:
+// no scene change would make it again. The status line says so.
+TEST_F(EntityListTest, DeleteGroupLeavesAPersistentMember) {
+    const unsigned head = ecs.createEntity("head");
+    const unsigned keeper = ecs.createEntity("keeper");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    const unsigned member = ecs.createEntity("member");
+    ecs.groupEntities(keeper, head);
+    ecs.groupEntities(member, head);
+    frame();
+    ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(head), "head"), 1));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(clickInTopPopup("Delete Group"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{member});
+    EXPECT_EQ(editor->statusLine(), "Not deleted: \"keeper\" is persistent (Type PERSISTONSCENECHANGE), and no "
+                                    "scene change would make it again");
+}
+
 TEST_F(EntityListTest, RightClickSelectsTheRowWhileItsPopupIsOpen) {
     ecs.createEntity("first");
     const unsigned second = ecs.createEntity("second");

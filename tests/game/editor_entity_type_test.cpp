@@ -11,6 +11,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedScenes, EntityTypeCombo, testing::ValuesIn(kShip
 
 // The persistent round manager over the splash, as the game starts it, with
 // the editor shown: its Type combo does not open, so no Type is applied;
-// Ctrl+D makes no copy and says why; "Save as Prefab" writes nothing; its
+// Ctrl+D makes no copy and says why; "Save as Prefab" writes nothing;
+// Delete and the row's "Delete Entity" delete nothing and say why; its
 // BaseInfo cannot be removed. Then a whole keyboard match plays to its end
 // screen.
 class PersistentEntityEdits : public MatchWorld {
@@ -220,6 +222,31 @@ TEST_F(PersistentEntityEdits, NoEditChangesTheRoundManagerAndAMatchPlaysToItsEnd
     EXPECT_FALSE(editor->confirmPrefabOverwrite);
     EXPECT_EQ(editor->statusLine().rfind("Not saved: bin/content/prefab.json", 0), 0u) << editor->statusLine();
     EXPECT_TRUE(support::readFile("bin/content/prefab.json") == prefabs) << "the prefab file changed";
+
+    // Delete, and the row's "Delete Entity", delete no round manager.
+    const std::string notDeleted =
+        "Not deleted: \"RoundManager\" is persistent (Type PERSISTONSCENECHANGE), and no scene change would make it "
+        "again";
+    testing::internal::CaptureStderr();
+    gui.tapKey(GLFW_KEY_DELETE);
+    gui.frame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), notDeleted + "\n");
+    EXPECT_TRUE(ecs.isLive(round));
+    EXPECT_EQ(editor->statusLine(), notDeleted);
+    ImGuiWindow* list = GuiDriver::windowStartingWith("test/Entities_");
+    ASSERT_NE(list, nullptr);
+    const std::vector<unsigned> all = ecs.getAllEntities();
+    const int position = int(std::find(all.begin(), all.end(), round) - all.begin());
+    const ImGuiID row = ImHashStr("RoundManager", 0, ImHashData(&position, sizeof(position), list->ID));
+    ASSERT_TRUE(gui.clickItemIn(list, row, 1));
+    testing::internal::CaptureStderr();
+    const bool clicked = gui.clickInTopPopup("Delete Entity");
+    gui.closePopups();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), notDeleted + "\n");
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(ecs.isLive(round));
+    editor->selectedEntity = (int)round;
+    gui.frame();
 
     // Its BaseInfo is not removed.
     ASSERT_TRUE(gui.clickItem("Properties", GuiDriver::idIn("Properties", {"BaseInfo"}), 1));
