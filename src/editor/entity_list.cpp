@@ -36,9 +36,12 @@ std::string nameOf(unsigned entity) {
 }
 
 // A scene entity named like a prefab template ("PREFAB" in its name) stays
-// listed, so it can be selected and renamed, marked in its own colour with
-// why no save keeps it.
-const char* const kTemplateNameMark = "  (named like a prefab: rename it to save)";
+// listed, so it can be selected and renamed, marked in its own colour (the
+// mark short enough for a narrow list), and why no save keeps it in a
+// tooltip.
+const char* const kTemplateNameMark = "  (rename)";
+const char* const kTemplateNameWhy =
+    "Named like a prefab template: no save keeps it until \"PREFAB\" is out of its name.";
 const ImVec4 kTemplateNameColour(1.0f, 0.62f, 0.2f, 1.0f);
 
 // The row of the entity named `name`: its GUI id is the name, whatever the
@@ -48,6 +51,8 @@ bool rowNode(const std::string& name, ImGuiTreeNodeFlags flags) {
     ImGui::PushStyleColor(ImGuiCol_Text, kTemplateNameColour);
     const bool open = ImGui::TreeNodeEx(name.c_str(), flags, "%s%s", name.c_str(), kTemplateNameMark);
     ImGui::PopStyleColor();
+    if (ImGui::IsItemHovered() && !ImGui::GetDragDropPayload())
+        ImGui::SetTooltip("%s", kTemplateNameWhy);
     return open;
 }
 

@@ -180,7 +180,10 @@ void Editor::drawEnumCombo(const rttr::property& property, rttr::instance& insta
         ImGui::EndCombo();
     }
     ImGui::EndDisabled();
-    if (locked) ImGui::TextDisabled("%s", kPersistentTypeNote);
+    if (!locked) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextWrapped("%s", kPersistentTypeNote);  // the window may be narrow
+    ImGui::PopStyleColor();
 }
 
 void Editor::drawProperty(const rttr::property& property, rttr::instance instance, const std::string& prefix) {

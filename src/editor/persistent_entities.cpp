@@ -8,7 +8,7 @@ bool typeOffered(const BaseInfo& info, ENTITYTYPE type) {
     return !isPersistentEntity(info) && type != PERSISTONSCENECHANGE;
 }
 
-const char* const kPersistentTypeNote = "Persistent: kept through every scene change, so its Type stays";
+const char* const kPersistentTypeNote = "Persistent: kept through every scene change, so its Type stays.";
 
 std::string copyRefusal(const BaseInfo& info, const std::string& shown) {
     if (!isPersistentEntity(info)) return "";
