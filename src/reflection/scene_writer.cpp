@@ -271,8 +271,17 @@ std::vector<unsigned> heldEntities(int entity, const SaveOptions& options) {
     return held;
 }
 
+// Why a file of `size` bytes is not written (none when the readers take it).
+SceneRefusal sizeRefusal(long long size) {
+    const std::string why = overReadLimit(size, kJsonFileLimit);
+    if (why.empty()) return {};
+    return {why, "the scene fits in the " + sizeInWords(kJsonFileLimit) + " the game reads"};
+}
+
 // The save's text, rendered once into `text`, and why no file may keep it:
-// a number JSON cannot carry, or what its read-back finds (save_read_back.h).
+// a number JSON cannot carry, a text longer than the readers read (when it
+// is the whole file: a merge is measured with the file it joins), or what
+// its read-back finds (save_read_back.h).
 SceneRefusal renderAndCheck(int entity, const SaveOptions& options, std::string& text, size_t& count) {
     const std::vector<unsigned> written = entitiesToWrite(entity, options);
     count = written.size();
@@ -281,6 +290,9 @@ SceneRefusal renderAndCheck(int entity, const SaveOptions& options, std::string&
     SceneRefusal refusal = keptRefusal(written, held, options.mayLeaveOut);
     if (refusal.refused()) return refusal;
     text = renderChecked(written, options, refusal);
+    if (refusal.refused()) return refusal;
+    // Measured before it is read back: the loader would refuse it whole.
+    if (!options.merge) refusal = sizeRefusal(static_cast<long long>(text.size()));
     if (refusal.refused()) return refusal;
     const ReadBackRules rules = entity == -1 ? ReadBackRules::Scene : ReadBackRules::Prefabs;
     return readBackRefusal({text, written, held, options.mayLeaveOut, rules});
@@ -429,7 +441,9 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
         if (!problem.empty()) return refusedSave(problem);
     }
     std::string reason;
-    if (!commitJsonText(path, fileText, &reason)) return refusedSave("Could not write " + path + ": " + reason);
+    const Commit commit = commitJsonText(path, fileText, kJsonFileLimit, &reason);
+    if (commit == Commit::OverReadLimit) return refusedSave("Not saved: " + path + ": " + reason);
+    if (commit != Commit::Written) return refusedSave("Could not write " + path + ": " + reason);
     SaveOutcome outcome;
     outcome.text = text;
     return outcome;

@@ -68,20 +68,25 @@ struct SaveOutcome {
 // outlive scene changes; a spawned one only with `includeSpawned`), the prefab
 // loader's for a group, which must keep every member. Where Load of the text
 // would make other entities, the save is refused naming the first entity that
-// differs. Every refusal is also printed on standard error; a file that could not be written
-// is reported as "Could not write <path>: " and the system's reason ("File
-// too large", "No space left on device"). A merge that would put no
-// entity into the file, or that meets a file it cannot read (anything but a
-// missing file) or that holds no JSON object, writes nothing. The old file
-// then stays exactly as it was.
+// differs. A file the readers would refuse for its size (over
+// kJsonFileLimit, the scene or the merged prefab file) is not written: "Not
+// saved: <path>: the file would be 17,333,885 bytes (17.3 MB), over the
+// 16,777,216 bytes (16.8 MB) the game reads"; a scene's text is measured
+// before it is read back. Every refusal is also printed on standard error; a
+// file that could not be written is reported as "Could not write <path>: "
+// and the system's reason ("File too large", "No space left on device"). A merge
+// that would put no entity into the file, or that meets a file it cannot
+// read (anything but a missing file) or that holds no JSON object, writes
+// nothing. The old file then stays exactly as it was.
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options);
 
 // The entities a save of `entity` (-1: the whole scene) writes, in order.
 std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options);
 
 // Why a whole-scene save with these options (no merge) is refused, none when
-// it is written: the same check saveEntitiesTo makes, with `why` as it says
-// it. Renders the scene once without touching a file.
+// it is written: the same check saveEntitiesTo makes (a number a file cannot
+// hold, a text longer than the scene reader reads, what the read-back finds),
+// with `why` as it says it. Renders the scene once without touching a file.
 SceneRefusal sceneSaveRefusal(const SaveOptions& options);
 
 // The text a save of `entity` (-1: the whole scene) with these options would
