@@ -68,7 +68,7 @@ SceneRefusal gained(unsigned id) {
                     "put \"PREFAB\" back in its name",
                 entity + " has \"PREFAB\" in its name again"};
     if (outlivesScenes(id))
-        return {entity + " outlives scene changes, so the file would gain it as the scene's own; set its Type " +
+        return {entity + " outlives scene changes, which no file keeps, so the file would gain it; set its Type " +
                     "back to PERSISTONSCENECHANGE",
                 entity + " has the Type PERSISTONSCENECHANGE again"};
     return {entity + " is no entity of the scene, so the file would gain it; delete it", entity + " is deleted"};

@@ -256,11 +256,12 @@ std::string renderChecked(const std::vector<unsigned>& written, const SaveOption
 }
 
 // What a save of `entity` must keep: the scene's entities (neither prefab
-// templates nor entities that outlive scene changes), or the entity's group.
+// templates nor entities that outlive scene changes), or the entity's group
+// but for an entity that outlives scene changes (the splash scene's round
+// manager, whatever its Type became), which no file keeps.
 std::vector<unsigned> heldEntities(int entity, const SaveOptions& options) {
     std::vector<unsigned> held = selectEntities(entity, options);
-    if (entity != -1) return held;
-    std::vector<unsigned> templates = ecs.prefabEntities;
+    std::vector<unsigned> templates = entity == -1 ? ecs.prefabEntities : std::vector<unsigned>();
     std::sort(templates.begin(), templates.end());
     held.erase(std::remove_if(held.begin(), held.end(),
                               [&templates](unsigned id) {

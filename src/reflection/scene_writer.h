@@ -66,7 +66,8 @@ struct SaveOutcome {
 // rules (save_read_back.h): the scene loader's for the whole scene, which must
 // keep the scene's entities (neither prefab templates nor entities that
 // outlive scene changes; a spawned one only with `includeSpawned`), the prefab
-// loader's for a group, which must keep every member. Where Load of the text
+// loader's for a group, which must keep every member (none that outlives
+// scene changes, whatever its Type became). Where Load of the text
 // would make other entities, the save is refused naming the first entity that
 // differs. A file the readers would refuse for its size (over
 // kJsonFileLimit, the scene or the merged prefab file) is not written: "Not

@@ -11,7 +11,11 @@
 // it stays persistent, refused, naming it, otherwise. Before the saves, the
 // warning before Ctrl+Shift+J names the save that keeps the edits, or says
 // none does until the change is undone, and every save then does as it said.
-// One shard per scene file.
+// "Save as Prefab" of each entity takes the same changes: named like a
+// template or of Type PERSISTONSCENECHANGE it is refused, naming it, the
+// prefab file byte for byte; of each other Type it is written, and the
+// prefab file Loaded again makes its template with that Type and the
+// entity's components and scripts. One shard per scene file.
 #include "editor_fixture.h"
 
 #include <GLFW/glfw3.h>
@@ -51,6 +55,7 @@ enum class Outcome {
     TemplateName,    // a scene entity named like a template: the file would lose it
     PersistentType,  // a scene entity of Type PERSISTONSCENECHANGE: the file would lose it
     Gained,          // the round manager with another Type: the file would gain it
+    Persistent,      // the persistent round manager alone: nothing to write
 };
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -68,11 +73,22 @@ std::string refusal(Outcome outcome, const std::string& entity) {
                "Type";
     case Outcome::Gained:
         return "entity " + quoted(entity) +
-               " outlives scene changes, so the file would gain it as the scene's own; set its Type back to "
+               " outlives scene changes, which no file keeps, so the file would gain it; set its Type back to "
                "PERSISTONSCENECHANGE";
+    case Outcome::Persistent: return "no entity to write (persistent entities are never saved)";
     case Outcome::Written: break;
     }
     return "";
+}
+
+// Why "Save as Prefab" of an entity changed so is refused, as the status line
+// says it (hand-written).
+std::string prefabRefusal(Outcome outcome, const std::string& entity) {
+    const std::string head = "Not saved: bin/content/prefab.json: entity " + quoted(entity);
+    if (outcome == Outcome::TemplateName)
+        return head + " has \"PREFAB\" in its name, so every copy of the prefab would keep it and be a template too; "
+                      "rename it";
+    return "Not saved: bin/content/prefab.json: " + refusal(outcome, entity);
 }
 
 std::string lifted(Outcome outcome, const std::string& entity) {
@@ -80,6 +96,7 @@ std::string lifted(Outcome outcome, const std::string& entity) {
     case Outcome::TemplateName: return "entity " + quoted(entity) + " is renamed";
     case Outcome::PersistentType: return "entity " + quoted(entity) + " has another Type than PERSISTONSCENECHANGE";
     case Outcome::Gained: return "entity " + quoted(entity) + " has the Type PERSISTONSCENECHANGE again";
+    case Outcome::Persistent:
     case Outcome::Written: break;
     }
     return "";
@@ -119,6 +136,7 @@ std::vector<std::string> shippedScenes() {
 }
 
 const std::string kFresh = "bin/content/Fresh.json";
+const std::string kPrefabs = "bin/content/prefab.json";
 
 class ShippedSceneSaves : public EditorTest, public testing::WithParamInterface<std::string> {
 protected:
@@ -163,13 +181,7 @@ protected:
     }
     std::vector<Made> scene() const {
         std::vector<Made> entities;
-        for (unsigned id : sceneEntities()) {
-            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-            Made entity{info->name, info->tag, ecs.getComponentNames(id), {}};
-            if (const NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id))
-                for (const ScriptInstance& entry : scripts->Scripts) entity.scripts.push_back(entry.name);
-            entities.push_back(entity);
-        }
+        for (unsigned id : sceneEntities()) entities.push_back(madeOf(id));
         return entities;
     }
 
@@ -231,6 +243,46 @@ protected:
         return written;
     }
 
+    // "Save as Prefab" of the entity, refused as `outcome` says, the prefab
+    // file byte for byte; "" then, else the prefab file written.
+    std::string saveAsPrefab(unsigned id, Outcome outcome, const std::string& entity, const std::string& trace) {
+        const std::string before = readFile(kPrefabs);
+        testing::internal::CaptureStderr();
+        editor->saveAsPrefab(static_cast<int>(id));
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(editor->confirmPrefabOverwrite) << trace << ": no scene entity is named like a prefab";
+        if (outcome == Outcome::Written) {
+            EXPECT_EQ(editor->statusLine(), "Saved prefab " + kPrefabs) << trace;
+            return readFile(kPrefabs);
+        }
+        EXPECT_EQ(editor->statusLine(), prefabRefusal(outcome, entity)) << trace << ", Save as Prefab";
+        EXPECT_TRUE(readFile(kPrefabs) == before) << trace << ", Save as Prefab changed the prefab file";
+        return "";
+    }
+    // The template the prefab file, Loaded again, made of `name`, as Load
+    // makes it (its name without the template's mark); none when there is none.
+    std::vector<Made> templateOf(const std::string& name) {
+        testing::internal::CaptureStderr();
+        const std::string told = editor->reloadPrefabs();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told, "");
+        std::vector<Made> made;
+        for (unsigned id : ecs.prefabEntities) {
+            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+            if (!info || info->name != name + "PREFAB") continue;
+            made.push_back(madeOf(id));
+            made.back().name = name;
+        }
+        return made;
+    }
+    static Made madeOf(unsigned id) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        Made entity{info->name, info->tag, ecs.getComponentNames(id), {}};
+        if (const NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id))
+            for (const ScriptInstance& entry : scripts->Scripts) entity.scripts.push_back(entry.name);
+        return entity;
+    }
+
     // The splash scene Loaded, which makes the round manager every switch
     // keeps, then the scene; every file of the folder noted.
     void loadAfterTheSplash() {
@@ -268,12 +320,14 @@ TEST_P(ShippedSceneSaves, EveryEntityChangedIsWrittenWholeOrRefusedByEverySave) 
             const std::string trace = scene_ + ", " + was.name + ", " + mark.where;
             if (&mark == &kTemplateMarks[0]) expectWarning(Outcome::TemplateName, info.name, trace);
             EXPECT_EQ(saveEveryWay(Outcome::TemplateName, info.name, trace), "") << trace;
+            saveAsPrefab(sceneEntities()[index], Outcome::TemplateName, info.name, trace);
             info.name = was.name;
         }
         info.tag = PERSISTONSCENECHANGE;
         const std::string trace = scene_ + ", " + was.name + ", Type PERSISTONSCENECHANGE";
         expectWarning(Outcome::PersistentType, was.name, trace);
         EXPECT_EQ(saveEveryWay(Outcome::PersistentType, was.name, trace), "") << trace;
+        saveAsPrefab(sceneEntities()[index], Outcome::PersistentType, was.name, trace);
         info.tag = was.tag;
     }
 
@@ -295,7 +349,9 @@ TEST_P(ShippedSceneSaves, EveryEntityChangedIsWrittenWholeOrRefusedByEverySave) 
         ASSERT_TRUE(load(persistentFile ? "Fresh.json" : scene_)) << trace;
         EXPECT_TRUE(scene() == expected) << trace << ": Load made other entities than were saved";
         fs::remove(kFresh);
-        if (persistentFile) ASSERT_TRUE(load(scene_));
+        if (persistentFile) {
+            ASSERT_TRUE(load(scene_));
+        }
     }
     // The scene as shipped again: Ctrl+S writes the file back byte for byte.
     const std::vector<unsigned> ids = sceneEntities();
@@ -310,8 +366,39 @@ TEST_P(ShippedSceneSaves, EveryEntityChangedIsWrittenWholeOrRefusedByEverySave) 
     for (const auto& [file, text] : folder) EXPECT_TRUE(readFile(file) == text) << file << " changed";
 }
 
-// The round manager given each Type: no scene's entity, it is written only
-// while it stays persistent (and so left out).
+// Each entity of each Type but PERSISTONSCENECHANGE saved as a prefab: the
+// prefab file Loaded again makes its template of that Type, with its
+// components and scripts. The prefab file is put back between saves, so each
+// save adds one prefab to the shipped file.
+TEST_P(ShippedSceneSaves, EveryEntityOfEachTypeSavedAsAPrefabLoadsBackAsItsTemplate) {
+    CoutCapture out;
+    ASSERT_NO_FATAL_FAILURE(loadAfterTheSplash());
+    const std::string prefabs = readFile(kPrefabs);
+    const std::vector<unsigned> ids = sceneEntities();
+    for (unsigned id : ids) {
+        BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        const ENTITYTYPE was = info->tag;
+        for (const TypeValue& type : kTypes) {
+            if (type.value == PERSISTONSCENECHANGE) continue;
+            const std::string trace = scene_ + ", " + info->name + " of Type " + type.name;
+            ecs.GetComponent<BaseInfo>(id)->tag = type.value;
+            Made expected = madeOf(id);
+            if (saveAsPrefab(id, Outcome::Written, info->name, trace).empty()) continue;
+            const std::vector<Made> made = templateOf(expected.name);
+            EXPECT_TRUE(made == std::vector<Made>{expected}) << trace << ": the prefab Loaded is not the entity saved";
+            writeFile(kPrefabs, prefabs);
+            info = ecs.GetComponent<BaseInfo>(id);
+        }
+        ecs.GetComponent<BaseInfo>(id)->tag = was;
+    }
+    EXPECT_TRUE(sceneEntities() == ids);
+    EXPECT_TRUE(readFile(kPrefabs) == prefabs);
+}
+
+// The round manager given each Type, as a script or an older inspector could
+// set it: no scene's entity, it is written only while it stays persistent
+// (and so left out). "Save as Prefab" of it is refused whatever its Type:
+// no file keeps it.
 TEST_P(ShippedSceneSaves, TheRoundManagerIsNoEntityOfTheSceneWhateverItsType) {
     CoutCapture out;
     ASSERT_NO_FATAL_FAILURE(loadAfterTheSplash());
@@ -322,9 +409,14 @@ TEST_P(ShippedSceneSaves, TheRoundManagerIsNoEntityOfTheSceneWhateverItsType) {
         const std::string trace = scene_ + ", the round manager of Type " + type.name;
         if (!persistent) expectWarning(outcome, "RoundManager", trace);
         const std::string written = saveEveryWay(outcome, "RoundManager", trace);
-        if (persistent) EXPECT_TRUE(written == shipped || (persistentFile && !written.empty())) << trace;
+        saveAsPrefab(roundManager, persistent ? Outcome::Persistent : Outcome::Gained, "RoundManager", trace);
+        if (persistent) {
+            EXPECT_TRUE(written == shipped || (persistentFile && !written.empty())) << trace;
+        }
         fs::remove(kFresh);
-        if (persistent) ASSERT_TRUE(load(scene_));  // the scene's file again, not the copy
+        if (persistent) {
+            ASSERT_TRUE(load(scene_));  // the scene's file again, not the copy
+        }
         ecs.GetComponent<BaseInfo>(roundManager)->tag = PERSISTONSCENECHANGE;
     }
     for (const auto& [file, text] : folder) EXPECT_TRUE(readFile(file) == text) << file << " changed";

@@ -78,16 +78,22 @@ bool runs(const std::vector<std::string>& scripts, const std::string& script) {
     return std::find(scripts.begin(), scripts.end(), script) != scripts.end();
 }
 
+// The script run twice, on the entity and its copy of the same name, as
+// the notice names them.
+std::string twice(const std::string& script, const std::string& entity) {
+    return "holds 2 " + script + " scripts, on \"" + entity + "\" and \"" + entity + "\"";
+}
+
 // What the game will refuse of the file `file` (shipped as `shipped`) with
 // `entity` written twice, after the file's name: the screen's runner, a
 // level's player spawner or its game camera twice; "" for any other entity.
 std::string refusedWhenDoubled(const std::string& file, const std::string& shipped, const std::string& entity) {
     const std::vector<std::string> scripts = support::scriptsOfEntity(shipped, entity);
     const auto runner = kScreenRunner.find(file);
-    if (runner != kScreenRunner.end()) return runs(scripts, runner->second) ? "holds 2 " + runner->second : "";
+    if (runner != kScreenRunner.end()) return runs(scripts, runner->second) ? twice(runner->second, entity) : "";
     const int slot = support::playerSpawnerSlot(shipped, entity);
     if (slot >= 0) return "has 2 player spawners for player " + std::to_string(slot + 1);
-    return runs(scripts, "CameraController") ? "holds 2 CameraController" : "";
+    return runs(scripts, "CameraController") ? twice("CameraController", entity) : "";
 }
 
 // The two files' entities, member by member in order, name and body.
