@@ -432,7 +432,9 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
     // old file is kept instead.
     const SceneRefusal refusal = renderAndCheck(entity, options, text, count);
     if (refusal.refused()) return refusedSave("Not saved: " + path + ": " + refusal.why);
-    if (options.merge && count == 0)
+    // A group or entity save with nothing to write (the persistent entity
+    // alone) would leave an empty object or no change at all.
+    if ((options.merge || entity != -1) && count == 0)
         return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 
     std::string fileText = text;

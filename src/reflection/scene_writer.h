@@ -75,10 +75,11 @@ struct SaveOutcome {
 // 16,777,216 bytes (16.8 MB) the game reads"; a scene's text is measured
 // before it is read back. Every refusal is also printed on standard error; a
 // file that could not be written is reported as "Could not write <path>: "
-// and the system's reason ("File too large", "No space left on device"). A merge
-// that would put no entity into the file, or that meets a file it cannot
-// read (anything but a missing file) or that holds no JSON object, writes
-// nothing. The old file then stays exactly as it was.
+// and the system's reason ("File too large", "No space left on device"). A
+// save of an entity or a merge that would put no entity into the file, or a
+// merge that meets a file it cannot read (anything but a missing file) or
+// that holds no JSON object, writes nothing. The old file then stays exactly
+// as it was.
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options);
 
 // The entities a save of `entity` (-1: the whole scene) writes, in order.

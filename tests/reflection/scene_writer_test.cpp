@@ -182,8 +182,8 @@ TEST_F(SceneFileTest, WholeSceneLeavesOutTemplatesAndPersistentEntities) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(saveEntities("bin/content/p.json", static_cast<int>(persistent), false, false), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Not saved: bin/content/p.json: entity \"RoundManager\" has the Type PERSISTONSCENECHANGE, which no "
-              "file keeps, so the file would lose it; give it another Type\n");
+              "Not saved: bin/content/p.json: no entity to write (persistent entities are never saved)\n");
+    EXPECT_FALSE(std::filesystem::exists("bin/content/p.json"));
     // Saved alone, a template is written.
     const unsigned prefab = ecs.getAllEntities()[0];
     EXPECT_NE(saveEntities("bin/content/t.json", static_cast<int>(prefab), false, false), "{}");
