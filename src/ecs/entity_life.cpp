@@ -78,7 +78,7 @@ unsigned ECS::cloneEntity(unsigned source) {
     BaseInfo* info = GetComponent<BaseInfo>(clone);
     info->group = -1;
     info->active = true;
-    if (isPrefabName(info->name)) info->name.erase(info->name.size() - 6);
+    info->name = copyName(info->name);
     for (const auto& [name, hook] : cloneHooks) hook(clone);
     return clone;
 }

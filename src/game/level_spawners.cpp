@@ -13,6 +13,7 @@
 #include "game/script_lookup.h"
 #include "game/spawner_scripts.h"
 #include "input/player_slots.h"
+#include "platform/listed_text.h"
 #include "reflection/scene_loader.h"
 
 namespace {
@@ -28,16 +29,6 @@ bool readSpawner(const rapidjson::Value& entity, SpawnerScript& spawner) {
         if (values.IsObject()) readObject(values, spawner);
     });
     return found;
-}
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t k = 0; k < items.size(); ++k) {
-        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
-        text += items[k];
-    }
-    return text;
 }
 
 }  // namespace
@@ -84,6 +75,6 @@ std::string spawnerSlotsLack(const std::vector<int>& slots) {
     }
     if (!missing.empty())
         told.push_back("no player spawner for " + std::string(missing.size() == 1 ? "player " : "players ") +
-                       listed(missing));
-    return told.empty() ? "" : "has " + listed(told);
+                       listedText(missing));
+    return told.empty() ? "" : "has " + listedText(told);
 }

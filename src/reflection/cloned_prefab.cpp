@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ecs/ecs.h"
+#include "platform/listed_text.h"
 #include "reflection/scene_loader.h"
 
 namespace {
@@ -21,10 +22,9 @@ std::string withArticle(const std::string& part) {
 
 // "a A", "a A and a B", "a A, a B and a C".
 std::string listed(const std::vector<std::string>& parts) {
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + withArticle(parts[i]);
-    return text;
+    std::vector<std::string> told;
+    for (const std::string& part : parts) told.push_back(withArticle(part));
+    return listedText(told);
 }
 
 // The row's parts missing from `has`, components first, as `listed` tells them.
