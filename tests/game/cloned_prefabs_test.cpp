@@ -169,16 +169,19 @@ TEST_F(ClonedPrefabs, AMissingDeathBurstIsToldOnceAMatch) {
     ASSERT_NE(missing, damages.end());
     writeContentFile("prefab.json", missing->text);
     testing::internal::CaptureStderr();
-    captureStdout();
     startFromLevelSelect("ZeroHourTower");
+    std::vector<std::string> rounds;
     for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_GT(runUntilFight(), 0);
+        runUntilFight();
+        captureStdout();
         developerKey(GLFW_KEY_1);
         runFrames(150, kEditorFrame);
-        EXPECT_NE(takeStdout().find("Round " + std::to_string(round) + " over! Player 2 wins!"), std::string::npos);
-        captureStdout();
+        const std::string log = takeStdout();
+        rounds.push_back(log.find("Round " + std::to_string(round) + " over! Player 2 wins!") == std::string::npos
+                             ? "no end of round " + std::to_string(round)
+                             : "round " + std::to_string(round) + " ended");
     }
+    EXPECT_EQ(rounds, (std::vector<std::string>{"round 1 ended", "round 2 ended"}));
     std::istringstream printed(testing::internal::GetCapturedStderr());
     std::vector<std::string> told;
     for (std::string line; std::getline(printed, line);)

@@ -334,7 +334,6 @@ TEST_F(CratePoolLevel, PoolsNamingThePlayerBringNoExtraPlayerAndTheRoundsEnd) {
     ASSERT_NO_FATAL_FAILURE(usePools(
         [](rapidjson::Value& pool, rapidjson::Document& level) { pool.PushBack("Player1", level.GetAllocator()); }));
     testing::internal::CaptureStderr();
-    captureStdout();
     startFromLevelSelect("ZeroHourTower");
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -342,10 +341,11 @@ TEST_F(CratePoolLevel, PoolsNamingThePlayerBringNoExtraPlayerAndTheRoundsEnd) {
         EXPECT_EQ(ecs.GetEntitiesWith<PlayerController>().size(), 2u);
         EXPECT_EQ(ecs.GetEntitiesWith<PlayerFist>().size(), 2u);
         EXPECT_EQ(playerNames(), (std::set<std::string>{"Player1", "Player2"}));
+        captureStdout();
         developerKey(GLFW_KEY_1);
         runFrames(150, kEditorFrame);
-        EXPECT_NE(takeStdout().find("Round " + std::to_string(round) + " over! Player 2 wins!"), std::string::npos);
-        captureStdout();
+        const std::string printed = takeStdout();
+        EXPECT_NE(printed.find("Round " + std::to_string(round) + " over! Player 2 wins!"), std::string::npos);
     }
     const std::string rest = "\" spawns nothing: a crate pool never clones a player or a fist (\"Player1\")";
     EXPECT_EQ(spawnerLines(testing::internal::GetCapturedStderr()),
