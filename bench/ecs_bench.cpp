@@ -8,10 +8,11 @@
 // 100,000; the ratio of their CPU times is printed at the end (linear is 100).
 // Departures close their gap by moving the rows after them, so the add and
 // remove passes walk each archetype from its last row.
+// Figures and ratios are means of the per-iteration runs (see
+// support/per_iteration_runs.h), with or without --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "physics/rigid_body.h"
 #include "platform/heap_retention.h"
 #include "render/texture_component.h"
+#include "support/per_iteration_runs.h"
 
 namespace {
 
@@ -142,38 +144,21 @@ BENCHMARK(BM_AddRemove)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Unload)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unload)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and keeps ns per entity for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_name.function_name == "BM_Unload") unloadTime[run.run_name.args] = run.GetAdjustedCPUTime();
-            auto it = run.counters.find("per_entity");
-            if (it != run.counters.end()) nsPerEntity[run.benchmark_name()] = it->second.value * 1e9;
-        }
-    }
-    std::map<std::string, double> nsPerEntity;
-    std::map<std::string, double> unloadTime;  // by entity count: CPU time per unload
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     retainFreedHeapMemory();  // as the game does
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PerIterationRuns runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     std::printf("\nns per entity:\n");
-    for (const auto& [name, ns] : reporter.nsPerEntity) std::printf("  %-28s %10.2f\n", name.c_str(), ns);
-    auto system = reporter.nsPerEntity.find("BM_IterateSystem");
-    auto plain = reporter.nsPerEntity.find("BM_IteratePlainArray");
-    if (system != reporter.nsPerEntity.end() && plain != reporter.nsPerEntity.end() && plain->second > 0)
-        std::printf("system pass / plain array loop: %.2f\n", system->second / plain->second);
-    auto small = reporter.unloadTime.find("1000");
-    auto large = reporter.unloadTime.find("100000");
-    if (small != reporter.unloadTime.end() && large != reporter.unloadTime.end() && small->second > 0)
-        std::printf("unload 100,000 / unload 1,000: %.1f (at most 150)\n", large->second / small->second);
+    for (const std::string& name : runs.withCounter("per_entity"))
+        std::printf("  %-28s %10.2f\n", name.c_str(), *runs.counter(name, "per_entity").value * 1e9);
+    if (runs.withCounter("per_entity").empty()) std::printf("  none ran\n");
+    printRatio("system pass / plain array loop", runs.counter("BM_IterateSystem", "per_entity"),
+               runs.counter("BM_IteratePlainArray", "per_entity"), 2);
+    printRatio("unload 100,000 / unload 1,000", runs.cpuSeconds("BM_Unload/100000"), runs.cpuSeconds("BM_Unload/1000"),
+               1, " (at most 150)");
     benchmark::Shutdown();
     return 0;
 }

@@ -13,15 +13,15 @@
 // After the runs the program prints ms per step, the ratio of ours to each,
 // and the touching contacts per step of ours and of Box2D. A last case steps
 // ten circles created on one spot against ten spread apart and prints the
-// costliest step of each.
+// costliest step of each. Every figure is the mean of the per-iteration runs
+// (see support/per_iteration_runs.h), with or without --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,7 @@
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "support/per_iteration_runs.h"
 
 namespace {
 
@@ -53,9 +54,6 @@ const char* setupName(Box2DSetup setup) {
     }
 }
 
-std::map<std::string, double> msPerStep;
-std::map<std::string, double> contactsPerStep;
-
 double elapsedMs(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
@@ -69,21 +67,18 @@ void registerPhysics(ECS& store) {
     store.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
 }
 
-void runOurs(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
+void runOurs(benchmark::State& state, const std::vector<Shape>& scene) {
     ECS store;
     registerPhysics(store);
     scenes::addShapes(store, scene);
     PhysicsWorld world;
     world.store = &store;
     size_t contacts = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         world.update(1.0f / 60.0f);
         contacts += world.contacts.size();
     }
-    const double steps = static_cast<double>(state.iterations());
-    msPerStep[name + " ours"] = elapsedMs(start) / steps;
-    contactsPerStep[name + " ours"] = static_cast<double>(contacts) / steps;
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 
 size_t touchingContacts(b2World& world) {
@@ -92,7 +87,7 @@ size_t touchingContacts(b2World& world) {
     return n;
 }
 
-void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name, Box2DSetup setup) {
+void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, Box2DSetup setup) {
     b2World world(b2Vec2(0.0f, setup == Box2DSetup::User ? -10.0f : -kOurGravity));
     world.SetAllowSleeping(setup == Box2DSetup::User);
     for (const Shape& sh : scene) {
@@ -116,7 +111,6 @@ void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const st
         body->CreateFixture(&fixture);
     }
     size_t contacts = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (setup == Box2DSetup::Like) {
             for (int sub = 0; sub < 4; ++sub) world.Step(1.0f / 240.0f, 1, 1);
@@ -125,20 +119,17 @@ void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const st
         }
         contacts += touchingContacts(world);
     }
-    const double steps = static_cast<double>(state.iterations());
-    const std::string key = name + " " + setupName(setup);
-    msPerStep[key] = elapsedMs(start) / steps;
-    contactsPerStep[key] = static_cast<double>(contacts) / steps;
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 
 void registerScene(const std::string& name, const std::vector<Shape>& scene) {
     benchmark::RegisterBenchmark((name + "/ours").c_str(),
-                                 [scene, name](benchmark::State& s) { runOurs(s, scene, name); })
+                                 [scene](benchmark::State& s) { runOurs(s, scene); })
         ->Iterations(kSteps)
         ->Unit(benchmark::kMillisecond);
     for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like}) {
         benchmark::RegisterBenchmark((name + "/" + setupName(setup)).c_str(),
-                                     [scene, name, setup](benchmark::State& s) { runBox2D(s, scene, name, setup); })
+                                     [scene, setup](benchmark::State& s) { runBox2D(s, scene, setup); })
             ->Iterations(kSteps)
             ->Unit(benchmark::kMillisecond);
     }
@@ -164,9 +155,50 @@ void runCoincident(benchmark::State& state) {
             }
         }
     }
-    msPerStep["coincident worst"] = worst[1];
-    msPerStep["spread worst"] = worst[0];
-    msPerStep["spread mean"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
+    state.counters["worstOnOneSpotMs"] = worst[1];
+    state.counters["worstSpreadMs"] = worst[0];
+    state.counters["meanSpreadMs"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
+}
+
+const char* const kScenes[] = {"pyramid20", "pile500"};
+
+Measure msPerStep(const PerIterationRuns& runs, const std::string& benchmark) {
+    Measure measure = runs.realSeconds(benchmark);
+    if (measure.value) *measure.value *= 1000.0;
+    return measure;
+}
+
+// One row of a scene's table: ms per step, ours / this (blank on our own
+// row and when ours did not run), touching contacts per step; a benchmark
+// that did not run says so.
+void printRow(const PerIterationRuns& runs, const std::string& scene, const char* setup, const Measure* ours) {
+    const std::string benchmark = scene + "/" + setup;
+    const Measure ms = msPerStep(runs, benchmark);
+    if (!ms.value) {
+        std::printf("  %-14s not run\n", setup);
+        return;
+    }
+    std::printf("  %-14s %9.4f ", setup, *ms.value);
+    const std::optional<double> oursOverThis = ours ? ratio(*ours, ms) : std::nullopt;
+    if (oursOverThis) {
+        std::printf("%8.2f", *oursOverThis);
+    } else {
+        std::printf("%8s", "");
+    }
+    std::printf(" %9.1f\n", *runs.counter(benchmark, "contacts").value);
+}
+
+// The table of a scene, when any of its benchmarks ran.
+void printScene(const PerIterationRuns& runs, const std::string& scene) {
+    bool ran = msPerStep(runs, scene + "/ours").value.has_value();
+    for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like})
+        ran = ran || msPerStep(runs, scene + "/" + setupName(setup)).value.has_value();
+    if (!ran) return;
+    std::printf("\n%s: ms per step, ours / Box2D, touching contacts per step\n", scene.c_str());
+    const Measure ours = msPerStep(runs, scene + "/ours");
+    printRow(runs, scene, "ours", nullptr);
+    for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like})
+        printRow(runs, scene, setupName(setup), &ours);
 }
 
 }  // namespace
@@ -176,35 +208,23 @@ int main(int argc, char** argv) {
     registerScene("pile500", scenes::pile());
     benchmark::RegisterBenchmark("coincident10", runCoincident)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PerIterationRuns runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
-    const auto ms = [](const std::string& key) {
-        const auto it = msPerStep.find(key);
-        return it == msPerStep.end() ? 0.0 : it->second;
-    };
-    for (const char* scene : {"pyramid20", "pile500"}) {
-        const double ours = ms(std::string(scene) + " ours");
-        if (ours == 0.0) continue;
-        std::printf("\n%s: ms per step, ours / Box2D, touching contacts per step\n", scene);
-        std::printf("  %-14s %9.4f %8s %9.1f\n", "ours", ours, "", contactsPerStep[std::string(scene) + " ours"]);
-        for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like}) {
-            const std::string key = std::string(scene) + " " + setupName(setup);
-            if (ms(key) == 0.0) continue;
-            std::printf("  %-14s %9.4f %8.2f %9.1f\n", setupName(setup), ms(key), ours / ms(key), contactsPerStep[key]);
-        }
-    }
+    for (const char* scene : kScenes) printScene(runs, scene);
     // The summary against the like-for-like Box2D figure.
-    std::printf("\n%-10s %12s %12s %8s\n", "scene", "ours ms", "box2d ms", "ratio");
-    for (const char* scene : {"pyramid20", "pile500"}) {
-        const double ours = ms(std::string(scene) + " ours"), box2d = ms(std::string(scene) + " box2d-like");
-        if (ours == 0.0 || box2d == 0.0) continue;
-        std::printf("%-10s %12.4f %12.4f %8.2f\n", scene, ours, box2d, ours / box2d);
+    std::printf("\n");
+    for (const char* scene : kScenes) {
+        const std::string name(scene);
+        printRatio(name + " ms per step, ours / box2d-like", msPerStep(runs, name + "/ours"),
+                   msPerStep(runs, name + "/box2d-like"), 2);
     }
-    if (ms("coincident worst") > 0.0) {
-        std::printf("\nten circles: costliest step on one spot %.4f ms, spread %.4f ms (mean %.4f ms); "
-                    "worst / spread mean %.1f\n",
-                    ms("coincident worst"), ms("spread worst"), ms("spread mean"),
-                    ms("coincident worst") / ms("spread mean"));
+    const Measure worst = runs.counter("coincident10", "worstOnOneSpotMs");
+    const Measure spread = runs.counter("coincident10", "meanSpreadMs");
+    if (worst.value && spread.value) {
+        std::printf("\nten circles: costliest step on one spot %.4f ms, spread %.4f ms (mean %.4f ms)\n", *worst.value,
+                    *runs.counter("coincident10", "worstSpreadMs").value, *spread.value);
     }
+    printRatio("ten circles: costliest step on one spot / mean spread step", worst, spread, 1);
     return 0;
 }

@@ -258,7 +258,10 @@ bool deletePrefab(unsigned entity, std::string* problem) {
     JsonWriter writer(buffer);
     document.Accept(writer);
     std::string reason;
-    if (!commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()), &reason))
-        return refusedDeletion("Could not write " + kPrefabFile + ": " + reason, problem);
+    // Written again whole, a file written compact grows by its indentation.
+    const Commit commit = commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()),
+                                         kJsonFileLimit, &reason);
+    if (commit == Commit::OverReadLimit) return refusedDeletion("Not deleted: " + kPrefabFile + ": " + reason, problem);
+    if (commit != Commit::Written) return refusedDeletion("Could not write " + kPrefabFile + ": " + reason, problem);
     return true;
 }
