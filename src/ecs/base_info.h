@@ -41,8 +41,3 @@ inline std::string prefabTemplateName(const std::string& prefab) {
     return prefab + std::string(kPrefabMark);
 }
 
-// The name of a copy of an entity named `name`: without its last six letters
-// when it holds the mark anywhere (a template's copy bears its prefab's name).
-inline std::string copyName(const std::string& name) {
-    return isPrefabName(name) ? name.substr(0, name.size() - kPrefabMark.size()) : name;
-}

@@ -210,8 +210,15 @@ public:
     // ---- entity life --------------------------------------------------------
     unsigned createEntity(const std::string& name);
     // A working copy of a live entity with a BaseInfo; NO_ENTITY (-1) and
-    // nothing made when `source` is not one.
+    // nothing made when `source` is not one. The copy of a prefab template
+    // is named as the prefab was asked for: the template's name less the
+    // "PREFAB" the loader appended at its end. A copy of any other entity
+    // keeps its name, whatever it holds.
     unsigned cloneEntity(unsigned source);
+    // One of the prefab templates (prefabEntities).
+    bool isTemplate(unsigned entity) const;
+    // The name cloneEntity gives a copy of `source` ("" when it has no BaseInfo).
+    std::string cloneName(unsigned source);
     void groupEntities(const unsigned& a, const unsigned& b);
     // Destroys every queued entity, in queue order, with the result of
     // destroyNow on each in turn (each onDestroy sees the entities queued

@@ -45,6 +45,19 @@ void ECS::copyProperties(const rttr::instance& source, const rttr::instance& des
     }
 }
 
+bool ECS::isTemplate(unsigned entity) const {
+    return std::find(prefabEntities.begin(), prefabEntities.end(), entity) != prefabEntities.end();
+}
+
+std::string ECS::cloneName(unsigned source) {
+    const BaseInfo* info = GetComponent<BaseInfo>(source);
+    if (!info) return "";
+    const std::string& name = info->name;
+    const size_t size = kPrefabMark.size();
+    const bool marked = name.size() >= size && name.compare(name.size() - size, size, kPrefabMark) == 0;
+    return isTemplate(source) && marked ? name.substr(0, name.size() - size) : name;
+}
+
 unsigned ECS::cloneEntity(unsigned source) {
     if (!GetComponent<BaseInfo>(source)) return NO_ENTITY;
     const unsigned clone = nextEntityId++;
@@ -78,7 +91,7 @@ unsigned ECS::cloneEntity(unsigned source) {
     BaseInfo* info = GetComponent<BaseInfo>(clone);
     info->group = -1;
     info->active = true;
-    info->name = copyName(info->name);
+    info->name = cloneName(source);
     for (const auto& [name, hook] : cloneHooks) hook(clone);
     return clone;
 }

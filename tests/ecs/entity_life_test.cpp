@@ -183,16 +183,33 @@ TEST_F(LifeTest, GroupsFollowTheirRules) {
     EXPECT_EQ(group(f), 5);  // 4 stays taken by its empty list
 }
 
+// A prefab template's copy is named as the prefab was asked for: its name
+// less the "PREFAB" the loader appended at its end. Any other entity's copy
+// keeps its name, "PREFAB" in it or not (a copy named "" or "PREF" would be
+// another entity than the one copied).
 TEST_F(LifeTest, CloneNamesAndFlags) {
-    const std::pair<const char*, const char*> names[] = {
-        {"crateBoxPREFAB", "crateBox"}, {"PREFABwall", "PREF"}, {"wall", "wall"}};
-    for (const auto& [source, clone] : names) {
-        unsigned e = store.createEntity(source);
+    const struct {
+        const char* source;
+        bool isTemplate;
+        const char* clone;
+    } names[] = {
+        {"crateBoxPREFAB", true, "crateBox"}, {"PREFABwall", true, "PREFABwall"},
+        {"crateBoxPREFAB", false, "crateBoxPREFAB"}, {"PREFABwall", false, "PREFABwall"},
+        {"PREFAB", false, "PREFAB"}, {"wall", false, "wall"}, {"", false, ""},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(std::string(c.source) + (c.isTemplate ? " (template)" : ""));
+        unsigned e = store.createEntity(c.source);
+        if (c.isTemplate) store.prefabEntities.push_back(e);
+        EXPECT_EQ(store.cloneName(e), c.clone);
         unsigned copy = store.cloneEntity(e);
         ASSERT_NE(copy, NO_ENTITY);
-        EXPECT_EQ(store.GetComponent<BaseInfo>(copy)->name, clone);
+        EXPECT_EQ(store.GetComponent<BaseInfo>(copy)->name, c.clone);
+        EXPECT_EQ(store.GetComponent<BaseInfo>(e)->name, c.source);
+        EXPECT_FALSE(store.isTemplate(copy));
     }
     unsigned prefab = store.createEntity("boxPREFAB");
+    store.prefabEntities.push_back(prefab);
     BaseInfo* info = store.GetComponent<BaseInfo>(prefab);
     info->active = false;
     info->tag = UI;
