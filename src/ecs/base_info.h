@@ -3,8 +3,8 @@
 // over and copies the rest. A name containing "PREFAB" anywhere marks a prefab
 // template, which queries and scene saves leave out (isPrefabName); the
 // templates loaded from the prefab file bear their prefab's name followed by
-// that mark, and a copy of an entity loses the last six letters of a name
-// that holds it.
+// that mark, which a copy of a template loses (a copy of any other entity
+// keeps its name whole).
 #pragma once
 
 #include <string>

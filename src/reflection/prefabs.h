@@ -54,8 +54,9 @@ bool prefabExists(const std::string& name);
 bool prefabExistsFor(unsigned entity);
 // Why savePrefab of `entity` is refused for a name, or "": an entity it
 // would write has "PREFAB" in its name, which a copy keeps wherever it stands
-// (the loader appends "PREFAB", a copy loses only the last six letters), so
-// every copy would be a template: never listed, never saved with a scene.
+// (the loader appends the mark, a copy of the template loses only that
+// appended mark), so every copy would be a template: never listed, never
+// saved with a scene.
 std::string prefabNameRefusal(unsigned entity);
 // Writes the entity (its group) into the prefab file as it stands, spawned or
 // not; the written copy is never marked spawned. With `replace`, each new
