@@ -11,9 +11,22 @@
 //   box2d-like: sleeping off, our gravity and our structure, four substeps
 //               of Step(1/240, 1, 1): the like-for-like figure.
 // After the runs the program prints ms per step, the ratio of ours to each,
-// and the touching contacts per step of ours and of Box2D. A last case steps
-// ten circles created on one spot against ten spread apart and prints the
+// and the touching contacts per step of ours and of Box2D. A case steps ten
+// circles created on one spot against ten spread apart and prints the
 // costliest step of each.
+//
+// Growth: what a step costs as a scene holds more, each case at two sizes,
+// printed as the ratio of the larger size's step to the smaller's. Each step
+// is timed on its own and a size's figure is the median of its steps, over
+// every repetition when --benchmark_repetitions is given, so the ratio never
+// comes from the aggregate rows. The cases:
+//   templates: a small level (a floor, 20 walls, 40 bodies) beside 0 and
+//              10,000 prefab templates (inactive, unsimulated): ratio ~1;
+//   crates: a pile of 1,000 and of 5,000 crates (100 by 100, with a script
+//              each, as the game's) in a pit 50 crates wide, timed after they
+//              settled: contacts grow with the crates, so ratio ~5;
+//   walls: 2,000 and 20,000 static walls with 12 bodies spread over the
+//              whole field, timed once the bodies rest on walls: ratio ~1.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -54,6 +67,8 @@ const char* setupName(Box2DSetup setup) {
 }
 
 std::map<std::string, double> msPerStep;
+// Growth cases: ms of every timed step, by case and size.
+std::map<std::string, std::map<int, std::vector<double>>> growthSteps;
 std::map<std::string, double> contactsPerStep;
 
 double elapsedMs(std::chrono::steady_clock::time_point since) {
@@ -169,12 +184,96 @@ void runCoincident(benchmark::State& state) {
     msPerStep["spread mean"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
 }
 
+// A script with no collision hook, as the crates carry: the world still
+// makes their collision calls.
+struct CrateScript : ScriptableEntity {};
+
+struct GrowthCase {
+    const char* name;
+    int small, large;
+    int settleSteps;  // untimed steps before the timed ones
+    int timedSteps;
+    std::function<void(ECS&, int)> build;
+};
+
+const GrowthCase kGrowthCases[] = {
+    {"templates", 0, 10000, 30, 300,
+     [](ECS& store, int templates) {
+         std::vector<Shape> level = scenes::wallField(20, 0);
+         const std::vector<Shape> bodies = scenes::cratePile(40, 10);
+         level.insert(level.end(), bodies.begin(), bodies.end());
+         scenes::addShapes(store, level);
+         scenes::addTemplates(store, templates);
+     }},
+    {"crates", 1000, 5000, 120, 30,
+     [](ECS& store, int crates) {
+         for (unsigned e : scenes::addShapes(store, scenes::cratePile(crates, 50)))
+             if (store.GetComponent<RigidBody>(e)->isDynamic) store.addScript(e, "CrateScript");
+     }},
+    {"walls", 2000, 20000, 60, 300, [](ECS& store, int walls) { scenes::addShapes(store, scenes::wallField(walls, 12)); }},
+};
+
+void runGrowth(benchmark::State& state, const GrowthCase& c, int size) {
+    ECS store;
+    registerPhysics(store);
+    store.RegisterScript<CrateScript>("CrateScript");
+    c.build(store, size);
+    PhysicsWorld world;
+    world.store = &store;
+    for (int i = 0; i < c.settleSteps; ++i) world.update(1.0f / 60.0f);
+    std::vector<double>& steps = growthSteps[c.name][size];
+    size_t contacts = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.update(1.0f / 60.0f);
+        const double ms = elapsedMs(start);
+        state.SetIterationTime(ms / 1000.0);
+        steps.push_back(ms);
+        contacts += world.contacts.size();
+    }
+    state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void registerGrowth() {
+    for (const GrowthCase& c : kGrowthCases) {
+        for (int size : {c.small, c.large}) {
+            benchmark::RegisterBenchmark((std::string("growth/") + c.name + "/" + std::to_string(size)).c_str(),
+                                         [&c, size](benchmark::State& s) { runGrowth(s, c, size); })
+                ->Iterations(c.timedSteps)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+void printGrowth() {
+    bool header = false;
+    for (const GrowthCase& c : kGrowthCases) {
+        const auto found = growthSteps.find(c.name);
+        if (found == growthSteps.end()) continue;
+        const auto& bySize = found->second;
+        const auto small = bySize.find(c.small), large = bySize.find(c.large);
+        if (small == bySize.end() || large == bySize.end()) continue;
+        if (!header) std::printf("\n%-10s %8s %8s %12s %12s %8s\n", "growth", "small", "large", "small ms", "large ms", "ratio");
+        header = true;
+        const double a = median(small->second), b = median(large->second);
+        std::printf("%-10s %8d %8d %12.4f %12.4f %8.2f\n", c.name, c.small, c.large, a, b, a > 0.0 ? b / a : 0.0);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     registerScene("pyramid20", scenes::pyramid());
     registerScene("pile500", scenes::pile());
     benchmark::RegisterBenchmark("coincident10", runCoincident)->Iterations(3)->Unit(benchmark::kMillisecond);
+    registerGrowth();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -206,5 +305,6 @@ int main(int argc, char** argv) {
                     ms("coincident worst"), ms("spread worst"), ms("spread mean"),
                     ms("coincident worst") / ms("spread mean"));
     }
+    printGrowth();
     return 0;
 }

@@ -24,6 +24,7 @@ void ECS::forgetArchetypes() {
 }
 
 void ECS::deleteArchetypes() {
+    ++structureVersion_;
     for (Archetype* archetype : archetypes) {
         for (unsigned id = 0; id < archetype->signature.size(); ++id) {
             if (!archetype->signature[id]) continue;
@@ -135,6 +136,7 @@ void shiftLiveRows(const std::vector<std::uint64_t>& gaps, std::size_t rows, con
 void ECS::closeGaps(Archetype& archetype) {
     std::vector<std::uint64_t>& gaps = archetype.vacated;
     if (gaps.empty()) return;
+    ++structureVersion_;
     if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
     const std::size_t rows = archetype.entities.size();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
@@ -164,6 +166,7 @@ void ECS::closeAllGaps() {
 void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
                     const Builder* builder) {
     Archetype* source = record.archetype;
+    ++structureVersion_;
     closeGaps(*destination);  // rows enter only behind live ones
     const std::uint64_t sourceRow = record.row;
     const std::vector<unsigned>& signature = destination->signature;

@@ -191,6 +191,30 @@ public:
         return GetEntitiesWith<Ts...>(false);
     }
 
+    // Calls visit(archetype) for every archetype holding each type of Ts,
+    // its rows closed up, in the order the archetypes were made. Rows run in
+    // the archetype's own order, not by id; inactive entities and templates
+    // are among them. Read a row's components through column<T>.
+    template <typename... Ts, typename Visit>
+    void forEachArchetypeWith(Visit&& visit) {
+        const std::array<unsigned, sizeof...(Ts)> ids{{GetTypeId<Ts>()...}};
+        for (std::size_t i = 0; i < archetypes.size(); ++i) {
+            Archetype* archetype = archetypes[i];
+            closeGaps(*archetype);
+            if (hasAll(*archetype, ids.data(), ids.size())) visit(*archetype);
+        }
+    }
+    // The archetype's column of T (row r at [r]), or null when it has no T.
+    template <typename T>
+    static T* column(Archetype& archetype) {
+        const unsigned id = GetTypeId<T>();
+        return archetype.has(id) ? reinterpret_cast<T*>(archetype.columns[id]) : nullptr;
+    }
+    // Raised whenever component data moves: an entity enters or leaves an
+    // archetype, rows close up, archetypes are deleted. A component pointer
+    // stays valid for as long as this number does not change.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
     // Entities holding a script object of class T (or derived); kept when
     // active and not a prefab template, and always when PERSISTONSCENECHANGE.
     template <typename T>
@@ -298,6 +322,7 @@ private:
     static void copyProperties(const rttr::instance& source, const rttr::instance& destination);
 
     unsigned signatureLength = 0;  // one past the largest registered type id
+    std::uint64_t structureVersion_ = 0;
     // Handlers and element sizes by type id (null and 0 where none), copies of
     // what componentHandlers holds, for the moves' inner loops.
     std::vector<ComponentBase*> handlersById;
