@@ -23,8 +23,9 @@
 //   templates: a small level (a floor, 20 walls, 40 bodies) beside 0 and
 //              10,000 prefab templates (inactive, unsimulated): ratio ~1;
 //   crates: a pile of 1,000 and of 5,000 crates (100 by 100, with a script
-//              each, as the game's) in a pit 50 crates wide, timed after they
-//              settled: contacts grow with the crates, so ratio ~5;
+//              each, as the game's), each touching its neighbours, 1.6 times
+//              as wide as it is high, in a pit: contacts grow with the
+//              crates, so ratio ~5;
 //   walls: 2,000 and 20,000 static walls with 12 bodies spread over the
 //              whole field, timed once the bodies rest on walls: ratio ~1.
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -205,10 +207,13 @@ const GrowthCase kGrowthCases[] = {
          scenes::addShapes(store, level);
          scenes::addTemplates(store, templates);
      }},
-    {"crates", 1000, 5000, 120, 30,
+    {"crates", 1000, 5000, 30, 30,
      [](ECS& store, int crates) {
-         for (unsigned e : scenes::addShapes(store, scenes::cratePile(crates, 50)))
-             if (store.GetComponent<RigidBody>(e)->isDynamic) store.addScript(e, "CrateScript");
+         const int columns = static_cast<int>(std::lround(std::sqrt(1.6 * crates)));
+         const std::vector<unsigned> ids = scenes::addShapes(store, scenes::cratePile(crates, columns));
+         // Newest first: each leaves its archetype from the end, with no rows to close up.
+         for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+             if (store.GetComponent<RigidBody>(*it)->isDynamic) store.addScript(*it, "CrateScript");
      }},
     {"walls", 2000, 20000, 60, 300, [](ECS& store, int walls) { scenes::addShapes(store, scenes::wallField(walls, 12)); }},
 };

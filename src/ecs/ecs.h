@@ -157,14 +157,24 @@ public:
 
     // Calls `hook(script)` on every script object of the entity, in list
     // order, over the entries present when the walk begins. The list is
-    // fetched again before each call, so hooks may change the store.
+    // fetched again before each call after a hook changed the store's
+    // structure, so hooks may change the store.
     template <typename F>
     void callScripts(unsigned entity, F&& hook) {
-        NativeScriptComponent* scripts = GetComponent<NativeScriptComponent>(entity);
+        callScripts(entity, GetComponent<NativeScriptComponent>(entity), hook);
+    }
+    // The same from the entity's list as the caller holds it, fetched since
+    // the structure last changed (null: the entity has none).
+    template <typename F>
+    void callScripts(unsigned entity, NativeScriptComponent* scripts, F&& hook) {
         if (!scripts) return;
         const std::size_t count = scripts->Scripts.size();
+        std::uint64_t fetchedAt = structureVersion_;
         for (std::size_t k = 0; k < count; ++k) {
-            scripts = GetComponent<NativeScriptComponent>(entity);
+            if (structureVersion_ != fetchedAt) {
+                scripts = GetComponent<NativeScriptComponent>(entity);
+                fetchedAt = structureVersion_;
+            }
             if (!scripts || k >= scripts->Scripts.size()) return;
             if (ScriptableEntity* script = scripts->Scripts[k].instance) hook(*script);
         }

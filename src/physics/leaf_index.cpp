@@ -31,8 +31,11 @@ void LeafIndex::start(const BoundingBox* boxes, const uint32_t* itemRowList, siz
     spans.clear();
     hidden.clear();
     hiddenMinX.clear();
+    // Only the rows of the last build have heads to clear.
+    if (rowHead.size() < rowCount) rowHead.resize(rowCount, kNone);
+    for (uint32_t e = 0; e < used; ++e)
+        if (rows[e] != kNone) rowHead[rows[e]] = kNone;
     used = 0;
-    rowHead.assign(rowCount, kNone);
     if (childLists.empty()) childLists.resize(static_cast<size_t>(8 * (kMaxDepth + 1)));
     if (rootArrivals.size() != count) {
         rootArrivals.resize(count);

@@ -132,7 +132,8 @@ void PhysicsWorld::leaveRest(BodyEntry& e) {
 
 void PhysicsWorld::checkRow(uint32_t row) {
     BodyEntry& e = bodies[row];
-    const bool part = e.info && e.info->active && !isPrefabName(e.info->name);
+    // A template's name holds "PREFAB": no shorter name can.
+    const bool part = e.info && e.info->active && !(e.info->name.size() >= 6 && isPrefabName(e.info->name));
     if (!part || !e.transform || !e.collider) {
         if (e.takesPart) leaveRest(e);
         e.takesPart = false;
@@ -152,7 +153,7 @@ void PhysicsWorld::checkRow(uint32_t row) {
         if (b->isSimulated) dynamicRows.push_back(row);
         return;
     }
-    e.restMatched = e.restKnown && RestRecord::of(*e.transform, *e.collider, b) == e.rest;
+    e.restMatched = e.restKnown && e.rest.matches(*e.transform, *e.collider, b);
     if (e.restMatched) {
         // Nothing of the step changes it while it rests: an unsimulated
         // body is in no tree, and an indexed item answers from the index.
@@ -175,7 +176,11 @@ void PhysicsWorld::gatherBodies() {
     movingRows.clear();
     dynamicRows.clear();
     waiting = 0;
-    for (uint32_t row = 0; row < bodies.size(); ++row) checkRow(row);
+    for (uint32_t row = 0; row < bodies.size(); ++row) {
+        const BodyEntry& e = bodies[row];
+        if (!e.takesPart && e.info && !e.info->active) continue;  // still inactive: nothing to do
+        checkRow(row);
+    }
     settleRestingBodies();
 }
 
@@ -427,18 +432,22 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
 
 void PhysicsWorld::searchPairs() {
     if (offered.size() < bodies.size()) offered.resize(bodies.size(), 0);
-    processed.assign(bodies.size(), 0);
+    if (processed.size() < bodies.size()) processed.resize(bodies.size(), 0);
+    if (++searchStamp == 0) {  // wrapped: old stamps could match again
+        std::fill(processed.begin(), processed.end(), 0u);
+        searchStamp = 1;
+    }
     pairsByRow = true;
     for (const LeafIndex::Span& leaf : leafIndex.leaves()) {
         for (uint32_t i = leaf.begin; i != leaf.end; ++i) {
             const size_t indexA = leafIndex.row(i);
-            if (processed[indexA]) continue;
+            if (processed[indexA] == searchStamp) continue;
             BodyEntry& ea = entry(indexA);
             if (!ea.transform || !ea.collider) continue;
             const BoundingBox boxA = boundsOf(ea);
             if (boxA.width == -1.0f) continue;
             searchFrom(indexA, boxA);
-            processed[indexA] = 1;
+            processed[indexA] = searchStamp;
             processedEntities.addNew(ea.entity);
         }
     }
@@ -497,13 +506,16 @@ void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
     const BaseInfo* infoA = ea.info;
     const BaseInfo* infoB = eb.info;
     if (infoA && infoB && infoA->active && infoB->active && (ea.scripts || eb.scripts)) {
-        bool called = false;
-        store->callScripts(a, [&](ScriptableEntity& script) { called = true; script.onCollision(b); });
-        store->callScripts(b, [&](ScriptableEntity& script) { called = true; script.onCollision(a); });
-        if (called && store->structureVersion() != pointersVersion) {
-            ++generation;  // a hook moved components: refetch before use
+        // A hook that moved components makes every row fetch its pointers again.
+        const auto refetchIfMoved = [this] {
+            if (store->structureVersion() == pointersVersion) return;
+            ++generation;
             pointersVersion = store->structureVersion();
-        }
+        };
+        store->callScripts(a, ea.scripts, [&](ScriptableEntity& script) { script.onCollision(b); });
+        refetchIfMoved();
+        store->callScripts(b, entry(indexB).scripts, [&](ScriptableEntity& script) { script.onCollision(a); });
+        refetchIfMoved();
     }
     contacts.push_back(Contact{a, b, std::move(m)});
     contactSlots.push_back(Slots{static_cast<uint32_t>(indexA), static_cast<uint32_t>(indexB)});

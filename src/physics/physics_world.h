@@ -57,7 +57,8 @@ struct Contact {
     Manifold manifold;     // normal from A toward B, before this substep's impulses
 };
 
-// One row of the body table.
+// One row of the body table. What a substep reads comes first, in the first
+// two cache lines; what only the update's checks read follows.
 struct BodyEntry {
     Transform* transform = nullptr;
     RigidBody* body = nullptr;      // null for a collider without RigidBody
@@ -67,19 +68,17 @@ struct BodyEntry {
     uint32_t entity = 0;
     int colliderType = 0;           // which collider component the entry uses
     uint32_t stamp = 0;             // pointers valid while equal to the world's generation
+    uint32_t slot = StaticIndex::kNone;  // its item in the static index while it rests there
     BoundingBox box;                // the collider's box as integration left it
     uint64_t boxKey = 0;            // box valid while equal to the world's box key
     BoundingBox treeBox;            // the box its item has in the current tree
     uint64_t listedAt = 0;          // the substep whose tree listed it
-    bool takesPart = false;         // active and not a template at this update
-    // At rest: its record as last checked, the box that went with it, and its
-    // item in the static index (kNone while it is not there).
-    bool restKnown = false;
-    bool restMatched = false;       // matched its record at this update
-    RestRecord rest;
-    BoundingBox restBox;
-    uint32_t slot = StaticIndex::kNone;
     uint64_t shapeAt = 0;           // the substep its polygon's world vertices were refreshed in
+    BoundingBox restBox;            // at rest: the box that goes with `rest`
+    bool takesPart = false;         // active and not a template at this update
+    bool restKnown = false;         // at rest: `rest` was taken
+    bool restMatched = false;       // at rest: matched `rest` at this update
+    RestRecord rest;
     // The body's motion as the update found it, put back when a substep
     // leaves it non-finite.
     Vector2D startPosition;
@@ -187,7 +186,7 @@ private:
     void offer(size_t indexA, size_t indexB) {
         if (offered[indexB] == offerStamp) return;
         offered[indexB] = offerStamp;
-        if (pairsByRow && processed[indexB]) return;
+        if (pairsByRow && processed[indexB] == searchStamp) return;
         testPair(indexA, indexB);
     }
     void testPair(size_t indexA, size_t indexB);
@@ -225,7 +224,8 @@ private:
     // searched before A, so pairKeys is only written. The first search that
     // asks the tree clears it; from then on each key is checked in pairKeys.
     bool pairsByRow = true;
-    std::vector<uint8_t> processed;   // per row: its search is done in this substep
+    std::vector<uint32_t> processed;  // per row: the stamp of the substep whose search of it is done
+    uint32_t searchStamp = 0;
     std::vector<uint32_t> offered;    // per row: the stamp of the last search that offered it
     uint32_t offerStamp = 0;
     std::vector<Slots> contactSlots;  // table rows of each contact

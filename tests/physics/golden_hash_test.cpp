@@ -149,7 +149,7 @@ uint64_t runChangingLevel(int steps, int templates) {
     for (int i = 0; i < steps; ++i) {
         level.beforeStep(i);
         world.update(1.0f / 60.0f);
-        scenes::hashStep(h, store, ids, world);
+        scenes::hashResults(h, store, ids, world);
     }
     return h.value();
 }
@@ -169,7 +169,7 @@ uint64_t runLoggedShapes(const std::vector<scenes::Shape>& shapes, int steps) {
     scenes::callLog().clear();
     for (int i = 0; i < steps; ++i) {
         world.update(1.0f / 60.0f);
-        scenes::hashStep(h, store, ids, world);
+        scenes::hashResults(h, store, ids, world);
     }
     return h.value();
 }
@@ -178,10 +178,10 @@ uint64_t runLoggedShapes(const std::vector<scenes::Shape>& shapes, int steps) {
 
 TEST(PhysicsGoldenHash, ScenesFullOfRestingBodiesGiveWhatTheyGaveBefore) {
     const Golden cases[] = {
-        {"a level changed between steps, 150 steps", [] { return runChangingLevel(150, 0); }, 0x0ull},
-        {"the same with 300 templates over it", [] { return runChangingLevel(150, 300); }, 0x0ull},
-        {"600 walls with 12 bodies, 120 steps", [] { return runLoggedShapes(scenes::wallField(600, 12), 120); }, 0x0ull},
-        {"200 crates in a pit, 60 steps", [] { return runLoggedShapes(scenes::cratePile(200, 20), 60); }, 0x0ull},
+        {"a level changed between steps, 150 steps", [] { return runChangingLevel(150, 0); }, 0xf0601c1f5146b9beull},
+        {"the same with 300 templates over it", [] { return runChangingLevel(150, 300); }, 0xf0601c1f5146b9beull},
+        {"600 walls with 12 bodies, 120 steps", [] { return runLoggedShapes(scenes::wallField(600, 12), 120); }, 0xf40d8ce16236641aull},
+        {"200 crates in a pit, 60 steps", [] { return runLoggedShapes(scenes::cratePile(200, 20), 60); }, 0xf3f8f7bfbaba8c7cull},
     };
     for (const Golden& c : cases) {
         const uint64_t got = c.run();

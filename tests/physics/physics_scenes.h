@@ -96,20 +96,21 @@ inline std::vector<unsigned> addPit(ECS& store) {
     return ids;
 }
 
-// `count` crates of the game's size (100 by 100) dropped in `columns` columns
-// into a walled pit, 2 units apart, the lowest row just above the floor.
-// Crates are dynamic boxes; the floor and the two walls are static.
+// `count` crates of the game's size (100 by 100) stacked side by side and on
+// top of each other, `columns` to a row, on the floor of a walled pit that is
+// just as wide: a settled pile, each crate touching its neighbours. Crates
+// are dynamic boxes; the floor and the two walls are static.
 inline std::vector<Shape> cratePile(int count, int columns) {
     std::vector<Shape> s;
-    const float half = 51.0f * static_cast<float>(columns);
+    const float half = 50.0f * static_cast<float>(columns);
     const int rows = (count + columns - 1) / columns;
-    const float height = 102.0f * static_cast<float>(rows) + 200.0f;
+    const float height = 100.0f * static_cast<float>(rows) + 200.0f;
     s.push_back({0, -10, half + 20, 10, 0, false});
     s.push_back({-half - 10, height * 0.5f, 10, height * 0.5f, 0, false});
     s.push_back({half + 10, height * 0.5f, 10, height * 0.5f, 0, false});
     for (int i = 0; i < count; ++i) {
-        const float x = -half + 51.0f + 102.0f * static_cast<float>(i % columns);
-        const float y = 52.0f + 102.0f * static_cast<float>(i / columns);
+        const float x = -half + 50.0f + 100.0f * static_cast<float>(i % columns);
+        const float y = 50.0f + 100.0f * static_cast<float>(i / columns);
         s.push_back({x, y, 50, 50, 0, true});
     }
     return s;

@@ -59,7 +59,7 @@ struct CallLogScript : ScriptableEntity {
 
 // A level of `columns` by `rows` walls (60 by 12, 120 apart across and 80
 // up; two of each row's walls overlap a neighbour) with `bodies` crates and
-// balls dropped over it and a trigger across its middle.
+// balls dropped over it and a trigger across its left side.
 class ChangingLevel {
 public:
     ChangingLevel(ECS& store, int columns, int rows, int bodies) : store_(store) {
@@ -88,8 +88,9 @@ public:
             if (i % 3 == 0) store_.addScript(e, "CallLogScript");
             bodies_.push_back(e);
         }
+        // The zone reaches out of the level on the left: it widens the world box.
         trigger_ = store_.createEntity("zone");
-        store_.AddComponent<Transform>(trigger_)->position = Vector2D(60.0f * columns, 40.0f * rows);
+        store_.AddComponent<Transform>(trigger_)->position = Vector2D(-200.0f, 40.0f * rows);
         store_.AddComponent<PolygonCollider>(trigger_)->setBox(300, 30);
         store_.addScript(trigger_, "CallLogScript");
         store_.addScript(walls_[walls_.size() / 2], "CallLogScript");
@@ -143,7 +144,7 @@ private:
 // One step's results: the motion of each listed entity that still exists,
 // every contact of the last substep and the collision calls made since the
 // last step.
-inline void hashStep(Hasher& h, ECS& store, const std::vector<unsigned>& ids, const PhysicsWorld& world) {
+inline void hashResults(Hasher& h, ECS& store, const std::vector<unsigned>& ids, const PhysicsWorld& world) {
     for (unsigned e : ids) {
         const Transform* t = store.GetComponent<Transform>(e);
         if (!t) continue;
