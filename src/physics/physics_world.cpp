@@ -70,6 +70,7 @@ BodyEntry& PhysicsWorld::entry(size_t index) {
 
 void PhysicsWorld::rebuildRows() {
     std::vector<BodyEntry> found;
+    found.reserve(bodies.size());
     store->forEachArchetypeWith<BaseInfo, Transform>([&](Archetype& a) {
         PolygonCollider* polygons = ECS::column<PolygonCollider>(a);
         CircleCollider* circles = ECS::column<CircleCollider>(a);
@@ -90,7 +91,22 @@ void PhysicsWorld::rebuildRows() {
             found.push_back(e);
         }
     });
-    std::sort(found.begin(), found.end(), [](const BodyEntry& a, const BodyEntry& b) { return a.entity < b.entity; });
+    // Rows are large: sort their ids, then move each row once. Inactive
+    // entities (prefab templates among them) wait apart, a flag each.
+    std::vector<uint64_t> order;
+    order.reserve(found.size());
+    dormant.clear();
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (found[i].info->active) order.push_back(uint64_t{found[i].entity} << 32 | i);
+        else dormant.push_back(found[i].info);
+    }
+    if (order.size() != found.size() || !std::is_sorted(order.begin(), order.end())) {
+        std::sort(order.begin(), order.end());
+        std::vector<BodyEntry> sorted;
+        sorted.reserve(order.size());
+        for (uint64_t key : order) sorted.push_back(found[static_cast<uint32_t>(key)]);
+        found.swap(sorted);
+    }
     // What is known of an entity stays with it while its collider and the
     // presence of its body do; every other index item goes.
     size_t old = 0;
@@ -171,8 +187,14 @@ void PhysicsWorld::checkRow(uint32_t row) {
     movingRows.push_back(row);
 }
 
+bool PhysicsWorld::anyDormantWoke() const {
+    for (const BaseInfo* info : dormant)
+        if (info->active) return true;
+    return false;
+}
+
 void PhysicsWorld::gatherBodies() {
-    if (store->structureVersion() != rowsVersion) rebuildRows();
+    if (store->structureVersion() != rowsVersion || anyDormantWoke()) rebuildRows();
     movingRows.clear();
     dynamicRows.clear();
     waiting = 0;

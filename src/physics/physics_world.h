@@ -1,21 +1,22 @@
 // PhysicsWorld: moves every simulated rigid body of the scene and finds every
 // touching pair of colliders. It owns no component data. Its body table holds
-// every entity with BaseInfo, Transform and a collider, in ascending entity
-// id (an entity with both colliders collides as its polygon); each update
-// marks the ones taking part (active, not a prefab template), then runs four
-// substeps of integration, quadtree broad phase, narrow phase, collision calls
-// to the scripts of both entities, impulse resolution and positional
-// correction.
+// the active entities with BaseInfo, Transform and a collider, in ascending
+// entity id (an entity with both colliders collides as its polygon); the
+// inactive ones (prefab templates among them) wait apart, a flag read each
+// update. Each update marks the rows taking part (active, not named as a
+// template), then runs four substeps of integration, quadtree broad phase,
+// narrow phase, collision calls to the scripts of both entities, impulse
+// resolution and positional correction.
 //
 // Bodies at rest (static and unsimulated bodies, colliders without a body)
 // cost next to nothing while they stay as they were: the table is walked
-// again only when the store's structure changed, each update compares a
-// resting body with its RestRecord, and one that matched is not prepared,
-// moved or boxed again. Once enough of them rest, their boxes go into a
-// StaticIndex, and a substep's tree lists only the other items and those
-// resting ones that overlap an item: the index answers for the rest where the
-// tree's shape depends on them, so the leaves, the pairs and their order are
-// those of a tree holding every item.
+// again only when the store's structure changed or an inactive entity woke,
+// each update compares a resting body with its RestRecord, and one that
+// matched is not prepared, moved or boxed again. Once enough of them rest,
+// their boxes go into a StaticIndex, and a substep's tree lists only the
+// other items and those resting ones that overlap an item: the index answers
+// for the rest where the tree's shape depends on them, so the leaves, the
+// pairs and their order are those of a tree holding every item.
 //
 // Invariants: `contacts` holds the touching pairs of the latest substep and
 // names them by entity id only, so it stays meaningful after scripts created
@@ -57,8 +58,8 @@ struct Contact {
     Manifold manifold;     // normal from A toward B, before this substep's impulses
 };
 
-// One row of the body table. What a substep reads comes first, in the first
-// two cache lines; what only the update's checks read follows.
+// One row of the body table. What a substep reads comes first (128 bytes);
+// what the update's check of a resting body reads follows, side by side.
 struct BodyEntry {
     Transform* transform = nullptr;
     RigidBody* body = nullptr;      // null for a collider without RigidBody
@@ -74,11 +75,12 @@ struct BodyEntry {
     BoundingBox treeBox;            // the box its item has in the current tree
     uint64_t listedAt = 0;          // the substep whose tree listed it
     uint64_t shapeAt = 0;           // the substep its polygon's world vertices were refreshed in
-    BoundingBox restBox;            // at rest: the box that goes with `rest`
+    // What the update's check of a resting body reads, side by side.
     bool takesPart = false;         // active and not a template at this update
     bool restKnown = false;         // at rest: `rest` was taken
     bool restMatched = false;       // at rest: matched `rest` at this update
     RestRecord rest;
+    BoundingBox restBox;            // at rest: the box that goes with `rest`
     // The body's motion as the update found it, put back when a substep
     // leaves it non-finite.
     Vector2D startPosition;
@@ -132,7 +134,7 @@ public:
     FlatIdSet processedEntities;
     std::vector<QuadNode> leafNodes;
     std::vector<uint32_t> candidates;
-    std::vector<BodyEntry> bodies;   // ascending entity id, taking part or not
+    std::vector<BodyEntry> bodies;   // ascending entity id: the active ones, taking part or not
 
 private:
     struct Slots {
@@ -158,6 +160,8 @@ private:
     // against their records, the others prepared.
     void checkRow(uint32_t row);
     void leaveRest(BodyEntry& e);
+    // Whether an entity left out of the rows for being inactive is active now.
+    bool anyDormantWoke() const;
     // Puts the bodies that rested since the last update into the index when
     // enough of them wait, with the ones already there.
     void settleRestingBodies();
@@ -213,6 +217,7 @@ private:
     std::vector<uint32_t> restingTriggers;  // the index's slots of colliders without a body
     BoundingBox triggerReach;         // their world box
     bool triggerReachKnown = false;
+    std::vector<const BaseInfo*> dormant;  // the inactive entities with a collider, left out of the rows
     std::vector<uint32_t> movingRows;   // rows taking part that are not in the index
     std::vector<uint32_t> dynamicRows;  // rows whose dynamic, simulated body moves
     size_t waiting = 0;               // resting tree items unchanged since the last update, not yet indexed
