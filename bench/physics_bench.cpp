@@ -17,9 +17,8 @@
 //
 // Growth: what a step costs as a scene holds more, each case at two sizes,
 // printed as the ratio of the larger size's step to the smaller's. Each step
-// is timed on its own and a size's figure is the median of its steps, over
-// every repetition when --benchmark_repetitions is given, so the ratio never
-// comes from the aggregate rows. The cases:
+// is timed on its own (manual time), after untimed steps that let the scene
+// settle. The cases:
 //   templates: a small level (a floor, 20 walls, 40 bodies) beside 0 and
 //              10,000 prefab templates (inactive, unsimulated): ratio ~1;
 //   crates: a pile of 1,000 and of 5,000 crates (100 by 100, with a script
@@ -28,6 +27,8 @@
 //              crates, so ratio ~5;
 //   walls: 2,000 and 20,000 static walls with 12 bodies spread over the
 //              whole field, timed once the bodies rest on walls: ratio ~1.
+// Every figure is the mean of the per-iteration runs (see
+// support/per_iteration_runs.h), with or without --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -36,7 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "support/per_iteration_runs.h"
 
 namespace {
 
@@ -68,11 +70,6 @@ const char* setupName(Box2DSetup setup) {
     }
 }
 
-std::map<std::string, double> msPerStep;
-// Growth cases: ms of every timed step, by case and size.
-std::map<std::string, std::map<int, std::vector<double>>> growthSteps;
-std::map<std::string, double> contactsPerStep;
-
 double elapsedMs(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
@@ -86,21 +83,18 @@ void registerPhysics(ECS& store) {
     store.RegisterComponent<NativeScriptComponent>("NativeScriptComponent");
 }
 
-void runOurs(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name) {
+void runOurs(benchmark::State& state, const std::vector<Shape>& scene) {
     ECS store;
     registerPhysics(store);
     scenes::addShapes(store, scene);
     PhysicsWorld world;
     world.store = &store;
     size_t contacts = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         world.update(1.0f / 60.0f);
         contacts += world.contacts.size();
     }
-    const double steps = static_cast<double>(state.iterations());
-    msPerStep[name + " ours"] = elapsedMs(start) / steps;
-    contactsPerStep[name + " ours"] = static_cast<double>(contacts) / steps;
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 
 size_t touchingContacts(b2World& world) {
@@ -109,7 +103,7 @@ size_t touchingContacts(b2World& world) {
     return n;
 }
 
-void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const std::string& name, Box2DSetup setup) {
+void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, Box2DSetup setup) {
     b2World world(b2Vec2(0.0f, setup == Box2DSetup::User ? -10.0f : -kOurGravity));
     world.SetAllowSleeping(setup == Box2DSetup::User);
     for (const Shape& sh : scene) {
@@ -133,7 +127,6 @@ void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const st
         body->CreateFixture(&fixture);
     }
     size_t contacts = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (setup == Box2DSetup::Like) {
             for (int sub = 0; sub < 4; ++sub) world.Step(1.0f / 240.0f, 1, 1);
@@ -142,20 +135,17 @@ void runBox2D(benchmark::State& state, const std::vector<Shape>& scene, const st
         }
         contacts += touchingContacts(world);
     }
-    const double steps = static_cast<double>(state.iterations());
-    const std::string key = name + " " + setupName(setup);
-    msPerStep[key] = elapsedMs(start) / steps;
-    contactsPerStep[key] = static_cast<double>(contacts) / steps;
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 
 void registerScene(const std::string& name, const std::vector<Shape>& scene) {
     benchmark::RegisterBenchmark((name + "/ours").c_str(),
-                                 [scene, name](benchmark::State& s) { runOurs(s, scene, name); })
+                                 [scene](benchmark::State& s) { runOurs(s, scene); })
         ->Iterations(kSteps)
         ->Unit(benchmark::kMillisecond);
     for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like}) {
         benchmark::RegisterBenchmark((name + "/" + setupName(setup)).c_str(),
-                                     [scene, name, setup](benchmark::State& s) { runBox2D(s, scene, name, setup); })
+                                     [scene, setup](benchmark::State& s) { runBox2D(s, scene, setup); })
             ->Iterations(kSteps)
             ->Unit(benchmark::kMillisecond);
     }
@@ -181,9 +171,50 @@ void runCoincident(benchmark::State& state) {
             }
         }
     }
-    msPerStep["coincident worst"] = worst[1];
-    msPerStep["spread worst"] = worst[0];
-    msPerStep["spread mean"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
+    state.counters["worstOnOneSpotMs"] = worst[1];
+    state.counters["worstSpreadMs"] = worst[0];
+    state.counters["meanSpreadMs"] = spreadTotal / (120.0 * static_cast<double>(state.iterations()));
+}
+
+const char* const kScenes[] = {"pyramid20", "pile500"};
+
+Measure msPerStep(const PerIterationRuns& runs, const std::string& benchmark) {
+    Measure measure = runs.realSeconds(benchmark);
+    if (measure.value) *measure.value *= 1000.0;
+    return measure;
+}
+
+// One row of a scene's table: ms per step, ours / this (blank on our own
+// row and when ours did not run), touching contacts per step; a benchmark
+// that did not run says so.
+void printRow(const PerIterationRuns& runs, const std::string& scene, const char* setup, const Measure* ours) {
+    const std::string benchmark = scene + "/" + setup;
+    const Measure ms = msPerStep(runs, benchmark);
+    if (!ms.value) {
+        std::printf("  %-14s not run\n", setup);
+        return;
+    }
+    std::printf("  %-14s %9.4f ", setup, *ms.value);
+    const std::optional<double> oursOverThis = ours ? ratio(*ours, ms) : std::nullopt;
+    if (oursOverThis) {
+        std::printf("%8.2f", *oursOverThis);
+    } else {
+        std::printf("%8s", "");
+    }
+    std::printf(" %9.1f\n", *runs.counter(benchmark, "contacts").value);
+}
+
+// The table of a scene, when any of its benchmarks ran.
+void printScene(const PerIterationRuns& runs, const std::string& scene) {
+    bool ran = msPerStep(runs, scene + "/ours").value.has_value();
+    for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like})
+        ran = ran || msPerStep(runs, scene + "/" + setupName(setup)).value.has_value();
+    if (!ran) return;
+    std::printf("\n%s: ms per step, ours / Box2D, touching contacts per step\n", scene.c_str());
+    const Measure ours = msPerStep(runs, scene + "/ours");
+    printRow(runs, scene, "ours", nullptr);
+    for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like})
+        printRow(runs, scene, setupName(setup), &ours);
 }
 
 // A script with no collision hook, as the crates carry: the world still
@@ -226,29 +257,24 @@ void runGrowth(benchmark::State& state, const GrowthCase& c, int size) {
     PhysicsWorld world;
     world.store = &store;
     for (int i = 0; i < c.settleSteps; ++i) world.update(1.0f / 60.0f);
-    std::vector<double>& steps = growthSteps[c.name][size];
     size_t contacts = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         world.update(1.0f / 60.0f);
-        const double ms = elapsedMs(start);
-        state.SetIterationTime(ms / 1000.0);
-        steps.push_back(ms);
+        state.SetIterationTime(elapsedMs(start) / 1000.0);
         contacts += world.contacts.size();
     }
-    state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
+std::string growthName(const GrowthCase& c, int size) {
+    return std::string("growth/") + c.name + "/" + std::to_string(size);
 }
 
 void registerGrowth() {
     for (const GrowthCase& c : kGrowthCases) {
         for (int size : {c.small, c.large}) {
-            benchmark::RegisterBenchmark((std::string("growth/") + c.name + "/" + std::to_string(size)).c_str(),
+            benchmark::RegisterBenchmark(growthName(c, size).c_str(),
                                          [&c, size](benchmark::State& s) { runGrowth(s, c, size); })
                 ->Iterations(c.timedSteps)
                 ->UseManualTime()
@@ -257,18 +283,21 @@ void registerGrowth() {
     }
 }
 
-void printGrowth() {
-    bool header = false;
+// Each growth case's two sizes in ms per step, then the ratio of the larger
+// to the smaller; a case none of whose sizes ran is left out.
+void printGrowth(const PerIterationRuns& runs) {
     for (const GrowthCase& c : kGrowthCases) {
-        const auto found = growthSteps.find(c.name);
-        if (found == growthSteps.end()) continue;
-        const auto& bySize = found->second;
-        const auto small = bySize.find(c.small), large = bySize.find(c.large);
-        if (small == bySize.end() || large == bySize.end()) continue;
-        if (!header) std::printf("\n%-10s %8s %8s %12s %12s %8s\n", "growth", "small", "large", "small ms", "large ms", "ratio");
-        header = true;
-        const double a = median(small->second), b = median(large->second);
-        std::printf("%-10s %8d %8d %12.4f %12.4f %8.2f\n", c.name, c.small, c.large, a, b, a > 0.0 ? b / a : 0.0);
+        const Measure small = msPerStep(runs, growthName(c, c.small));
+        const Measure large = msPerStep(runs, growthName(c, c.large));
+        if (!small.value && !large.value) continue;
+        std::printf("\n%s:", c.name);
+        for (const auto& [size, ms] : {std::pair<int, const Measure&>{c.small, small}, {c.large, large}}) {
+            if (ms.value) std::printf(" %d: %.4f ms per step;", size, *ms.value);
+            else std::printf(" %d: not run;", size);
+        }
+        std::printf("\n");
+        printRatio(std::string(c.name) + " ms per step, " + std::to_string(c.large) + " / " + std::to_string(c.small),
+                   large, small, 2);
     }
 }
 
@@ -280,36 +309,24 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("coincident10", runCoincident)->Iterations(3)->Unit(benchmark::kMillisecond);
     registerGrowth();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PerIterationRuns runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
-    const auto ms = [](const std::string& key) {
-        const auto it = msPerStep.find(key);
-        return it == msPerStep.end() ? 0.0 : it->second;
-    };
-    for (const char* scene : {"pyramid20", "pile500"}) {
-        const double ours = ms(std::string(scene) + " ours");
-        if (ours == 0.0) continue;
-        std::printf("\n%s: ms per step, ours / Box2D, touching contacts per step\n", scene);
-        std::printf("  %-14s %9.4f %8s %9.1f\n", "ours", ours, "", contactsPerStep[std::string(scene) + " ours"]);
-        for (Box2DSetup setup : {Box2DSetup::User, Box2DSetup::NoSleep, Box2DSetup::Like}) {
-            const std::string key = std::string(scene) + " " + setupName(setup);
-            if (ms(key) == 0.0) continue;
-            std::printf("  %-14s %9.4f %8.2f %9.1f\n", setupName(setup), ms(key), ours / ms(key), contactsPerStep[key]);
-        }
-    }
+    for (const char* scene : kScenes) printScene(runs, scene);
     // The summary against the like-for-like Box2D figure.
-    std::printf("\n%-10s %12s %12s %8s\n", "scene", "ours ms", "box2d ms", "ratio");
-    for (const char* scene : {"pyramid20", "pile500"}) {
-        const double ours = ms(std::string(scene) + " ours"), box2d = ms(std::string(scene) + " box2d-like");
-        if (ours == 0.0 || box2d == 0.0) continue;
-        std::printf("%-10s %12.4f %12.4f %8.2f\n", scene, ours, box2d, ours / box2d);
+    std::printf("\n");
+    for (const char* scene : kScenes) {
+        const std::string name(scene);
+        printRatio(name + " ms per step, ours / box2d-like", msPerStep(runs, name + "/ours"),
+                   msPerStep(runs, name + "/box2d-like"), 2);
     }
-    if (ms("coincident worst") > 0.0) {
-        std::printf("\nten circles: costliest step on one spot %.4f ms, spread %.4f ms (mean %.4f ms); "
-                    "worst / spread mean %.1f\n",
-                    ms("coincident worst"), ms("spread worst"), ms("spread mean"),
-                    ms("coincident worst") / ms("spread mean"));
+    const Measure worst = runs.counter("coincident10", "worstOnOneSpotMs");
+    const Measure spread = runs.counter("coincident10", "meanSpreadMs");
+    if (worst.value && spread.value) {
+        std::printf("\nten circles: costliest step on one spot %.4f ms, spread %.4f ms (mean %.4f ms)\n", *worst.value,
+                    *runs.counter("coincident10", "worstSpreadMs").value, *spread.value);
     }
-    printGrowth();
+    printRatio("ten circles: costliest step on one spot / mean spread step", worst, spread, 1);
+    printGrowth(runs);
     return 0;
 }

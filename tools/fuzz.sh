@@ -77,40 +77,8 @@ run_target() {
     -report_slow_units="$(timeout_of "$t")" -artifact_prefix="$artifacts/" >"$BUILD/$t.log" 2>&1 || true
 }
 
-# The processor seconds (user and system) of one run of target $1 on the
-# input $2, alone; fails when that run does not end well (stopped at five
-# times the limit, or any other finding).
-cpu_seconds() {
-  local times="$BUILD/$1.rerun.time" status=0
-  { TIMEFORMAT='%U %S'; time "$BUILD/fuzz_$1" -timeout=$(($(timeout_of "$1") * 5)) -rss_limit_mb=512 \
-    -malloc_limit_mb=512 "$2" >>"$BUILD/$1.rerun.log" 2>&1; } 2>"$times" || status=$?
-  [ "$status" -eq 0 ] || return 1
-  tail -n 1 "$times" | awk '{ print $1 + $2 }'
-}
-
-# Runs each input of target $1 that took too long once more, alone, and keeps
-# it as a finding only when that run does not end well or takes more than
-# the limit in processor time beyond what a run on an empty input takes (the
-# target's own start); the others move to $BUILD/slow/$1/.
-confirm_slow_inputs() {
-  local t="$1" limit input empty base cpu
-  local inputs=("$BUILD/artifacts/$t"/timeout-* "$BUILD/artifacts/$t"/slow-unit-*)
-  limit=$(timeout_of "$t")
-  empty="$BUILD/empty_input"
-  : >"$empty"
-  base=""
-  for input in "${inputs[@]}"; do
-    [ -e "$input" ] || continue
-    [ -n "$base" ] || base=$(cpu_seconds "$t" "$empty") || base=0
-    cpu=$(cpu_seconds "$t" "$input") || continue
-    if awk -v c="$cpu" -v b="$base" -v l="$limit" 'BEGIN { exit !(c - b <= l) }'; then
-      mkdir -p "$BUILD/slow/$t"
-      mv "$input" "$BUILD/slow/$t/"
-      echo "$t: $(basename "$input") took $cpu s of processor time alone (an empty input $base s):" \
-        "slow under load, no finding" >>"$BUILD/slow.txt"
-    fi
-  done
-}
+# The rerun of the inputs that took too long (see tools/fuzz_rerun.sh).
+source tools/fuzz_rerun.sh
 
 rm -rf "$BUILD/artifacts" "$BUILD/slow" "$BUILD/slow.txt"
 running=0
@@ -120,7 +88,9 @@ for t in "${TARGETS[@]}"; do
   if [ "$running" -ge "$JOBS" ]; then wait -n; running=$((running - 1)); fi
 done
 wait
-for t in "${TARGETS[@]}"; do confirm_slow_inputs "$t"; done
+for t in "${TARGETS[@]}"; do
+  confirm_slow_inputs "$t" "$BUILD/fuzz_$t" "$(timeout_of "$t")" "$BUILD/artifacts/$t" "$BUILD"
+done
 
 found=0
 printf '%-16s %10s %8s %8s  %s\n' target runs cov features findings

@@ -5,8 +5,14 @@
 // While a destroy batch runs, `vacated` lists the rows whose entity it has
 // destroyed: their slots hold no live value, their ids still stand in
 // `entities` and have no record any more. The store closes those gaps before
-// anything enters or walks the archetype, with its own when an entity leaves
-// it, and at the batch's end: outside a batch `vacated` is empty.
+// anything enters the archetype or a system walks it, with its own when an
+// entity leaves it, and at the batch's end (a query passes over them):
+// outside a batch `vacated` is empty.
+// An archetype of templates holds prefab templates only (ECS::keepAsTemplate):
+// it may share its signature with an ordinary archetype, and the queries, the
+// fixed-step script pass and the systems that skip inactive entities pass it
+// over without visiting a row. Its entities keep to such archetypes when
+// components are added or removed.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +24,7 @@ struct Archetype {
     std::vector<std::uint64_t> capacities;
     std::vector<unsigned> entities;
     std::vector<std::uint64_t> vacated;
+    bool templates = false;
 
     bool has(unsigned typeId) const { return typeId < signature.size() && signature[typeId] != 0; }
 };

@@ -2,7 +2,8 @@
 // two archetypes is looked up once and remembered), moving entities
 // between archetypes (growth doubles the recorded capacity plus one element;
 // each departure lowers it by one element and closes the gap in row order),
-// registration, scripts, queries and destruction of the store.
+// prefab templates kept apart, registration, scripts, queries, systems and
+// destruction of the store.
 #include "ecs/ecs.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void ECS::forgetArchetypes() {
 }
 
 void ECS::deleteArchetypes() {
-    ++structureVersion_;
+    structureChanged();
     for (Archetype* archetype : archetypes) {
         for (unsigned id = 0; id < archetype->signature.size(); ++id) {
             if (!archetype->signature[id]) continue;
@@ -39,10 +40,16 @@ void ECS::deleteArchetypes() {
 }
 
 Archetype* ECS::FindOrCreateArchetype(const std::vector<unsigned>& signature) {
+    return archetypeFor(signature, false);
+}
+
+// The archetype of this signature and kind, made when there is none.
+Archetype* ECS::archetypeFor(const std::vector<unsigned>& signature, bool templates) {
     for (Archetype* archetype : archetypes)
-        if (archetype->signature == signature) return archetype;
+        if (archetype->templates == templates && archetype->signature == signature) return archetype;
     Archetype* archetype = new Archetype();
     archetype->signature = signature;
+    archetype->templates = templates;
     archetypes.push_back(archetype);
     for (unsigned flag : signature) {
         archetype->columns.push_back(flag ? static_cast<unsigned char*>(::operator new(0)) : nullptr);
@@ -93,7 +100,7 @@ Archetype* ECS::neighbour(Archetype* source, unsigned typeId, bool adding) {
             source ? source->signature : std::vector<unsigned>(signatureLength, 0u);
         if (signature.size() <= typeId) signature.resize(typeId + 1, 0u);
         signature[typeId] = adding ? 1u : 0u;
-        known[slot] = FindOrCreateArchetype(signature);
+        known[slot] = archetypeFor(signature, source && source->templates);
     }
     last = Move{source, known[slot]};
     return known[slot];
@@ -136,7 +143,7 @@ void shiftLiveRows(const std::vector<std::uint64_t>& gaps, std::size_t rows, con
 void ECS::closeGaps(Archetype& archetype) {
     std::vector<std::uint64_t>& gaps = archetype.vacated;
     if (gaps.empty()) return;
-    ++structureVersion_;
+    structureChanged();
     if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
     const std::size_t rows = archetype.entities.size();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
@@ -163,10 +170,12 @@ void ECS::closeAllGaps() {
     for (Archetype* archetype : archetypes) closeGaps(*archetype);
 }
 
-void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
-                    const Builder* builder) {
+// Moves the entity into `destination`: the components both archetypes hold
+// move over, the one only the destination holds is built with `builder`, and
+// any only the source holds is destroyed. Returns the built one, if any.
+void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destination, const Builder* builder) {
     Archetype* source = record.archetype;
-    ++structureVersion_;
+    structureChanged();
     closeGaps(*destination);  // rows enter only behind live ones
     const std::uint64_t sourceRow = record.row;
     const std::vector<unsigned>& signature = destination->signature;
@@ -182,13 +191,15 @@ void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destinatio
             h->MoveData(from, slot);
             h->DestroyData(from);
         } else {
+            assert(builder && "a component the entity lacks needs a builder");
             builder->build(slot, builder->context);
             built = slot;
         }
     }
     if (source) {
-        if (!builder) {
-            handler(typeId)->DestroyData(source->columns[typeId] + sourceRow * sizesById[typeId]);
+        for (unsigned id = 0; id < source->signature.size(); ++id) {
+            if (source->signature[id] && !destination->has(id))
+                handler(id)->DestroyData(source->columns[id] + sourceRow * sizesById[id]);
         }
         source->vacated.push_back(sourceRow);
         closeGaps(*source);
@@ -197,6 +208,14 @@ void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destinatio
     record.archetype = destination;
     record.row = row;
     return built;
+}
+
+void ECS::keepAsTemplate(unsigned entity) {
+    auto it = entities.find(entity);
+    if (it == entities.end() || !it->second.archetype || it->second.archetype->templates) return;
+    const BaseInfo* info = componentAt<BaseInfo>(it->second);
+    if (!info || info->active || !isPrefabName(info->name) || info->tag == PERSISTONSCENECHANGE) return;
+    relocate(entity, it->second, archetypeFor(it->second.archetype->signature, true), nullptr);
 }
 
 std::vector<std::string> ECS::getRegisteredComponentNames() {
@@ -255,16 +274,24 @@ bool ECS::hasAll(const Archetype& archetype, const unsigned* ids, std::size_t co
     return true;
 }
 
-bool ECS::takesPart(const EntityRecord& record, bool wantActive) {
-    const BaseInfo* info = componentAt<BaseInfo>(record);
+bool ECS::takesPart(const Archetype& archetype, std::size_t row, bool wantActive) {
+    const BaseInfo* info = rowOf<BaseInfo>(archetype, row);
     if (!info) return wantActive;
     return info->active == wantActive && !isPrefabName(info->name);
 }
 
-bool ECS::keptByScriptQuery(const EntityRecord& record) {
-    const BaseInfo* info = componentAt<BaseInfo>(record);
+bool ECS::keptByScriptQuery(const Archetype& archetype, std::size_t row) {
+    const BaseInfo* info = rowOf<BaseInfo>(archetype, row);
     if (!info || info->tag == PERSISTONSCENECHANGE) return true;
     return info->active && !isPrefabName(info->name);
+}
+
+// The archetype's vacated rows, put in ascending order (their order is
+// otherwise of no account).
+const std::vector<std::uint64_t>& ECS::sortedGaps(Archetype& archetype) {
+    std::vector<std::uint64_t>& gaps = archetype.vacated;
+    if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
+    return gaps;
 }
 
 int ECS::findEntityByName(const std::string& name) {
@@ -275,11 +302,16 @@ int ECS::findEntityByName(const std::string& name) {
 
 // ---- systems ----------------------------------------------------------------
 
+// A system that skips inactive entities (it takes BaseInfo) passes over the
+// archetypes of templates, whose entities are all inactive.
 void ECS::runSystem(SystemBase& system, float dt) {
     const std::vector<unsigned> signature = system.GetSignature();
+    const bool skipsInactive =
+        std::find(signature.begin(), signature.end(), GetTypeId<BaseInfo>()) != signature.end();
     const std::size_t count = archetypes.size();  // archetypes made meanwhile wait for the next run
     for (std::size_t i = 0; i < count; ++i) {
         Archetype* archetype = archetypes[i];
+        if (skipsInactive && archetype->templates) continue;
         closeGaps(*archetype);
         if (hasAll(*archetype, signature.data(), signature.size())) system.Execute(dt, archetype);
     }

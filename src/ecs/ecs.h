@@ -3,10 +3,13 @@
 // reused; 0xFFFFFFFF means "no entity"). Components live in archetypes, one raw
 // byte column per type, handled by the registered ComponentBase handlers.
 // Entities are kept in ascending id order, which is the order of every query.
+// Prefab templates (keepAsTemplate) live in archetypes of their own, which the
+// queries and the passes that skip inactive entities never walk.
 // A component pointer stays valid only until an entity enters or leaves that
 // archetype: fetch it for one operation and never keep it across a hook.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include "ecs/base_info.h"
 #include "ecs/component_handler.h"
 #include "ecs/ecs_state.h"
+#include "ecs/group_lists.h"
 #include "ecs/native_script_component.h"
 #include "ecs/scriptable_entity.h"
 #include "ecs/transform.h"
@@ -46,7 +50,7 @@ public:
     std::vector<unsigned> destroyQueue;
     std::unordered_map<std::string, ActionByEntity> scriptAdders;
     std::vector<unsigned> prefabEntities;
-    std::unordered_map<int, std::vector<unsigned>> groups;
+    GroupLists groups;
     int componentCount = 0;
     std::map<unsigned, EntityRecord> entities;  // ascending ids
     std::vector<Archetype*> archetypes;
@@ -78,6 +82,7 @@ public:
         return it == entities.end() ? nullptr : componentAt<T>(it->second);
     }
 
+    // The ordinary archetype of this signature, never one of templates.
     Archetype* FindOrCreateArchetype(const std::vector<unsigned>& signature);
 
     // ---- adding and removing components ----------------------------------
@@ -123,7 +128,7 @@ public:
         if (it == entities.end() || !it->second.archetype) return;
         const unsigned id = GetTypeId<T>();
         if (!it->second.archetype->has(id)) return;
-        relocate(entity, it->second, neighbour(it->second.archetype, id, false), id, nullptr);
+        relocate(entity, it->second, neighbour(it->second.archetype, id, false), nullptr);
     }
 
     // ---- registration by name ---------------------------------------------
@@ -181,19 +186,18 @@ public:
     }
 
     // ---- queries (ascending id order) ---------------------------------------
+    // Every entity, templates included.
     std::vector<unsigned> getAllEntities();
 
     // Entities with every type of Ts whose active flag equals wantActive,
     // less prefab templates. An entity without BaseInfo counts as active.
+    // Walks the archetypes that hold the types, not the whole entity table.
     template <typename... Ts>
     std::vector<unsigned> GetEntitiesWith(bool wantActive = true) {
         const std::array<unsigned, sizeof...(Ts)> ids{{GetTypeId<Ts>()...}};
-        std::vector<unsigned> result;
-        for (const auto& [id, record] : entities) {
-            if (!record.archetype || !hasAll(*record.archetype, ids.data(), ids.size())) continue;
-            if (takesPart(record, wantActive)) result.push_back(id);
-        }
-        return result;
+        return collect(ids.data(), ids.size(), [&](const Archetype& archetype, std::size_t row) {
+            return takesPart(archetype, row, wantActive);
+        });
     }
 
     template <typename... Ts>
@@ -201,17 +205,19 @@ public:
         return GetEntitiesWith<Ts...>(false);
     }
 
-    // Calls visit(archetype) for every archetype holding each type of Ts,
-    // its rows closed up, in the order the archetypes were made. Rows run in
-    // the archetype's own order, not by id; inactive entities and templates
-    // are among them. Read a row's components through column<T>.
+    // Calls visit(archetype) for every ordinary archetype (never one of
+    // templates) holding each type of Ts, its rows closed up, in the order
+    // the archetypes were made. Rows run in the archetype's own order, not by
+    // id; inactive entities are among them. Read a row's components through
+    // column<T>.
     template <typename... Ts, typename Visit>
     void forEachArchetypeWith(Visit&& visit) {
         const std::array<unsigned, sizeof...(Ts)> ids{{GetTypeId<Ts>()...}};
         for (std::size_t i = 0; i < archetypes.size(); ++i) {
             Archetype* archetype = archetypes[i];
+            if (archetype->templates || !hasAll(*archetype, ids.data(), ids.size())) continue;
             closeGaps(*archetype);
-            if (hasAll(*archetype, ids.data(), ids.size())) visit(*archetype);
+            visit(*archetype);
         }
     }
     // The archetype's column of T (row r at [r]), or null when it has no T.
@@ -220,22 +226,21 @@ public:
         const unsigned id = GetTypeId<T>();
         return archetype.has(id) ? reinterpret_cast<T*>(archetype.columns[id]) : nullptr;
     }
-    // Raised whenever component data moves: an entity enters or leaves an
+    // Changed whenever component data moves: an entity enters or leaves an
     // archetype, rows close up, archetypes are deleted. A component pointer
-    // stays valid for as long as this number does not change.
+    // stays valid for as long as this number does not change; no other store
+    // of the process ever has the same number.
     std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Entities holding a script object of class T (or derived); kept when
     // active and not a prefab template, and always when PERSISTONSCENECHANGE.
     template <typename T>
     std::vector<unsigned> GetEntitiesWithScript() {
-        std::vector<unsigned> result;
-        for (const auto& [id, record] : entities) {
-            NativeScriptComponent* scripts = componentAt<NativeScriptComponent>(record);
-            if (!scripts || !holdsScript<T>(*scripts)) continue;
-            if (keptByScriptQuery(record)) result.push_back(id);
-        }
-        return result;
+        const unsigned ids[] = {GetTypeId<NativeScriptComponent>()};
+        return collect(ids, 1, [&](const Archetype& archetype, std::size_t row) {
+            return holdsScript<T>(*rowOf<NativeScriptComponent>(archetype, row)) &&
+                   keptByScriptQuery(archetype, row);
+        });
     }
 
     // First active, non-template entity with exactly this name, or -1.
@@ -244,14 +249,22 @@ public:
     // ---- entity life --------------------------------------------------------
     unsigned createEntity(const std::string& name);
     // A working copy of a live entity with a BaseInfo; NO_ENTITY (-1) and
-    // nothing made when `source` is not one.
+    // nothing made when `source` is not one. The copy of a prefab template
+    // is named as the prefab was asked for: the template's name less the
+    // "PREFAB" the loader appended at its end. A copy of any other entity
+    // keeps its name, whatever it holds.
     unsigned cloneEntity(unsigned source);
+    // One of the prefab templates (prefabEntities).
+    bool isTemplate(unsigned entity) const;
+    // The name cloneEntity gives a copy of `source` ("" when it has no BaseInfo).
+    std::string cloneName(unsigned source);
     void groupEntities(const unsigned& a, const unsigned& b);
     // Destroys every queued entity, in queue order, with the result of
     // destroyNow on each in turn (each onDestroy sees the entities queued
     // before it gone, those after it live; one queued twice goes once), then
     // takes them off the queue; ids queued meanwhile wait for the next flush.
-    // Each archetype closes its rows' gaps in one pass, however many left it.
+    // Each archetype closes its rows' gaps, and each group's list takes its
+    // departed members out, in one pass, however many left it.
     void flushDestroyQueue();
     // Destroys one entity at once, the way the queue's flush does (an active
     // entity's scripts get onDestroy, it leaves its group); the queue is not
@@ -262,6 +275,12 @@ public:
     void forgetArchetypes();
     std::vector<std::string> getComponentNames(const unsigned& entity);
     bool isLive(unsigned entity) const;
+    // Moves a prefab template (a live entity whose BaseInfo is inactive, named
+    // with "PREFAB" and not PERSISTONSCENECHANGE) to an archetype of templates,
+    // which the queries and the passes that skip inactive entities never walk;
+    // anything else stays where it is. A template must stay inactive and so
+    // named while it lives: activated, it would still be passed over.
+    void keepAsTemplate(unsigned entity);
 
     // ---- systems --------------------------------------------------------------
     void RunSystems(std::uint8_t layer, float dt);
@@ -292,7 +311,34 @@ private:
                             (*static_cast<const Init*>(context))(*value);
                         },
                         &init};
-        return static_cast<T*>(relocate(entity, record, neighbour(record.archetype, id, true), id, &builder));
+        return static_cast<T*>(relocate(entity, record, neighbour(record.archetype, id, true), &builder));
+    }
+
+    // Component T of the archetype's row; null when the archetype lacks T.
+    template <typename T>
+    static const T* rowOf(const Archetype& archetype, std::size_t row) {
+        const unsigned id = GetTypeId<T>();
+        if (!archetype.has(id)) return nullptr;
+        return reinterpret_cast<const T*>(archetype.columns[id] + row * sizeof(T));
+    }
+
+    // The entities of the ordinary archetypes that hold every type of `ids`
+    // for whose row keep(archetype, row) holds, in ascending id order; the
+    // rows a destroy batch has vacated are passed over.
+    template <typename Keep>
+    std::vector<unsigned> collect(const unsigned* ids, std::size_t count, const Keep& keep) {
+        std::vector<unsigned> result;
+        for (Archetype* archetype : archetypes) {
+            if (archetype->templates || !hasAll(*archetype, ids, count)) continue;
+            const std::vector<std::uint64_t>& gaps = sortedGaps(*archetype);
+            std::size_t gap = 0;
+            for (std::size_t row = 0; row < archetype->entities.size(); ++row) {
+                if (gap < gaps.size() && gaps[gap] == row) ++gap;
+                else if (keep(*archetype, row)) result.push_back(archetype->entities[row]);
+            }
+        }
+        if (!std::is_sorted(result.begin(), result.end())) std::sort(result.begin(), result.end());
+        return result;
     }
 
     template <typename T>
@@ -308,20 +354,20 @@ private:
     }
 
     static bool hasAll(const Archetype& archetype, const unsigned* ids, std::size_t count);
-    bool takesPart(const EntityRecord& record, bool wantActive);
-    bool keptByScriptQuery(const EntityRecord& record);
+    static bool takesPart(const Archetype& archetype, std::size_t row, bool wantActive);
+    static bool keptByScriptQuery(const Archetype& archetype, std::size_t row);
+    static const std::vector<std::uint64_t>& sortedGaps(Archetype& archetype);
     void addHandler(unsigned id, ComponentBase* handler);
     ComponentBase* handler(unsigned id) const;
     EntityRecord& recordOf(unsigned entity);
+    Archetype* archetypeFor(const std::vector<unsigned>& signature, bool templates);
     Archetype* neighbour(Archetype* source, unsigned typeId, bool adding);
-    void* relocate(unsigned entity, EntityRecord& record, Archetype* destination, unsigned typeId,
-                   const Builder* builder);
+    void* relocate(unsigned entity, EntityRecord& record, Archetype* destination, const Builder* builder);
     void growColumn(Archetype& archetype, unsigned typeId, std::size_t rows);
     void closeGaps(Archetype& archetype);
     void closeAllGaps();
     using RecordAt = std::map<unsigned, EntityRecord>::iterator;
     RecordAt vacate(RecordAt entity);
-    void leaveGroups();
     void retire(unsigned entity, RecordAt& next);
     void settle();
     void dropTreated(const std::vector<unsigned>& batch);
@@ -332,7 +378,8 @@ private:
     static void copyProperties(const rttr::instance& source, const rttr::instance& destination);
 
     unsigned signatureLength = 0;  // one past the largest registered type id
-    std::uint64_t structureVersion_ = 0;
+    std::uint64_t structureVersion_ = ++structureVersionCounter;
+    void structureChanged() { structureVersion_ = ++structureVersionCounter; }
     // Handlers and element sizes by type id (null and 0 where none), copies of
     // what componentHandlers holds, for the moves' inner loops.
     std::vector<ComponentBase*> handlersById;
@@ -350,9 +397,6 @@ private:
         Archetype* destination = nullptr;
     };
     std::vector<Move> lastMoves;
-    // Group and entity of each destroyed group member still in its group's
-    // list, in destruction order; empty outside a destroy batch.
-    std::vector<std::pair<int, unsigned>> departures;
 };
 
 // The runners of the global store: a layer of ECS::systems, and the

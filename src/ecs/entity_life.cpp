@@ -1,12 +1,10 @@
 // Entity life: creation, cloning through the reflection tables, groups, and
 // the deferred destroy queue. A destroy batch takes its entities out one by
-// one but leaves their rows as gaps and their group lists untouched until it
-// settles, so that each archetype and each group list is rewritten once per
-// batch, not once per entity; nothing outside the store can tell the
-// difference (see retire).
+// one but leaves their rows as gaps until it settles, and their group lists
+// to the lists' next access (GroupLists), so that each archetype and each
+// group list is rewritten once per batch, not once per entity; nothing
+// outside the store can tell the difference (see retire).
 #include <algorithm>
-#include <map>
-#include <unordered_map>
 
 #include "ecs/ecs.h"
 
@@ -45,6 +43,20 @@ void ECS::copyProperties(const rttr::instance& source, const rttr::instance& des
     }
 }
 
+bool ECS::isTemplate(unsigned entity) const {
+    return std::find(prefabEntities.begin(), prefabEntities.end(), entity) != prefabEntities.end();
+}
+
+std::string ECS::cloneName(unsigned source) {
+    constexpr char mark[] = "PREFAB";  // what the prefab loader appends
+    constexpr size_t size = sizeof(mark) - 1;
+    const BaseInfo* info = GetComponent<BaseInfo>(source);
+    if (!info) return "";
+    const std::string& name = info->name;
+    const bool marked = name.size() >= size && name.compare(name.size() - size, size, mark) == 0;
+    return isTemplate(source) && marked ? name.substr(0, name.size() - size) : name;
+}
+
 unsigned ECS::cloneEntity(unsigned source) {
     if (!GetComponent<BaseInfo>(source)) return NO_ENTITY;
     const unsigned clone = nextEntityId++;
@@ -78,7 +90,7 @@ unsigned ECS::cloneEntity(unsigned source) {
     BaseInfo* info = GetComponent<BaseInfo>(clone);
     info->group = -1;
     info->active = true;
-    if (isPrefabName(info->name)) info->name.erase(info->name.size() - 6);
+    info->name = cloneName(source);
     for (const auto& [name, hook] : cloneHooks) hook(clone);
     return clone;
 }
@@ -145,7 +157,7 @@ void ECS::runScriptsOnDestroy(unsigned entity) {
 ECS::RecordAt ECS::vacate(RecordAt entity) {
     const EntityRecord record = entity->second;
     Archetype& archetype = *record.archetype;
-    ++structureVersion_;
+    structureChanged();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (archetype.signature[id]) handler(id)->DestroyData(archetype.columns[id] + record.row * sizesById[id]);
     }
@@ -153,32 +165,13 @@ ECS::RecordAt ECS::vacate(RecordAt entity) {
     return entities.erase(entity);
 }
 
-// Takes each departed entity out of its group's list, the first occurrence
-// per departure, in one pass per group.
-void ECS::leaveGroups() {
-    if (departures.empty()) return;
-    std::map<int, std::unordered_map<unsigned, std::size_t>> leaving;
-    for (const auto& [group, id] : departures) ++leaving[group][id];
-    departures.clear();
-    for (auto& [group, ids] : leaving) {
-        auto found = groups.find(group);
-        if (found == groups.end()) continue;
-        std::vector<unsigned>& members = found->second;
-        std::size_t kept = 0;
-        for (unsigned member : members) {
-            auto it = ids.find(member);
-            if (it != ids.end() && it->second > 0) --it->second;
-            else members[kept++] = member;
-        }
-        members.resize(kept);
-    }
-}
-
-// One entity's destruction, short of closing its row's gap and leaving its
-// group's list, which wait for settle(). Everything else sees the store
-// exactly as if each entity retired before had been destroyed in full: the
-// departures are settled before any onDestroy runs, and a gap is closed
-// before anything enters or walks its archetype.
+// One entity's destruction, short of closing its row's gap, which waits for
+// settle(), and of leaving its group's list, which waits for that list's next
+// access. Everything else sees the store exactly as if each entity retired
+// before had been destroyed in full: a group's list is settled before anyone
+// reads or edits it (so an onDestroy that never looks at the groups costs no
+// pass over them), and a gap is closed before anything enters its archetype
+// or a system walks it (a query passes over it).
 // `next` is where the record after the last one retired was, or the end: an
 // ascending batch finds each record there without a search. Hooks may change
 // the records, so after them it is searched for again and `next` forgotten.
@@ -188,18 +181,17 @@ void ECS::retire(unsigned id, RecordAt& next) {
     if (it == entities.end() || !it->second.archetype) return;
     const BaseInfo* info = componentAt<BaseInfo>(it->second);
     if (info && info->active && componentAt<NativeScriptComponent>(it->second)) {
-        leaveGroups();
         runScriptsOnDestroy(id);
         it = entities.find(id);  // the hooks may have destroyed or moved it
         if (it == entities.end() || !it->second.archetype) return;
         info = componentAt<BaseInfo>(it->second);
     }
-    if (info && info->group != -1) departures.emplace_back(info->group, id);
+    if (info && info->group != -1) groups.leaveLater(info->group, id);
     next = vacate(it);
 }
 
 void ECS::settle() {
-    leaveGroups();
+    groups.settle();
     closeAllGaps();
 }
 

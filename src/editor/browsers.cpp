@@ -74,7 +74,7 @@ void Editor::drawPrefabsWindow() {
         }
         if (ImGui::BeginPopup("prefabSelect")) {
             if (ImGui::Button("Create Copy") && selectedPrefabIndex < (int)prefabEntities.size())
-                ecs.cloneEntity(prefabEntities[selectedPrefabIndex]);
+                copyEntity(prefabEntities[selectedPrefabIndex]);
             ImGui::EndPopup();
         }
         ImGui::SameLine();

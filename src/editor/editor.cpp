@@ -35,6 +35,7 @@
 #include "editor/editor_view.h"
 #include "editor/gizmo.h"
 #include "editor/layout_file.h"
+#include "editor/persistent_entities.h"
 #include "editor/scene_guard.h"
 #include "editor/window_layout.h"
 #include "game/screen_notice.h"
@@ -232,12 +233,35 @@ void Editor::runHotKeys() {
     if (chordFires(hotKeyLatch.staticBody, GLFW_KEY_O, ctrlShift) && !text) makeStaticBody(selectedEntity);
     if (chordFires(hotKeyLatch.dynamicBody, GLFW_KEY_P, ctrlShift) && !text) makeDynamicBody(selectedEntity);
     if (chordFires(hotKeyLatch.save, GLFW_KEY_S, io.KeyCtrl) && !text) quickSave();
-    if (deleteReleased() && !text && selectedEntity != -1) ecs.destroyQueue.push_back((unsigned)selectedEntity);
+    if (deleteReleased() && !text && selectedEntity != -1) deleteEntity((unsigned)selectedEntity);
 }
 
 void Editor::runCloneChord() {
     const bool fires = chordFires(hotKeyLatch.clone, GLFW_KEY_D, ImGui::GetIO().KeyCtrl);
-    if (fires && !typing() && selectedEntity != -1) ecs.cloneEntity((unsigned)selectedEntity);
+    if (fires && !typing() && selectedEntity != -1) copyEntity((unsigned)selectedEntity);
+}
+
+// A persistent entity is not copied: the copy would be a second one.
+void Editor::copyEntity(unsigned entity) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    if (!info) return;
+    const std::string refusal = copyRefusal(*info, ecs.cloneName(entity));
+    if (!refusal.empty()) {
+        tellRefusal(refusal);
+        return;
+    }
+    ecs.cloneEntity(entity);
+}
+
+// A persistent entity is not deleted: nothing would make it again.
+void Editor::deleteEntity(unsigned entity) {
+    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+    const std::string refusal = info ? deleteRefusal(*info) : "";
+    if (!refusal.empty()) {
+        tellRefusal(refusal);
+        return;
+    }
+    ecs.destroyQueue.push_back(entity);
 }
 
 void Editor::quickSave() { writeScene(contentPath(sceneFile), false, false); }
@@ -292,7 +316,7 @@ void Editor::drawToolWindow() {
 
 void Editor::applyDeleteRequest() {
     if (!deleteRequested) return;
-    if (selectedEntity != -1) ecs.destroyQueue.push_back((unsigned)selectedEntity);
+    if (selectedEntity != -1) deleteEntity((unsigned)selectedEntity);
     deleteRequested = false;
     selectedEntity = -1;
 }

@@ -190,6 +190,14 @@ private:
     void runHotKeys();
     void drawFrame();
     void runCloneChord();
+    // Ctrl+D and "Create Copy": a copy of the entity, unless the rule on
+    // persistent entities refuses it (persistent_entities.h), which the
+    // status line then says.
+    void copyEntity(unsigned entity);
+    // Delete, "Delete Entity" and "Delete Group": the entity queued for
+    // destruction, unless the same rule refuses it, which the status line
+    // then says.
+    void deleteEntity(unsigned entity);
     void drawMainMenuBar();
     void drawToolWindow();
     void applyDeleteRequest();
@@ -201,6 +209,7 @@ private:
     rttr::instance resolveUndoTarget(const UndoCommand& command);
     bool replay(const UndoCommand& command);
     void drawScriptTree(const std::string& scriptName);
+    void drawEnumCombo(const rttr::property& property, rttr::instance& instance, const rttr::variant& old);
     void drawEntityRow(unsigned entity);
     void drawGroupRows(int group, unsigned metThrough);
     void drawEntityButtons();

@@ -3,6 +3,10 @@
 // drop to group, the row popups (delete, save as prefab), the buttons that
 // make entities, the two switches, and the prefab-overwrite modal.
 //
+// The prefab templates (the store's prefabEntities) are not listed. A scene
+// entity named like one is: marked, so that it can be found and renamed
+// (no save keeps it as it is named, and it may have no picture to click).
+//
 // Groups already listed in a call are remembered by id modulo 32, so of two
 // groups whose ids differ by a multiple of 32 only the first met is listed.
 #include "editor/editor.h"
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <unordered_set>
 
 #include "ecs/ecs.h"
 #include "reflection/prefabs.h"
@@ -28,6 +33,27 @@ constexpr ImGuiTreeNodeFlags kLeafFlags = kRowFlags | ImGuiTreeNodeFlags_Leaf | 
 std::string nameOf(unsigned entity) {
     const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
     return info ? info->name : std::string();
+}
+
+// A scene entity named like a prefab template ("PREFAB" in its name) stays
+// listed, so it can be selected and renamed, marked in its own colour (the
+// mark short enough for a narrow list), and why no save keeps it in a
+// tooltip.
+const char* const kTemplateNameMark = "  (rename)";
+const char* const kTemplateNameWhy =
+    "Named like a prefab template: no save keeps it until \"PREFAB\" is out of its name.";
+const ImVec4 kTemplateNameColour(1.0f, 0.62f, 0.2f, 1.0f);
+
+// The row of the entity named `name`: its GUI id is the name, whatever the
+// row shows.
+bool rowNode(const std::string& name, ImGuiTreeNodeFlags flags) {
+    if (!isPrefabName(name)) return ImGui::TreeNodeEx(name.c_str(), flags);
+    ImGui::PushStyleColor(ImGuiCol_Text, kTemplateNameColour);
+    const bool open = ImGui::TreeNodeEx(name.c_str(), flags, "%s%s", name.c_str(), kTemplateNameMark);
+    ImGui::PopStyleColor();
+    if (ImGui::IsItemHovered() && !ImGui::GetDragDropPayload())
+        ImGui::SetTooltip("%s", kTemplateNameWhy);
+    return open;
 }
 
 // A click on the last row that did not merely open or close it.
@@ -52,10 +78,11 @@ void Editor::drawEntitiesPanel() {
     ImGui::BeginChild("Entities", ImVec2(0.0f, 0.0f), false);
     std::uint32_t listedGroups = 0;
     int position = -1;
+    const std::unordered_set<unsigned> templates(ecs.prefabEntities.begin(), ecs.prefabEntities.end());
     for (unsigned id : ecs.getAllEntities()) {
         ++position;
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (!info || isPrefabName(info->name)) continue;
+        if (!info || templates.count(id)) continue;
         ImGui::PushID(position);
         const int group = info->group;
         if (group == -1) {
@@ -74,7 +101,7 @@ void Editor::drawEntitiesPanel() {
 
 void Editor::drawEntityRow(unsigned entity) {
     const ImGuiTreeNodeFlags flags = kLeafFlags | ((int)entity == selectedEntity ? ImGuiTreeNodeFlags_Selected : 0);
-    ImGui::TreeNodeEx(nameOf(entity).c_str(), flags);
+    rowNode(nameOf(entity), flags);
     if (rowClicked()) selectedEntity = (int)entity;
     if (ImGui::BeginDragDropSource()) {
         ImGui::SetDragDropPayload("EntityID", &entity, sizeof(entity));
@@ -97,13 +124,13 @@ void Editor::drawGroupRows(int group, unsigned metThrough) {
     const std::vector<unsigned> members = found->second;
     const unsigned head = members[0];
     const ImGuiTreeNodeFlags flags = kRowFlags | ((int)head == selectedEntity ? ImGuiTreeNodeFlags_Selected : 0);
-    const bool open = ImGui::TreeNodeEx(nameOf(head).c_str(), flags);
+    const bool open = rowNode(nameOf(head), flags);
     if (rowClicked()) selectedEntity = (int)head;
     if (ImGui::BeginPopupContextItem()) {
         selectedEntity = (int)head;
         ImGui::Text("%s", ("Remove Group " + nameOf(head) + "?").c_str());
         if (ImGui::Button("Delete Group")) {
-            for (size_t i = 1; i < members.size(); ++i) ecs.destroyQueue.push_back(members[i]);
+            for (size_t i = 1; i < members.size(); ++i) deleteEntity(members[i]);
             ImGui::CloseCurrentPopup();
         }
         if (ImGui::Button("Save as Prefab")) saveAsPrefab((int)head);

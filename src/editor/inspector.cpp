@@ -8,6 +8,10 @@
 // the drawing down. One drag or one run of typing records one command: the
 // shared latch is cleared by the first edit and set again when the widget is
 // left. Clicked widgets (checkboxes, "-" and "+") record each click.
+//
+// An entity's Type follows the rule on persistent entities
+// (persistent_entities.h): the combo never offers PERSISTONSCENECHANGE, and
+// a persistent entity's Type is shown disabled.
 #include "editor/editor.h"
 
 #include <imgui.h>
@@ -17,6 +21,7 @@
 
 #include "ecs/ecs.h"
 #include "ecs/vector2d.h"
+#include "editor/persistent_entities.h"
 #include "editor/window_layout.h"
 #include "reflection/metadata.h"
 
@@ -147,6 +152,40 @@ void Editor::drawScriptTree(const std::string& scriptName) {
     ImGui::TreePop();
 }
 
+// The combo of an enumeration property. On an entity's BaseInfo its Type
+// follows the rule on persistent entities: only the Types it offers are
+// listed, and a persistent entity's is shown disabled, with why.
+void Editor::drawEnumCombo(const rttr::property& property, rttr::instance& instance, const rttr::variant& old) {
+    const rttr::enumeration enumeration = property.get_type().get_enumeration();
+    const BaseInfo* kind = is<ENTITYTYPE>(property.get_type()) ? instance.try_convert<BaseInfo>() : nullptr;
+    const bool locked = kind && isPersistentEntity(*kind);
+    const std::string preview = enumeration.value_to_name(old).to_string();
+    ImGui::BeginDisabled(locked);
+    if (ImGui::BeginCombo("Type", preview.c_str())) {
+        int index = 0;
+        for (const rttr::string_view& entry : enumeration.get_names()) {
+            const rttr::variant value = enumeration.name_to_value(entry);
+            if (kind && !typeOffered(*kind, value.get_value<ENTITYTYPE>())) {
+                ++index;
+                continue;
+            }
+            const bool highlighted = index == enumComboIndex;
+            if (ImGui::Selectable(entry.to_string().c_str(), highlighted)) {
+                enumComboIndex = index;
+                if (!property.set_value(instance, value)) std::cout << "set enum error\n";
+            }
+            if (highlighted) ImGui::SetItemDefaultFocus();
+            ++index;
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::EndDisabled();
+    if (!locked) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextWrapped("%s", kPersistentTypeNote);  // the window may be narrow
+    ImGui::PopStyleColor();
+}
+
 void Editor::drawProperty(const rttr::property& property, rttr::instance instance, const std::string& prefix) {
     const std::string name = property.get_name().to_string();
     ImGui::PushID((prefix + "_" + name).c_str());
@@ -258,21 +297,7 @@ void Editor::drawProperty(const rttr::property& property, rttr::instance instanc
             writeBack(property, instance, object);
         }
     } else if (type.is_enumeration()) {
-        const rttr::enumeration enumeration = type.get_enumeration();
-        const std::string preview = enumeration.value_to_name(old).to_string();
-        if (ImGui::BeginCombo("Type", preview.c_str())) {
-            int index = 0;
-            for (const rttr::string_view& entry : enumeration.get_names()) {
-                const bool highlighted = index == enumComboIndex;
-                if (ImGui::Selectable(entry.to_string().c_str(), highlighted)) {
-                    enumComboIndex = index;
-                    if (!property.set_value(instance, enumeration.name_to_value(entry))) std::cout << "set enum error\n";
-                }
-                if (highlighted) ImGui::SetItemDefaultFocus();
-                ++index;
-            }
-            ImGui::EndCombo();
-        }
+        drawEnumCombo(property, instance, old);
     }
 
     if (leaf) {

@@ -28,7 +28,8 @@ bool saveEditorLayout(const std::string& path) {
     size_t size = 0;
     const char* layout = ImGui::SaveIniSettingsToMemory(&size);
     std::string problem;
-    if (commitTextFile(path, std::string(layout, size), &problem)) return true;
+    if (commitTextFile(path, std::string(layout, size), kEditorLayoutFileLimit, &problem) == Commit::Written)
+        return true;
     std::cerr << "The editor's layout was not saved to '" << path << "': " << problem << std::endl;
     return false;
 }

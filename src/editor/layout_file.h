@@ -7,8 +7,9 @@
 // A missing file is the first use. A file that cannot be read (a FIFO, a
 // folder, a file over the limit, a failing read) is named with the reason in
 // one line on standard error, and the windows take their first-use places; no
-// such file ever holds up a frame. A write that fails leaves the old file
-// whole and is told on standard error.
+// such file ever holds up a frame. A write that fails, or that would leave a
+// file over the limit the next start reads, leaves the old file whole and is
+// told on standard error.
 #pragma once
 
 #include <string>

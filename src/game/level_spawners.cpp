@@ -30,16 +30,6 @@ bool readSpawner(const rapidjson::Value& entity, SpawnerScript& spawner) {
     return found;
 }
 
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t k = 0; k < items.size(); ++k) {
-        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
-        text += items[k];
-    }
-    return text;
-}
-
 }  // namespace
 
 std::vector<unsigned> playerSpawners() {

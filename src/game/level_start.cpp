@@ -31,7 +31,7 @@ std::string levelStoreLacks() { return spawnerSlotsLack(storeSpawnerSlots()); }
 const WholeSceneLook kPlayerSpawnerLook{levelFileLacks, levelStoreLacks};
 }  // namespace
 
-const std::vector<ScenePart> kLevelParts = {{"SpawnerScript", "player spawner", false, &kPlayerSpawnerLook},
+const std::vector<ScenePart> kLevelParts = {{"SpawnerScript", false, &kPlayerSpawnerLook},
                                             {"CameraController"}};
 
 namespace {

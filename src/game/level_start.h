@@ -59,8 +59,9 @@ const char* levelOfFile(const std::string& file);
 void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t seed = 0);
 // What keeps the scene in the store, Loaded from `file`, from starting as
 // what startLoadedScene starts it as, to follow the file's name ("has no
-// player spawner for player 2", "holds 2 CameraController", "holds no
-// lsBoxOutline"); empty when nothing does. The store is asked what the
+// player spawner for player 2", "holds 2 CameraController scripts, on
+// \"GameCamera\" and \"GameCamera\"", "holds no lsBoxOutline"); empty when
+// nothing does. The store is asked what the
 // switch asks of the file (storeLacks): of a level, one player spawner per
 // slot and one game camera; of a screen, the parts screenPartsOf names (one
 // entity running its script, the entities that script finds by name); of

@@ -158,7 +158,7 @@ bool writeOptionsFile(const std::string& path, const OptionValues& values, std::
         std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, error);
         // Replaced whole: a failed write leaves the old settings, never half a file.
-        if (commitTextFile(path, formatOptions(values), &reason)) return true;
+        if (commitTextFile(path, formatOptions(values), kOptionsFileLimit, &reason) == Commit::Written) return true;
     }
     std::fprintf(stderr, "Could not write the options file '%s': %s\n", path.c_str(), reason.c_str());
     if (problem) *problem = reason;

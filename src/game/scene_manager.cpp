@@ -39,7 +39,7 @@ struct SceneFile {
 };
 const SceneFile kSceneFiles[] = {
     {SceneManager::startSceneName, SceneManager::startSceneFile,
-     {{"SplashScreenScript"}, {"RoundManager", "persistent RoundManager", true}}},
+     {{"SplashScreenScript"}, {"RoundManager", true}}},
     {"Menu", SceneManager::menuSceneFile, {screenScript("MenuButtonManager", kMenuButtons)}},
     {"LevelSelect", "levelSelectScene.json", {screenScript("LevelSelectScript", kLevelSelectEntities)}},
     {"Credits", "credits.json", {{"CreditsScript"}}},

@@ -49,7 +49,7 @@ struct SceneRead {
     // the editor.
     std::function<void()> add;
     // What keeps the file from holding a part, as told after its name
-    // ("holds no CreditsScript"); empty when it holds it. No hook: the file
+    // ("holds no entity with the script CreditsScript"); empty when it holds it. No hook: the file
     // is not looked into.
     std::function<std::string(const ScenePart& part)> lacks;
 };

@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include <rttr/type>
+
 #include <string>
 
 #include "ecs/base_info.h"
@@ -15,11 +17,18 @@ namespace {
 
 std::string textOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
-// Whether the entity's script list attaches the part's script.
-bool runsScript(const rapidjson::Value& entity, const ScenePart& part) {
-    bool runs = false;
-    forEachLoadedScript(entity, part.script, [&runs](const rapidjson::Value&) { runs = true; });
-    return runs;
+// How many of the part's script the entity's script list attaches.
+int scriptsOf(const rapidjson::Value& entity, const ScenePart& part) {
+    int count = 0;
+    forEachLoadedScript(entity, part.script, [&count](const rapidjson::Value&) { ++count; });
+    return count;
+}
+
+// How many of the part's script the store's entity carries.
+int scriptsOf(const NativeScriptComponent& scripts, const ScenePart& part) {
+    int count = 0;
+    for (const ScriptInstance& entry : scripts.Scripts) count += entry.name == part.script && entry.instance ? 1 : 0;
+    return count;
 }
 
 // The BaseInfo the loader gives the entity; false when it gives none (and
@@ -92,39 +101,110 @@ ScenePart screenScript(const char* script, const NamedEntities& entities) {
     return part;
 }
 
-int sceneRunners(const rapidjson::Value& scene, const ScenePart& part) {
-    int runners = 0;
-    anyLoadedEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo& info) {
-        runners += runsOn(info, part) && runsScript(entity, part) ? 1 : 0;
-        return false;
-    });
-    return runners;
-}
-
-int storeRunners(const ScenePart& part) {
-    int runners = 0;
-    for (unsigned id : ecs.getAllEntities()) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
-        runners += info && scripts && runsOn(*info, part) && scripts->getScript(part.script) ? 1 : 0;
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
+        text += items[k];
     }
-    return runners;
+    return text;
 }
 
 namespace {
 
-// What the runners' count keeps from holding the part; empty for one.
-std::string lacksRunner(const ScenePart& part, int runners) {
-    if (runners == 0) return "holds no " + part.name();
-    if (runners > 1) return "holds " + std::to_string(runners) + " " + part.name();
-    return "";
+// An entity carrying the part's script, as the loader makes it of a file or
+// as the store holds it: its BaseInfo (the name the entity list shows), how
+// many of the script its list holds (each one runs), and whether the script
+// runs on it (runsOn).
+struct ScriptBearer {
+    BaseInfo info;
+    int scripts;
+    bool runs;
+};
+
+std::vector<ScriptBearer> sceneBearers(const rapidjson::Value& scene, const ScenePart& part) {
+    std::vector<ScriptBearer> bearers;
+    anyLoadedEntity(scene, [&](const rapidjson::Value& entity, const BaseInfo& info) {
+        const int scripts = scriptsOf(entity, part);
+        if (scripts > 0) bearers.push_back({info, scripts, runsOn(info, part)});
+        return false;
+    });
+    return bearers;
+}
+
+std::vector<ScriptBearer> storeBearers(const ScenePart& part) {
+    std::vector<ScriptBearer> bearers;
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        const NativeScriptComponent* scripts = ecs.GetComponent<NativeScriptComponent>(id);
+        const int count = info && scripts ? scriptsOf(*scripts, part) : 0;
+        if (count > 0) bearers.push_back({*info, count, runsOn(*info, part)});
+    }
+    return bearers;
+}
+
+int runningScripts(const std::vector<ScriptBearer>& bearers) {
+    int count = 0;
+    for (const ScriptBearer& bearer : bearers) count += bearer.runs ? bearer.scripts : 0;
+    return count;
+}
+
+std::string quotedName(const BaseInfo& info) { return "\"" + info.name + "\""; }
+
+// Why each bearer does not run the part's script: "\"Menu\" is not active",
+// "\"Rounds\" has Type MAP".
+std::string whyIdle(const std::vector<ScriptBearer>& bearers, const ScenePart& part) {
+    std::vector<std::string> idle;
+    for (const ScriptBearer& bearer : bearers) {
+        if (!part.persistent) {
+            idle.push_back(quotedName(bearer.info));
+            continue;
+        }
+        const rttr::string_view type = rttr::type::get<ENTITYTYPE>().get_enumeration().value_to_name(bearer.info.tag);
+        idle.push_back(quotedName(bearer.info) + " has Type " + type.to_string());
+    }
+    if (part.persistent) return listed(idle);
+    return listed(idle) + (idle.size() == 1 ? " is not active" : " are not active");
+}
+
+// The runners, each once, by the names the entity list shows them by, with
+// how often each runs the script when more than once.
+std::string runnersNamed(const std::vector<ScriptBearer>& bearers) {
+    std::vector<std::string> names;
+    for (const ScriptBearer& bearer : bearers) {
+        if (!bearer.runs) continue;
+        const std::string times = bearer.scripts == 2 ? " twice" : " " + std::to_string(bearer.scripts) + " times";
+        names.push_back(quotedName(bearer.info) + (bearer.scripts > 1 ? times : ""));
+    }
+    return listed(names);
+}
+
+// What keeps the bearers from holding the part, as told after the file's
+// name; empty when exactly one script runs. The designer is told what the
+// entity list and "Properties" show: the entities by name, and why the
+// script on each does not run.
+std::string lacksRunner(const ScenePart& part, const std::vector<ScriptBearer>& bearers) {
+    const std::string script = std::string(" with the script ") + part.script;
+    const int runners = runningScripts(bearers);
+    if (runners == 1) return "";
+    if (runners > 1)
+        return "holds " + std::to_string(runners) + " " + part.script + " scripts, on " + runnersNamed(bearers);
+    if (bearers.empty()) return "holds no entity" + script;
+    return std::string("holds no ") + (part.persistent ? "persistent" : "active") + " entity" + script + ": " +
+           whyIdle(bearers, part);
 }
 
 }  // namespace
 
+int sceneRunners(const rapidjson::Value& scene, const ScenePart& part) {
+    return runningScripts(sceneBearers(scene, part));
+}
+
+int storeRunners(const ScenePart& part) { return runningScripts(storeBearers(part)); }
+
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
     if (part.look) return part.look->inFile(scene);
-    const std::string runner = lacksRunner(part, sceneRunners(scene, part));
+    const std::string runner = lacksRunner(part, sceneBearers(scene, part));
     if (!runner.empty() || !part.entities) return runner;
     for (const NamedEntity& row : *part.entities) {
         const std::string lacking = lacksEntity(scene, row);
@@ -135,7 +215,7 @@ std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part) {
 
 std::string storeLacks(const ScenePart& part) {
     if (part.look) return part.look->inStore();
-    const std::string runner = lacksRunner(part, storeRunners(part));
+    const std::string runner = lacksRunner(part, storeBearers(part));
     if (!runner.empty() || !part.entities) return runner;
     return lackedEntities(*part.entities, findNamedEntities(*part.entities));
 }

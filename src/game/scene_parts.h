@@ -39,8 +39,6 @@ struct WholeSceneLook {
 struct ScenePart {
     // The script's registered name.
     const char* script;
-    // What the player is told the file lacks; the script's name when null.
-    const char* told = nullptr;
     // On a persistent entity (kept by every switch, active or not) instead of
     // an active one.
     bool persistent = false;
@@ -50,8 +48,6 @@ struct ScenePart {
     // The entities the script finds by name, which the file must hold too;
     // null: none.
     const NamedEntities* entities = nullptr;
-
-    std::string name() const { return told ? told : script; }
 };
 
 // The part of a screen run by `script`, which finds `entities` by name.
@@ -59,25 +55,36 @@ ScenePart screenScript(const char* script, const NamedEntities& entities);
 
 // The same check made on a parsed scene file and on the store a Load made of
 // it, which agree for every file: the switch and the start-up ask the file,
-// the editor's Ctrl+Shift+J the store before a Loaded scene starts.
+// the editor's Ctrl+Shift+J the store before a Loaded scene starts. Every
+// notice of a missing or doubled runner comes from here.
 //
-// How many entities the loader makes of the parsed scene file `scene`, and
-// how many of the store, run `part`'s script as the part asks.
+// How many of `part`'s script run on the entities the loader makes of the
+// parsed scene file `scene`, and on the store's: each script of the part on
+// an entity the part asks for (one that is active, or for a persistent part
+// persistent) counts, two on one entity as two.
 int sceneRunners(const rapidjson::Value& scene, const ScenePart& part);
 int storeRunners(const ScenePart& part);
 // What keeps the parsed scene file `scene`, or the store, from holding
-// `part`, as told after the file's name ("holds no CreditsScript", "holds no
-// lsBoxOutline", "holds no MountainCard with a Transform and a
-// TextComponent"); empty when it holds it. The script that runs a screen
-// runs on one entity: two would each answer every key and fight over the
-// screen (a menu whose confirm no button answers), so a scene holding more
-// is told so ("holds 2 MenuButtonManager").
+// `part`, as told after the file's name; empty when it holds it. The script
+// that runs a screen runs once: two would each answer every key and fight
+// over the screen (a menu whose confirm no button answers). The entities are
+// named as the entity list shows them: "holds no entity with the script
+// CreditsScript", "holds no active entity with the script CreditsScript:
+// \"Credits\" is not active", "holds no persistent entity with the script
+// RoundManager: \"RoundManager\" has Type MAP", "holds 2 MenuButtonManager
+// scripts, on \"MenuManager\" and \"MenuManager\"" (or "on \"MenuManager\"
+// twice" for one entity holding both). The entities its script finds by
+// name: "holds no lsBoxOutline", "holds no MountainCard with a Transform and
+// a TextComponent".
 std::string sceneLacks(const rapidjson::Value& scene, const ScenePart& part);
 std::string storeLacks(const ScenePart& part);
 // What keeps the scene from holding the first of `parts` it does not hold;
 // empty when it holds every one.
 std::string sceneLacks(const rapidjson::Value& scene, const std::vector<ScenePart>& parts);
 std::string storeLacks(const std::vector<ScenePart>& parts);
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items);
 
 // The reading of a parsed scene file as the loader will make it, for the
 // looks above and any other look into a level or screen file.

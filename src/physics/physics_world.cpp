@@ -91,16 +91,11 @@ void PhysicsWorld::rebuildRows() {
             found.push_back(e);
         }
     });
-    // Rows are large: sort their ids, then move each row once. Inactive
-    // entities (prefab templates among them) wait apart, a flag each.
+    // Rows are large: sort their ids, then move each row once.
     std::vector<uint64_t> order;
     order.reserve(found.size());
-    dormant.clear();
-    for (size_t i = 0; i < found.size(); ++i) {
-        if (found[i].info->active) order.push_back(uint64_t{found[i].entity} << 32 | i);
-        else dormant.push_back(found[i].info);
-    }
-    if (order.size() != found.size() || !std::is_sorted(order.begin(), order.end())) {
+    for (size_t i = 0; i < found.size(); ++i) order.push_back(uint64_t{found[i].entity} << 32 | i);
+    if (!std::is_sorted(order.begin(), order.end())) {
         std::sort(order.begin(), order.end());
         std::vector<BodyEntry> sorted;
         sorted.reserve(order.size());
@@ -187,14 +182,8 @@ void PhysicsWorld::checkRow(uint32_t row) {
     movingRows.push_back(row);
 }
 
-bool PhysicsWorld::anyDormantWoke() const {
-    for (const BaseInfo* info : dormant)
-        if (info->active) return true;
-    return false;
-}
-
 void PhysicsWorld::gatherBodies() {
-    if (store->structureVersion() != rowsVersion || anyDormantWoke()) rebuildRows();
+    if (store->structureVersion() != rowsVersion) rebuildRows();
     movingRows.clear();
     dynamicRows.clear();
     waiting = 0;

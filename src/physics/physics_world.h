@@ -1,18 +1,17 @@
 // PhysicsWorld: moves every simulated rigid body of the scene and finds every
 // touching pair of colliders. It owns no component data. Its body table holds
-// the active entities with BaseInfo, Transform and a collider, in ascending
-// entity id (an entity with both colliders collides as its polygon); the
-// inactive ones (prefab templates among them) wait apart, a flag read each
-// update. Each update marks the rows taking part (active, not named as a
-// template), then runs four substeps of integration, quadtree broad phase,
-// narrow phase, collision calls to the scripts of both entities, impulse
-// resolution and positional correction.
+// every entity with BaseInfo, Transform and a collider, in ascending entity
+// id (an entity with both colliders collides as its polygon), less the prefab
+// templates, which the store keeps apart; each update marks the ones taking
+// part (active, not named as a template), then runs four substeps of
+// integration, quadtree broad phase, narrow phase, collision calls to the
+// scripts of both entities, impulse resolution and positional correction.
 //
 // Bodies at rest (static and unsimulated bodies, colliders without a body)
 // cost next to nothing while they stay as they were: the table is walked
-// again only when the store's structure changed or an inactive entity woke,
-// each update compares a resting body with its RestRecord, and one that
-// matched is not prepared, moved or boxed again. Once enough of them rest,
+// again only when the store's structure changed, each update compares a
+// resting body with its RestRecord, and one that matched is not prepared,
+// moved or boxed again. Once enough of them rest,
 // their boxes go into a StaticIndex, and a substep's tree lists only the
 // other items and those resting ones that overlap an item: the index answers
 // for the rest where the tree's shape depends on them, so the leaves, the
@@ -134,7 +133,7 @@ public:
     FlatIdSet processedEntities;
     std::vector<QuadNode> leafNodes;
     std::vector<uint32_t> candidates;
-    std::vector<BodyEntry> bodies;   // ascending entity id: the active ones, taking part or not
+    std::vector<BodyEntry> bodies;   // ascending entity id, taking part or not
 
 private:
     struct Slots {
@@ -160,8 +159,6 @@ private:
     // against their records, the others prepared.
     void checkRow(uint32_t row);
     void leaveRest(BodyEntry& e);
-    // Whether an entity left out of the rows for being inactive is active now.
-    bool anyDormantWoke() const;
     // Puts the bodies that rested since the last update into the index when
     // enough of them wait, with the ones already there.
     void settleRestingBodies();
@@ -217,7 +214,6 @@ private:
     std::vector<uint32_t> restingTriggers;  // the index's slots of colliders without a body
     BoundingBox triggerReach;         // their world box
     bool triggerReachKnown = false;
-    std::vector<const BaseInfo*> dormant;  // the inactive entities with a collider, left out of the rows
     std::vector<uint32_t> movingRows;   // rows taking part that are not in the index
     std::vector<uint32_t> dynamicRows;  // rows whose dynamic, simulated body moves
     size_t waiting = 0;               // resting tree items unchanged since the last update, not yet indexed

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 std::string FileProblem::text() const {
@@ -17,6 +18,36 @@ std::string FileProblem::text() const {
     case ReadFailed: return std::string("read failed: ") + std::strerror(error);
     }
     return "unknown problem";
+}
+
+namespace {
+
+// "17,333,885"; a size, never negative.
+std::string groupedDigits(long long number) {
+    const std::string digits = std::to_string(number);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+}  // namespace
+
+std::string sizeInWords(long long bytes) {
+    std::string words = groupedDigits(bytes) + " bytes";
+    if (bytes < 1000) return words;
+    const bool mega = bytes >= 999950;  // not "1000.0 kB"
+    char readable[32];
+    std::snprintf(readable, sizeof readable, " (%.1f %s)", static_cast<double>(bytes) / (mega ? 1e6 : 1e3),
+                  mega ? "MB" : "kB");
+    return words + readable;
+}
+
+std::string overReadLimit(long long size, long long limit) {
+    if (size <= limit) return "";
+    return "the file would be " + sizeInWords(size) + ", over the " + sizeInWords(limit) + " the game reads";
 }
 
 int openContentFile(const std::string& path, long long limit, FileProblem& problem) {

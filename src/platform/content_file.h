@@ -7,6 +7,11 @@
 // above the limit, a failing read) gives a `FileProblem` whose `text()` says
 // which, for the loader's own diagnostic. Reads stop at the limit, so a file
 // that grows while it is read is refused too, never read without end.
+//
+// The limits are also the writers': a file the program writes is read back
+// by one of these readers, so a text longer than its reader's limit is never
+// written (reflection/atomic_file.h), and overReadLimit says why in the
+// words both the status line and standard error use.
 #pragma once
 
 #include <cstdio>
@@ -41,6 +46,16 @@ struct FileProblem {
     // limit of 4096 bytes", "read failed: Input/output error".
     std::string text() const;
 };
+
+// Why a text of `size` bytes is not written to a file read up to `limit`
+// bytes, or "" when it fits (a file of exactly `limit` bytes is read): "the
+// file would be 17,333,885 bytes (17.3 MB), over the 16,777,216 bytes
+// (16.8 MB) the game reads". Sizes of a thousand bytes and more are also
+// given in kB or MB (of 1000 and 1,000,000 bytes, as file managers show
+// them).
+std::string overReadLimit(long long size, long long limit);
+// A size as overReadLimit gives it: "17,333,885 bytes (17.3 MB)", "999 bytes".
+std::string sizeInWords(long long bytes);
 
 // Opens `path` for reading when it is a regular file of at most `limit`
 // bytes: the open descriptor (close-on-exec, blocking reads), or -1 with

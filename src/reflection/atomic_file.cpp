@@ -1,6 +1,7 @@
 // The atomic file write; see atomic_file.h.
 #include "reflection/atomic_file.h"
 
+#include "platform/content_file.h"
 #include "platform/file_name_limit.h"
 #include "reflection/json_text.h"
 
@@ -195,16 +196,26 @@ std::string writeAndRename(const std::string& target, const std::string& text) {
 
 } // namespace
 
-bool commitJsonText(const std::string& path, const std::string& text, std::string* problem) {
+Commit commitJsonText(const std::string& path, const std::string& text, long long readLimit,
+                      std::string* problem) {
+    // A text over the limit is refused for its size alone, without parsing it.
+    const bool fits = overReadLimit(static_cast<long long>(text.size()), readLimit).empty();
     rapidjson::Document check;
-    if (!parseJson(check, text)) {
+    if (fits && !parseJson(check, text)) {
         if (problem) *problem = "the text is not JSON";
-        return false;
+        return Commit::Failed;
     }
-    return commitTextFile(path, text, problem);
+    return commitTextFile(path, text, readLimit, problem);
 }
 
-bool commitTextFile(const std::string& path, const std::string& text, std::string* problem) {
+Commit commitTextFile(const std::string& path, const std::string& text, long long readLimit,
+                      std::string* problem) {
+    // A file its reader would refuse is never left: the old one stays whole.
+    const std::string tooLong = overReadLimit(static_cast<long long>(text.size()), readLimit);
+    if (!tooLong.empty()) {
+        if (problem) *problem = tooLong;
+        return Commit::OverReadLimit;
+    }
     std::string target;
     int linkError = 0;
     std::string reason = finalTarget(path, target, linkError) ? replaceRefusal(target) : systemReason(linkError);
@@ -213,5 +224,5 @@ bool commitTextFile(const std::string& path, const std::string& text, std::strin
         reason = writeAndRename(target, text);
     }
     if (problem) *problem = reason;
-    return reason.empty();
+    return reason.empty() ? Commit::Written : Commit::Failed;
 }

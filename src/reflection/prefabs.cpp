@@ -32,14 +32,16 @@ void dropOldTemplates(EditorRecord& editor) {
 }
 
 // Marks a freshly read entity as a template: "PREFAB" appended to its name,
-// inactive, its rigid body out of the simulation. A member without BaseInfo
-// gets a default one first.
+// inactive, its rigid body out of the simulation, and kept where the per-frame
+// passes and the queries do not look. A member without BaseInfo gets a
+// default one first.
 void makeTemplate(unsigned id) {
     BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
     if (!info) info = ecs.AddComponent<BaseInfo>(id);
     info->name += "PREFAB";
     info->active = false;
     if (RigidBody* body = ecs.GetComponent<RigidBody>(id)) body->isSimulated = false;
+    ecs.keepAsTemplate(id);
 }
 
 // The prefab file's object, read silently; false when the file is missing,
@@ -259,7 +261,10 @@ bool deletePrefab(unsigned entity, std::string* problem) {
     JsonWriter writer(buffer);
     document.Accept(writer);
     std::string reason;
-    if (!commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()), &reason))
-        return refusedDeletion("Could not write " + kPrefabFile + ": " + reason, problem);
+    // Written again whole, a file written compact grows by its indentation.
+    const Commit commit = commitJsonText(kPrefabFile, std::string(buffer.GetString(), buffer.GetSize()),
+                                         kJsonFileLimit, &reason);
+    if (commit == Commit::OverReadLimit) return refusedDeletion("Not deleted: " + kPrefabFile + ": " + reason, problem);
+    if (commit != Commit::Written) return refusedDeletion("Could not write " + kPrefabFile + ": " + reason, problem);
     return true;
 }

@@ -77,8 +77,11 @@ std::string playerPrefabSaveProblem(unsigned entity, const std::vector<ClonedPre
 // prefab file; the last member takes its place. True when the file holds no
 // such member any more (none was there, the file is missing or empty, or the
 // member was removed and the file written). False, leaving the file as it
-// was, when it cannot be read, holds no JSON object or cannot be written;
-// the reason ("Not deleted: bin/content/prefab.json could not be read (not a
-// regular file)", "Could not write bin/content/prefab.json: File too large")
-// goes to standard error and, when given, to `problem`.
+// was, when it cannot be read, holds no JSON object, would be written longer
+// than the prefab reader reads (written again whole, a file written compact
+// grows by its indentation) or cannot be written; the reason ("Not deleted:
+// bin/content/prefab.json could not be read (not a regular file)", "Not
+// deleted: bin/content/prefab.json: the file would be ...", "Could not write
+// bin/content/prefab.json: File too large") goes to standard error and, when
+// given, to `problem`.
 bool deletePrefab(unsigned entity, std::string* problem = nullptr);

@@ -388,6 +388,13 @@ SceneRefusal namesakeRefusal(const SaveOptions& options) {
             "entity \"" + namesake + "\" is renamed"};
 }
 
+// Why a scene of `size` bytes is not written (none when the readers take it).
+SceneRefusal sizeRefusal(long long size) {
+    const std::string why = overReadLimit(size, kJsonFileLimit);
+    if (why.empty()) return {};
+    return {why, "the scene fits in the " + sizeInWords(kJsonFileLimit) + " the game reads"};
+}
+
 }  // namespace
 
 std::vector<unsigned> templateNamed(const SaveOptions& options) {
@@ -402,7 +409,8 @@ std::vector<unsigned> templateNamed(const SaveOptions& options) {
 SceneRefusal sceneSaveRefusal(const SaveOptions& options) {
     SceneRefusal refusal = namesakeRefusal(options);
     size_t count = 0;
-    if (!refusal.refused()) renderChecked(-1, options, count, refusal);
+    const std::string text = refusal.refused() ? "" : renderChecked(-1, options, count, refusal);
+    if (!refusal.refused()) refusal = sizeRefusal(static_cast<long long>(text.size()));
     return refusal;
 }
 
@@ -425,7 +433,9 @@ SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOption
         if (!problem.empty()) return refusedSave(problem);
     }
     std::string reason;
-    if (!commitJsonText(path, fileText, &reason)) return refusedSave("Could not write " + path + ": " + reason);
+    const Commit commit = commitJsonText(path, fileText, kJsonFileLimit, &reason);
+    if (commit == Commit::OverReadLimit) return refusedSave("Not saved: " + path + ": " + reason);
+    if (commit != Commit::Written) return refusedSave("Could not write " + path + ": " + reason);
     SaveOutcome outcome;
     outcome.text = text;
     return outcome;

@@ -58,10 +58,13 @@ struct SaveOutcome {
 // file and, for a number the file cannot hold, the entity and the field. Every
 // refusal is also printed on standard error; a file that could not be written
 // is reported as "Could not write <path>: " and the system's reason ("File
-// too large", "No space left on device"). A merge that would put no
-// entity into the file, or that meets a file it cannot read (anything but a
-// missing file) or that holds no JSON object, writes nothing. The old file
-// then stays exactly as it was.
+// too large", "No space left on device"). A file the readers would refuse
+// for its size (over kJsonFileLimit, the scene or the merged prefab file) is
+// not written: "Not saved: <path>: the file would be 17,333,885 bytes
+// (17.3 MB), over the 16,777,216 bytes (16.8 MB) the game reads". A merge
+// that would put no entity into the file, or that meets a file it cannot
+// read (anything but a missing file) or that holds no JSON object, writes
+// nothing. The old file then stays exactly as it was.
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options);
 
 // The entities a save of `entity` (-1: the whole scene) writes, in order.
@@ -75,9 +78,9 @@ struct SceneRefusal {
 };
 
 // Why a whole-scene save with these options (no merge) is refused, none when
-// it is written: an entity named like a persistent entity, or a number a file
-// cannot hold; `why` as saveEntitiesTo says it. Renders the scene without
-// touching a file.
+// it is written: an entity named like a persistent entity, a number a file
+// cannot hold, or a text longer than the scene reader reads; `why` as
+// saveEntitiesTo says it. Renders the scene without touching a file.
 SceneRefusal sceneSaveRefusal(const SaveOptions& options);
 
 // The entities a whole-scene save with these options selects but leaves out

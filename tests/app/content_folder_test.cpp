@@ -185,10 +185,25 @@ TEST(ContentFolder, AMainMenuThatDoesNotLoadGivesOneLine) {
     };
     // Parsed, but without the script that runs the menu: nothing would leave it.
     const std::string shipped = support::readFile(fs::path(TB_SOURCE_DIR) / "bin/content/men2.json");
-    for (SceneDamage damage : {SceneDamage::Emptied, SceneDamage::Misspelt, SceneDamage::EntityRemoved,
-                               SceneDamage::EntitySwitchedOff})
-        cases.push_back({support::describe(damage), support::damageScene(shipped, "MenuButtonManager", damage),
-                         file + "that holds no MenuButtonManager"});
+    // The line names what the designer sees: the entities, and why the script
+    // on each does not run.
+    const struct {
+        SceneDamage damage;
+        const char* told;
+    } damages[] = {
+        {SceneDamage::Emptied, "that holds no entity with the script MenuButtonManager"},
+        {SceneDamage::Misspelt, "that holds no entity with the script MenuButtonManager"},
+        {SceneDamage::EntityRemoved, "that holds no entity with the script MenuButtonManager"},
+        {SceneDamage::EntitySwitchedOff,
+         "that holds no active entity with the script MenuButtonManager: \"MenuManager\" is not active"},
+    };
+    for (const auto& d : damages)
+        cases.push_back({support::describe(d.damage), support::damageScene(shipped, "MenuButtonManager", d.damage),
+                         file + d.told});
+    // Or with the manager doubled, as Ctrl+D and a save write it: each would
+    // answer every key.
+    cases.push_back({"manager_doubled", support::damageEntity(shipped, "MenuManager", support::EntityDamage::Doubled),
+                     file + "that holds 2 MenuButtonManager scripts, on \"MenuManager\" and \"MenuManager\""});
     // Or without a button the script looks up: the captions would stack and
     // only Escape would answer. (Every entity of the file, in-process: the
     // game tests' ScreenEntities.)
@@ -213,23 +228,25 @@ TEST(ContentFolder, AStartSceneThatCannotServeGivesOneLine) {
     std::vector<FileCase> cases = {
         {"cut_short", R"({"x":)", file + "that is not valid JSON (Invalid value at offset 5)"},
         {"array", "[]", file + "that holds no JSON object"},
-        {"emptied", "{}", file + "that holds no SplashScreenScript"},
+        {"emptied", "{}", file + "that holds no entity with the script SplashScreenScript"},
     };
     const std::string shipped = support::readFile(fs::path(TB_SOURCE_DIR) / "bin/content/SplashScreen.json");
     const struct {
         const char* script;
+        SceneDamage damage;
         const char* told;
-        std::vector<SceneDamage> damages;
-    } parts[] = {
-        {"SplashScreenScript", "SplashScreenScript",
-         {SceneDamage::Misspelt, SceneDamage::EntityRemoved, SceneDamage::EntitySwitchedOff}},
-        {"RoundManager", "persistent RoundManager",
-         {SceneDamage::Misspelt, SceneDamage::EntityRemoved, SceneDamage::NotPersistent}},
+    } damages[] = {
+        {"SplashScreenScript", SceneDamage::Misspelt, "that holds no entity with the script SplashScreenScript"},
+        {"SplashScreenScript", SceneDamage::EntityRemoved, "that holds no entity with the script SplashScreenScript"},
+        {"SplashScreenScript", SceneDamage::EntitySwitchedOff,
+         "that holds no active entity with the script SplashScreenScript: \"Splash\" is not active"},
+        {"RoundManager", SceneDamage::Misspelt, "that holds no entity with the script RoundManager"},
+        {"RoundManager", SceneDamage::EntityRemoved, "that holds no entity with the script RoundManager"},
+        {"RoundManager", SceneDamage::NotPersistent,
+         "that holds no persistent entity with the script RoundManager: \"RoundManager\" has Type DEFAULT"},
     };
-    for (const auto& part : parts)
-        for (SceneDamage damage : part.damages)
-            cases.push_back({support::describe(damage), support::damageScene(shipped, part.script, damage),
-                             file + "that holds no " + part.told});
+    for (const auto& d : damages)
+        cases.push_back({support::describe(d.damage), support::damageScene(shipped, d.script, d.damage), file + d.told});
     expectEachFileCase(root, content / "SplashScreen.json", cases);
 }
 

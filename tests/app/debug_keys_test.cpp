@@ -146,7 +146,8 @@ protected:
         ecs.GetComponent<BaseInfo>(prefab)->active = false;
         ecs.AddComponent<Transform>(prefab);
         ecs.addScript(prefab, "DestroyOnTimerScript");  // the fuse each box is armed with
-        editor.prefabEntities.push_back(prefab);
+        editor.prefabEntities.push_back(prefab);  // as the prefab loader lists its templates
+        ecs.prefabEntities.push_back(prefab);
     }
     size_t boxes() {
         size_t n = 0;

@@ -69,7 +69,7 @@ protected:
                 fakeLoad(file);
             };
             read.lacks = [this, file](const ScenePart& part) {
-                return lacking.count(file) ? "holds no " + part.name() : std::string();
+                return lacking.count(file) ? "holds no " + std::string(part.script) : std::string();
             };
             return read;
         };
@@ -249,7 +249,7 @@ TEST_F(SceneSwitch, EveryRowWhoseFileDoesNotLoadKeepsTheSceneShownOrGivesTheMenu
     };
     // What each screen's file is told to lack.
     const std::map<std::string, std::string> parts = {
-        {level, "player spawner"}, {"endgameScene.json", "EndgameManager"},
+        {level, "SpawnerScript"}, {"endgameScene.json", "EndgameManager"},
         {"SplashScreen.json", "SplashScreenScript"}, {"men2.json", "MenuButtonManager"},
         {"levelSelectScene.json", "LevelSelectScript"}, {"controls.json", "ControlsScript"},
         {"options.json", "OptionsScript"}, {"credits.json", "CreditsScript"},

@@ -1,6 +1,8 @@
 // Entity life: creation, the destroy queue, groups and cloning.
 #include "ecs_fixture.h"
 
+#include <map>
+
 #include <rttr/registration>
 
 #include "physics/rigid_body.h"
@@ -183,16 +185,114 @@ TEST_F(LifeTest, GroupsFollowTheirRules) {
     EXPECT_EQ(group(f), 5);  // 4 stays taken by its empty list
 }
 
+// Logs, from its onDestroy, the lists of the groups it watches as it finds
+// them: "<name> sees [<member names>] [<member names>]" ("gone" for a member
+// that no longer lives).
+struct GroupWatcher : LoggingScript {
+    ECS* store = nullptr;
+    std::vector<int> watched;
+    std::string nameOf(unsigned e) {
+        const BaseInfo* info = store->GetComponent<BaseInfo>(e);
+        return info ? info->name : "gone";
+    }
+    void onDestroy() override {
+        std::string line = nameOf(entity) + " sees";
+        for (int group : watched) {
+            line += " [";
+            auto found = store->groups.find(group);
+            for (std::size_t k = 0; found != store->groups.end() && k < found->second.size(); ++k)
+                line += (k ? " " : "") + nameOf(found->second[k]);
+            line += "]";
+        }
+        hookLog.push_back(line);
+    }
+};
+
+// A group of scripted members leaving: each onDestroy runs once, in queue
+// order, and finds its group without the members destroyed before it and
+// with itself and those after it. Group one is a, b, c, d, e (b has no
+// script, e is inactive); group two is x, y (y has no script).
+TEST_F(LifeTest, ScriptedGroupMembersLeaveInQueueOrder) {
+    struct Case {
+        const char* queue;
+        std::vector<std::string> seen;
+        std::vector<std::string> left[2];
+    };
+    const Case cases[] = {
+        {"abcdexy",  // a scene unload: ascending ids
+         {"a sees [a b c d e] [x y]", "c sees [c d e] [x y]", "d sees [d e] [x y]", "x sees [] [x y]"},
+         {{}, {}}},
+        {"yxedcba",
+         {"x sees [a b c d e] [x]", "d sees [a b c d] []", "c sees [a b c] []", "a sees [a] []"},
+         {{}, {}}},
+        {"cxacedc",  // c three times; b and y stay
+         {"c sees [a b c d e] [x y]", "x sees [a b d e] [x y]", "a sees [a b d e] [y]", "d sees [b d] [y]"},
+         {{"b"}, {"y"}}},
+    };
+    store.RegisterScript<GroupWatcher>("GroupWatcher");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        std::map<char, unsigned> ids;
+        std::vector<GroupWatcher*> watchers;
+        for (char name : std::string("abcdexy")) {
+            const unsigned e = store.createEntity(std::string(1, name));
+            ids[name] = e;
+            if (name == 'b' || name == 'y') continue;
+            store.addScript(e, "GroupWatcher");
+            ScriptableEntity* script = store.GetComponent<NativeScriptComponent>(e)->Scripts[0].instance;
+            watchers.push_back(static_cast<GroupWatcher*>(script));
+        }
+        store.GetComponent<BaseInfo>(ids['e'])->active = false;
+        for (char member : std::string("bcde")) store.groupEntities(ids[member], ids['a']);
+        store.groupEntities(ids['y'], ids['x']);
+        const int groups[2] = {store.GetComponent<BaseInfo>(ids['a'])->group,
+                               store.GetComponent<BaseInfo>(ids['x'])->group};
+        for (GroupWatcher* watcher : watchers) {
+            watcher->store = &store;
+            watcher->watched = {groups[0], groups[1]};
+        }
+        hookLog.clear();
+        for (char name : std::string(c.queue)) store.destroyQueue.push_back(ids[name]);
+        store.flushDestroyQueue();
+        EXPECT_EQ(hookLog, c.seen);
+        for (int k = 0; k < 2; ++k) {
+            std::vector<std::string> left;
+            for (unsigned member : store.groups.at(groups[k]))
+                left.push_back(store.GetComponent<BaseInfo>(member)->name);
+            EXPECT_EQ(left, c.left[k]) << "group " << k;
+        }
+        for (unsigned e : store.getAllEntities()) store.destroyQueue.push_back(e);
+        store.flushDestroyQueue();
+    }
+}
+
+// A prefab template's copy is named as the prefab was asked for: its name
+// less the "PREFAB" the loader appended at its end. Any other entity's copy
+// keeps its name, "PREFAB" in it or not (a copy named "" or "PREF" would be
+// another entity than the one copied).
 TEST_F(LifeTest, CloneNamesAndFlags) {
-    const std::pair<const char*, const char*> names[] = {
-        {"crateBoxPREFAB", "crateBox"}, {"PREFABwall", "PREF"}, {"wall", "wall"}};
-    for (const auto& [source, clone] : names) {
-        unsigned e = store.createEntity(source);
+    const struct {
+        const char* source;
+        bool isTemplate;
+        const char* clone;
+    } names[] = {
+        {"crateBoxPREFAB", true, "crateBox"}, {"PREFABwall", true, "PREFABwall"},
+        {"crateBoxPREFAB", false, "crateBoxPREFAB"}, {"PREFABwall", false, "PREFABwall"},
+        {"PREFAB", false, "PREFAB"}, {"wall", false, "wall"}, {"", false, ""},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(std::string(c.source) + (c.isTemplate ? " (template)" : ""));
+        unsigned e = store.createEntity(c.source);
+        if (c.isTemplate) store.prefabEntities.push_back(e);
+        EXPECT_EQ(store.cloneName(e), c.clone);
         unsigned copy = store.cloneEntity(e);
         ASSERT_NE(copy, NO_ENTITY);
-        EXPECT_EQ(store.GetComponent<BaseInfo>(copy)->name, clone);
+        EXPECT_EQ(store.GetComponent<BaseInfo>(copy)->name, c.clone);
+        EXPECT_EQ(store.GetComponent<BaseInfo>(e)->name, c.source);
+        EXPECT_FALSE(store.isTemplate(copy));
     }
     unsigned prefab = store.createEntity("boxPREFAB");
+    store.prefabEntities.push_back(prefab);
     BaseInfo* info = store.GetComponent<BaseInfo>(prefab);
     info->active = false;
     info->tag = UI;

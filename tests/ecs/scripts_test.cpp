@@ -2,9 +2,11 @@
 // the start, update and fixed-step passes.
 #include "ecs_fixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ecs/script_passes.h"
+#include "game/player_fist.h"
 #include "render/particle_emitter.h"
 
 namespace {
@@ -154,6 +156,123 @@ TEST_F(ScriptTest, ActivePrefabGetsNoFixedUpdate) {
     frame();
     const std::string id = std::to_string(e);
     EXPECT_EQ(hookLog, (std::vector<std::string>{"log:create:" + id, "log:update:" + id}));
+}
+
+// A system over BaseInfo and Transform, as the drawing systems are, and one
+// over Transform alone, as the particle systems are: each records every
+// entity it is handed, whether it then skips it or not.
+class TemplateTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        skipping.setAction([this](float, const std::vector<unsigned>& rows, BaseInfo*, Transform*) {
+            handedToSkipping.insert(handedToSkipping.end(), rows.begin(), rows.end());
+        });
+        everyRow.setAction([this](float, const std::vector<unsigned>& rows, Transform*) {
+            handedToEveryRow.insert(handedToEveryRow.end(), rows.begin(), rows.end());
+        });
+        store.systems[0].push_back(&skipping);
+        store.systems[1].push_back(&everyRow);
+    }
+    unsigned placed(const std::string& name, bool active, ENTITYTYPE tag = MAP) {
+        const unsigned e = scripted(name);
+        store.AddComponent<Transform>(e)->position.x = 5.0f;
+        store.GetComponent<BaseInfo>(e)->active = active;
+        store.GetComponent<BaseInfo>(e)->tag = tag;
+        return e;
+    }
+    bool handed(const std::vector<unsigned>& rows, unsigned e) {
+        return std::find(rows.begin(), rows.end(), e) != rows.end();
+    }
+    void frame() {
+        ScriptTest::frame();
+        store.RunSystems(1, 0.016f);
+    }
+    System<BaseInfo, Transform> skipping{nullptr};
+    System<Transform> everyRow{nullptr};
+    std::vector<unsigned> handedToSkipping;
+    std::vector<unsigned> handedToEveryRow;
+};
+
+// Only an inactive entity named with "PREFAB" that is not persistent is kept
+// apart: the systems that skip inactive entities are never handed it. The
+// queries and the hooks give what they give for any entity.
+// name, active, kind -> kept apart, listed by the inactive query and the script query, hooks
+TEST_F(TemplateTest, OnlyInactiveTemplatesAreKeptApart) {
+    struct Case {
+        const char* name;
+        bool active;
+        ENTITYTYPE tag;
+        bool apart, inactive, script;
+        std::vector<std::string> hooks;
+    };
+    const Case cases[] = {
+        {"boxPREFAB", false, MAP, true, false, false, {}},
+        {"boxPREFAB", true, MAP, false, false, false, {"create", "update"}},
+        {"box", false, MAP, false, true, false, {}},
+        {"keeperPREFAB", false, PERSISTONSCENECHANGE, false, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.active ? " active" : " inactive"));
+        const unsigned e = placed(c.name, c.active, c.tag);
+        store.keepAsTemplate(e);
+        hookLog.clear();
+        handedToSkipping.clear();
+        handedToEveryRow.clear();
+        frame();
+        std::vector<std::string> hooks;
+        for (const std::string& line : hookLog) hooks.push_back(line.substr(4, line.rfind(':') - 4));
+        EXPECT_EQ(hooks, c.hooks);
+        EXPECT_EQ(handed(handedToSkipping, e), !c.apart);
+        EXPECT_TRUE(handed(handedToEveryRow, e));
+        EXPECT_EQ(handed(store.GetInactiveEntitiesWith<Transform>(), e), c.inactive);
+        EXPECT_EQ(handed(store.GetEntitiesWithScript<LoggingScript>(), e), c.script);
+        EXPECT_FALSE(handed(store.GetEntitiesWith<Transform>(), e));
+        EXPECT_TRUE(handed(store.getAllEntities(), e));
+        EXPECT_EQ(store.GetComponent<Transform>(e)->position.x, 5.0f);
+        store.destroyQueue.push_back(e);
+        store.flushDestroyQueue();
+    }
+}
+
+// A template runs no script, keeps apart when a component is added, and is
+// destroyed without onDestroy; a clone of it runs its scripts, in order.
+TEST_F(TemplateTest, TemplatesRunNoScriptAndTheirClonesDo) {
+    const unsigned live = placed("live", true);
+    const unsigned templ = placed("boxPREFAB", false);
+    store.addScript(templ, "OtherScript");
+    store.keepAsTemplate(templ);
+    frame();
+    store.AddComponent<PlayerFist>(templ);
+    frame();
+    const std::string l = std::to_string(live);
+    const std::vector<std::string> liveFrames = {"log:create:" + l, "log:fixed:" + l, "log:update:" + l,
+                                                 "log:fixed:" + l, "log:update:" + l};
+    EXPECT_EQ(hookLog, liveFrames);
+    EXPECT_FALSE(handed(handedToSkipping, templ));
+    EXPECT_EQ(store.getComponentNames(templ),
+              (std::vector<std::string>{"Transform", "BaseInfo", "PlayerFist", "NativeScriptComponent"}));
+
+    const unsigned clone = store.cloneEntity(templ);
+    ASSERT_NE(clone, NO_ENTITY);
+    EXPECT_EQ(store.GetComponent<BaseInfo>(clone)->name, "box");
+    EXPECT_EQ(store.getComponentNames(clone), store.getComponentNames(templ));
+    hookLog.clear();
+    handedToSkipping.clear();
+    frame();
+    const std::string c = std::to_string(clone);
+    EXPECT_EQ(hookLog, (std::vector<std::string>{"log:create:" + c, "other:create:" + c, "log:fixed:" + l,
+                                                 "log:fixed:" + c, "other:fixed:" + c, "log:update:" + l,
+                                                 "log:update:" + c, "other:update:" + c}));
+    EXPECT_TRUE(handed(handedToSkipping, clone));
+    EXPECT_FALSE(handed(handedToSkipping, templ));
+    EXPECT_EQ((store.GetEntitiesWith<BaseInfo, PlayerFist>()), std::vector<unsigned>{clone});
+
+    hookLog.clear();
+    store.destroyQueue = {templ, clone};
+    store.flushDestroyQueue();
+    EXPECT_EQ(hookLog, (std::vector<std::string>{"log:destroy:" + c, "other:destroy:" + c}));
+    EXPECT_FALSE(store.isLive(templ));
 }
 
 TEST_F(ScriptTest, ScriptAddedDuringAFixedStepUpdatesBeforeItStarts) {

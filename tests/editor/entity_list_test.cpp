@@ -1,6 +1,7 @@
-// The entity list driven with the mouse: hidden templates, grouping by drag
-// and drop, the row and group popups, the buttons that make and delete
-// entities, the group mask, and saving prefabs with the overwrite modal.
+// The entity list driven with the mouse: hidden templates and listed
+// entities named like them, grouping by drag and drop, the row and group
+// popups, the buttons that make and delete entities, the group mask, and
+// saving prefabs with the overwrite modal.
 #include "editor_fixture.h"
 
 #include <algorithm>
@@ -50,13 +51,21 @@ protected:
     }
 };
 
-TEST_F(EntityListTest, TemplatesAndNamesWithPrefabAreNotListed) {
+// The prefab templates are not listed. A scene entity renamed like one is,
+// so it can be selected and named back: clicked, it is the selection.
+TEST_F(EntityListTest, TemplatesAreNotListedAndAnEntityNamedLikeOneIs) {
     const unsigned plain = ecs.createEntity("plain");
     const unsigned renamed = ecs.createEntity("crate");
     ecs.GetComponent<BaseInfo>(renamed)->name = "cratePREFAB";
+    const unsigned prefab = ecs.createEntity("barrelPREFAB");
+    ecs.GetComponent<BaseInfo>(prefab)->active = false;
+    ecs.prefabEntities.push_back(prefab);  // as the prefab loader lists its templates
+    editor->prefabEntities.push_back(prefab);
     frame();
     EXPECT_GE(row(positionOf(plain), "plain").x, 0.0f);
-    EXPECT_LT(row(positionOf(renamed), "cratePREFAB").x, 0.0f);
+    EXPECT_LT(row(positionOf(prefab), "barrelPREFAB").x, 0.0f);
+    ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(renamed), "cratePREFAB")));
+    EXPECT_EQ(editor->selectedEntity, (int)renamed);
 }
 
 TEST_F(EntityListTest, DroppingGroupsEntitiesUnderTheTarget) {
@@ -82,6 +91,25 @@ TEST_F(EntityListTest, DeleteGroupKeepsTheHead) {
     EXPECT_EQ(editor->selectedEntity, (int)head);
     ASSERT_TRUE(clickInTopPopup("Delete Group"));
     EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{member});
+}
+
+// A persistent entity dragged into a group stays when the group is deleted:
+// no scene change would make it again. The status line says so.
+TEST_F(EntityListTest, DeleteGroupLeavesAPersistentMember) {
+    const unsigned head = ecs.createEntity("head");
+    const unsigned keeper = ecs.createEntity("keeper");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    const unsigned member = ecs.createEntity("member");
+    ecs.groupEntities(keeper, head);
+    ecs.groupEntities(member, head);
+    frame();
+    ASSERT_TRUE(clickItemIn(list(), rowId(positionOf(head), "head"), 1));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(clickInTopPopup("Delete Group"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ecs.destroyQueue, std::vector<unsigned>{member});
+    EXPECT_EQ(editor->statusLine(), "Not deleted: \"keeper\" is persistent (Type PERSISTONSCENECHANGE), and no "
+                                    "scene change would make it again");
 }
 
 TEST_F(EntityListTest, RightClickSelectsTheRowWhileItsPopupIsOpen) {

@@ -114,6 +114,35 @@ TEST_F(InspectorTest, PickingAnEnumerationEntrySetsItAndRecordsNothing) {
     EXPECT_TRUE(editor->undoHistory.empty());
 }
 
+// The Type combo lists every Type but PERSISTONSCENECHANGE for a scene
+// entity; a persistent entity's Type is shown disabled: its list does not
+// open, and the Type stays.
+TEST_F(InspectorTest, TheTypeComboOffersNoPersistentTypeAndKeepsAPersistentEntitysType) {
+    const unsigned crate = makeEntity("crate");
+    openComponent(crate, "BaseInfo");
+    ASSERT_TRUE(clickItem("Properties", propertyId("BaseInfo", "tag", "Type")));
+    ImGuiWindow* combo = topPopup();
+    ASSERT_NE(combo, nullptr);
+    std::vector<ImGuiID> offered;
+    for (const char* type : {"MAP", "FIST", "UI", "BACKGROUND", "FOLDER", "DEFAULT"})
+        offered.push_back(ImHashStr(type, 0, combo->ID));
+    EXPECT_EQ(gui.rowsOfTopPopup(), offered);
+    closePopups();
+
+    const unsigned keeper = makeEntity("keeper");
+    ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    editor->selectedEntity = (int)keeper;
+    frame();
+    const ImVec2 at = locate("Properties", propertyId("BaseInfo", "tag", "Type"));
+    ASSERT_GE(at.x, 0.0f);
+    moveMouse(at);
+    frame();
+    EXPECT_TRUE(GImGui->HoveredIdDisabled);
+    click(at);
+    EXPECT_EQ(topPopup(), nullptr);
+    EXPECT_EQ(ecs.GetComponent<BaseInfo>(keeper)->tag, PERSISTONSCENECHANGE);
+}
+
 TEST_F(InspectorTest, AddingAComponentTheEntityHasPrintsAWarningAndChangesNothing) {
     const unsigned e = makeEntity("crate");
     editor->selectedEntity = (int)e;

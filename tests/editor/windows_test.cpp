@@ -100,7 +100,8 @@ protected:
             ecs.GetComponent<BaseInfo>(id)->active = false;
             ecs.AddComponent<Transform>(id);
             if (i < 3) ecs.AddComponent<Texture>(id, i);
-            editor->prefabEntities.push_back(id);
+            editor->prefabEntities.push_back(id);  // as the prefab loader lists its templates
+            ecs.prefabEntities.push_back(id);
         }
         frame();
     }
@@ -119,6 +120,28 @@ TEST_F(PrefabsWindowTest, TexturedPrefabsShowButtonsAndCreateCopyClonesTheClicke
     const BaseInfo* copy = ecs.GetComponent<BaseInfo>(ecs.getAllEntities().back());
     EXPECT_EQ(copy->name, "prefab1");
     EXPECT_TRUE(copy->active);
+}
+
+// A prefab file may hold a persistent member (written by hand): a copy of
+// its template would outlive every scene change, so "Create Copy" makes
+// none, and the status line says why.
+TEST_F(PrefabsWindowTest, CreateCopyOfAPersistentPrefabMakesNoneAndSaysWhy) {
+    ecs.GetComponent<BaseInfo>(editor->prefabEntities[1])->tag = PERSISTONSCENECHANGE;
+    ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 1, 12u)));
+    const size_t before = ecs.getAllEntities().size();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(clickInTopPopup("Create Copy"));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string why = "Not copied: \"prefab1\" is persistent (Type PERSISTONSCENECHANGE), and a copy would "
+                            "be a second one that no scene change removes";
+    EXPECT_EQ(ecs.getAllEntities().size(), before);
+    EXPECT_EQ(editor->statusLine(), why);
+    EXPECT_EQ(printed, why + "\n");
+    // Another prefab is copied as before.
+    closePopups();
+    ASSERT_TRUE(clickItemIn(picker(), imageButtonId(picker()->ID, 2, 13u)));
+    ASSERT_TRUE(clickInTopPopup("Create Copy"));
+    EXPECT_EQ(ecs.getAllEntities().size(), before + 1);
 }
 
 TEST_F(PrefabsWindowTest, TabsShowTheChosenPrefabsComponentsAndAnIndexBeyondAShorterListShowsNone) {

@@ -240,7 +240,8 @@ TEST_F(Death, LethalHitRunsTheWholeSequence) {
     const unsigned prefab = entityAt("deathEffectPREFAB", {0.0f, 0.0f});
     attach<DeathEffectScript>(prefab, "DeathEffectScript");  // what plays the burst out
     ecs.GetComponent<BaseInfo>(prefab)->active = false;
-    editor->prefabEntities = {prefab};
+    editor->prefabEntities = {prefab};  // as the prefab loader lists its templates
+    ecs.prefabEntities = {prefab};
     getWindow().slowMotionTime = 3.0f;  // a longer slow motion is kept
     const size_t entitiesBefore = ecs.getAllEntities().size();
     hit();

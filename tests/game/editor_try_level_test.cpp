@@ -782,4 +782,53 @@ TEST_F(TryLevelTest, ANameNoFileKeepsIsRefusedAndTheWarningNamesNoSave) {
     EXPECT_TRUE(support::readFile(path) == shipped);
 }
 
+// A level entity renamed like a prefab template ("FloorPREFAB") stays in the
+// entity list, so once another row is selected it is selected again from
+// its row and named back; Ctrl+S then writes the level as it was shipped.
+TEST_F(TryLevelTest, ATemplateNamedEntityIsSelectedFromTheListAndNamedBack) {
+    const std::string path = std::string("bin/content/") + kTriedLevel;
+    const std::string shipped = support::readFile(path);
+    ASSERT_NO_FATAL_FAILURE(load(kTriedLevel));
+    const unsigned floor = named("Floor");
+    ASSERT_NO_FATAL_FAILURE(renameTo("Floor", "FloorPREFAB"));
+    ASSERT_NO_FATAL_FAILURE(select("Sky"));
+    ASSERT_TRUE(gui.clickItemIn(entityList(), rowOf(floor))) << "FloorPREFAB is not listed";
+    ASSERT_EQ(editor->selectedEntity, (int)floor);
+    clickProperty("BaseInfo", "name");
+    gui.replaceFieldText("Floor");
+    gui.tapKey(GLFW_KEY_ENTER);
+    gui.moveMouse(kIdleMouse);
+    gui.frame();
+    EXPECT_EQ(ecs.GetComponent<BaseInfo>(floor)->name, "Floor");
+    ctrlS();
+    EXPECT_EQ(editor->statusLine(), "Saved " + path);
+    EXPECT_TRUE(support::readFile(path) == shipped) << "the level changed";
+}
+
+// Ctrl+D of a level entity keeps its name, whatever it holds: named exactly
+// "PREFAB" (listed, marked), its copy is "PREFAB" too. "Create Copy" of a
+// prefab template names the copy as the prefab, its name less the mark.
+TEST_F(TryLevelTest, ACopyKeepsTheNameOfAnEntityAndATemplatesLosesTheMark) {
+    ASSERT_NO_FATAL_FAILURE(load(kTriedLevel));
+    const unsigned sky = named("Sky");
+    ASSERT_NO_FATAL_FAILURE(renameTo("Sky", "PREFAB"));
+    ASSERT_NO_FATAL_FAILURE(select("Floor"));
+    ASSERT_TRUE(gui.clickItemIn(entityList(), rowOf(sky))) << "PREFAB is not listed";
+    ASSERT_EQ(editor->selectedEntity, (int)sky);
+    const std::vector<unsigned> before = ecs.getAllEntities();
+    gui.ctrlChord(GLFW_KEY_D);
+    const std::vector<unsigned> after = ecs.getAllEntities();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(ecs.GetComponent<BaseInfo>(after.back())->name, "PREFAB");
+
+    ASSERT_NO_FATAL_FAILURE(copyAPrefab());
+    const unsigned copy = ecs.getAllEntities().back();
+    const std::string& copied = ecs.GetComponent<BaseInfo>(copy)->name;
+    bool aPrefab = false;
+    for (unsigned prefab : editor->prefabEntities)
+        aPrefab = aPrefab || ecs.GetComponent<BaseInfo>(prefab)->name == copied + "PREFAB";
+    EXPECT_TRUE(aPrefab) << copied;
+    EXPECT_EQ(copied.find("PREFAB"), std::string::npos) << copied;
+}
+
 }  // namespace

@@ -130,7 +130,8 @@ protected:
     std::string rowName(const std::string& entity) { return entity + " " + support::describe(GetParam().damage); }
 
     // What the level select's switch tells of the level file as it is now
-    // ("ZeroHourTower.json holds no CameraController"); empty when it serves.
+    // ("ZeroHourTower.json holds no entity with the script
+    // CameraController"); empty when it serves.
     // The switch's own reading of the file, and its look for each part of a
     // level, as the scene manager asks them.
     std::string switchRefusal() {
@@ -154,11 +155,13 @@ protected:
         if (slot >= 0)
             return told == lead + (twice ? "has 2 player spawners" : "has no player spawner") + " for player " +
                                std::to_string(slot + 1);
-        std::vector<std::string> taken = support::scriptsOfEntity(file(), entity);
-        if (!twice) taken.push_back(entity);
-        for (const std::string& name : taken)
-            if (told == lead + (twice ? "holds 2 " : "holds no ") + name) return true;
-        return false;
+        const std::string named = "\"" + entity + "\"";
+        for (const std::string& script : support::scriptsOfEntity(file(), entity)) {
+            const std::string lacks = twice ? "holds 2 " + script + " scripts, on " + named + " and " + named
+                                            : "holds no entity with the script " + script;
+            if (told == lead + lacks) return true;
+        }
+        return !twice && told == lead + "holds no " + entity;
     }
 
     // The players of the match, each once.

@@ -245,13 +245,23 @@ TEST_F(LevelSpawnersInTheEditor, ALevelWithoutItsCameraOnceKeepsTheEditorWithThe
             std::string how, why, text;
         };
         std::vector<Damaged> damaged;
-        for (SceneDamage damage : {SceneDamage::EntityRemoved, SceneDamage::Misspelt, SceneDamage::EntitySwitchedOff})
-            damaged.push_back({support::describe(damage), "holds no CameraController",
-                               support::damageScene(text, "CameraController", damage)});
+        const std::string none = "holds no entity with the script CameraController";
+        const struct {
+            SceneDamage damage;
+            std::string why;
+        } damages[] = {
+            {SceneDamage::EntityRemoved, none},
+            {SceneDamage::Misspelt, none},
+            {SceneDamage::EntitySwitchedOff,
+             "holds no active entity with the script CameraController: \"GameCamera\" is not active"},
+        };
+        for (const auto& d : damages)
+            damaged.push_back({support::describe(d.damage), d.why, support::damageScene(text, "CameraController", d.damage)});
         for (const std::string& entity : support::entityNames(text)) {
             const std::vector<std::string> scripts = support::scriptsOfEntity(text, entity);
             if (std::find(scripts.begin(), scripts.end(), "CameraController") != scripts.end())
-                damaged.push_back({"camera's entity doubled", "holds 2 CameraController",
+                damaged.push_back({"camera's entity doubled",
+                                   "holds 2 CameraController scripts, on \"GameCamera\" and \"GameCamera\"",
                                    support::damageEntity(text, entity, support::EntityDamage::Doubled)});
         }
         ASSERT_EQ(damaged.size(), 4u) << "one camera entity in " << level.file;

@@ -20,7 +20,7 @@
 namespace {
 
 const ScenePart kCredits{"CreditsScript"};
-const ScenePart kRound{"RoundManager", "persistent RoundManager", true};
+const ScenePart kRound{"RoundManager", true};
 
 std::string info(const std::string& members) { return R"("Component: BaseInfo": {)" + members + "}"; }
 std::string scripts(const std::string& list) { return R"("Component: NativeScriptComponent": {"Scripts": )" + list + "}"; }
@@ -93,12 +93,20 @@ TEST_F(SceneParts, APartIsHeldExactlyWhenTheLoaderMakesAnEntityRunningIt) {
     }
 }
 
-// The script that runs a screen runs on one entity: a file whose entity is
-// written twice (a clone saved beside it under the same name, or under
-// another) is told how many run it, and the loader makes that many.
+// The script that runs a screen runs once: a file whose entity is written
+// twice (a clone saved beside it under the same name, or under another), or
+// whose entity lists the script twice, is told how many run it and on which
+// entities, by the names the entity list shows; the loader makes that many.
+// A file where none runs it is told why for each entity that has it.
 TEST_F(SceneParts, AScreensScriptRunsOnExactlyOneEntity) {
     const std::string runner = kShown + ", " + kCreditsList;
     const std::string off = info(R"("name": "E", "active": false)") + ", " + kCreditsList;
+    const std::string offF = info(R"("name": "F", "active": false)") + ", " + kCreditsList;
+    const std::string twice = kShown + ", " + scripts(R"([{"CreditsScript": {}}, {"CreditsScript": {}}])");
+    auto round = [](const char* name, const char* tag) {
+        return info(std::string(R"("name": ")") + name + R"(", "tag": ")" + tag + "\"") + ", " +
+               scripts(R"([{"RoundManager": {}}])");
+    };
     const struct {
         const char* name;
         const ScenePart& part;
@@ -108,19 +116,30 @@ TEST_F(SceneParts, AScreensScriptRunsOnExactlyOneEntity) {
     } cases[] = {
         {"once", kCredits, scene(runner), 1, ""},
         {"doubled under one key", kCredits, "{\"E\": {" + runner + "}, \"E\": {" + runner + "}}", 2,
-         "holds 2 CreditsScript"},
+         "holds 2 CreditsScript scripts, on \"E\" and \"E\""},
         {"doubled under two keys", kCredits, "{\"E\": {" + runner + "}, \"F\": {" + runner + "}}", 2,
-         "holds 2 CreditsScript"},
+         "holds 2 CreditsScript scripts, on \"E\" and \"E\""},
         {"three times", kCredits,
          "{\"E\": {" + runner + "}, \"E\": {" + runner + "}, \"E\": {" + runner + "}}", 3,
-         "holds 3 CreditsScript"},
+         "holds 3 CreditsScript scripts, on \"E\", \"E\" and \"E\""},
+        {"twice in one list", kCredits, "{\"E\": {" + twice + "}}", 2, "holds 2 CreditsScript scripts, on \"E\" twice"},
+        {"twice in one list, and once more", kCredits, "{\"E\": {" + twice + "}, \"G\": {" + runner + "}}", 3,
+         "holds 3 CreditsScript scripts, on \"E\" twice and \"E\""},
+        {"switched off", kCredits, "{\"E\": {" + off + "}}", 0,
+         "holds no active entity with the script CreditsScript: \"E\" is not active"},
+        {"both switched off", kCredits, "{\"E\": {" + off + "}, \"F\": {" + offF + "}}", 0,
+         "holds no active entity with the script CreditsScript: \"E\" and \"F\" are not active"},
+        {"none", kCredits, "{\"E\": {" + kShown + "}}", 0, "holds no entity with the script CreditsScript"},
         {"the double switched off", kCredits, "{\"E\": {" + runner + "}, \"F\": {" + off + "}}", 1, ""},
         {"the double a template", kCredits, "{\"E\": {" + runner + "}, \"EPREFAB\": {" + runner + "}}", 1, ""},
         {"persistent doubled", kRound,
-         "{\"R\": {" + info(R"("tag": "PERSISTONSCENECHANGE")") + ", " + scripts(R"([{"RoundManager": {}}])") +
-             "}, \"R\": {" + info(R"("tag": "PERSISTONSCENECHANGE")") + ", " +
-             scripts(R"([{"RoundManager": {}}])") + "}}",
-         2, "holds 2 persistent RoundManager"},
+         "{\"R\": {" + round("R", "PERSISTONSCENECHANGE") + "}, \"S\": {" + round("S", "PERSISTONSCENECHANGE") +
+             "}}",
+         2, "holds 2 RoundManager scripts, on \"R\" and \"S\""},
+        {"not persistent", kRound, "{\"R\": {" + round("R", "MAP") + "}, \"S\": {" + round("S", "UI") + "}}", 0,
+         "holds no persistent entity with the script RoundManager: \"R\" has Type MAP and \"S\" has Type UI"},
+        {"one of two persistent", kRound,
+         "{\"R\": {" + round("R", "PERSISTONSCENECHANGE") + "}, \"S\": {" + round("S", "FOLDER") + "}}", 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +194,7 @@ TEST_F(SceneParts, ANamedEntityIsHeldExactlyWhenTheScriptsLookupFindsIt) {
         {"name in a second BaseInfo not read",
          with(entity("Outline", info(R"("name": "Other")") + ", " + named + ", " + transform + ", " + texture)),
          noEntity},
-        {"no runner", "{" + entity("Outline", whole) + "}", "holds no CreditsScript"},
+        {"no runner", "{" + entity("Outline", whole) + "}", "holds no entity with the script CreditsScript"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,10 +282,14 @@ TEST_F(SceneParts, ALevelsPartsAreToldAlikeOfItsFileAndOfItsStore) {
         {"spawn flags not read", players(R"("true")") + camera("Cam"), "holds no player spawner"},
         {"spawners switched off", players("true", "false") + camera("Cam"), "holds no player spawner"},
         {"spawner values no object", spawner(0, "true") + ", " + camera("Cam"), "holds no player spawner"},
-        {"no camera", served + R"("Other": {)" + info(R"("name": "Other")") + "}", "holds no CameraController"},
-        {"camera switched off", served + camera("Cam", "false"), "holds no CameraController"},
-        {"camera doubled", served + camera("Cam") + ", " + camera("Cam"), "holds 2 CameraController"},
-        {"camera doubled under two keys", served + camera("Cam") + ", " + camera("Cam2"), "holds 2 CameraController"},
+        {"no camera", served + R"("Other": {)" + info(R"("name": "Other")") + "}",
+         "holds no entity with the script CameraController"},
+        {"camera switched off", served + camera("Cam", "false"),
+         "holds no active entity with the script CameraController: \"Cam\" is not active"},
+        {"camera doubled", served + camera("Cam") + ", " + camera("Cam"),
+         "holds 2 CameraController scripts, on \"Cam\" and \"Cam\""},
+        {"camera doubled under two keys", served + camera("Cam") + ", " + camera("Cam2"),
+         "holds 2 CameraController scripts, on \"Cam\" and \"Cam\""},
         {"camera doubled, the double off", served + camera("Cam") + ", " + camera("Cam", "false"), ""},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,8 @@
 //
 // A file that lacks what its screen needs is refused: the notice and one log
 // line name the file and what it lacks ("options.json holds no CVcheck with
-// a Texture", "men2.json holds 2 MenuButtonManager"), and the screen the
+// a Texture", "men2.json holds 2 MenuButtonManager scripts, on
+// \"MenuManager\" and \"MenuManager\""), and the screen the
 // request came from goes on and answers a key; at start-up, the one line the
 // program stops with. Any other file's screen comes and serves: a key
 // answers and its way out works. The file check and the store the loader
@@ -116,21 +117,20 @@ const Screen& screenOf(const std::string& file) {
 struct Runner {
     const char* file;
     const char* script;
-    const char* told;
 };
 const Runner kRunners[] = {
-    {"SplashScreen.json", "SplashScreenScript", "SplashScreenScript"},
-    {"SplashScreen.json", "RoundManager", "persistent RoundManager"},
-    {"men2.json", "MenuButtonManager", "MenuButtonManager"},
-    {"levelSelectScene.json", "LevelSelectScript", "LevelSelectScript"},
-    {"credits.json", "CreditsScript", "CreditsScript"},
-    {"controls.json", "ControlsScript", "ControlsScript"},
-    {"options.json", "OptionsScript", "OptionsScript"},
-    {"quitScene.json", "QuitButtonManager", "QuitButtonManager"},
-    {"WIPmenu.json", "PauseButtonManager", "PauseButtonManager"},
-    {"menuConfirm.json", "MenuConfirmManager", "MenuConfirmManager"},
-    {"forfeitConfirm.json", "ForfeitConfirmManager", "ForfeitConfirmManager"},
-    {"endgameScene.json", "EndgameManager", "EndgameManager"},
+    {"SplashScreen.json", "SplashScreenScript"},
+    {"SplashScreen.json", "RoundManager"},
+    {"men2.json", "MenuButtonManager"},
+    {"levelSelectScene.json", "LevelSelectScript"},
+    {"credits.json", "CreditsScript"},
+    {"controls.json", "ControlsScript"},
+    {"options.json", "OptionsScript"},
+    {"quitScene.json", "QuitButtonManager"},
+    {"WIPmenu.json", "PauseButtonManager"},
+    {"menuConfirm.json", "MenuConfirmManager"},
+    {"forfeitConfirm.json", "ForfeitConfirmManager"},
+    {"endgameScene.json", "EndgameManager"},
 };
 
 // An entity a screen's script finds by name, with the components the player
@@ -237,8 +237,10 @@ bool among(const std::vector<std::string>& names, const std::string& name) {
 std::string lacking(const Row& row, const std::vector<std::string>& scripts) {
     for (const Runner& runner : kRunners) {
         if (row.file != runner.file || !among(scripts, runner.script)) continue;
-        if (row.kind == Kind::Removed) return std::string("holds no ") + runner.told;
-        if (row.kind == Kind::Doubled) return std::string("holds 2 ") + runner.told;
+        const std::string script = runner.script;
+        if (row.kind == Kind::Removed) return "holds no entity with the script " + script;
+        const std::string twice = "\"" + row.entity + "\" and \"" + row.entity + "\"";
+        if (row.kind == Kind::Doubled) return "holds 2 " + script + " scripts, on " + twice;
     }
     const LookedUp* found = lookedUpAs(row.file, row.entity);
     if (!found || row.kind == Kind::Doubled) return "";

@@ -50,40 +50,50 @@ const char* nameOf(Way way) {
 struct Row {
     const char* file;
     const char* script;  // what the damage takes away
-    const char* told;    // what the notice says the file lacks
+    const char* entity;  // the entity running `script`; null for the player spawners
     Way way;
     std::vector<int> keys;  // from the first choice of the screen the request comes from
 };
 
 const std::vector<Row> kRows = {
-    {"levelSelectScene.json", "LevelSelectScript", "LevelSelectScript", Way::FromMainMenu, {}},
-    {"controls.json", "ControlsScript", "ControlsScript", Way::FromMainMenu, {GLFW_KEY_DOWN}},
-    {"options.json", "OptionsScript", "OptionsScript", Way::FromMainMenu, {GLFW_KEY_DOWN, GLFW_KEY_DOWN}},
-    {"credits.json", "CreditsScript", "CreditsScript", Way::FromMainMenu, {GLFW_KEY_DOWN, GLFW_KEY_DOWN, GLFW_KEY_DOWN}},
-    {"quitScene.json", "QuitButtonManager", "QuitButtonManager", Way::FromMainMenu, {GLFW_KEY_UP}},
-    {"quitScene.json", "QuitButtonManager", "QuitButtonManager", Way::FromMainMenu, {GLFW_KEY_ESCAPE}},
-    {"options.json", "OptionsScript", "OptionsScript", Way::FromPauseMenu, {GLFW_KEY_DOWN}},
+    {"levelSelectScene.json", "LevelSelectScript", "LevelSelect", Way::FromMainMenu, {}},
+    {"controls.json", "ControlsScript", "Controls", Way::FromMainMenu, {GLFW_KEY_DOWN}},
+    {"options.json", "OptionsScript", "Options", Way::FromMainMenu, {GLFW_KEY_DOWN, GLFW_KEY_DOWN}},
+    {"credits.json", "CreditsScript", "Credits", Way::FromMainMenu, {GLFW_KEY_DOWN, GLFW_KEY_DOWN, GLFW_KEY_DOWN}},
+    {"quitScene.json", "QuitButtonManager", "QuitManager", Way::FromMainMenu, {GLFW_KEY_UP}},
+    {"quitScene.json", "QuitButtonManager", "QuitManager", Way::FromMainMenu, {GLFW_KEY_ESCAPE}},
+    {"options.json", "OptionsScript", "Options", Way::FromPauseMenu, {GLFW_KEY_DOWN}},
     {"menuConfirm.json", "MenuConfirmManager", "MenuConfirmManager", Way::FromPauseMenu, {GLFW_KEY_DOWN, GLFW_KEY_DOWN}},
-    {"controls.json", "ControlsScript", "ControlsScript", Way::FromPauseMenu, {GLFW_KEY_RIGHT}},
-    {"forfeitConfirm.json", "ForfeitConfirmManager", "ForfeitConfirmManager", Way::FromPauseMenu,
+    {"controls.json", "ControlsScript", "Controls", Way::FromPauseMenu, {GLFW_KEY_RIGHT}},
+    {"forfeitConfirm.json", "ForfeitConfirmManager", "ForfeitManager", Way::FromPauseMenu,
      {GLFW_KEY_RIGHT, GLFW_KEY_DOWN}},
-    {"quitScene.json", "QuitButtonManager", "QuitButtonManager", Way::FromPauseMenu,
+    {"quitScene.json", "QuitButtonManager", "QuitManager", Way::FromPauseMenu,
      {GLFW_KEY_RIGHT, GLFW_KEY_DOWN, GLFW_KEY_DOWN}},
-    {"WIPmenu.json", "PauseButtonManager", "PauseButtonManager", Way::PauseMenu, {}},
-    {"endgameScene.json", "EndgameManager", "EndgameManager", Way::EndScreen, {}},
-    {"MistyMountains.json", "SpawnerScript", "player spawner", Way::FromLevelSelect, {GLFW_KEY_LEFT}},
-    {"ZeroHourTower.json", "SpawnerScript", "player spawner", Way::FromLevelSelect, {}},
-    {"PinwheelPyramid.json", "SpawnerScript", "player spawner", Way::FromLevelSelect, {GLFW_KEY_RIGHT}},
-    {"MistyMountains.json", "SpawnerScript", "player spawner", Way::NextRound, {GLFW_KEY_LEFT}},
-    {"ZeroHourTower.json", "SpawnerScript", "player spawner", Way::NextRound, {}},
-    {"PinwheelPyramid.json", "SpawnerScript", "player spawner", Way::NextRound, {GLFW_KEY_RIGHT}},
-    {"MistyMountains.json", "CameraController", "CameraController", Way::FromLevelSelect, {GLFW_KEY_LEFT}},
-    {"ZeroHourTower.json", "CameraController", "CameraController", Way::FromLevelSelect, {}},
-    {"PinwheelPyramid.json", "CameraController", "CameraController", Way::FromLevelSelect, {GLFW_KEY_RIGHT}},
-    {"MistyMountains.json", "CameraController", "CameraController", Way::NextRound, {GLFW_KEY_LEFT}},
-    {"ZeroHourTower.json", "CameraController", "CameraController", Way::NextRound, {}},
-    {"PinwheelPyramid.json", "CameraController", "CameraController", Way::NextRound, {GLFW_KEY_RIGHT}},
+    {"WIPmenu.json", "PauseButtonManager", "PauseManager", Way::PauseMenu, {}},
+    {"endgameScene.json", "EndgameManager", "Endgame", Way::EndScreen, {}},
+    {"MistyMountains.json", "SpawnerScript", nullptr, Way::FromLevelSelect, {GLFW_KEY_LEFT}},
+    {"ZeroHourTower.json", "SpawnerScript", nullptr, Way::FromLevelSelect, {}},
+    {"PinwheelPyramid.json", "SpawnerScript", nullptr, Way::FromLevelSelect, {GLFW_KEY_RIGHT}},
+    {"MistyMountains.json", "SpawnerScript", nullptr, Way::NextRound, {GLFW_KEY_LEFT}},
+    {"ZeroHourTower.json", "SpawnerScript", nullptr, Way::NextRound, {}},
+    {"PinwheelPyramid.json", "SpawnerScript", nullptr, Way::NextRound, {GLFW_KEY_RIGHT}},
+    {"MistyMountains.json", "CameraController", "GameCamera", Way::FromLevelSelect, {GLFW_KEY_LEFT}},
+    {"ZeroHourTower.json", "CameraController", "GameCamera", Way::FromLevelSelect, {}},
+    {"PinwheelPyramid.json", "CameraController", "GameCamera", Way::FromLevelSelect, {GLFW_KEY_RIGHT}},
+    {"MistyMountains.json", "CameraController", "GameCamera", Way::NextRound, {GLFW_KEY_LEFT}},
+    {"ZeroHourTower.json", "CameraController", "GameCamera", Way::NextRound, {}},
+    {"PinwheelPyramid.json", "CameraController", "GameCamera", Way::NextRound, {GLFW_KEY_RIGHT}},
 };
+
+// What the notice says the damaged file lacks, after its name: the entities
+// as the entity list shows them.
+std::string lacks(const Row& row, SceneDamage damage) {
+    if (!row.entity) return "holds no player spawner";
+    const std::string script = row.script;
+    if (damage == SceneDamage::EntitySwitchedOff)
+        return "holds no active entity with the script " + script + ": \"" + row.entity + "\" is not active";
+    return "holds no entity with the script " + script;
+}
 
 class ScreenPartsRefused : public MatchWorld {
 protected:
@@ -211,7 +221,7 @@ TEST_F(ScreenPartsRefused, EveryScreenAndLevelWithoutWhatRunsItIsRefusedAndAKeyS
                                             SceneDamage::EntitySwitchedOff};
         // An emptied level is told what it lacks first, its player spawners.
         if (row.script != std::string("CameraController")) damages.insert(damages.begin(), SceneDamage::Emptied);
-        if (row.told == std::string("player spawner")) damages.push_back(SceneDamage::SpawnsNoPlayer);
+        if (!row.entity) damages.push_back(SceneDamage::SpawnsNoPlayer);
         for (SceneDamage damage : damages) {
             SCOPED_TRACE(std::string(row.file) + " " + support::describe(damage) + ", asked for " + nameOf(row.way));
             ASSERT_TRUE(runUntil([] { return shownNotice().empty(); }, kNoticeSeconds + 1.0));
@@ -219,8 +229,8 @@ TEST_F(ScreenPartsRefused, EveryScreenAndLevelWithoutWhatRunsItIsRefusedAndAKeyS
             captureStdout();
             ask(row, [&] { writeContentFile(row.file, support::damageScene(shipped.at(row.file), row.script, damage)); });
             const bool menuComes = row.way == Way::EndScreen || row.way == Way::NextRound;
-            const std::string why =
-                std::string(row.file) + " holds no " + row.told + (menuComes ? "; back to the main menu" : "");
+            const std::string why = std::string(row.file) + " " + lacks(row, damage) +
+                                    (menuComes ? "; back to the main menu" : "");
             expectNotice(why);
             const std::string log = takeStdout();
             captureStdout();

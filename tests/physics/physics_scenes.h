@@ -152,8 +152,8 @@ inline std::vector<unsigned> addShapes(ECS& store, const std::vector<Shape>& sha
 }
 
 // `count` prefab templates as the prefab loader leaves them: named with
-// "PREFAB" at the end, inactive, their bodies unsimulated; crates, balls and
-// collider-only pickups in turn, all at the origin.
+// "PREFAB" at the end, inactive, their bodies unsimulated, kept apart by the
+// store; crates, balls and collider-only pickups in turn, all at the origin.
 inline std::vector<unsigned> addTemplates(ECS& store, int count) {
     std::vector<unsigned> ids;
     for (int i = 0; i < count; ++i) {
@@ -163,6 +163,7 @@ inline std::vector<unsigned> addTemplates(ECS& store, int count) {
         if (i % 3 != 2) store.AddComponent<RigidBody>(e)->isSimulated = false;
         if (i % 3 == 1) store.AddComponent<CircleCollider>(e)->radius = 30;
         else store.AddComponent<PolygonCollider>(e)->setBox(50, 50);
+        store.keepAsTemplate(e);
         ids.push_back(e);
     }
     return ids;

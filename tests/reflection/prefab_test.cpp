@@ -3,6 +3,8 @@
 #include "scene_fixture.h"
 
 #include "ecs/base_info.h"
+#include "ecs/script_passes.h"
+#include "ecs/system.h"
 #include "ecs/transform.h"
 #include "physics/rigid_body.h"
 #include "reflection/json_text.h"
@@ -108,6 +110,44 @@ TEST_F(SceneFileTest, PersistentPrefabCopyIsQueuedAndPassedOver) {
     ecs.flushDestroyQueue();
     ASSERT_EQ(editor->prefabEntities.size(), 2u);
     EXPECT_EQ(editor->findPrefab("RoundManager"), editor->prefabEntities[1]);
+}
+
+// Loaded templates lie where the per-frame passes do not look: a system
+// that skips inactive entities is never handed one and their scripts stay
+// waiting for their start, while a clone is handed to it and started.
+TEST_F(SceneFileTest, LoadedTemplatesAreLeftOutOfThePassesAndTheirClonesAreNot) {
+    writeFile(kPrefabFile, R"({"Crate": {"Component: Transform": {}, "Component: BaseInfo": {"name": "Crate"},
+        "Component: NativeScriptComponent": {"Scripts": [{"SceneTestScript": {"count": 4}}]}}})");
+    ASSERT_TRUE(loadPrefabs(editor.get()));
+    const unsigned templ = ecs.prefabEntities.at(0);
+    std::vector<unsigned> handed;
+    System<BaseInfo, NativeScriptComponent> start(&ecs);
+    System<BaseInfo, NativeScriptComponent> recorder(&ecs);
+    start.setAction([](float dt, const std::vector<unsigned>& e, BaseInfo* b, NativeScriptComponent* n) {
+        startScripts(ecs, dt, e, b, n);
+    });
+    recorder.setAction([&handed](float, const std::vector<unsigned>& rows, BaseInfo*, NativeScriptComponent*) {
+        handed.insert(handed.end(), rows.begin(), rows.end());
+    });
+    const auto filed = ecs.systems;
+    ecs.systems = {{255, {&start}}, {0, {&recorder}}};
+    auto frame = [] {
+        ecs.RunSystems(255, 0.0f);
+        ecs.RunFixedUpdate(1.0f / 60.0f);
+        ecs.RunSystems(0, 0.016f);
+    };
+    auto pending = [](unsigned e) { return ecs.GetComponent<NativeScriptComponent>(e)->Scripts.at(0).pendingStart; };
+    frame();
+    EXPECT_TRUE(handed.empty());
+    EXPECT_TRUE(pending(templ));
+    const unsigned clone = ecs.cloneEntity(templ);
+    frame();
+    ecs.systems = filed;
+    EXPECT_EQ(handed, std::vector<unsigned>{clone});
+    EXPECT_TRUE(pending(templ));
+    EXPECT_FALSE(pending(clone));
+    const ScriptableEntity* started = ecs.GetComponent<NativeScriptComponent>(clone)->Scripts[0].instance;
+    EXPECT_EQ(static_cast<const SceneTestScript*>(started)->count, 4);
 }
 
 TEST_F(SceneFileTest, PrefabWithoutBaseInfoGetsAnInactiveOne) {

@@ -15,6 +15,7 @@
 #include "logic/logic.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
+#include "platform/content_file.h"
 #include "reflection/atomic_file.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
@@ -327,9 +328,9 @@ TEST_F(SceneFileTest, FailedWritesLeaveTheOldFileAlone) {
 
     const std::string scene = "{\"a\": 1}";
     writeFile("bin/content/scene.json", scene);
-    EXPECT_FALSE(commitJsonText("bin/content/scene.json", "{\"a\": "));
+    EXPECT_EQ(commitJsonText("bin/content/scene.json", "{\"a\": ", kJsonFileLimit), Commit::Failed);
     EXPECT_EQ(readFile("bin/content/scene.json"), scene);
-    EXPECT_TRUE(commitJsonText("bin/content/scene.json", "{}"));
+    EXPECT_EQ(commitJsonText("bin/content/scene.json", "{}", kJsonFileLimit), Commit::Written);
     EXPECT_EQ(readFile("bin/content/scene.json"), "{}");
     // No temporary file is left beside the target.
     size_t files = 0;
@@ -343,9 +344,9 @@ TEST_F(SceneFileTest, LongestFileNamesCanBeSaved) {
     for (size_t length : {248u, 249u, 254u, 255u}) {
         const std::string name = std::string(length - 5, 'n') + ".json";
         const std::string path = "bin/content/" + name;
-        ASSERT_TRUE(commitJsonText(path, "{\"a\": 1}")) << length;
+        ASSERT_EQ(commitJsonText(path, "{\"a\": 1}", kJsonFileLimit), Commit::Written) << length;
         EXPECT_EQ(readFile(path), "{\"a\": 1}") << length;
-        ASSERT_TRUE(commitJsonText(path, "{}")) << length;
+        ASSERT_EQ(commitJsonText(path, "{}", kJsonFileLimit), Commit::Written) << length;
         EXPECT_EQ(readFile(path), "{}") << length;
     }
     size_t files = 0;

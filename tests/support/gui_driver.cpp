@@ -278,4 +278,23 @@ bool GuiDriver::clickInTopList(const std::vector<std::string>& rows, const std::
     return false;
 }
 
+std::vector<ImGuiID> GuiDriver::rowsOfTopPopup() {
+    std::vector<ImGuiID> rows;
+    // A popup opened by the last frame is laid out whole by the next.
+    frame();
+    ImGuiWindow* list = topPopup();
+    if (!list) return rows;
+    const ImVec2 restore = ImGui::GetIO().MousePos;
+    const float pitch = list->CalcFontSize() + GImGui->Style.ItemSpacing.y;
+    const float x = list->Pos.x + list->Size.x / 2.0f;
+    const float top = list->InnerRect.Min.y + list->WindowPadding.y;
+    const float bottom = list->InnerRect.Max.y - list->WindowPadding.y;
+    for (float y = top + list->CalcFontSize() / 2.0f; y < bottom && topPopup() == list; y += pitch) {
+        const ImGuiID row = widgetAt(ImVec2(x, y));
+        if (row != 0 && (rows.empty() || rows.back() != row)) rows.push_back(row);
+    }
+    moveMouse(restore);
+    return rows;
+}
+
 }  // namespace support

@@ -94,6 +94,12 @@ public:
     // be brought under the mouse.
     bool clickInTopList(const std::vector<std::string>& rows, const std::string& label);
 
+    // What the topmost popup lists, read as a user reads a list of one
+    // widget per line (a combo's entries): the widget under the mouse at
+    // each line down the popup, top to bottom, each once; empty when no
+    // popup is open. A popup whose list scrolls is read as far as it shows.
+    std::vector<ImGuiID> rowsOfTopPopup();
+
 private:
     // The widget is under the mouse at `at` (one frame).
     bool hovers(ImVec2 at, ImGuiID id);
