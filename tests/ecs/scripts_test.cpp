@@ -242,6 +242,7 @@ TEST_F(TemplateTest, TemplatesRunNoScriptAndTheirClonesDo) {
     const unsigned templ = placed("boxPREFAB", false);
     store.addScript(templ, "OtherScript");
     store.keepAsTemplate(templ);
+    store.prefabEntities.push_back(templ);  // as the prefab loader lists it
     frame();
     store.AddComponent<PlayerFist>(templ);
     frame();
