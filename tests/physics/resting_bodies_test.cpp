@@ -5,14 +5,15 @@
 // went and no longer what falls where it was; a wall a script turns every
 // frame still hits what it sweeps into; a prefab template lying on bodies
 // touches none of them, whatever is done to it short of becoming a live
-// entity.
+// entity; a world kept across a change of store takes the new store's bodies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "ecs/base_info.h"
 #include "ecs/transform.h"
@@ -253,4 +254,26 @@ TEST_F(WallsTest, ATemplateTouchesNothingUntilItIsALiveEntity) {
     steps(1);
     EXPECT_GT(std::count_if(collisionLog.begin(), collisionLog.end(), [&](const auto& call) { return call.first == prefab; }),
               0);
+}
+
+// A world kept while its store is replaced by another one built the same way
+// (a new store where the old one was, as a test or a tool may do) moves the
+// new store's bodies, never what the old one held.
+TEST(RestingBodies, AWorldPointedAtANewStoreTakesItsBodies) {
+    PhysicsWorld world;
+    std::optional<ECS> store;
+    for (float startX : {0.0f, 300.0f}) {
+        SCOPED_TRACE(startX);
+        store.emplace();
+        registerPhysicsComponents(*store);
+        const std::vector<unsigned> ids = scenes::addShapes(
+            *store, {{startX, -10, 100, 10, 0, false}, {startX, 40, 10, 10, 0, true}});
+        world.store = &*store;
+        for (int i = 0; i < 30; ++i) world.update(1.0f / 60.0f);
+        const Transform& box = *store->GetComponent<Transform>(ids[1]);
+        EXPECT_NEAR(box.position.x, startX, 5.0f);
+        EXPECT_LT(box.position.y, 20.0f);  // it fell onto the floor
+        EXPECT_GT(box.position.y, 0.0f);
+        ASSERT_FALSE(world.contacts.empty());
+    }
 }
