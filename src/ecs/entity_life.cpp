@@ -156,6 +156,7 @@ void ECS::runScriptsOnDestroy(unsigned entity) {
 ECS::RecordAt ECS::vacate(RecordAt entity) {
     const EntityRecord record = entity->second;
     Archetype& archetype = *record.archetype;
+    structureChanged();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (archetype.signature[id]) handler(id)->DestroyData(archetype.columns[id] + record.row * sizesById[id]);
     }
