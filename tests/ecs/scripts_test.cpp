@@ -243,7 +243,6 @@ TEST_F(TemplateTest, TemplatesRunNoScriptAndTheirClonesDo) {
     store.addScript(templ, "OtherScript");
     store.prefabEntities.push_back(templ);  // as the prefab loader lists its templates
     store.keepAsTemplate(templ);
-    store.prefabEntities.push_back(templ);  // as the prefab loader lists it
     frame();
     store.AddComponent<PlayerFist>(templ);
     frame();
