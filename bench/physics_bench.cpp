@@ -11,16 +11,32 @@
 //   box2d-like: sleeping off, our gravity and our structure, four substeps
 //               of Step(1/240, 1, 1): the like-for-like figure.
 // After the runs the program prints ms per step, the ratio of ours to each,
-// and the touching contacts per step of ours and of Box2D. A last case steps
-// ten circles created on one spot against ten spread apart and prints the
-// costliest step of each. Every figure is the mean of the per-iteration runs
-// (see support/per_iteration_runs.h), with or without --benchmark_repetitions.
+// and the touching contacts per step of ours and of Box2D. A case steps ten
+// circles created on one spot against ten spread apart and prints the
+// costliest step of each.
+//
+// Growth: what a step costs as a scene holds more, each case at two sizes,
+// printed as the ratio of the larger size's step to the smaller's. Each step
+// is timed on its own (manual time), after untimed steps that let the scene
+// settle. The cases:
+//   templates: a small level (a floor, 20 walls, 40 bodies) beside 0 and
+//              10,000 prefab templates (inactive, unsimulated): ratio ~1;
+//   crates: a pile of 1,000 and of 5,000 crates (100 by 100, with a script
+//              each, as the game's), each touching its neighbours, 1.6 times
+//              as wide as it is high, in a pit: contacts grow with the
+//              crates, so ratio ~5;
+//   walls: 2,000 and 20,000 static walls with 12 bodies spread over the
+//              whole field, timed once the bodies rest on walls: ratio ~1.
+// Every figure is the mean of the per-iteration runs (see
+// support/per_iteration_runs.h), with or without --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,12 +217,97 @@ void printScene(const PerIterationRuns& runs, const std::string& scene) {
         printRow(runs, scene, setupName(setup), &ours);
 }
 
+// A script with no collision hook, as the crates carry: the world still
+// makes their collision calls.
+struct CrateScript : ScriptableEntity {};
+
+struct GrowthCase {
+    const char* name;
+    int small, large;
+    int settleSteps;  // untimed steps before the timed ones
+    int timedSteps;
+    std::function<void(ECS&, int)> build;
+};
+
+const GrowthCase kGrowthCases[] = {
+    {"templates", 0, 10000, 30, 300,
+     [](ECS& store, int templates) {
+         std::vector<Shape> level = scenes::wallField(20, 0);
+         const std::vector<Shape> bodies = scenes::cratePile(40, 10);
+         level.insert(level.end(), bodies.begin(), bodies.end());
+         scenes::addShapes(store, level);
+         scenes::addTemplates(store, templates);
+     }},
+    {"crates", 1000, 5000, 30, 30,
+     [](ECS& store, int crates) {
+         const int columns = static_cast<int>(std::lround(std::sqrt(1.6 * crates)));
+         const std::vector<unsigned> ids = scenes::addShapes(store, scenes::cratePile(crates, columns));
+         // Newest first: each leaves its archetype from the end, with no rows to close up.
+         for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+             if (store.GetComponent<RigidBody>(*it)->isDynamic) store.addScript(*it, "CrateScript");
+     }},
+    {"walls", 2000, 20000, 60, 300, [](ECS& store, int walls) { scenes::addShapes(store, scenes::wallField(walls, 12)); }},
+};
+
+void runGrowth(benchmark::State& state, const GrowthCase& c, int size) {
+    ECS store;
+    registerPhysics(store);
+    store.RegisterScript<CrateScript>("CrateScript");
+    c.build(store, size);
+    PhysicsWorld world;
+    world.store = &store;
+    for (int i = 0; i < c.settleSteps; ++i) world.update(1.0f / 60.0f);
+    size_t contacts = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.update(1.0f / 60.0f);
+        state.SetIterationTime(elapsedMs(start) / 1000.0);
+        contacts += world.contacts.size();
+    }
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
+}
+
+std::string growthName(const GrowthCase& c, int size) {
+    return std::string("growth/") + c.name + "/" + std::to_string(size);
+}
+
+void registerGrowth() {
+    for (const GrowthCase& c : kGrowthCases) {
+        for (int size : {c.small, c.large}) {
+            benchmark::RegisterBenchmark(growthName(c, size).c_str(),
+                                         [&c, size](benchmark::State& s) { runGrowth(s, c, size); })
+                ->Iterations(c.timedSteps)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+// Each growth case's two sizes in ms per step, then the ratio of the larger
+// to the smaller; a case none of whose sizes ran is left out.
+void printGrowth(const PerIterationRuns& runs) {
+    for (const GrowthCase& c : kGrowthCases) {
+        const Measure small = msPerStep(runs, growthName(c, c.small));
+        const Measure large = msPerStep(runs, growthName(c, c.large));
+        if (!small.value && !large.value) continue;
+        std::printf("\n%s:", c.name);
+        for (const auto& [size, ms] : {std::pair<int, const Measure&>{c.small, small}, {c.large, large}}) {
+            if (ms.value) std::printf(" %d: %.4f ms per step;", size, *ms.value);
+            else std::printf(" %d: not run;", size);
+        }
+        std::printf("\n");
+        printRatio(std::string(c.name) + " ms per step, " + std::to_string(c.large) + " / " + std::to_string(c.small),
+                   large, small, 2);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     registerScene("pyramid20", scenes::pyramid());
     registerScene("pile500", scenes::pile());
     benchmark::RegisterBenchmark("coincident10", runCoincident)->Iterations(3)->Unit(benchmark::kMillisecond);
+    registerGrowth();
     benchmark::Initialize(&argc, argv);
     PerIterationRuns runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
@@ -226,5 +327,6 @@ int main(int argc, char** argv) {
                     *runs.counter("coincident10", "worstSpreadMs").value, *spread.value);
     }
     printRatio("ten circles: costliest step on one spot / mean spread step", worst, spread, 1);
+    printGrowth(runs);
     return 0;
 }

@@ -69,6 +69,7 @@ KEPT = {
     ("app", "arrowCursor"): "the cursor lives as long as GLFW",
     ("app", "systems"): "the per-frame systems are filed in the store once, like its component types",
     ("ecs", "componentTypeCounter"): "component type ids are the process's type table, handed out once",
+    ("ecs", "structureVersionCounter"): "a number handed out again could pass a store's new state for an old one",
     ("platform", "fightStarted"): "a reference to the window record's own flag, reset with the record",
     ("platform", "evdev"): "the evdev back end keeps the devices it opened: they follow the pads plugged in",
     ("platform", "grownHeapBegin"): "the heap stays grown for the whole run",

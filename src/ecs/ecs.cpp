@@ -25,6 +25,7 @@ void ECS::forgetArchetypes() {
 }
 
 void ECS::deleteArchetypes() {
+    structureChanged();
     for (Archetype* archetype : archetypes) {
         for (unsigned id = 0; id < archetype->signature.size(); ++id) {
             if (!archetype->signature[id]) continue;
@@ -142,6 +143,7 @@ void shiftLiveRows(const std::vector<std::uint64_t>& gaps, std::size_t rows, con
 void ECS::closeGaps(Archetype& archetype) {
     std::vector<std::uint64_t>& gaps = archetype.vacated;
     if (gaps.empty()) return;
+    structureChanged();
     if (!std::is_sorted(gaps.begin(), gaps.end())) std::sort(gaps.begin(), gaps.end());
     const std::size_t rows = archetype.entities.size();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
@@ -173,6 +175,7 @@ void ECS::closeAllGaps() {
 // any only the source holds is destroyed. Returns the built one, if any.
 void* ECS::relocate(unsigned entity, EntityRecord& record, Archetype* destination, const Builder* builder) {
     Archetype* source = record.archetype;
+    structureChanged();
     closeGaps(*destination);  // rows enter only behind live ones
     const std::uint64_t sourceRow = record.row;
     const std::vector<unsigned>& signature = destination->signature;

@@ -169,14 +169,24 @@ public:
 
     // Calls `hook(script)` on every script object of the entity, in list
     // order, over the entries present when the walk begins. The list is
-    // fetched again before each call, so hooks may change the store.
+    // fetched again before each call after a hook changed the store's
+    // structure, so hooks may change the store.
     template <typename F>
     void callScripts(unsigned entity, F&& hook) {
-        NativeScriptComponent* scripts = GetComponent<NativeScriptComponent>(entity);
+        callScripts(entity, GetComponent<NativeScriptComponent>(entity), hook);
+    }
+    // The same from the entity's list as the caller holds it, fetched since
+    // the structure last changed (null: the entity has none).
+    template <typename F>
+    void callScripts(unsigned entity, NativeScriptComponent* scripts, F&& hook) {
         if (!scripts) return;
         const std::size_t count = scripts->Scripts.size();
+        std::uint64_t fetchedAt = structureVersion_;
         for (std::size_t k = 0; k < count; ++k) {
-            scripts = GetComponent<NativeScriptComponent>(entity);
+            if (structureVersion_ != fetchedAt) {
+                scripts = GetComponent<NativeScriptComponent>(entity);
+                fetchedAt = structureVersion_;
+            }
             if (!scripts || k >= scripts->Scripts.size()) return;
             if (ScriptableEntity* script = scripts->Scripts[k].instance) hook(*script);
         }
@@ -201,6 +211,33 @@ public:
     std::vector<unsigned> GetInactiveEntitiesWith() {
         return GetEntitiesWith<Ts...>(false);
     }
+
+    // Calls visit(archetype) for every ordinary archetype (never one of
+    // templates) holding each type of Ts, its rows closed up, in the order
+    // the archetypes were made. Rows run in the archetype's own order, not by
+    // id; inactive entities are among them. Read a row's components through
+    // column<T>.
+    template <typename... Ts, typename Visit>
+    void forEachArchetypeWith(Visit&& visit) {
+        const std::array<unsigned, sizeof...(Ts)> ids{{GetTypeId<Ts>()...}};
+        for (std::size_t i = 0; i < archetypes.size(); ++i) {
+            Archetype* archetype = archetypes[i];
+            if (archetype->templates || !hasAll(*archetype, ids.data(), ids.size())) continue;
+            closeGaps(*archetype);
+            visit(*archetype);
+        }
+    }
+    // The archetype's column of T (row r at [r]), or null when it has no T.
+    template <typename T>
+    static T* column(Archetype& archetype) {
+        const unsigned id = GetTypeId<T>();
+        return archetype.has(id) ? reinterpret_cast<T*>(archetype.columns[id]) : nullptr;
+    }
+    // Changed whenever component data moves: an entity enters or leaves an
+    // archetype, rows close up, archetypes are deleted. A component pointer
+    // stays valid for as long as this number does not change; no other store
+    // of the process ever has the same number.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Entities holding a script object of class T (or derived); kept when
     // active and not a prefab template, and always when PERSISTONSCENECHANGE.
@@ -351,6 +388,8 @@ private:
     // another store (registerLike).
     std::vector<std::function<void(ECS&)>> registrations;
     unsigned signatureLength = 0;  // one past the largest registered type id
+    std::uint64_t structureVersion_ = ++structureVersionCounter;
+    void structureChanged() { structureVersion_ = ++structureVersionCounter; }
     // Handlers and element sizes by type id (null and 0 where none), copies of
     // what componentHandlers holds, for the moves' inner loops.
     std::vector<ComponentBase*> handlersById;

@@ -5,6 +5,8 @@
 
 unsigned componentTypeCounter = 0;
 
+std::uint64_t structureVersionCounter = 0;
+
 ECS ecs;
 
 namespace {

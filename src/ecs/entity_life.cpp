@@ -48,12 +48,11 @@ bool ECS::isTemplate(unsigned entity) const {
 }
 
 std::string ECS::cloneName(unsigned source) {
-    constexpr char mark[] = "PREFAB";  // what the prefab loader appends
-    constexpr size_t size = sizeof(mark) - 1;
     const BaseInfo* info = GetComponent<BaseInfo>(source);
     if (!info) return "";
     const std::string& name = info->name;
-    const bool marked = name.size() >= size && name.compare(name.size() - size, size, mark) == 0;
+    const size_t size = kPrefabMark.size();
+    const bool marked = name.size() >= size && name.compare(name.size() - size, size, kPrefabMark) == 0;
     return isTemplate(source) && marked ? name.substr(0, name.size() - size) : name;
 }
 
@@ -157,6 +156,7 @@ void ECS::runScriptsOnDestroy(unsigned entity) {
 ECS::RecordAt ECS::vacate(RecordAt entity) {
     const EntityRecord record = entity->second;
     Archetype& archetype = *record.archetype;
+    structureChanged();
     for (unsigned id = 0; id < archetype.signature.size(); ++id) {
         if (archetype.signature[id]) handler(id)->DestroyData(archetype.columns[id] + record.row * sizesById[id]);
     }

@@ -25,23 +25,166 @@ BoundingBox LeafIndex::box(uint32_t entry) const {
     return BoundingBox{minX[entry], maxX[entry], minY[entry], maxY[entry], w, h};
 }
 
-void LeafIndex::build(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* itemRowList, size_t count,
-                      size_t rowCount) {
+void LeafIndex::start(const BoundingBox* boxes, const uint32_t* itemRowList, size_t count, size_t rowCount) {
     itemBoxes = boxes;
     itemRows = itemRowList;
     spans.clear();
     hidden.clear();
     hiddenMinX.clear();
+    // Only the rows of the last build have heads to clear.
+    if (rowHead.size() < rowCount) rowHead.resize(rowCount, kNone);
+    for (uint32_t e = 0; e < used; ++e)
+        if (rows[e] != kNone) rowHead[rows[e]] = kNone;
     used = 0;
-    rowHead.assign(rowCount, kNone);
-    if (childLists.empty()) childLists.resize(static_cast<size_t>(8 * kMaxDepth));
+    if (childLists.empty()) childLists.resize(static_cast<size_t>(8 * (kMaxDepth + 1)));
     if (rootArrivals.size() != count) {
         rootArrivals.resize(count);
         for (size_t i = 0; i < count; ++i) rootArrivals[i] = static_cast<uint32_t>(i);
     }
+}
+
+void LeafIndex::build(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* itemRowList, size_t count,
+                      size_t rowCount) {
+    start(boxes, itemRowList, count, rowCount);
     node(root, kMaxDepth, nullptr, 0, rootArrivals.data(), count, 0);
     itemBoxes = nullptr;
     itemRows = nullptr;
+}
+
+void LeafIndex::buildWith(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* itemRowList,
+                          const uint32_t* keys, size_t count, size_t rowCount, const StaticIndex& others) {
+    start(boxes, itemRowList, count, rowCount);
+    itemKeys = keys;
+    others_ = &others;
+    if (heads.empty()) heads.resize(static_cast<size_t>(5 * (kMaxDepth + 1)));
+    static const std::vector<Held> nothing;
+    nodeWith(root, kMaxDepth, nullptr, 0, rootArrivals.data(), count, 0, nothing, 0, true);
+    itemBoxes = nullptr;
+    itemRows = nullptr;
+    itemKeys = nullptr;
+    others_ = nullptr;
+}
+
+// A node holding at most six items from its parent (its batch) splits at its
+// seventh item when one of its first six does not cover it. When six index
+// items come before its first explicit one and none covers it, the node has
+// split by the time that one arrives, so every explicit item arrives after
+// the split (the item that splits a node goes on as an arrival), and each
+// child gets at most six items from it (the six it held): so a child, too,
+// splits at its seventh item counted from its first, whichever of them it got
+// from this node, and needs no share of this node's items.
+void LeafIndex::splitBeforeAll(const BoundingBox& box, int depthLeft, const uint32_t* arrivals, size_t arrivalCount,
+                               int level) {
+    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
+    uint32_t* out[4];
+    for (int c = 0; c < 4; ++c) {
+        if (lists[4 + c].size() < arrivalCount) lists[4 + c].resize(arrivalCount);
+        out[c] = lists[4 + c].data();
+    }
+    uint32_t* const begin[4] = {out[0], out[1], out[2], out[3]};
+    const ChildSides sides = ChildSides::of(box);
+    for (size_t i = 0; i < arrivalCount; ++i) {
+        if (!strictlyOverlap(itemBoxes[arrivals[i]], box)) continue;
+        const unsigned mask = sides.overlapped(itemBoxes[arrivals[i]]);
+        for (int c = 0; c < 4; ++c) {
+            *out[c] = arrivals[i];
+            out[c] += mask >> c & 1u;
+        }
+    }
+    static const std::vector<Held> none;
+    for (int c = 0; c < 4; ++c) {
+        const size_t size = static_cast<size_t>(out[c] - begin[c]);
+        if (size == 0) continue;
+        nodeWith(Quadtree::childBox(box, c), depthLeft - 1, nullptr, 0, begin[c], size, level + 1, none, 0, false);
+    }
+}
+
+// The node's items in arrival order are those `held` hands it, then those
+// arriving from `fromKey` on: the explicit arrivals merged by key with the
+// index's items that strictly overlap the node (every one of them at the
+// root, which takes any box while it is a leaf). The split rule is
+// splitPoint's, over this sequence.
+uint32_t LeafIndex::splitKeyWith(const BoundingBox& box, int depthLeft, const uint32_t* arrivals,
+                                 size_t arrivalCount, const std::vector<Held>& held, uint32_t fromKey, bool root,
+                                 std::vector<Held>& head) const {
+    head = held;
+    if (depthLeft == 0) return kNone;
+    const size_t first = held.size() >= kLeafCapacity ? 0 : kLeafCapacity - held.size();
+    bool uncovered = false;
+    for (const Held& h : held) uncovered = uncovered || !coversWhole(h.box, box);
+    StaticIndex::Walk walk(*others_, box, fromKey, root);
+    uint32_t slot = walk.next();
+    size_t e = 0;
+    for (size_t i = 0;; ++i) {
+        Held next;
+        const bool fromIndex = slot != StaticIndex::kNone && (e == arrivalCount || others_->item(slot).key < itemKeys[arrivals[e]]);
+        if (fromIndex) {
+            next = Held{others_->item(slot).key, others_->item(slot).box};
+            slot = walk.next();
+        } else if (e < arrivalCount) {
+            next = Held{itemKeys[arrivals[e]], itemBoxes[arrivals[e]]};
+            ++e;
+        } else {
+            return kNone;
+        }
+        if (i >= first && uncovered) return next.key;
+        uncovered = uncovered || !coversWhole(next.box, box);
+        head.push_back(next);
+    }
+}
+
+void LeafIndex::nodeWith(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
+                         const uint32_t* arrivals, size_t arrivalCount, int level, const std::vector<Held>& held,
+                         uint32_t fromKey, bool root) {
+    std::vector<Held>* shares = &heads[static_cast<size_t>(level) * 5];
+    if (!root && depthLeft > 0 && batchSize == 0 && arrivalCount > 0 && held.size() <= kLeafCapacity &&
+        others_->holdsBefore(box, itemKeys[arrivals[0]], kLeafCapacity)) {
+        splitBeforeAll(box, depthLeft, arrivals, arrivalCount, level);
+        return;
+    }
+    const uint32_t splitKey = splitKeyWith(box, depthLeft, arrivals, arrivalCount, held, fromKey, root, shares[4]);
+    if (splitKey == kNone) {
+        emitLeaf(batch, batchSize, arrivals, arrivalCount);
+        return;
+    }
+    size_t split = 0;
+    while (split < arrivalCount && itemKeys[arrivals[split]] < splitKey) ++split;
+    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
+    const size_t heldCount = batchSize + split, later = arrivalCount - split;
+    uint32_t* out[8];
+    for (int c = 0; c < 4; ++c) {
+        if (lists[c].size() < heldCount) lists[c].resize(heldCount);
+        if (lists[4 + c].size() < later) lists[4 + c].resize(later);
+        out[c] = lists[c].data();
+        out[4 + c] = lists[4 + c].data();
+    }
+    uint32_t* const begin[8] = {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
+    const ChildSides sides = ChildSides::of(box);
+    const BoundingBox* const boxes = itemBoxes;
+    const auto handDown = [&](uint32_t item, int first) {
+        const unsigned mask = sides.overlapped(boxes[item]);
+        for (int c = 0; c < 4; ++c) {
+            *out[first + c] = item;
+            out[first + c] += mask >> c & 1u;
+        }
+    };
+    for (size_t i = split; i-- > 0;) handDown(arrivals[i], 0);
+    for (size_t i = batchSize; i-- > 0;) handDown(batch[i], 0);
+    for (size_t i = split; i < arrivalCount; ++i)
+        if (strictlyOverlap(boxes[arrivals[i]], box)) handDown(arrivals[i], 4);
+    for (int c = 0; c < 4; ++c) shares[c].clear();
+    for (const Held& h : shares[4]) {
+        const unsigned mask = sides.overlapped(h.box);
+        for (int c = 0; c < 4; ++c)
+            if (mask >> c & 1u) shares[c].push_back(h);
+    }
+    size_t sizes[8];
+    for (int c = 0; c < 8; ++c) sizes[c] = static_cast<size_t>(out[c] - begin[c]);
+    for (int c = 0; c < 4; ++c) {
+        if (sizes[c] + sizes[4 + c] == 0) continue;  // holds index items only
+        nodeWith(Quadtree::childBox(box, c), depthLeft - 1, begin[c], sizes[c], begin[4 + c], sizes[4 + c],
+                 level + 1, shares[c], splitKey, false);
+    }
 }
 
 size_t LeafIndex::splitPoint(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,

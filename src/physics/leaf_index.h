@@ -18,6 +18,15 @@
 // in the same order, without descending the tree. That holds only while the
 // root box overlaps the item box: an item inserted while the root was still a
 // leaf is kept there untested, where the query would find nothing.
+//
+// `buildWith` gives the same leaves for a tree that also holds the items of a
+// StaticIndex, without listing them: only the given (explicit) items are
+// packed, and only the leaves holding one. The index's items count where
+// they decide a split of a node that holds explicit items (how many items it
+// holds, whether they cover it); a node holding none of the explicit items is
+// not looked at. The leaves left out hold only index items, which a caller
+// that lists every item overlapping another one among the explicit items
+// never needs.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +34,7 @@
 #include <vector>
 
 #include "physics/quadtree.h"
+#include "physics/static_index.h"
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -42,6 +52,11 @@ public:
     // row rows[i]) for i = 0 .. count - 1 in order; rows are below rowCount.
     void build(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* rows, size_t count,
                size_t rowCount);
+    // The same for a tree over the explicit items and the live, unhidden
+    // items of `others`, inserted together in ascending key order; keys[i] is
+    // item i's key, and the explicit items come in ascending key order.
+    void buildWith(const BoundingBox& root, const BoundingBox* boxes, const uint32_t* rows, const uint32_t* keys,
+                   size_t count, size_t rowCount, const StaticIndex& others);
 
     const std::vector<Span>& leaves() const { return spans; }
     uint32_t row(uint32_t entry) const { return rows[entry]; }
@@ -102,9 +117,33 @@ private:
     // in reverse.
     void emitLeaf(const uint32_t* batch, size_t batchSize, const uint32_t* arrivals, size_t arrivalCount);
     void append(const BoundingBox& b, uint32_t row);
+    void start(const BoundingBox* boxes, const uint32_t* rows, size_t count, size_t rowCount);
+
+    // An item of a node as its split decision sees it, explicit or not.
+    struct Held {
+        uint32_t key;
+        BoundingBox box;
+    };
+    // `node` for buildWith: `held` is what the parent's split hands this node
+    // of all its items, `fromKey` the key that split the parent (the first
+    // item to arrive here after it).
+    void nodeWith(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
+                  const uint32_t* arrivals, size_t arrivalCount, int level, const std::vector<Held>& held,
+                  uint32_t fromKey, bool root);
+    // nodeWith for a node that splits before every explicit item it gets.
+    void splitBeforeAll(const BoundingBox& box, int depthLeft, const uint32_t* arrivals, size_t arrivalCount,
+                        int level);
+    // The key of the item that splits the node, or kNone when it stays a
+    // leaf; `head` gets every item the node holds before that item arrives.
+    uint32_t splitKeyWith(const BoundingBox& box, int depthLeft, const uint32_t* arrivals, size_t arrivalCount,
+                          const std::vector<Held>& held, uint32_t fromKey, bool root, std::vector<Held>& head) const;
 
     const BoundingBox* itemBoxes = nullptr;
     const uint32_t* itemRows = nullptr;
+    const uint32_t* itemKeys = nullptr;
+    const StaticIndex* others_ = nullptr;
+    // Per depth: the node's head, then its four children's shares of it.
+    std::vector<std::vector<Held>> heads;
     std::vector<uint32_t> rootArrivals;
     // Per depth: the four children's batches, then their arrivals.
     std::vector<std::vector<uint32_t>> childLists;

@@ -1,7 +1,10 @@
 // The physics step: gathering, four substeps of integration and collision,
 // resolution and positional correction. Constants: gravity (0, -0.25), damping
 // 0.98 (linear) and 0.96 (angular) per step spread over four substeps, slop
-// 0.01 and a correction share of 0.9 per substep.
+// 0.01 and a correction share of 0.9 per substep. The index takes the resting
+// bodies once 32 wait (and again when a quarter as many as it holds changed
+// or wait); a substep leaves its items out of the tree once they outnumber
+// the listed items four to one.
 #include "physics/physics_world.h"
 
 #include <algorithm>
@@ -24,6 +27,8 @@ namespace {
 constexpr int kSubsteps = 4;
 constexpr float kSlop = 0.01f;
 constexpr float kCorrectionShare = 0.9f;
+constexpr size_t kSettleBatch = 32;
+constexpr size_t kSparseRatio = 4;
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     const uint64_t lo = std::min(a, b);
@@ -63,49 +68,170 @@ BodyEntry& PhysicsWorld::entry(size_t index) {
     return e;
 }
 
-void PhysicsWorld::gatherBodies() {
-    bodies.clear();
-    ++generation;
-    const auto activeOnes = [this](std::vector<unsigned> ids) {
-        ids.erase(std::remove_if(ids.begin(), ids.end(),
-                                 [this](unsigned id) {
-                                     const BaseInfo* info = store->GetComponent<BaseInfo>(id);
-                                     return !info || !info->active;
-                                 }),
-                  ids.end());
-        return ids;
-    };
-    // Both lists ascend; of an entity in both the polygon row is kept.
-    const std::vector<unsigned> circles = activeOnes(store->GetEntitiesWith<BaseInfo, Transform, CircleCollider>());
-    const std::vector<unsigned> polygons = activeOnes(store->GetEntitiesWith<BaseInfo, Transform, PolygonCollider>());
-    const auto add = [this](unsigned id, int type) {
-        BodyEntry e;
-        e.entity = id;
-        e.colliderType = type;
-        bodies.push_back(e);
-    };
-    size_t c = 0, p = 0;
-    while (c < circles.size() || p < polygons.size()) {
-        if (p == polygons.size() || (c < circles.size() && circles[c] < polygons[p])) {
-            add(circles[c++], COLLIDER_CIRCLE);
+void PhysicsWorld::rebuildRows() {
+    std::vector<BodyEntry> found;
+    found.reserve(bodies.size());
+    store->forEachArchetypeWith<BaseInfo, Transform>([&](Archetype& a) {
+        PolygonCollider* polygons = ECS::column<PolygonCollider>(a);
+        CircleCollider* circles = ECS::column<CircleCollider>(a);
+        if (!polygons && !circles) return;
+        BaseInfo* infos = ECS::column<BaseInfo>(a);
+        Transform* transforms = ECS::column<Transform>(a);
+        RigidBody* bodyColumn = ECS::column<RigidBody>(a);
+        NativeScriptComponent* scriptColumn = ECS::column<NativeScriptComponent>(a);
+        for (size_t r = 0; r < a.entities.size(); ++r) {
+            BodyEntry e;
+            e.entity = a.entities[r];
+            e.info = &infos[r];
+            e.transform = &transforms[r];
+            e.body = bodyColumn ? &bodyColumn[r] : nullptr;
+            e.scripts = scriptColumn ? &scriptColumn[r] : nullptr;
+            e.colliderType = polygons ? COLLIDER_POLYGON : COLLIDER_CIRCLE;
+            e.collider = polygons ? static_cast<Collider*>(&polygons[r]) : &circles[r];
+            found.push_back(e);
+        }
+    });
+    // Rows are large: sort their ids, then move each row once.
+    std::vector<uint64_t> order;
+    order.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i) order.push_back(uint64_t{found[i].entity} << 32 | i);
+    if (!std::is_sorted(order.begin(), order.end())) {
+        std::sort(order.begin(), order.end());
+        std::vector<BodyEntry> sorted;
+        sorted.reserve(order.size());
+        for (uint64_t key : order) sorted.push_back(found[static_cast<uint32_t>(key)]);
+        found.swap(sorted);
+    }
+    // What is known of an entity stays with it while its collider and the
+    // presence of its body do; every other index item goes.
+    size_t old = 0;
+    for (BodyEntry& e : found) {
+        while (old < bodies.size() && bodies[old].entity < e.entity) leaveRest(bodies[old++]);
+        if (old == bodies.size() || bodies[old].entity != e.entity) continue;
+        BodyEntry& before = bodies[old++];
+        if (before.colliderType != e.colliderType || (before.body != nullptr) != (e.body != nullptr)) {
+            leaveRest(before);
             continue;
         }
-        if (c < circles.size() && circles[c] == polygons[p]) ++c;
-        add(polygons[p++], COLLIDER_POLYGON);
+        e.takesPart = before.takesPart;
+        e.restKnown = before.restKnown;
+        e.rest = before.rest;
+        e.restBox = before.restBox;
+        e.slot = before.slot;
     }
+    while (old < bodies.size()) leaveRest(bodies[old++]);
+    bodies.swap(found);
     for (int& row : rowOfEntity) row = -1;
     if (!bodies.empty() && bodies.back().entity >= rowOfEntity.size()) rowOfEntity.resize(bodies.back().entity + 1, -1);
     for (size_t i = 0; i < bodies.size(); ++i) rowOfEntity[bodies[i].entity] = static_cast<int>(i);
-    for (BodyEntry& e : bodies) {
-        refresh(e);
-        if (!e.transform || !e.collider || !e.info) continue;
-        prepareBody(e.info->name, *e.transform, *e.collider, e.body);
-        if (!e.body) continue;
+    ++generation;
+    for (BodyEntry& e : bodies) e.stamp = generation;
+    rowsVersion = pointersVersion = store->structureVersion();
+}
+
+bool PhysicsWorld::treeItem(const BodyEntry& e) const {
+    return e.takesPart && e.transform && e.collider && !(e.body && !e.body->isSimulated);
+}
+
+void PhysicsWorld::leaveRest(BodyEntry& e) {
+    e.restKnown = false;
+    if (e.slot == StaticIndex::kNone) return;
+    if (e.body == nullptr) triggerReachKnown = false;
+    statics.drop(e.slot);
+    e.slot = StaticIndex::kNone;
+}
+
+void PhysicsWorld::checkRow(uint32_t row) {
+    BodyEntry& e = bodies[row];
+    // A template's name holds "PREFAB": no shorter name can.
+    const bool part = e.info && e.info->active && !(e.info->name.size() >= 6 && isPrefabName(e.info->name));
+    if (!part || !e.transform || !e.collider) {
+        if (e.takesPart) leaveRest(e);
+        e.takesPart = false;
+        return;
+    }
+    e.takesPart = true;
+    RigidBody* b = e.body;
+    if (b && b->isDynamic) {
+        leaveRest(e);
+        e.restMatched = false;
+        prepareBody(e.info->name, *e.transform, *e.collider, b);
         e.startPosition = e.transform->position;
         e.startRotation = e.transform->rotation;
-        e.startVelocity = e.body->velocity;
-        e.startSpin = e.body->angularVelocity;
+        e.startVelocity = b->velocity;
+        e.startSpin = b->angularVelocity;
+        movingRows.push_back(row);
+        if (b->isSimulated) dynamicRows.push_back(row);
+        return;
     }
+    e.restMatched = e.restKnown && e.rest.matches(*e.transform, *e.collider, b);
+    if (e.restMatched) {
+        // Nothing of the step changes it while it rests: an unsimulated
+        // body is in no tree, and an indexed item answers from the index.
+        if (e.slot != StaticIndex::kNone || !treeItem(e)) return;
+        ++waiting;
+        movingRows.push_back(row);
+        return;
+    }
+    leaveRest(e);
+    prepareBody(e.info->name, *e.transform, *e.collider, b);
+    if (b) b->inverseMass = 0.0f;  // as the first substep sets it for a body that is not dynamic
+    e.rest = RestRecord::of(*e.transform, *e.collider, b);
+    e.restKnown = true;
+    e.restBox = e.collider->computeBounds(*e.transform);
+    movingRows.push_back(row);
+}
+
+void PhysicsWorld::gatherBodies() {
+    if (store->structureVersion() != rowsVersion) rebuildRows();
+    movingRows.clear();
+    dynamicRows.clear();
+    waiting = 0;
+    for (uint32_t row = 0; row < bodies.size(); ++row) {
+        const BodyEntry& e = bodies[row];
+        if (!e.takesPart && e.info && !e.info->active) continue;  // still inactive: nothing to do
+        checkRow(row);
+    }
+    settleRestingBodies();
+}
+
+void PhysicsWorld::settleRestingBodies() {
+    const size_t dropped = statics.slots() - statics.live();
+    if (waiting < kSettleBatch || waiting + dropped < statics.live() / 4 + kSettleBatch) return;
+    // A resting tree item that matched its record at this update waits, or is
+    // in the index already: both go in.
+    std::vector<StaticIndex::Item> items;
+    std::vector<uint32_t> rows;
+    for (uint32_t row = 0; row < bodies.size(); ++row) {
+        BodyEntry& e = bodies[row];
+        const bool waits = e.slot == StaticIndex::kNone && e.takesPart && e.restMatched && treeItem(e);
+        if (e.slot == StaticIndex::kNone && !waits) continue;
+        items.push_back(StaticIndex::Item{e.entity, e.restBox});
+        rows.push_back(row);
+    }
+    statics.build(std::move(items));
+    restingTriggers.clear();
+    triggerReachKnown = false;
+    for (uint32_t slot = 0; slot < rows.size(); ++slot) {
+        BodyEntry& e = bodies[rows[slot]];
+        e.slot = slot;
+        if (!e.body) restingTriggers.push_back(slot);
+    }
+    // The rows now in the index no longer move with the others.
+    movingRows.erase(std::remove_if(movingRows.begin(), movingRows.end(),
+                                    [this](uint32_t row) { return resting(bodies[row]); }),
+                     movingRows.end());
+    waiting = 0;
+}
+
+const BoundingBox& PhysicsWorld::restingReach() {
+    if (triggerReachKnown) return triggerReach;
+    triggerReach.minX = triggerReach.minY = FLT_MAX;
+    triggerReach.maxX = triggerReach.maxY = -FLT_MAX;
+    for (uint32_t slot : restingTriggers)
+        if (statics.alive(slot)) grow(triggerReach, statics.item(slot).box);
+    triggerReachKnown = true;
+    return triggerReach;
 }
 
 bool PhysicsWorld::holdIfOutOfRange(BodyEntry& e) {
@@ -126,8 +252,8 @@ bool PhysicsWorld::holdIfOutOfRange(BodyEntry& e) {
 }
 
 void PhysicsWorld::holdOutOfRange() {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyEntry& e = entry(i);
+    for (uint32_t row : dynamicRows) {
+        BodyEntry& e = entry(row);
         if (e.body && e.transform && e.body->isDynamic && e.body->isSimulated) holdIfOutOfRange(e);
     }
 }
@@ -145,8 +271,11 @@ void PhysicsWorld::update(float step) {
         BoundingBox world;
         world.minX = world.minY = FLT_MAX;
         world.maxX = world.maxY = -FLT_MAX;
-        for (size_t i = 0; i < bodies.size(); ++i)
-            integrate(entry(i), sub == 0, s, linearDamping, angularDamping, world);
+        for (uint32_t row : movingRows) {
+            BodyEntry& e = entry(row);
+            if (e.takesPart) integrate(e, sub == 0, s, linearDamping, angularDamping, world);
+        }
+        grow(world, restingReach());
         detectCollisions(world.minX, world.minY, world.maxX, world.maxY);
         holdOutOfRange();
     }
@@ -184,7 +313,58 @@ BoundingBox PhysicsWorld::boundsOf(BodyEntry& e) {
     // Same transform, same box: computing it again (which also refreshes a
     // polygon's world vertices) would give the same numbers.
     if (e.boxKey == boxKey()) return e.box;
+    if (resting(e)) return e.restBox;
     return e.collider->computeBounds(*e.transform);
+}
+
+void PhysicsWorld::freshenShape(BodyEntry& e) {
+    if (!resting(e) || e.shapeAt == substepCount) return;
+    e.collider->computeBounds(*e.transform);
+    e.shapeAt = substepCount;
+}
+
+void PhysicsWorld::listItem(uint32_t row, const BoundingBox& box) {
+    BodyEntry& e = bodies[row];
+    e.treeBox = box;
+    e.listedAt = substepCount;
+    itemBoxes.push_back(box);
+    itemRows.push_back(row);
+    itemKeys.push_back(e.entity);
+}
+
+bool PhysicsWorld::listNearbyRestingItems() {
+    if (forceTree || statics.live() < kSparseRatio * itemRows.size() + kSettleBatch) return false;
+    // The moving items come first; every resting item they overlap joins
+    // them, then those overlapping another resting item, in row order.
+    const size_t moving = itemRows.size();
+    const auto join = [this](uint32_t slot) {
+        if (statics.hidden(slot)) return;
+        statics.hide(slot);
+        const uint32_t row = static_cast<uint32_t>(findEntry(statics.item(slot).key));
+        listItem(row, bodies[row].restBox);
+    };
+    for (size_t i = 0; i < moving; ++i) {
+        const BoundingBox box = itemBoxes[i];  // join appends to itemBoxes
+        statics.forOverlapping(box, join);
+    }
+    for (uint32_t slot : statics.partnered())
+        if (statics.alive(slot)) join(slot);
+    if (itemRows.size() > moving) {
+        std::vector<size_t> order(itemRows.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return itemRows[a] < itemRows[b]; });
+        std::vector<BoundingBox> boxes(order.size());
+        std::vector<uint32_t> rows(order.size()), keys(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            boxes[i] = itemBoxes[order[i]];
+            rows[i] = itemRows[order[i]];
+            keys[i] = itemKeys[order[i]];
+        }
+        itemBoxes.swap(boxes);
+        itemRows.swap(rows);
+        itemKeys.swap(keys);
+    }
+    return true;
 }
 
 void PhysicsWorld::buildTree(const BoundingBox& root) {
@@ -192,24 +372,49 @@ void PhysicsWorld::buildTree(const BoundingBox& root) {
     treeBuilt = false;
     itemBoxes.clear();
     itemRows.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyEntry& e = entry(i);
-        e.inTree = false;
-        if (!e.transform || !e.collider) continue;
-        if (e.body && !e.body->isSimulated) continue;
-        e.treeBox = boundsOf(e);
-        e.inTree = true;
-        itemBoxes.push_back(e.treeBox);
-        itemRows.push_back(static_cast<uint32_t>(i));
+    itemKeys.clear();
+    statics.unhideAll();
+    // The items that move (or may: they changed lately), in row order.
+    for (uint32_t row : movingRows) {
+        BodyEntry& e = entry(row);
+        if (treeItem(e)) listItem(row, boundsOf(e));
     }
-    leafIndex.build(root, itemBoxes.data(), itemRows.data(), itemBoxes.size(), bodies.size());
+    allListed = !listNearbyRestingItems();
+    if (allListed) {
+        if (statics.live() != 0) listEveryItem();
+        leafIndex.build(root, itemBoxes.data(), itemRows.data(), itemBoxes.size(), bodies.size());
+        return;
+    }
+    leafIndex.buildWith(root, itemBoxes.data(), itemRows.data(), itemKeys.data(), itemBoxes.size(), bodies.size(),
+                        statics);
+}
+
+void PhysicsWorld::listEveryItem() {
+    itemBoxes.clear();
+    itemRows.clear();
+    itemKeys.clear();
+    for (uint32_t row = 0; row < bodies.size(); ++row) {
+        BodyEntry& e = entry(row);
+        if (treeItem(e)) listItem(row, e.listedAt == substepCount ? e.treeBox : e.restBox);
+    }
 }
 
 Quadtree& PhysicsWorld::builtTree() {
     if (treeBuilt) return tree;
     tree.reset(rootBox);
-    for (size_t i = 0; i < itemBoxes.size(); ++i)
-        tree.insert(QuadItem{bodies[itemRows[i]].entity, itemBoxes[i]}, 0, tree.rootBox, Quadtree::kMaxDepth);
+    if (!allListed) {
+        // The tree holds the items left out of the listing too, each with
+        // the box the index has for it.
+        for (uint32_t row = 0; row < bodies.size(); ++row) {
+            const BodyEntry& e = entry(row);
+            if (!treeItem(e)) continue;
+            const BoundingBox& box = e.listedAt == substepCount ? e.treeBox : e.restBox;
+            tree.insert(QuadItem{e.entity, box}, 0, tree.rootBox, Quadtree::kMaxDepth);
+        }
+    } else {
+        for (size_t i = 0; i < itemBoxes.size(); ++i)
+            tree.insert(QuadItem{bodies[itemRows[i]].entity, itemBoxes[i]}, 0, tree.rootBox, Quadtree::kMaxDepth);
+    }
     treeBuilt = true;
     return tree;
 }
@@ -238,18 +443,22 @@ void PhysicsWorld::detectCollisions(float minX, float minY, float maxX, float ma
 
 void PhysicsWorld::searchPairs() {
     if (offered.size() < bodies.size()) offered.resize(bodies.size(), 0);
-    processed.assign(bodies.size(), 0);
+    if (processed.size() < bodies.size()) processed.resize(bodies.size(), 0);
+    if (++searchStamp == 0) {  // wrapped: old stamps could match again
+        std::fill(processed.begin(), processed.end(), 0u);
+        searchStamp = 1;
+    }
     pairsByRow = true;
     for (const LeafIndex::Span& leaf : leafIndex.leaves()) {
         for (uint32_t i = leaf.begin; i != leaf.end; ++i) {
             const size_t indexA = leafIndex.row(i);
-            if (processed[indexA]) continue;
+            if (processed[indexA] == searchStamp) continue;
             BodyEntry& ea = entry(indexA);
             if (!ea.transform || !ea.collider) continue;
             const BoundingBox boxA = boundsOf(ea);
             if (boxA.width == -1.0f) continue;
             searchFrom(indexA, boxA);
-            processed[indexA] = 1;
+            processed[indexA] = searchStamp;
             processedEntities.addNew(ea.entity);
         }
     }
@@ -263,7 +472,7 @@ void PhysicsWorld::searchFrom(size_t indexA, const BoundingBox& boxA) {
     offered[indexA] = offerStamp;  // A is never its own candidate
     const BodyEntry& ea = bodies[indexA];
     const BoundingBox& t = ea.treeBox;
-    const bool ownBox = ea.inTree && boxA.minX == t.minX && boxA.maxX == t.maxX && boxA.minY == t.minY &&
+    const bool ownBox = ea.listedAt == substepCount && boxA.minX == t.minX && boxA.maxX == t.maxX && boxA.minY == t.minY &&
                         boxA.maxY == t.maxY && strictlyOverlap(boxA, rootBox);
     if (!ownBox) {
         // A script moved A since the tree was built (or the root never saw
@@ -300,16 +509,24 @@ void PhysicsWorld::testPair(size_t indexA, size_t indexB) {
     BodyEntry& eb = entry(indexB);
     BodyEntry& ea = entry(indexA);
     if (!eb.transform || !eb.collider || !ea.transform || !ea.collider) return;
+    freshenShape(ea);
+    freshenShape(eb);
     Manifold& m = scratch;
     collideInto(*ea.collider, *ea.transform, *eb.collider, *eb.transform, m);
     if (!m.hit) return;
     const BaseInfo* infoA = ea.info;
     const BaseInfo* infoB = eb.info;
     if (infoA && infoB && infoA->active && infoB->active && (ea.scripts || eb.scripts)) {
-        bool called = false;
-        store->callScripts(a, [&](ScriptableEntity& script) { called = true; script.onCollision(b); });
-        store->callScripts(b, [&](ScriptableEntity& script) { called = true; script.onCollision(a); });
-        if (called) ++generation;  // a hook may have moved components: refetch before use
+        // A hook that moved components makes every row fetch its pointers again.
+        const auto refetchIfMoved = [this] {
+            if (store->structureVersion() == pointersVersion) return;
+            ++generation;
+            pointersVersion = store->structureVersion();
+        };
+        store->callScripts(a, ea.scripts, [&](ScriptableEntity& script) { script.onCollision(b); });
+        refetchIfMoved();
+        store->callScripts(b, entry(indexB).scripts, [&](ScriptableEntity& script) { script.onCollision(a); });
+        refetchIfMoved();
     }
     contacts.push_back(Contact{a, b, std::move(m)});
     contactSlots.push_back(Slots{static_cast<uint32_t>(indexA), static_cast<uint32_t>(indexB)});

@@ -1,16 +1,28 @@
 // PhysicsWorld: moves every simulated rigid body of the scene and finds every
-// touching pair of colliders. It owns no component data: each update rebuilds
-// its body table from the entity store (active entities with BaseInfo,
-// Transform and a collider, in ascending entity id; an entity with both
-// colliders collides as its polygon), then runs four substeps of integration,
-// quadtree broad phase, narrow phase, collision calls to the scripts of both
-// entities, impulse resolution and positional correction.
+// touching pair of colliders. It owns no component data. Its body table holds
+// every entity with BaseInfo, Transform and a collider, in ascending entity
+// id (an entity with both colliders collides as its polygon), less the prefab
+// templates, which the store keeps apart; each update marks the ones taking
+// part (active, not named as a template), then runs four substeps of
+// integration, quadtree broad phase, narrow phase, collision calls to the
+// scripts of both entities, impulse resolution and positional correction.
+//
+// Bodies at rest (static and unsimulated bodies, colliders without a body)
+// cost next to nothing while they stay as they were: the table is walked
+// again only when the store's structure changed, each update compares a
+// resting body with its RestRecord, and one that matched is not prepared,
+// moved or boxed again. Once enough of them rest,
+// their boxes go into a StaticIndex, and a substep's tree lists only the
+// other items and those resting ones that overlap an item: the index answers
+// for the rest where the tree's shape depends on them, so the leaves, the
+// pairs and their order are those of a tree holding every item.
 //
 // Invariants: `contacts` holds the touching pairs of the latest substep and
 // names them by entity id only, so it stays meaningful after scripts created
 // or moved entities. The body table's component pointers are refetched before
-// use whenever a script hook may have changed the store. Colliders without a
-// RigidBody are reported but never pushed.
+// use whenever a script hook changed the store's structure. Colliders without
+// a RigidBody are reported but never pushed. A resting body moved from inside
+// a collision call is seen where it went at the next update.
 //
 // Bad numbers: every body is checked as it enters the table (body_check.h).
 // A dynamic body that its integration or a substep leaves with a non-finite
@@ -29,6 +41,8 @@
 #include "physics/leaf_index.h"
 #include "physics/narrow_phase.h"
 #include "physics/quadtree.h"
+#include "physics/rest_record.h"
+#include "physics/static_index.h"
 
 class Collider;
 class ECS;
@@ -43,7 +57,8 @@ struct Contact {
     Manifold manifold;     // normal from A toward B, before this substep's impulses
 };
 
-// One row of the body table.
+// One row of the body table. What a substep reads comes first (128 bytes);
+// what the update's check of a resting body reads follows, side by side.
 struct BodyEntry {
     Transform* transform = nullptr;
     RigidBody* body = nullptr;      // null for a collider without RigidBody
@@ -53,10 +68,18 @@ struct BodyEntry {
     uint32_t entity = 0;
     int colliderType = 0;           // which collider component the entry uses
     uint32_t stamp = 0;             // pointers valid while equal to the world's generation
+    uint32_t slot = StaticIndex::kNone;  // its item in the static index while it rests there
     BoundingBox box;                // the collider's box as integration left it
     uint64_t boxKey = 0;            // box valid while equal to the world's box key
     BoundingBox treeBox;            // the box its item has in the current tree
-    bool inTree = false;
+    uint64_t listedAt = 0;          // the substep whose tree listed it
+    uint64_t shapeAt = 0;           // the substep its polygon's world vertices were refreshed in
+    // What the update's check of a resting body reads, side by side.
+    bool takesPart = false;         // active and not a template at this update
+    bool restKnown = false;         // at rest: `rest` was taken
+    bool restMatched = false;       // at rest: matched `rest` at this update
+    RestRecord rest;
+    BoundingBox restBox;            // at rest: the box that goes with `rest`
     // The body's motion as the update found it, put back when a substep
     // leaves it non-finite.
     Vector2D startPosition;
@@ -92,6 +115,10 @@ public:
 
     ECS* store;  // the entity store the world reads and moves; the global `ecs` by default
     bool enabled = true;
+    // How the tree is built, for tests: with `listEveryItem` set every substep
+    // lists every item itself; otherwise resting ones are left out whenever
+    // that is cheaper. Both give the same leaves, pairs and order.
+    void setListEveryItem(bool on) { forceTree = on; }
     // The quadtree debug view: while set, every substep replaces `nodeBoxes`
     // with its tree's node boxes (root first); while clear, `nodeBoxes` is
     // empty after an update.
@@ -106,7 +133,7 @@ public:
     FlatIdSet processedEntities;
     std::vector<QuadNode> leafNodes;
     std::vector<uint32_t> candidates;
-    std::vector<BodyEntry> bodies;   // ascending entity id
+    std::vector<BodyEntry> bodies;   // ascending entity id, taking part or not
 
 private:
     struct Slots {
@@ -125,6 +152,30 @@ private:
     // when no script hook has run since, else computed now.
     BoundingBox boundsOf(BodyEntry& e);
     uint64_t boxKey() const { return substepCount << 32 | generation; }
+    // Walks the store's archetypes for the rows, keeping what is known of the
+    // entities already in the table.
+    void rebuildRows();
+    // Whether the row takes part in this update; bodies at rest are checked
+    // against their records, the others prepared.
+    void checkRow(uint32_t row);
+    void leaveRest(BodyEntry& e);
+    // Puts the bodies that rested since the last update into the index when
+    // enough of them wait, with the ones already there.
+    void settleRestingBodies();
+    // The world box of the resting colliders without a body.
+    const BoundingBox& restingReach();
+    // Whether the row is an item of every tree: it takes part, has a
+    // transform and a collider, and no unsimulated body.
+    bool treeItem(const BodyEntry& e) const;
+    bool resting(const BodyEntry& e) const { return e.slot != StaticIndex::kNone; }
+    void listItem(uint32_t row, const BoundingBox& box);
+    // Lists the resting items that overlap a listed one (and those that
+    // overlap each other); true when the index's items may be left out.
+    bool listNearbyRestingItems();
+    // Lists every item of the tree, in insertion order.
+    void listEveryItem();
+    // Refreshes a resting polygon's world vertices before the narrow phase.
+    void freshenShape(BodyEntry& e);
     void integrate(BodyEntry& e, bool firstSubstep, float s, float linearDamping, float angularDamping,
                    BoundingBox& world);
     void buildTree(const BoundingBox& root);
@@ -136,7 +187,7 @@ private:
     void offer(size_t indexA, size_t indexB) {
         if (offered[indexB] == offerStamp) return;
         offered[indexB] = offerStamp;
-        if (pairsByRow && processed[indexB]) return;
+        if (pairsByRow && processed[indexB] == searchStamp) return;
         testPair(indexA, indexB);
     }
     void testPair(size_t indexA, size_t indexB);
@@ -154,14 +205,28 @@ private:
     bool treeBuilt = false;
     LeafIndex leafIndex;
     BoundingBox rootBox;              // this substep's world box
-    std::vector<BoundingBox> itemBoxes;  // the tree's items in insertion order
+    std::vector<BoundingBox> itemBoxes;  // the items listed in this substep's tree, in insertion order
     std::vector<uint32_t> itemRows;   // their table rows
+    std::vector<uint32_t> itemKeys;   // their entity ids
+    bool allListed = true;            // the listed items are every item of the tree
+
+    StaticIndex statics;              // boxes of the resting tree items
+    std::vector<uint32_t> restingTriggers;  // the index's slots of colliders without a body
+    BoundingBox triggerReach;         // their world box
+    bool triggerReachKnown = false;
+    std::vector<uint32_t> movingRows;   // rows taking part that are not in the index
+    std::vector<uint32_t> dynamicRows;  // rows whose dynamic, simulated body moves
+    size_t waiting = 0;               // resting tree items unchanged since the last update, not yet indexed
+    uint64_t rowsVersion = ~0ull;     // the store's structure the rows were walked for
+    uint64_t pointersVersion = ~0ull; // the store's structure the pointers of `generation` are for
+    bool forceTree = false;           // tests: list every item, never leave the index's out
     // While every search of this substep has scanned its own leaves, the
     // found pairs are symmetric: B's search tested (A, B) exactly when B was
     // searched before A, so pairKeys is only written. The first search that
     // asks the tree clears it; from then on each key is checked in pairKeys.
     bool pairsByRow = true;
-    std::vector<uint8_t> processed;   // per row: its search is done in this substep
+    std::vector<uint32_t> processed;  // per row: the stamp of the substep whose search of it is done
+    uint32_t searchStamp = 0;
     std::vector<uint32_t> offered;    // per row: the stamp of the last search that offered it
     uint32_t offerStamp = 0;
     std::vector<Slots> contactSlots;  // table rows of each contact

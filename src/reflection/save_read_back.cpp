@@ -5,6 +5,7 @@
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
+#include "platform/listed_text.h"
 #include "reflection/json_text.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
@@ -38,10 +39,9 @@ std::string entityNamed(unsigned id) {
     return info ? "entity " + quotedName(info->name) : "the entity without a BaseInfo (id " + std::to_string(id) + ")";
 }
 
+// Names as the notices list them ("a, b and c"), or "none".
 std::string namesJoined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text.empty() ? "none" : text;
+    return names.empty() ? "none" : listedText(names);
 }
 
 // An entity held that the writer leaves out: why, by what it is.

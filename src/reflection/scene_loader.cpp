@@ -450,7 +450,8 @@ namespace {
 
 // What marks a prefab template, which only the prefab file holds: a save of
 // the scene leaves it out.
-const char* const kPrefabMark = "\"PREFAB\" in its name marks a prefab template, which only the prefab file holds";
+const std::string kTemplateNamed =
+    "\"" + std::string(kPrefabMark) + "\" in its name marks a prefab template, which only the prefab file holds";
 
 // The entity's BaseInfo member as read (the first that is an object), and
 // whether a part noted already may be the BaseInfo that was meant: a BaseInfo
@@ -498,7 +499,7 @@ void noteUnsavedName(ECS& store, unsigned entity, const std::string& key, const 
     } else if (name->value.IsString() && name->value.GetStringLength() == 0 && !key.empty()) {
         skips.note("an empty \"name\" in its BaseInfo");
     } else if (isPrefabName(info->name)) {
-        skips.note(std::string(kPrefabMark) + " (its BaseInfo name " + quoted(info->name) + ")");
+        skips.note(kTemplateNamed + " (its BaseInfo name " + quoted(info->name) + ")");
     }
 }
 
@@ -509,7 +510,7 @@ void noteUnsavedName(ECS& store, unsigned entity, const std::string& key, const 
 unsigned readSceneMember(ECS& store, const std::string& name, const rapidjson::Value& value,
                          const std::vector<PersistentName>& persistent, ReadSkips& skips) {
     if (isPrefabName(name)) {
-        skips.note(kPrefabMark);
+        skips.note(kTemplateNamed);
         return 0;
     }
     if (hasPersistentName(persistent, name)) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -257,7 +258,7 @@ protected:
     // The level from a fresh match, as the level select starts one, in a
     // program just started: the seed drawn again, a new physics world and
     // frame clock, no slow motion running.
-    PlayRecord playLevel(const char* level, uint32_t inputSeed) {
+    PlayRecord playLevel(const char* level, uint32_t inputSeed, int seconds = 30) {
         std::srand(seed);
         physics = PhysicsWorld();
         clock = FrameClock();
@@ -272,7 +273,7 @@ protected:
         getSceneManager()->update();
         RandomPads input(inputSeed);
         PlayRecord record;
-        for (int second = 0; second < 30; ++second) {
+        for (int second = 0; second < seconds; ++second) {
             for (int frame = 0; frame < 60; ++frame) {
                 input.step(pads);
                 runFrame(kMatchFrame);
@@ -329,6 +330,50 @@ TEST_F(WholeMatchLevelsTest, EachLevelTakesThirtySecondsOfFourRandomPadsAndRepla
                                      << first.seconds.back() << "\nsecond run:\n"
                                      << second.seconds.back();
     }
+}
+
+namespace {
+
+// The level file with `count` static walls added at its end, 40 by 40 in
+// rows of 50, from x = 10000 on: far to the right of the level's east wall,
+// where nothing of the level ever goes.
+std::string withWallsFarAway(const std::string& level, int count) {
+    std::ostringstream walls;
+    for (int i = 0; i < count; ++i) {
+        walls << ",\n\"FarWall" << i << "\": {\"Component: Transform\": {\"position\": {\"x\": " << 10000 + 60 * (i % 50)
+              << ".0, \"y\": " << 1500 + 60 * (i / 50) << ".0}, \"size\": {\"x\": 40.0, \"y\": 40.0}, \"rotation\": 0.0}, "
+              << "\"Component: BaseInfo\": {\"name\": \"FarWall" << i
+              << "\", \"tag\": \"MAP\", \"group\": -1, \"active\": true, \"spawned\": false}, "
+              << "\"Component: RigidBody\": {\"velocity\": {\"x\": 0.0, \"y\": 0.0}, \"force\": {\"x\": 0.0, \"y\": 0.0}, "
+              << "\"gravityScale\": 1.0, \"angular velocity\": 0.0, \"mass\": 1.0, \"restitution\": 0.3, "
+              << "\"isDynamic\": false, \"fixedRotation\": false, \"fixedPosition\": false, \"isSimulated\": true}, "
+              << "\"Component: PolygonCollider\": {\"scale\": {\"x\": 40.0, \"y\": 40.0}}}";
+    }
+    const size_t end = level.rfind('}');
+    return level.substr(0, end) + walls.str() + "\n}\n";
+}
+
+// A second's snapshot less its count of entities.
+std::string withoutCount(const std::string& second) { return second.substr(0, second.rfind(" | ")); }
+
+}  // namespace
+
+// Many walls where nothing goes change nothing in play: the physics step
+// then keeps them out of its tree, and answers for them where its tree's
+// shape depends on them, so the players go exactly where they went without.
+TEST_F(WholeMatchLevelsTest, WallsWhereNothingGoesChangeNothingInPlay) {
+    std::map<std::string, std::string> shipped = useCopyOfShippedContent();
+    plugInPads(4);
+    switchScene(SceneManager::startSceneName);
+    switchScene("Menu");
+    const PlayRecord plain = playLevel("ZeroHourTower", 300, 10);
+    writeContentFile("ZeroHourTower.json", withWallsFarAway(shipped["ZeroHourTower.json"], 600));
+    const PlayRecord walled = playLevel("ZeroHourTower", 300, 10);
+    ASSERT_EQ(walled.seconds.size(), plain.seconds.size());
+    EXPECT_NE(walled.seconds.back(), plain.seconds.back());  // the walls are there: 600 entities more
+    for (size_t k = 0; k < plain.seconds.size(); ++k)
+        EXPECT_EQ(withoutCount(walled.seconds[k]), withoutCount(plain.seconds[k])) << "second " << k;
+    EXPECT_EQ(walled.output, plain.output);
 }
 
 // Matches on a copy of the shipped content with a screen's file damaged the

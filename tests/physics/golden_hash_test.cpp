@@ -4,7 +4,10 @@
 // recorded when the scene was written. Any change of any physics number, in
 // any step, changes the hash. The scenes: the benchmark's pyramid and pile,
 // the determinism pit, and a scene whose collision scripts kick, teleport and
-// deactivate bodies.
+// deactivate bodies; then scenes full of resting bodies, recorded before the
+// step learnt to skip them: a level whose walls are changed between steps
+// (with and without prefab templates lying over it, which change nothing), a
+// field of walls with a few bodies, and a pile of crates with scripts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,32 +17,12 @@
 #include "ecs/native_script_component.h"
 #include "ecs/transform.h"
 #include "physics_scenes.h"
+#include "resting_scenes.h"
 #include "world_fixture.h"
 
 namespace {
 
-class Hasher {
-public:
-    void add(uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    }
-    void add(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        add(bits);
-    }
-    void add(const Vector2D& v) {
-        add(v.x);
-        add(v.y);
-    }
-    uint64_t value() const { return h; }
-
-private:
-    uint64_t h = 1469598103934665603ull;
-};
+using scenes::Hasher;
 
 void hashStep(Hasher& h, ECS& store, const std::vector<unsigned>& ids, const PhysicsWorld& world) {
     for (unsigned e : ids) {
@@ -151,4 +134,57 @@ TEST(PhysicsGoldenHash, EveryResultOfEveryStepIsUnchanged) {
     }
 }
 
+// A changing level (resting_scenes.h), with `templates` prefab templates
+// laid over it after it is built.
+uint64_t runChangingLevel(int steps, int templates) {
+    ECS store;
+    registerPhysicsComponents(store);
+    scenes::ChangingLevel level(store, 20, 20, 24);
+    scenes::addTemplates(store, templates);
+    PhysicsWorld world;
+    world.store = &store;
+    scenes::Hasher h;
+    scenes::callLog().clear();
+    const std::vector<unsigned> ids = level.hashed();
+    for (int i = 0; i < steps; ++i) {
+        level.beforeStep(i);
+        world.update(1.0f / 60.0f);
+        scenes::hashResults(h, store, ids, world);
+    }
+    return h.value();
+}
+
+// Shapes with a call-logging script on every dynamic body, hashed with the
+// calls.
+uint64_t runLoggedShapes(const std::vector<scenes::Shape>& shapes, int steps) {
+    ECS store;
+    registerPhysicsComponents(store);
+    store.RegisterScript<scenes::CallLogScript>("CallLogScript");
+    const std::vector<unsigned> ids = scenes::addShapes(store, shapes);
+    for (unsigned e : ids)
+        if (store.GetComponent<RigidBody>(e)->isDynamic) store.addScript(e, "CallLogScript");
+    PhysicsWorld world;
+    world.store = &store;
+    scenes::Hasher h;
+    scenes::callLog().clear();
+    for (int i = 0; i < steps; ++i) {
+        world.update(1.0f / 60.0f);
+        scenes::hashResults(h, store, ids, world);
+    }
+    return h.value();
+}
+
 }  // namespace
+
+TEST(PhysicsGoldenHash, ScenesFullOfRestingBodiesGiveWhatTheyGaveBefore) {
+    const Golden cases[] = {
+        {"a level changed between steps, 150 steps", [] { return runChangingLevel(150, 0); }, 0xf0601c1f5146b9beull},
+        {"the same with 300 templates over it", [] { return runChangingLevel(150, 300); }, 0xf0601c1f5146b9beull},
+        {"600 walls with 12 bodies, 120 steps", [] { return runLoggedShapes(scenes::wallField(600, 12), 120); }, 0xf40d8ce16236641aull},
+        {"200 crates in a pit, 60 steps", [] { return runLoggedShapes(scenes::cratePile(200, 20), 60); }, 0xf3f8f7bfbaba8c7cull},
+    };
+    for (const Golden& c : cases) {
+        const uint64_t got = c.run();
+        EXPECT_EQ(got, c.expected) << c.scene << ": 0x" << std::hex << got;
+    }
+}

@@ -13,9 +13,11 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "physics/leaf_index.h"
+#include "physics/static_index.h"
 
 namespace {
 
@@ -163,4 +165,93 @@ TEST(LeafIndex, ABoxOutsideAnUnsplitRootIsHeldWhereTheQueryFindsNothing) {
     const LeafIndex index = indexOf(tree.rootBox, boxes);
     EXPECT_TRUE(tree.query(far).empty());
     EXPECT_EQ(scan(index, 0, far), (std::vector<uint32_t>{101, 100}));
+}
+
+namespace {
+
+// The rows of each leaf that holds one of `listed`, in list order.
+std::vector<std::vector<uint32_t>> listedLeaves(const LeafIndex& index, const std::vector<bool>& listed) {
+    std::vector<std::vector<uint32_t>> out;
+    for (const LeafIndex::Span& span : index.leaves()) {
+        std::vector<uint32_t> rows;
+        for (uint32_t i = span.begin; i < span.end; ++i)
+            if (listed[index.row(i)]) rows.push_back(index.row(i));
+        if (!rows.empty()) out.push_back(rows);
+    }
+    return out;
+}
+
+struct Share {
+    const char* name;
+    // Whether item i of n is listed, and whether it is in the static index
+    // (an item can be both: the index's copy is then hidden).
+    bool (*listed)(size_t i, size_t n);
+    bool (*indexed)(size_t i, size_t n);
+};
+
+const Share kShares[] = {
+    {"one in ten listed, the rest indexed", [](size_t i, size_t) { return i % 10 == 3; },
+     [](size_t i, size_t) { return i % 10 != 3; }},
+    {"the first four fifths indexed, the newest listed", [](size_t i, size_t n) { return i * 5 >= n * 4; },
+     [](size_t i, size_t n) { return i * 5 < n * 4; }},
+    {"every item indexed, one in seven listed as well", [](size_t i, size_t) { return i % 7 == 0; },
+     [](size_t, size_t) { return true; }},
+    {"every other item listed", [](size_t i, size_t) { return i % 2 == 0; }, [](size_t i, size_t) { return i % 2 == 1; }},
+    {"the oldest listed, the newest indexed", [](size_t i, size_t n) { return i * 4 < n; },
+     [](size_t i, size_t n) { return i * 4 >= n; }},
+    {"nothing indexed", [](size_t, size_t) { return true; }, [](size_t, size_t) { return false; }},
+};
+
+// A field of platforms, a few bodies over it and a floor across it; the
+// platforms are made row by row, so their keys grow with height.
+Layout platformField() {
+    Layout field{"platform field", box(0, 0, 4000, 2000), {}, false};
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 20; ++column)
+            field.boxes.push_back(box(200.0f * column, 100.0f * row, 200.0f * column + 100, 100.0f * row + 20));
+    field.boxes.push_back(box(-50, -10, 4050, 5));
+    for (const BoundingBox& b : randomBoxes(29, 30, 3900)) field.boxes.push_back(box(b.minX, b.minY / 2, b.maxX + 30, b.maxY / 2 + 30));
+    return field;
+}
+
+}  // namespace
+
+TEST(LeafIndex, LeavingIndexedItemsOutKeepsTheLeavesOfTheListedOnes) {
+    std::vector<Layout> all = layouts();
+    all.push_back(platformField());
+    for (const Layout& layout : all) {
+        const size_t n = layout.boxes.size();
+        std::vector<uint32_t> rows(n), keys(n);
+        std::iota(rows.begin(), rows.end(), 0u);
+        for (size_t i = 0; i < n; ++i) keys[i] = static_cast<uint32_t>(100 + i);
+        LeafIndex full;
+        full.build(layout.root, layout.boxes.data(), rows.data(), n, n);
+        for (const Share& share : kShares) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + share.name);
+            std::vector<bool> listed(n);
+            std::vector<BoundingBox> listedBoxes;
+            std::vector<uint32_t> listedRows, listedKeys;
+            std::vector<StaticIndex::Item> items;
+            std::vector<uint32_t> hide;
+            for (size_t i = 0; i < n; ++i) {
+                listed[i] = share.listed(i, n);
+                if (listed[i]) {
+                    listedBoxes.push_back(layout.boxes[i]);
+                    listedRows.push_back(rows[i]);
+                    listedKeys.push_back(keys[i]);
+                }
+                if (!share.indexed(i, n)) continue;
+                if (listed[i]) hide.push_back(static_cast<uint32_t>(items.size()));
+                items.push_back(StaticIndex::Item{keys[i], layout.boxes[i]});
+            }
+            StaticIndex others;
+            others.build(items);
+            for (uint32_t slot : hide) others.hide(slot);
+            LeafIndex sparse;
+            sparse.buildWith(layout.root, listedBoxes.data(), listedRows.data(), listedKeys.data(), listedBoxes.size(), n,
+                             others);
+            std::vector<bool> all(n, true);
+            EXPECT_EQ(listedLeaves(sparse, all), listedLeaves(full, listed));
+        }
+    }
 }
