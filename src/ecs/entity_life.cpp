@@ -48,12 +48,11 @@ bool ECS::isTemplate(unsigned entity) const {
 }
 
 std::string ECS::cloneName(unsigned source) {
-    constexpr char mark[] = "PREFAB";  // what the prefab loader appends
-    constexpr size_t size = sizeof(mark) - 1;
     const BaseInfo* info = GetComponent<BaseInfo>(source);
     if (!info) return "";
     const std::string& name = info->name;
-    const bool marked = name.size() >= size && name.compare(name.size() - size, size, mark) == 0;
+    const size_t size = kPrefabMark.size();
+    const bool marked = name.size() >= size && name.compare(name.size() - size, size, kPrefabMark) == 0;
     return isTemplate(source) && marked ? name.substr(0, name.size() - size) : name;
 }
 

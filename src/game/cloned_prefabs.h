@@ -1,13 +1,19 @@
 // The prefabs the game clones by name, each with the components and scripts
-// the game reads on the clone. One table serves the cloning code, which takes
-// a template only when it carries its row's parts, and the checks of the
-// prefab file: the start-up's look at the content folder, the editor
-// record's prefab loads and the editor's Save as Prefab refuse a file or a
-// save whose player prefabs lack theirs, so the two cannot disagree on what
-// a clone needs.
+// the game reads on the clone. One table serves the cloning code and the
+// checks of the prefab file, so the two cannot disagree on what a clone
+// needs:
+// - the death burst, the armed box, the power-ups and a crate pool's names
+//   are cloned only from a template that carries its row's parts (the editor
+//   record's prefabToClone, the spawner's pool);
+// - the players and their fists are cloned by the editor record's findPrefab,
+//   which looks at no parts: a prefab file whose player prefabs lack theirs
+//   never replaces the templates, since the start-up's look at the content
+//   folder and every prefab load refuse it, and the editor's Save as Prefab
+//   refuses to write one.
 //
 // The players' rows come first. The crate pool row has no name: a crate
-// spawner clones whatever its pool names, and reads the same on each.
+// spawner clones whatever its pool names, and reads the same on each (a
+// pool never clones a player or a fist, spawner_scripts.h).
 #pragma once
 
 #include <vector>

@@ -13,6 +13,7 @@
 #include "game/script_lookup.h"
 #include "game/spawner_scripts.h"
 #include "input/player_slots.h"
+#include "platform/listed_text.h"
 #include "reflection/scene_loader.h"
 
 namespace {
@@ -74,6 +75,6 @@ std::string spawnerSlotsLack(const std::vector<int>& slots) {
     }
     if (!missing.empty())
         told.push_back("no player spawner for " + std::string(missing.size() == 1 ? "player " : "players ") +
-                       listed(missing));
-    return told.empty() ? "" : "has " + listed(told);
+                       listedText(missing));
+    return told.empty() ? "" : "has " + listedText(told);
 }

@@ -2,6 +2,7 @@
 #include "game/named_entities.h"
 
 #include "ecs/ecs.h"
+#include "platform/listed_text.h"
 
 namespace {
 
@@ -29,12 +30,11 @@ std::vector<unsigned> findNamedEntities(const NamedEntities& table) {
 }
 
 std::string lackedEntity(const NamedEntity& row, bool nameBorne) {
-    std::string text = "holds no " + row.name;
+    const std::string text = "holds no " + row.name;
     if (!nameBorne || row.components.empty()) return text;
-    const size_t last = row.components.size() - 1;
-    for (size_t i = 0; i <= last; ++i)
-        text += (i == 0 ? " with a " : i == last ? " and a " : ", a ") + row.components[i];
-    return text;
+    std::vector<std::string> parts;
+    for (const std::string& component : row.components) parts.push_back("a " + component);
+    return text + " with " + listedText(parts);
 }
 
 std::string lackedEntities(const NamedEntities& table, const std::vector<unsigned>& found) {

@@ -11,6 +11,7 @@
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 #include "ecs/native_script_component.h"
+#include "platform/listed_text.h"
 #include "reflection/scene_loader.h"
 
 namespace {
@@ -101,15 +102,6 @@ ScenePart screenScript(const char* script, const NamedEntities& entities) {
     return part;
 }
 
-std::string listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t k = 0; k < items.size(); ++k) {
-        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
-        text += items[k];
-    }
-    return text;
-}
-
 namespace {
 
 // An entity carrying the part's script, as the loader makes it of a file or
@@ -163,8 +155,8 @@ std::string whyIdle(const std::vector<ScriptBearer>& bearers, const ScenePart& p
         const rttr::string_view type = rttr::type::get<ENTITYTYPE>().get_enumeration().value_to_name(bearer.info.tag);
         idle.push_back(quotedName(bearer.info) + " has Type " + type.to_string());
     }
-    if (part.persistent) return listed(idle);
-    return listed(idle) + (idle.size() == 1 ? " is not active" : " are not active");
+    if (part.persistent) return listedText(idle);
+    return listedText(idle) + (idle.size() == 1 ? " is not active" : " are not active");
 }
 
 // The runners, each once, by the names the entity list shows them by, with
@@ -176,7 +168,7 @@ std::string runnersNamed(const std::vector<ScriptBearer>& bearers) {
         const std::string times = bearer.scripts == 2 ? " twice" : " " + std::to_string(bearer.scripts) + " times";
         names.push_back(quotedName(bearer.info) + (bearer.scripts > 1 ? times : ""));
     }
-    return listed(names);
+    return listedText(names);
 }
 
 // What keeps the bearers from holding the part, as told after the file's

@@ -83,9 +83,6 @@ std::string storeLacks(const ScenePart& part);
 std::string sceneLacks(const rapidjson::Value& scene, const std::vector<ScenePart>& parts);
 std::string storeLacks(const std::vector<ScenePart>& parts);
 
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items);
-
 // The reading of a parsed scene file as the loader will make it, for the
 // looks above and any other look into a level or screen file.
 //

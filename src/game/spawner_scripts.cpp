@@ -1,17 +1,18 @@
 // Hooks of the spawners. A spawn clones prefab templates found through the
 // editor record's prefab lookup; a missing player prefab stops the spawn
 // before anything is cloned, a pool name without a template the spawner can
-// use is passed over. Component
+// use, or one that would clone a player or a fist, is passed over. Component
 // pointers are fetched again after each clone, since a new entity can move
 // others between archetypes.
 #include "game/spawner_scripts.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <unordered_map>
 
 #include "game/cloned_prefabs.h"
+#include "game/player_controller.h"
+#include "game/player_fist.h"
 #include "game/scene_manager.h"
 #include "ecs/ecs.h"
 #include "reflection/editor_record.h"
@@ -19,6 +20,7 @@
 #include "game/random_spawner.h"
 #include "game/script_lookup.h"
 #include "input/player_slots.h"
+#include "platform/listed_text.h"
 #include "render/opengl_renderer.h"
 #include "render/particle_emitter.h"
 #include "render/texture_component.h"
@@ -106,10 +108,55 @@ constexpr size_t kNamesTold = 3;
 
 // The first few names quoted, then how many more: "\"a\", \"b\", \"c\" and 7 more".
 std::string someNames(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size() && i < kNamesTold; ++i) text += (i ? ", \"" : "\"") + names[i] + "\"";
-    if (names.size() > kNamesTold) text += " and " + std::to_string(names.size() - kNamesTold) + " more";
-    return text;
+    std::vector<std::string> told;
+    for (size_t i = 0; i < names.size() && i < kNamesTold; ++i) told.push_back("\"" + names[i] + "\"");
+    if (names.size() > kNamesTold) told.push_back(std::to_string(names.size() - kNamesTold) + " more");
+    return listedText(told);
+}
+
+// A name the spawners give a player or a fist.
+bool isPlayerName(const std::string& name) {
+    for (const PlayerLook& look : kPlayerLooks)
+        if (name == look.player || name == look.fist) return true;
+    return false;
+}
+
+// What a pool name gives its spawner.
+enum class PoolVerdict { Spawns, NoPrefab, Lacking, Player };
+
+PoolVerdict judgePoolName(const std::string& name, unsigned prefab) {
+    if (isPlayerName(name)) return PoolVerdict::Player;
+    if (prefab == 0) return PoolVerdict::NoPrefab;
+    if (ecs.GetComponent<PlayerController>(prefab) || ecs.GetComponent<PlayerFist>(prefab))
+        return PoolVerdict::Player;
+    return lackedParts(prefab, kPoolPrefab).empty() ? PoolVerdict::Spawns : PoolVerdict::Lacking;
+}
+
+// The names a pool skips, each once in pool order: those without a prefab
+// the spawner can use, and those that would clone a player or a fist.
+struct SkippedNames {
+    std::vector<std::string> unusable;
+    bool lacking = false;  // one of them has a prefab, without what is read
+    std::vector<std::string> players;
+};
+
+// The spawner's one line on what its pool skips.
+std::string skippedLine(const std::string& spawner, const SkippedNames& skipped, bool spawnsNothing) {
+    const std::string with = skipped.lacking ? " with " + partsOf(kPoolPrefab) : "";
+    const std::string never = "a crate pool never clones a player or a fist";
+    std::vector<std::string> why;
+    if (spawnsNothing) {
+        if (!skipped.unusable.empty())
+            why.push_back(kPrefabFile + " holds no prefab its pool names" + with + " (" + someNames(skipped.unusable) +
+                          ")");
+        if (!skipped.players.empty()) why.push_back(never + " (" + someNames(skipped.players) + ")");
+        return "Spawner \"" + spawner + "\" spawns nothing: " + listedText(why);
+    }
+    if (!skipped.unusable.empty())
+        why.push_back(someNames(skipped.unusable) + ": " + kPrefabFile + " holds no prefab of " +
+                      (skipped.unusable.size() == 1 ? "that name" : "those names") + with);
+    if (!skipped.players.empty()) why.push_back(someNames(skipped.players) + ": " + never);
+    return "Spawner \"" + spawner + "\" skips " + (why.size() == 1 ? why[0] : why[0] + "; and " + why[1]);
 }
 
 }  // namespace
@@ -117,54 +164,31 @@ std::string someNames(const std::vector<std::string>& names) {
 const std::vector<unsigned>& SpawnerScript::spawnablePrefabs(const std::vector<std::string>& pool) {
     const EditorRecord* editor = editorRecord();
     const unsigned load = editor ? editor->prefabLoads : 0;
-    bool stale = !spawnableKnown || spawnableFrom != editor || spawnableLoad != load;
-    for (size_t i = 0; i < spawnable.size() && !stale; ++i) stale = !ecs.isLive(spawnable[i]);
-    if (!stale) return spawnable;
-    spawnable = findSpawnable(pool);
-    spawnableKnown = true;
-    spawnableFrom = editor;
-    spawnableLoad = load;
-    return spawnable;
+    if (!spawnable || spawnable->load != load) spawnable = Spawnable{load, findSpawnable(pool)};
+    return spawnable->templates;
 }
 
 std::vector<unsigned> SpawnerScript::findSpawnable(const std::vector<std::string>& pool) {
-    const EditorRecord* editor = editorRecord();
-    const std::unordered_map<std::string, unsigned> templates =
-        editor ? editor->prefabsByName() : std::unordered_map<std::string, unsigned>{};
-    std::unordered_map<std::string, unsigned> usable;  // by name; 0: skipped
+    EditorRecord* editor = editorRecord();
+    const std::vector<unsigned> prefabs = editor ? editor->prefabsNamed(pool) : std::vector<unsigned>(pool.size(), 0);
+    std::unordered_map<std::string, PoolVerdict> verdicts;
+    SkippedNames skipped;
     std::vector<unsigned> found;
-    std::vector<std::string> skipped;
-    bool lacking = false;
-    for (const std::string& name : pool) {
-        auto [verdict, first] = usable.emplace(name, 0);
+    for (size_t i = 0; i < pool.size(); ++i) {
+        const auto [known, first] = verdicts.emplace(pool[i], PoolVerdict::Spawns);
         if (first) {
-            const auto named = templates.find(name);
-            const bool carries = named != templates.end() && lackedParts(named->second, kPoolPrefab).empty();
-            if (carries) verdict->second = named->second;
-            else skipped.push_back(name);
-            lacking = lacking || (named != templates.end() && !carries);
+            known->second = judgePoolName(pool[i], prefabs[i]);
+            if (known->second == PoolVerdict::Player) skipped.players.push_back(pool[i]);
+            else if (known->second != PoolVerdict::Spawns) skipped.unusable.push_back(pool[i]);
+            skipped.lacking = skipped.lacking || known->second == PoolVerdict::Lacking;
         }
-        if (verdict->second) found.push_back(verdict->second);
+        if (known->second == PoolVerdict::Spawns) found.push_back(prefabs[i]);
     }
-    if (!skipped.empty()) tellSkipped(skipped, lacking, found.empty());
+    if (editor && (!skipped.unusable.empty() || !skipped.players.empty())) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+        editor->tellOnce(skippedLine(info ? info->name : std::string(), skipped, found.empty()));
+    }
     return found;
-}
-
-void SpawnerScript::tellSkipped(const std::vector<std::string>& names, bool lacking, bool spawnsNothing) {
-    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
-    const std::string spawner = "Spawner \"" + (info ? info->name : std::string()) + "\" ";
-    const std::string with = lacking ? " with " + partsOf(kPoolPrefab) : "";
-    if (spawnsNothing)
-        tellOnce(spawner + "spawns nothing: " + kPrefabFile + " holds no prefab its pool names" + with + " (" +
-                 someNames(names) + ")");
-    else
-        tellOnce(spawner + "skips " + someNames(names) + ": " + kPrefabFile + " holds no prefab of " +
-                 (names.size() == 1 ? "that name" : "those names") + with);
-}
-
-void SpawnerScript::tellOnce(const std::string& line) {
-    if (!told.insert(line).second) return;
-    std::cout << line << std::endl;
 }
 
 void SpawnerScript::spawnFromPool() {
@@ -174,9 +198,15 @@ void SpawnerScript::spawnFromPool() {
     timer = 0.0f;
     const std::vector<unsigned>& prefabs = spawnablePrefabs(pool->prefabPool);
     if (prefabs.empty()) return;
-    const unsigned prefab = prefabs[std::rand() % prefabs.size()];
-    const unsigned clone = ecs.cloneEntity(prefab);
-    if (clone == NO_ENTITY) return;
+    const unsigned clone = ecs.cloneEntity(prefabs[std::rand() % prefabs.size()]);
+    if (clone == NO_ENTITY) {
+        // The template went since the pool was worked out (a persistent
+        // copy the prefab loader queued): worked out again at the next spawn,
+        // due after the respawn time.
+        spawnable.reset();
+        pending = true;
+        return;
+    }
     // Only a live folder takes the clone: grouping with an id the store never
     // issued would make an entity of it that a later id could collide with.
     if (folder != -1 && ecs.isLive(static_cast<unsigned>(folder))) ecs.groupEntities(clone, static_cast<unsigned>(folder));

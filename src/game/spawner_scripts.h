@@ -2,18 +2,28 @@
 // prefab spawner (with a RandomSpawner) clones a random prefab from its pool
 // and, once that clone is destroyed, makes the next one after the respawn
 // time. Each clone carries a SpawnedEntityScript that re-arms its spawner.
-// A pool name without a prefab that carries what the spawner reads on a
-// clone (cloned_prefabs.h) is skipped, the others kept; a pool with no name
-// that has one spawns nothing. Either is told in one line by the spawner.
-// What a pool can spawn is worked out once, at the first spawn, and again
-// only after the prefab file was read again: each spawn is one pick.
+//
+// A pool name is skipped, the others kept, when the prefab file has no prefab
+// of it that carries what the spawner reads on a clone (cloned_prefabs.h),
+// and when its clone would be a player or a fist: a prefab with a
+// PlayerController (the round counts it as a player, a fist hit and the
+// damage code hurt it as one) or a PlayerFist (the player step and the
+// damage code take the first of a group for the player's fist), or one named
+// as the spawners name players and fists, "Player1" to "Player4" and
+// "Player1 fist" to "Player4 fist" (the crown and the round's winner go by
+// those names). A pool with nothing left spawns nothing. Either is told in
+// one line naming the spawner, on standard error, the first time only (the
+// editor record's tellOnce): a level's spawners are made again every round.
+//
+// What a pool can spawn is worked out at the first spawn and again only when
+// the prefab file was read again since: each spawn is one pick.
 #pragma once
 
 #include "ecs/ecs.h"
 #include "ecs/scriptable_entity.h"
 
+#include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class EditorRecord;
@@ -33,25 +43,18 @@ public:
 private:
     void spawnPlayerPair();
     void spawnFromPool();
-    // The templates the pool can spawn, worked out again when the prefab
-    // file was read again since the last time (or a template went).
+    // The templates the pool can spawn (a name listed twice is picked twice
+    // as often), worked out again when the prefab file was read again since
+    // the last time.
     const std::vector<unsigned>& spawnablePrefabs(const std::vector<std::string>& pool);
-    // The template of each pool entry that has one carrying what the spawner
-    // reads (a name listed twice is picked twice as often); the names
-    // skipped are told in one line.
+    // Works the templates out; the names skipped are told in one line.
     std::vector<unsigned> findSpawnable(const std::vector<std::string>& pool);
-    // One line naming a few of the skipped names (in pool order, each once)
-    // and how many more; `lacking`: some have a template without what the
-    // spawner reads.
-    void tellSkipped(const std::vector<std::string>& names, bool lacking, bool spawnsNothing);
-    // Writes the line to the log unless this spawner wrote it before.
-    void tellOnce(const std::string& line);
-
-    std::unordered_set<std::string> told;  // the lines tellOnce wrote
-    std::vector<unsigned> spawnable;       // what findSpawnable found
-    bool spawnableKnown = false;
-    const EditorRecord* spawnableFrom = nullptr;  // the record and its load
-    unsigned spawnableLoad = 0;                   // it was found from
+    // What the pool can spawn, worked out from the templates of one load.
+    struct Spawnable {
+        unsigned load = 0;  // the editor record's prefabLoads then
+        std::vector<unsigned> templates;
+    };
+    std::optional<Spawnable> spawnable;
 };
 
 class SpawnedEntityScript : public ScriptableEntity {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ecs/ecs.h"
+#include "platform/listed_text.h"
 #include "reflection/scene_loader.h"
 
 namespace {
@@ -20,20 +21,19 @@ std::string withArticle(const std::string& part) {
 }
 
 // "a A", "a A and a B", "a A, a B and a C".
-std::string listed(const std::vector<std::string>& parts) {
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + withArticle(parts[i]);
-    return text;
+std::string withArticles(const std::vector<std::string>& parts) {
+    std::vector<std::string> told;
+    for (const std::string& part : parts) told.push_back(withArticle(part));
+    return listedText(told);
 }
 
-// The row's parts missing from `has`, components first, as `listed` tells them.
+// The row's parts missing from `has`, components first, as `withArticles` tells them.
 std::string lackedOf(const ClonedPrefab& row, const PartNames& has) {
     std::vector<std::string> lacked;
     for (const std::vector<std::string>* parts : {&row.components, &row.scripts})
         for (const std::string& part : *parts)
             if (!has.count(part)) lacked.push_back(part);
-    return listed(lacked);
+    return withArticles(lacked);
 }
 
 std::string text(const rapidjson::Value& value) { return std::string(value.GetString(), value.GetStringLength()); }

@@ -1,13 +1,15 @@
 // A prefab that code clones by name, with what that code reads on the clone:
 // the registered names of the components and scripts it works on. A template
 // without one of them gives clones the code cannot use (a wall saved over the
-// player's name gives players that never move and cannot be hit), so such a
-// template counts as no template of that name.
+// player's name gives players that never move and cannot be hit).
 //
 // A row with no name stands for names the content gives (a crate spawner's
 // pool). A player row is one without which no match can be played: a prefab
-// file that lacks it, or holds it without its parts, is refused, and the
-// editor does not save an entity without them over its name.
+// file that lacks it, or holds it without its parts, is refused as a whole
+// (so the players are cloned without a look at their parts), and the editor
+// does not save an entity without them over its name. For the other rows a
+// template without its parts counts as no template of that name where it
+// would be cloned.
 #pragma once
 
 #include <rapidjson/fwd.h>

@@ -2,30 +2,44 @@
 #include "reflection/editor_record.h"
 
 #include <iostream>
+#include <unordered_map>
 
 #include "ecs/base_info.h"
 #include "ecs/ecs.h"
 
 namespace {
 
-void tellNoPrefab(const std::string& name) {
-    std::cout << "NO PREFAB OF NAME '" << name << "PREFAB' FOUND" << std::endl;
+std::string noPrefabLine(const std::string& name) {
+    return "NO PREFAB OF NAME '" + prefabTemplateName(name) + "' FOUND";
 }
 
 }  // namespace
 
-unsigned EditorRecord::findPrefab(std::string name) {
-    if (const unsigned found = prefabNamed(name)) return found;
-    tellNoPrefab(name);
-    return 0;
+std::vector<unsigned> EditorRecord::prefabsNamed(const std::vector<std::string>& names) const {
+    std::unordered_map<std::string, unsigned> found;
+    for (const std::string& name : names) found.emplace(name, 0);
+    size_t left = found.size();
+    for (size_t i = 0; i < prefabEntities.size() && left > 0; ++i) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(prefabEntities[i]);
+        if (!info || info->name.size() < kPrefabMark.size()) continue;
+        const size_t stem = info->name.size() - kPrefabMark.size();
+        if (info->name.compare(stem, kPrefabMark.size(), kPrefabMark) != 0) continue;
+        const auto wanted = found.find(info->name.substr(0, stem));
+        if (wanted == found.end() || wanted->second != 0) continue;
+        wanted->second = prefabEntities[i];
+        --left;
+    }
+    std::vector<unsigned> ids;
+    ids.reserve(names.size());
+    for (const std::string& name : names) ids.push_back(found.at(name));
+    return ids;
 }
 
-unsigned EditorRecord::prefabNamed(const std::string& name) const {
-    const std::string templateName = name + "PREFAB";
-    for (unsigned id : prefabEntities) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->name == templateName) return id;
-    }
+unsigned EditorRecord::prefabNamed(const std::string& name) const { return prefabsNamed({name}).front(); }
+
+unsigned EditorRecord::findPrefab(std::string name) {
+    if (const unsigned found = prefabNamed(name)) return found;
+    std::cout << noPrefabLine(name) << std::endl;
     return 0;
 }
 
@@ -33,22 +47,14 @@ unsigned EditorRecord::prefabToClone(const ClonedPrefab& row) {
     const unsigned found = prefabNamed(row.name);
     const std::string lacked = found ? lackedParts(found, row) : "";
     if (found && lacked.empty()) return found;
-    if (!toldClones.insert(row.name).second) return 0;
-    if (!found)
-        tellNoPrefab(row.name);
-    else
-        std::cout << "The prefab \"" << row.name << "\" is not cloned: it lacks " << lacked << std::endl;
+    const std::string line =
+        found ? "The prefab \"" + row.name + "\" is not cloned: it lacks " + lacked : noPrefabLine(row.name);
+    tellOnce(line);
     return 0;
 }
 
-std::unordered_map<std::string, unsigned> EditorRecord::prefabsByName() const {
-    static const std::string mark = "PREFAB";
-    std::unordered_map<std::string, unsigned> byName;
-    for (unsigned id : prefabEntities) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (!info || info->name.size() < mark.size()) continue;
-        const size_t stem = info->name.size() - mark.size();
-        if (info->name.compare(stem, mark.size(), mark) == 0) byName.emplace(info->name.substr(0, stem), id);
-    }
-    return byName;
+bool EditorRecord::tellOnce(const std::string& line) {
+    if (!toldLines.insert(line).second) return false;
+    std::cerr << line << std::endl;
+    return true;
 }

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,19 +34,27 @@ public:
     EditorRecord& operator=(const EditorRecord&) = delete;
     virtual ~EditorRecord() = default;
 
-    // The loaded prefab template named `name` + "PREFAB" (first in
-    // prefabEntities order, ids without a BaseInfo passed over), or 0 after
-    // printing "NO PREFAB OF NAME '<name>PREFAB' FOUND".
-    unsigned findPrefab(std::string name);
-    // The same lookup, printing nothing: 0 when there is no such template.
+    // The one lookup of loaded prefab templates by name: for each name asked,
+    // the first template in prefabEntities order that bears it followed by
+    // the mark ("Box" finds "BoxPREFAB"; ids without a BaseInfo passed
+    // over), or 0 when there is none. Every caller goes through it, so all
+    // take the same template of a name the prefab file holds twice.
+    std::vector<unsigned> prefabsNamed(const std::vector<std::string>& names) const;
+    // The same for one name.
     unsigned prefabNamed(const std::string& name) const;
+    // prefabNamed, or 0 after printing "NO PREFAB OF NAME '<name>PREFAB'
+    // FOUND" on standard output.
+    unsigned findPrefab(std::string name);
     // The template to clone for `row`: the one prefabNamed finds, when it
-    // carries the row's parts. Otherwise 0, after one line naming the
-    // template missing ("NO PREFAB OF NAME 'deathEffectPREFAB' FOUND") or
-    // what it lacks, told once per name until the templates are loaded again.
+    // carries the row's parts. Otherwise 0, after a line naming the template
+    // missing ("NO PREFAB OF NAME 'deathEffectPREFAB' FOUND") or what it
+    // lacks, told once (tellOnce).
     unsigned prefabToClone(const ClonedPrefab& row);
-    // Every template by its name less the mark, the first of each name.
-    std::unordered_map<std::string, unsigned> prefabsByName() const;
+    // Writes a notice about the content to standard error the first time
+    // only, however often the prefabs are loaded again and the scene
+    // switched (a missing prefab is met again every round); true when it
+    // was written.
+    bool tellOnce(const std::string& line);
 
     std::string sceneFile;
     UnreadParts unreadParts;
@@ -60,8 +67,8 @@ public:
     // How many loads replaced the templates: what was worked out from them
     // holds while this stays.
     unsigned prefabLoads = 0;
-    // The names prefabToClone told about since the templates were loaded.
-    std::unordered_set<std::string> toldClones;
+    // The lines tellOnce wrote.
+    std::unordered_set<std::string> toldLines;
     bool skipPrefabReload = true;
     bool spawnFromSpawners = true;
 };

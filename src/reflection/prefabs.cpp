@@ -6,6 +6,7 @@
 #include "reflection/editor_record.h"
 #include "physics/rigid_body.h"
 #include "platform/content_file.h"
+#include "platform/listed_text.h"
 #include "reflection/atomic_file.h"
 #include "reflection/json_text.h"
 #include "reflection/scene_loader.h"
@@ -27,7 +28,6 @@ void dropOldTemplates(EditorRecord& editor) {
         ecs.prefabEntities.clear();
     }
     editor.prefabEntities.clear();
-    editor.toldClones.clear();
     editor.skipPrefabReload = false;
 }
 
@@ -38,7 +38,7 @@ void dropOldTemplates(EditorRecord& editor) {
 void makeTemplate(unsigned id) {
     BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
     if (!info) info = ecs.AddComponent<BaseInfo>(id);
-    info->name += "PREFAB";
+    info->name = prefabTemplateName(info->name);
     info->active = false;
     if (RigidBody* body = ecs.GetComponent<RigidBody>(id)) body->isSimulated = false;
     ecs.keepAsTemplate(id);
@@ -91,19 +91,17 @@ bool holdsPrefab(const rapidjson::Value& prefabs, const std::string& name) {
 }  // namespace
 
 std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows) {
-    std::string missing;
-    int count = 0;
-    for (const ClonedPrefab& row : rows) {
-        if (!row.player || holdsPrefab(prefabs, row.name)) continue;
-        missing += (count++ ? " and \"" : "\"") + row.name + "\"";
-    }
-    return count == 0 ? "" : (count == 1 ? "the player prefab " : "the player prefabs ") + missing;
+    std::vector<std::string> missing;
+    for (const ClonedPrefab& row : rows)
+        if (!holdsPrefab(prefabs, row.name)) missing.push_back("\"" + row.name + "\"");
+    if (missing.empty()) return "";
+    return (missing.size() == 1 ? "the player prefab " : "the player prefabs ") + listedText(missing);
 }
 
 std::string lackingPlayerPrefab(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows) {
     if (!prefabs.IsObject()) return "";
     for (const ClonedPrefab& row : rows) {
-        const rapidjson::Value* member = row.player ? templateMember(prefabs, row.name) : nullptr;
+        const rapidjson::Value* member = templateMember(prefabs, row.name);
         const std::string lacked = member ? lackedParts(*member, row) : "";
         if (!lacked.empty()) return "the player prefab \"" + row.name + "\" without " + lacked;
     }
@@ -193,7 +191,8 @@ std::string prefabNameRefusal(unsigned entity) {
     for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
         const std::string& name = ecs.GetComponent<BaseInfo>(id)->name;
         if (isPrefabName(name))
-            return "Not saved: " + kPrefabFile + ": entity \"" + name + "\" has \"PREFAB\" in its name, so every " +
+            return "Not saved: " + kPrefabFile + ": entity \"" + name + "\" has \"" + std::string(kPrefabMark) +
+                   "\" in its name, so every " +
                    "copy of the prefab would keep it and be a template too; rename it";
     }
     return "";
@@ -214,7 +213,7 @@ std::string playerPrefabSaveProblem(unsigned entity, const std::vector<ClonedPre
     for (unsigned id : entitiesToWrite(static_cast<int>(entity), prefabSaveOptions(false))) {
         const std::string& name = ecs.GetComponent<BaseInfo>(id)->name;
         for (const ClonedPrefab& row : rows) {
-            const std::string lacked = row.player && row.name == name ? lackedParts(id, row) : "";
+            const std::string lacked = row.name == name ? lackedParts(id, row) : "";
             if (!lacked.empty()) return "\"" + name + "\" would be a player prefab without " + lacked;
         }
     }

@@ -33,15 +33,16 @@ inline const std::string kPrefabFile = contentPath("prefab.json");
 // are passed over with one line each (read_skips.h). A load that replaces
 // the templates counts in the editor's prefabLoads.
 bool loadPrefabs(EditorRecord* editor, std::string* problem = nullptr);
-// The player prefabs of `rows` the prefab file's object does not hold, each
-// quoted and joined by " and ", after "the player prefab " or "the player
-// prefabs "; empty when it holds them all. It holds one when a member of
+// The player prefabs (`rows`, the player rows of the cloned-prefab table) the
+// prefab file's object does not hold, each quoted and listed as notices list
+// ("\"a\" and \"b\""), after "the player prefab " or "the player prefabs ";
+// empty when it holds them all. It holds one when a member of
 // that name is an object and a member the loader makes a template of that
 // name from (its BaseInfo bears the name) is there. Without them no player
 // would ever appear: the start-up's look at the content folder and the
 // prefab loads of the game's editor refuse such a file.
 std::string missingPlayerPrefabs(const rapidjson::Value& prefabs, const std::vector<ClonedPrefab>& rows);
-// The first player prefab of `rows` whose template, as the loader will make
+// The first of the player prefabs `rows` whose template, as the loader will make
 // it (the first member whose BaseInfo bears its name), lacks parts of its
 // row: "the player prefab \"Player1\" without a PlayerController and a
 // PlayerHealthTextScript"; empty when none does.
@@ -53,8 +54,9 @@ bool prefabExists(const std::string& name);
 bool prefabExistsFor(unsigned entity);
 // Why savePrefab of `entity` is refused for a name, or "": an entity it
 // would write has "PREFAB" in its name, which a copy keeps wherever it stands
-// (the loader appends "PREFAB", a copy loses only the last six letters), so
-// every copy would be a template: never listed, never saved with a scene.
+// (the loader appends the mark, a copy of the template loses only that
+// appended mark), so every copy would be a template: never listed, never
+// saved with a scene.
 std::string prefabNameRefusal(unsigned entity);
 // Writes the entity (its group) into the prefab file as it stands, spawned or
 // not; the written copy is never marked spawned. With `replace`, each new
@@ -68,8 +70,8 @@ std::string prefabNameRefusal(unsigned entity);
 // BaseInfo.
 SaveOutcome savePrefab(unsigned entity, bool replace);
 // Why savePrefab of `entity` must not be written: an entity it writes (the
-// entity, or a member of its group) bears the name of a player prefab of
-// `rows` without the parts of its row ("\"Player1\" would be a player prefab
+// entity, or any member of its group, head or not) bears the name of one of
+// the player prefabs `rows` without the parts of its row ("\"Player1\" would be a player prefab
 // without a PlayerController and a PlayerHealthTextScript"); empty when
 // nothing keeps it. The players of every match are cloned from such a file.
 std::string playerPrefabSaveProblem(unsigned entity, const std::vector<ClonedPrefab>& rows);

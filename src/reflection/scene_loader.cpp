@@ -438,7 +438,8 @@ namespace {
 
 // What marks a prefab template, which only the prefab file holds: a save of
 // the scene leaves it out.
-const char* const kPrefabMark = "\"PREFAB\" in its name marks a prefab template, which only the prefab file holds";
+const std::string kTemplateNamed =
+    "\"" + std::string(kPrefabMark) + "\" in its name marks a prefab template, which only the prefab file holds";
 
 // The entity's BaseInfo member as read (the first that is an object), and
 // whether a part noted already may be the BaseInfo that was meant: a BaseInfo
@@ -485,7 +486,7 @@ void noteUnsavedName(unsigned entity, const std::string& key, const rapidjson::V
     } else if (name->value.IsString() && name->value.GetStringLength() == 0 && !key.empty()) {
         skips.note("an empty \"name\" in its BaseInfo");
     } else if (isPrefabName(info->name)) {
-        skips.note(std::string(kPrefabMark) + " (its BaseInfo name " + quoted(info->name) + ")");
+        skips.note(kTemplateNamed + " (its BaseInfo name " + quoted(info->name) + ")");
     }
 }
 
@@ -508,7 +509,7 @@ ReadSkips addSceneEntities(const rapidjson::Document& document, const std::strin
         const std::string name = memberName(member.name);
         const ReadSkips::Place place(&skips, "entity " + quoted(name));
         if (isPrefabName(name)) {
-            skips.note(kPrefabMark);
+            skips.note(kTemplateNamed);
             continue;
         }
         if (hasPersistentName(persistent, name)) {

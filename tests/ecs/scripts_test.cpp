@@ -241,7 +241,9 @@ TEST_F(TemplateTest, TemplatesRunNoScriptAndTheirClonesDo) {
     const unsigned live = placed("live", true);
     const unsigned templ = placed("boxPREFAB", false);
     store.addScript(templ, "OtherScript");
+    store.prefabEntities.push_back(templ);  // as the prefab loader lists its templates
     store.keepAsTemplate(templ);
+    store.prefabEntities.push_back(templ);  // as the prefab loader lists it
     frame();
     store.AddComponent<PlayerFist>(templ);
     frame();

@@ -274,7 +274,7 @@ TEST_F(PrefabSaveTest, GroupWithANewHeadAndAMemberOfATakenNameAsks) {
 }
 
 // "PREFAB" anywhere in a name marks a template, and a copy keeps it (the
-// loader appends "PREFAB", a copy loses only the last six letters): every
+// loader appends the mark, a copy of the template loses only that): every
 // copy of such a prefab would be a template, never listed, never saved with
 // a scene. Save as Prefab of such a name, at the start, inside or at the end,
 // alone or as a group's member, a name the file holds too, is refused before

@@ -1,6 +1,8 @@
-// The prefabs the game clones by name, each damaged every way the prefab
-// file can be (support/prefab_damage.h), found by every path that reads or
-// writes them:
+// The prefabs the game clones by name. Their table (game/cloned_prefabs.h)
+// holds the parts the hand-written list (support/cloned_prefab_parts.h) has,
+// row for row. Each prefab damaged every way the prefab file can be
+// (support/prefab_damage.h, its expectations from the hand-written list) is
+// found by every path that reads or writes it:
 // - a reload (a scene switch, the editor's Load or "Prefabs" window) keeps
 //   the templates it had when a player prefab is missing or lacks what the
 //   game reads on it, and a notice says which and what;
@@ -32,6 +34,7 @@
 #include "game/scene_manager.h"
 #include "game/screen_notice.h"
 #include "reflection/prefabs.h"
+#include "support/cloned_prefab_parts.h"
 #include "support/gui_driver.h"
 #include "support/prefab_damage.h"
 #include "support/scene_damage.h"
@@ -68,11 +71,11 @@ protected:
         for (unsigned id : ecs.GetEntitiesWith<BaseInfo>()) count += ecs.GetComponent<BaseInfo>(id)->name == name;
         return count;
     }
-    // Lines of standard output printed while `run` runs.
+    // Lines of standard error printed while `run` runs.
     std::vector<std::string> linesOf(const std::function<void()>& run) {
-        captureStdout();
+        testing::internal::CaptureStderr();
         run();
-        std::istringstream printed(takeStdout());
+        std::istringstream printed(testing::internal::GetCapturedStderr());
         std::vector<std::string> lines;
         for (std::string line; std::getline(printed, line);) lines.push_back(line);
         return lines;
@@ -83,6 +86,31 @@ protected:
     ImGuiContext* context = nullptr;
     GuiDriver gui{[this] { runFrame(kEditorFrame); }};
 };
+
+// A row as one line: "Player1: Transform RigidBody | PlayerHealthTextScript (player)".
+std::string rowLine(const ClonedPrefab& row) {
+    std::string line = row.name + ":";
+    for (const std::string& component : row.components) line += " " + component;
+    line += " |";
+    for (const std::string& script : row.scripts) line += " " + script;
+    return line + (row.player ? " (player)" : "");
+}
+
+TEST(ClonedPrefabTable, HoldsTheHandWrittenPartsOfEachRow) {
+    std::vector<std::string> table;
+    for (const ClonedPrefab* row : clonedPrefabs()) table.push_back(rowLine(*row));
+    std::vector<std::string> written;
+    std::vector<std::string> players;
+    for (const ClonedPrefab& row : support::handWrittenPrefabRows()) {
+        written.push_back(rowLine(row));
+        if (row.player) players.push_back(rowLine(row));
+    }
+    EXPECT_EQ(table, written);
+    EXPECT_EQ(rowLine(kPoolPrefab), rowLine(support::handWrittenPoolRow()));
+    std::vector<std::string> playerTable;
+    for (const ClonedPrefab& row : playerPrefabRows()) playerTable.push_back(rowLine(row));
+    EXPECT_EQ(playerTable, players) << "the rows a prefab file must hold";
+}
 
 // What a reload says of a player prefab damage, after "prefab.json ".
 std::string reloadProblem(const PrefabDamage& d) {
@@ -132,45 +160,86 @@ TEST_F(ClonedPrefabs, AMatchAfterAWallWasWrittenOverThePlayerHasItsPlayers) {
     expectFightInTime(playToFight());
 }
 
+// A match on a prefab file without the knock-out burst: each round's
+// knock-out goes on without it, and the log says so once, on standard error,
+// though every round loads the prefabs again.
+TEST_F(ClonedPrefabs, AMissingDeathBurstIsToldOnceAMatch) {
+    const auto missing = std::find_if(damages.begin(), damages.end(),
+                                      [](const PrefabDamage& d) { return d.name == "deathEffect: removed"; });
+    ASSERT_NE(missing, damages.end());
+    writeContentFile("prefab.json", missing->text);
+    testing::internal::CaptureStderr();
+    startFromLevelSelect("ZeroHourTower");
+    std::vector<std::string> rounds;
+    for (int round = 1; round <= 2; ++round) {
+        runUntilFight();
+        captureStdout();
+        developerKey(GLFW_KEY_1);
+        runFrames(150, kEditorFrame);
+        const std::string log = takeStdout();
+        rounds.push_back(log.find("Round " + std::to_string(round) + " over! Player 2 wins!") == std::string::npos
+                             ? "no end of round " + std::to_string(round)
+                             : "round " + std::to_string(round) + " ended");
+    }
+    EXPECT_EQ(rounds, (std::vector<std::string>{"round 1 ended", "round 2 ended"}));
+    std::istringstream printed(testing::internal::GetCapturedStderr());
+    std::vector<std::string> told;
+    for (std::string line; std::getline(printed, line);)
+        if (line.find("deathEffect") != std::string::npos) told.push_back(line);
+    EXPECT_EQ(told, std::vector<std::string>{"NO PREFAB OF NAME 'deathEffectPREFAB' FOUND"});
+}
+
 // ---- Save as Prefab -------------------------------------------------------------
 
 // Each body the game would find lacking under a player prefab's name, put in
-// the store as a level's entity of that name: its "Save as Prefab" asks to
-// overwrite, and "OK" writes nothing.
+// the store as a level's entity of that name, alone, and as the member of a
+// group headed by another entity ("Holder"), saved from the head and from the
+// member: its "Save as Prefab" asks to overwrite, and "OK" writes nothing.
+// Every member of a group is written, so every member is looked at.
 TEST_F(ClonedPrefabs, SaveAsPrefabRefusesAnEntityThatWouldBeAPlayerPrefabWithoutItsParts) {
     gui.moveMouse(ImVec2(640.0f, 700.0f));
     developerKey(GLFW_KEY_J);
     ASSERT_TRUE(editorVisible);
     gui.frames(2);
+    enum Arrangement { Alone, SavedFromTheHead, SavedFromTheMember };
     int refused = 0;
     for (const PrefabDamage& d : support::playerRows(damages, true)) {
         if (d.outcome != PrefabDamage::Lacking || d.name.find(" before it") != std::string::npos) continue;
-        SCOPED_TRACE(d.name);
-        rapidjson::Document file;
-        file.Parse(d.text.c_str());
-        rapidjson::Document scene;
-        scene.SetObject();
-        scene.AddMember(rapidjson::Value(d.row->name.c_str(), scene.GetAllocator()),
-                        rapidjson::Value(file[d.row->name.c_str()], scene.GetAllocator()), scene.GetAllocator());
-        writeContentFile("one_entity.json", support::jsonText(scene));
-        const unsigned before = ecs.nextEntityId;
-        ASSERT_TRUE(loadSceneFile("one_entity.json"));
-        const unsigned entity = ecs.nextEntityId - 1;
-        ASSERT_GE(entity, before);
-        editor->saveAsPrefab((int)entity);
-        gui.frame();
-        ASSERT_TRUE(editor->confirmPrefabOverwrite) << "asks: the file holds the name";
-        ImGuiWindow* modal = GuiDriver::window("OverWritePrefab?");
-        ASSERT_TRUE(modal && gui.clickItemIn(modal, ImHashStr("OK", 0, modal->ID)));
-        gui.frame();
-        EXPECT_EQ(editor->statusLine(),
-                  "Not saved: \"" + d.row->name + "\" would be a player prefab without " + d.lacked);
-        EXPECT_TRUE(support::readFile("bin/content/prefab.json") == shipped) << "the prefab file changed";
-        ecs.destroyQueue.push_back(entity);
-        gui.frame();
-        ++refused;
+        for (Arrangement arrangement : {Alone, SavedFromTheHead, SavedFromTheMember}) {
+            SCOPED_TRACE(d.name + (arrangement == Alone              ? ", alone"
+                                   : arrangement == SavedFromTheHead ? ", in a group, from its head"
+                                                                     : ", in a group, from the member"));
+            rapidjson::Document file;
+            file.Parse(d.text.c_str());
+            rapidjson::Document scene;
+            scene.SetObject();
+            const rapidjson::Document holder = support::parsedObject(R"({"Component: BaseInfo": {"name": "Holder"}})");
+            if (arrangement != Alone)
+                scene.AddMember("Holder", rapidjson::Value(holder, scene.GetAllocator()), scene.GetAllocator());
+            scene.AddMember(rapidjson::Value(d.row->name.c_str(), scene.GetAllocator()),
+                            rapidjson::Value(file[d.row->name.c_str()], scene.GetAllocator()), scene.GetAllocator());
+            writeContentFile("one_entity.json", support::jsonText(scene));
+            const unsigned before = ecs.nextEntityId;
+            ASSERT_TRUE(loadSceneFile("one_entity.json"));
+            const unsigned entity = ecs.nextEntityId - 1;
+            ASSERT_GE(entity, before);
+            const unsigned head = arrangement == Alone ? entity : entity - 1;
+            if (arrangement != Alone) ecs.groupEntities(entity, head);
+            editor->saveAsPrefab((int)(arrangement == SavedFromTheHead ? head : entity));
+            gui.frame();
+            ASSERT_TRUE(editor->confirmPrefabOverwrite) << "asks: the file holds the name";
+            ImGuiWindow* modal = GuiDriver::window("OverWritePrefab?");
+            ASSERT_TRUE(modal && gui.clickItemIn(modal, ImHashStr("OK", 0, modal->ID)));
+            gui.frame();
+            EXPECT_EQ(editor->statusLine(),
+                      "Not saved: \"" + d.row->name + "\" would be a player prefab without " + d.lacked);
+            EXPECT_TRUE(support::readFile("bin/content/prefab.json") == shipped) << "the prefab file changed";
+            for (unsigned id = head; id <= entity; ++id) ecs.destroyQueue.push_back(id);
+            gui.frame();
+            ++refused;
+        }
     }
-    EXPECT_GT(refused, 20);
+    EXPECT_GT(refused, 60);
 }
 
 // ---- the other prefabs where the game clones them ---------------------------
@@ -194,8 +263,8 @@ protected:
     // thirty crates broken, each dropping one of the four power-ups at
     // random; true when the game went on there.
     bool cloneAt(const ClonedPrefab& row) {
-        if (&row == &kDeathEffectPrefab) return knockOut();
-        if (&row == &kExplodyBoxPrefab) return boxGrid();
+        if (row.name == "deathEffect") return knockOut();
+        if (row.name == "Explody Box") return boxGrid();
         return breakCrates(30);
     }
     bool knockOut() {
@@ -239,8 +308,11 @@ protected:
     }
 };
 
+// A line is told the first time only, over every load of the prefab file: a
+// damage whose line an earlier damage told is skipped without one.
 TEST_F(ClonedPrefabSites, AnotherPrefabMissingOrLackingIsSkippedWithOneLine) {
     int skipped = 0;
+    std::set<std::string> toldBefore;
     for (const PrefabDamage& d : support::playerRows(damages, false)) {
         SCOPED_TRACE(d.name);
         const std::vector<unsigned> before = ecs.getAllEntities();
@@ -254,7 +326,9 @@ TEST_F(ClonedPrefabSites, AnotherPrefabMissingOrLackingIsSkippedWithOneLine) {
             EXPECT_TRUE(first.empty() && again.empty()) << (first.empty() ? "" : first.front());
             EXPECT_GT(clonesNamed(d.row->name), 0);
         } else {
-            EXPECT_EQ(first, std::vector<std::string>{toldFor(d)});
+            const std::string line = toldFor(d);
+            const bool firstTime = toldBefore.insert(line).second;
+            EXPECT_EQ(first, firstTime ? std::vector<std::string>{line} : std::vector<std::string>{});
             EXPECT_TRUE(again.empty()) << "told once: " << (again.empty() ? "" : again.front());
             EXPECT_EQ(clonesNamed(d.row->name), 0);
             ++skipped;

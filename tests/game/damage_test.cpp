@@ -308,9 +308,9 @@ TEST_F(Death, AKnockOutsSlowMotionEndsWithItAndALaterHitBringsItsOwnScale) {
 
 TEST_F(Death, WithoutTheDeathEffectPrefabOnlyTheLookupSpeaks) {
     const size_t entitiesBefore = ecs.getAllEntities().size();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     hit();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "NO PREFAB OF NAME 'deathEffectPREFAB' FOUND\n");
     EXPECT_EQ(ecs.getAllEntities().size(), entitiesBefore);
     EXPECT_EQ(controller(victim).playerState, PlayerController::Dead);

@@ -5,7 +5,8 @@
 // knock-out that ends the round (unless the invincible debug key is on), a
 // crate broken by punches drops a powerup that punches collect, a punched
 // exploding box hurts everyone near it a second later, and a spring throws
-// the player who walks into it.
+// the player who walks into it. And what each part of the player prefabs is
+// for: a match on a prefab file without it loses that.
 //
 // The level is a small arena of the test's own (a walled floor, four player
 // spawners, a crate and an exploding box spawner, the game camera) written
@@ -15,8 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,11 @@
 #include "physics/rigid_body.h"
 #include "platform/window_record.h"
 #include "reflection/prefabs.h"
+#include "render/opengl_renderer.h"
+#include "render/particle_emitter.h"
 #include "render/texture_component.h"
+#include "support/cloned_prefab_parts.h"
+#include "support/scene_damage.h"
 #include "support/test_files.h"
 
 namespace {
@@ -159,17 +168,20 @@ protected:
     }
 
     // Pad `j` aims from `from` at `at`, then presses and releases the punch
-    // button and lets the fist go out and come back.
-    void punch(int j, unsigned from, unsigned at) {
+    // button and lets the fist go out and come back; `eachFrame` runs after
+    // every frame from the press on.
+    void punch(int j, unsigned from, unsigned at, const std::function<void()>& eachFrame = {}) {
         const Vector2D d = position(at) - position(from);
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
         pad(j).axes[2] = d.x / length;
         pad(j).axes[3] = -d.y / length;  // the stick's y points down
         runFrames(20, kFightStep);
         pad(j).buttons[5] = 1;
-        runFrame(kFightStep);
-        pad(j).buttons[5] = 0;
-        runFrames(40, kFightStep);
+        for (int k = 0; k < 41; ++k) {
+            runFrame(kFightStep);
+            pad(j).buttons[5] = 0;
+            if (eachFrame) eachFrame();
+        }
         pad(j).axes[2] = pad(j).axes[3] = 0.0f;
     }
 
@@ -352,5 +364,198 @@ TEST_F(Fight, WalkingIntoASpringThrowsThePlayerUp) {
     EXPECT_GT(highest, ground + 300.0f);
     EXPECT_EQ(controller(p1).health, 5);
 }
+
+// ---- what each part of the player prefabs is for ------------------------------
+
+// Each part the hand-written list gives the player prefabs
+// (support/cloned_prefab_parts.h), taken out of the prefab file: the game's
+// prefab load refuses the file, naming the part; loaded without that check
+// (as a table that forgot the part would load it), the match it gives loses
+// what the part is for, which the same match on the shipped file has.
+class PlayerPrefabParts : public Fight, public testing::WithParamInterface<std::pair<std::string, bool>> {
+public:
+    // Pad 0 walks its player away from the other one for half a second.
+    bool walks() {
+        if (!ecs.GetComponent<Transform>(p1) || !ecs.GetComponent<Transform>(p2)) return false;
+        const float away = position(p1).x > position(p2).x ? 1.0f : -1.0f;
+        const float from = position(p1).x;
+        pad(0).axes[0] = away;
+        runFrames(30, kFightStep);
+        pad(0).axes[0] = 0.0f;
+        return (position(p1).x - from) * away > 100.0f;
+    }
+    // The other player's punch costs the player a point.
+    bool isHitByAFist() {
+        if (!ecs.GetComponent<RigidBody>(p1) || !ecs.GetComponent<PlayerController>(p1)) return false;
+        standBeside(p1, p2, 200.0f);
+        punch(1, p2, p1);
+        return controller(p1).health == 4;
+    }
+    // The player's health, 5, is drawn over it.
+    bool showsHealth() {
+        runFrame(kFightStep);
+        if (!ecs.GetComponent<Transform>(p1)) return false;
+        for (const TextRequest& line : getRenderer().textQueue)
+            if (line.text == "5" && line.diagetic && std::fabs(line.x - position(p1).x) < 100.0f) return true;
+        return false;
+    }
+    // Ctrl+Shift+1 knocks the first player out, and the round ends with the
+    // second one's win.
+    bool isKnockedOutByTheKey() {
+        takeStdout();
+        captureStdout();
+        holdKey(GLFW_KEY_LEFT_CONTROL);
+        holdKey(GLFW_KEY_LEFT_SHIFT);
+        tapKey(GLFW_KEY_1);
+        runFrame(kFightStep);
+        releaseKey(GLFW_KEY_LEFT_SHIFT);
+        releaseKey(GLFW_KEY_LEFT_CONTROL);
+        runFrames(3 * 60, kFightStep);
+        const std::string printed = takeStdout();
+        captureStdout();
+        return printed.find("Round 1 over! Player 2 wins!") != std::string::npos;
+    }
+    // The player's fist is drawn with its picture.
+    bool fistIsDrawn() {
+        runFrame(kFightStep);
+        const std::vector<uint32_t>& drawn = getRenderer().textureIndices;
+        return std::find(drawn.begin(), drawn.end(), getRenderer().getTextureID("fist")) != drawn.end();
+    }
+    // A punched crate bursts into splinters.
+    bool crateSplinters() {
+        const unsigned crate = entityNamed("Box");
+        if (crate == NO_ENTITY) return false;
+        standBeside(p1, crate, 200.0f);
+        const int32_t splinter = (int32_t)getRenderer().getTextureID("pSplinter");
+        bool seen = false;
+        punch(0, p1, crate, [&] {
+            for (unsigned id : ecs.GetEntitiesWith<ParticleEmitter>())
+                for (const Particle& particle : ecs.GetComponent<ParticleEmitter>(id)->particles)
+                    seen = seen || (particle.active && particle.textureID == splinter);
+        });
+        return seen;
+    }
+
+protected:
+    void SetUp() override {
+        Fight::SetUp();
+        shipped = support::readFile("bin/content/prefab.json");
+        ASSERT_FALSE(shipped.empty());
+    }
+
+    // The shipped prefab file with the part taken out of the row's prefab.
+    std::string without(const std::string& row, const std::string& part) const {
+        rapidjson::Document document = support::parsedObject(shipped);
+        rapidjson::Value& body = document[row.c_str()];
+        body.RemoveMember(("Component: " + part).c_str());
+        if (body.HasMember("Component: NativeScriptComponent")) {
+            rapidjson::Value& scripts = body["Component: NativeScriptComponent"]["Scripts"];
+            for (auto element = scripts.Begin(); element != scripts.End();)
+                element = element->HasMember(part.c_str()) ? scripts.Erase(element) : element + 1;
+        }
+        return support::jsonText(document);
+    }
+
+    std::string shipped;
+};
+
+// What a match has thanks to a part, and the check that it has it.
+struct PartUse {
+    const char* what;
+    bool (PlayerPrefabParts::*works)();
+};
+
+// Each part of the hand-written player rows, as "<row> <part>", with what it
+// is for. The player's picture is given to every player by its spawner (one
+// for each slot), so a match shows nothing of it: its case is the refusal
+// (a spawner of a player outside the four slots keeps the prefab's).
+const std::map<std::string, PartUse>& partUses() {
+    static const PartUse walking{"its player walks", &PlayerPrefabParts::walks};
+    static const PartUse hit{"a fist hits the player", &PlayerPrefabParts::isHitByAFist};
+    static const std::map<std::string, PartUse> uses = {
+        {"Player1 Transform", walking},
+        {"Player1 RigidBody", walking},
+        {"Player1 PolygonCollider", hit},
+        {"Player1 Texture", {"", nullptr}},
+        {"Player1 Audio", walking},
+        {"Player1 ParticleEmitter", walking},
+        {"Player1 PlayerController", walking},
+        {"Player1 TextComponent", {"the player's health is shown", &PlayerPrefabParts::showsHealth}},
+        {"Player1 PlayerHealthTextScript",
+         {"Ctrl+Shift+1 knocks the player out and ends the round", &PlayerPrefabParts::isKnockedOutByTheKey}},
+        {"Player1 fist Transform", hit},
+        {"Player1 fist Texture", {"the fist is drawn", &PlayerPrefabParts::fistIsDrawn}},
+        {"Player1 fist ParticleEmitter", {"a punched crate bursts into splinters", &PlayerPrefabParts::crateSplinters}},
+        {"Player1 fist PlayerFist", walking},
+    };
+    return uses;
+}
+
+// The parts of the hand-written player rows, each as (row, part).
+std::vector<std::pair<std::string, std::string>> playerParts() {
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const ClonedPrefab& row : support::handWrittenPrefabRows()) {
+        if (!row.player) continue;
+        for (const std::vector<std::string>* list : {&row.components, &row.scripts})
+            for (const std::string& part : *list) parts.emplace_back(row.name, part);
+    }
+    return parts;
+}
+
+// The cases: "<row> <part>" without the part, and on the shipped file the
+// first part of each use a match shows.
+std::vector<std::pair<std::string, bool>> partCases() {
+    std::vector<std::pair<std::string, bool>> cases;
+    std::set<std::string> shown;
+    for (const auto& [row, part] : playerParts()) {
+        const std::string name = row + " " + part;
+        cases.emplace_back(name, false);
+        const auto use = partUses().find(name);
+        if (use != partUses().end() && use->second.works && shown.insert(use->second.what).second)
+            cases.emplace_back(name, true);
+    }
+    return cases;
+}
+
+TEST(PlayerPrefabPartUses, SayWhatEachPartOfThePlayerRowsIsFor) {
+    std::vector<std::string> listed;
+    for (const auto& [row, part] : playerParts()) listed.push_back(row + " " + part);
+    std::vector<std::string> told;
+    for (const auto& [name, use] : partUses()) told.push_back(name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(told, listed);
+}
+
+TEST_P(PlayerPrefabParts, WithoutThePartTheFileIsRefusedAndAMatchLosesWhatItIsFor) {
+    const auto& [name, onShipped] = GetParam();
+    std::string row;
+    std::string part;
+    for (const auto& [r, p] : playerParts())
+        if (r + " " + p == name) row = r, part = p;
+    ASSERT_FALSE(row.empty());
+    const std::string text = onShipped ? shipped : without(row, part);
+    if (!onShipped) {
+        writeContentFile("prefab.json", text);
+        std::string problem;
+        EXPECT_FALSE(loadPrefabs(editor.get(), &problem)) << "the game's prefab load";
+        const char* article = part[0] == 'A' ? "an " : "a ";
+        EXPECT_EQ(problem, "holds the player prefab \"" + row + "\" without " + article + part);
+    }
+    const auto use = partUses().find(name);
+    ASSERT_NE(use, partUses().end()) << "no case says what " << name << " is for";
+    if (!use->second.works) return;
+    SCOPED_TRACE(use->second.what);
+    writeContentFile("prefab.json", text);
+    editor->playerPrefabs.clear();  // loaded as a table without the part would load it
+    ASSERT_NO_FATAL_FAILURE(startMatch());
+    EXPECT_EQ((this->*use->second.works)(), onShipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPart, PlayerPrefabParts, testing::ValuesIn(partCases()),
+                         [](const testing::TestParamInfo<std::pair<std::string, bool>>& info) {
+                             std::string name;
+                             for (char c : info.param.first) name += std::isalnum((unsigned char)c) ? c : '_';
+                             return name + (info.param.second ? "_shipped" : "_without");
+                         });
 
 }  // namespace

@@ -120,10 +120,10 @@ TEST_F(PickupTest, CrateWithoutItsDropPrefabsClonesNothingAndStillBreaks) {
     const unsigned hand = fist();
     const int before = liveCount();
     const unsigned nextId = ecs.nextEntityId;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     script<BoxScript>(box, "BoxScript")->onFistHit(hand);
     script<BoxScript>(box, "BoxScript")->onFistHit(hand);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("NO PREFAB OF NAME"), std::string::npos);
     EXPECT_EQ(liveCount(), before);
     EXPECT_EQ(ecs.nextEntityId, nextId);

@@ -22,7 +22,6 @@
 #include "game/editor_world.h"
 #include "game/scene_manager.h"
 #include "game/screen_notice.h"
-#include "game/cloned_prefabs.h"
 #include "support/gui_driver.h"
 
 namespace {
@@ -64,7 +63,7 @@ std::vector<Damage> damages() {
         {"without the player prefabs",
          [](const std::string& shipped) {
              return edited(shipped, [](rapidjson::Document& d) {
-                 for (const ClonedPrefab& row : playerPrefabRows()) d.RemoveMember(row.name.c_str());
+                 for (const char* name : {"Player1", "Player1 fist"}) d.RemoveMember(name);
              });
          },
          "lacks the player prefabs \"Player1\" and \"Player1 fist\""},

@@ -163,15 +163,15 @@ TEST_F(SpawnerTest, EmptyPoolOrPoolOfUnknownPrefabsStopsTheSpawnerForGood) {
         {{"NoSuchThing"}, "Spawner \"CrateSpawner\" spawns nothing: bin/content/prefab.json holds no prefab its pool "
                           "names (\"NoSuchThing\")\n"},
         {{"Bxo", "box", "Bxo"}, "Spawner \"CrateSpawner\" spawns nothing: bin/content/prefab.json holds no prefab its "
-                                "pool names (\"Bxo\", \"box\")\n"},
+                                "pool names (\"Bxo\" and \"box\")\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pool.size());
         const unsigned spawner = prefabSpawner(c.pool, {300.0f, 200.0f}, -1, 0.1f);
         const int before = liveCount();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         frames(400);  // well past the respawn time
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.told);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
         EXPECT_EQ(liveCount(), before);
         EXPECT_FALSE(scriptOn<SpawnerScript>(spawner, "SpawnerScript")->pending);
         ecs.destroyQueue.push_back(spawner);
@@ -183,7 +183,7 @@ TEST_F(SpawnerTest, EmptyPoolOrPoolOfUnknownPrefabsStopsTheSpawnerForGood) {
 // too many, empty, the template's own name, a prefab the file never had), at
 // the front, in the middle, and twice at the end of a pool: the spawner
 // passes over it and goes on spawning the names it can, clone after clone,
-// and says once which name it skips.
+// and says which name it skips, once: not again for the next pool.
 TEST_F(SpawnerTest, APoolSkipsANameWithoutAPrefabAndKeepsSpawningTheOthers) {
     usePrefabs(prefab_text::file({prefab_text::box(), prefab_text::explodyBox()}));
     const std::vector<std::string> slips = {"Bxo", "box", "Box ", "", "BoxPREFAB", "Crate"};
@@ -193,7 +193,7 @@ TEST_F(SpawnerTest, APoolSkipsANameWithoutAPrefabAndKeepsSpawningTheOthers) {
         for (const std::vector<std::string>& pool : pools) {
             SCOPED_TRACE("\"" + slip + "\" in a pool of " + std::to_string(pool.size()));
             const unsigned spawner = prefabSpawner(pool, {300.0f, 200.0f}, -1, 0.05f);
-            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
             int spawned = 0;
             for (int frame = 0; frame < 300 && spawned < 12; ++frame) {
                 frames(1);
@@ -204,10 +204,11 @@ TEST_F(SpawnerTest, APoolSkipsANameWithoutAPrefabAndKeepsSpawningTheOthers) {
                     }
                 }
             }
-            const std::string log = testing::internal::GetCapturedStdout();
+            const std::string log = testing::internal::GetCapturedStderr();
             EXPECT_EQ(spawned, 12) << "the spawner stopped";
-            EXPECT_EQ(log, "Spawner \"CrateSpawner\" skips \"" + slip +
-                               "\": bin/content/prefab.json holds no prefab of that name\n");
+            const std::string line =
+                "Spawner \"CrateSpawner\" skips \"" + slip + "\": bin/content/prefab.json holds no prefab of that name\n";
+            EXPECT_EQ(log, &pool == &pools.front() ? line : "");
             ecs.destroyQueue.push_back(spawner);
             frames(1);
         }

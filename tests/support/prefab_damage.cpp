@@ -1,7 +1,8 @@
 // The prefab file damages, made on the parsed file and written back as JSON.
-// What a case expects is read off the bodies it puts under the name: a part
-// of the row is there when the body has a component of its type, or the
-// script in its script list.
+// The rows are the hand-written ones (support/cloned_prefab_parts.h), never
+// the game's table. What a case expects is read off the bodies it puts under
+// the name: a part of the row is there when the body has a component of its
+// type written as an object, or the script in its script list.
 #include "support/prefab_damage.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <functional>
 #include <set>
 
-#include "game/cloned_prefabs.h"
+#include "support/cloned_prefab_parts.h"
 #include "support/scene_damage.h"
 
 namespace support {
@@ -23,10 +24,11 @@ using Document = rapidjson::Document;
 std::set<std::string> partsOfBody(const rapidjson::Value& body) {
     std::set<std::string> parts;
     for (const auto& member : body.GetObject()) {
+        if (!member.value.IsObject()) continue;
         const std::string key = member.name.GetString();
         const std::string type = key.substr(key.find(' ') == std::string::npos ? 0 : key.find(' ') + 1);
         parts.insert(type);
-        const auto scripts = member.value.IsObject() ? member.value.FindMember("Scripts") : member.value.MemberEnd();
+        const auto scripts = member.value.FindMember("Scripts");
         if (type != "NativeScriptComponent" || scripts == member.value.MemberEnd()) continue;
         for (const auto& element : scripts->value.GetArray())
             for (const auto& script : element.GetObject()) parts.insert(script.name.GetString());
@@ -36,6 +38,14 @@ std::set<std::string> partsOfBody(const rapidjson::Value& body) {
 
 const char* article(const std::string& part) { return part[0] == 'A' ? "an " : "a "; }
 
+// The parts as the game tells them: "a Transform, a RigidBody and an Audio".
+std::string told(const std::vector<std::string>& parts) {
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + article(parts[i]) + parts[i];
+    return text;
+}
+
 // What the game finds in a body put under the row's name.
 void judge(PrefabDamage& damage, const rapidjson::Value& body) {
     const std::set<std::string> has = partsOfBody(body);
@@ -44,9 +54,7 @@ void judge(PrefabDamage& damage, const rapidjson::Value& body) {
         for (const std::string& part : *parts)
             if (!has.count(part)) lacked.push_back(part);
     damage.outcome = lacked.empty() ? PrefabDamage::Serves : PrefabDamage::Lacking;
-    for (size_t i = 0; i < lacked.size(); ++i)
-        damage.lacked +=
-            std::string(i == 0 ? "" : i + 1 == lacked.size() ? " and " : ", ") + article(lacked[i]) + lacked[i];
+    damage.lacked = told(lacked);
 }
 
 void setName(Document& document, rapidjson::Value& body, const std::string& name) {
@@ -107,9 +115,37 @@ void addPartDamages(std::vector<PrefabDamage>& out, const std::string& shipped, 
             const std::string text =
                 withMember(shipped, row.name, [&](Document&, rapidjson::Value& body) { takeOut(body, part); });
             out.push_back(
-                {row.name + ": its " + part + " taken out", &row, text, PrefabDamage::Lacking, article(part) + part});
+                {row.name + ": its " + part + " taken out", &row, text, PrefabDamage::Lacking, told({part})});
         }
     }
+}
+
+// Each component of the row written as the number 5, which the loader does
+// not read: the part is lacking. The script list written as 5 lacks every
+// script; a script whose values are 5 is still attached (with its values
+// left at their defaults), so that prefab serves.
+void addNonObjectDamages(std::vector<PrefabDamage>& out, const std::string& shipped, const ClonedPrefab& row) {
+    for (const std::string& part : row.components) {
+        const std::string text = withMember(shipped, row.name, [&](Document&, rapidjson::Value& body) {
+            body[("Component: " + part).c_str()].SetInt(5);
+        });
+        out.push_back({row.name + ": its " + part + " written as 5", &row, text, PrefabDamage::Lacking, told({part})});
+    }
+    if (row.scripts.empty()) return;
+    out.push_back({row.name + ": its script list written as 5", &row,
+                   withMember(shipped, row.name,
+                              [](Document&, rapidjson::Value& body) {
+                                  body["Component: NativeScriptComponent"].SetInt(5);
+                              }),
+                   PrefabDamage::Lacking, told(row.scripts)});
+    const std::string& script = row.scripts.front();
+    out.push_back({row.name + ": its " + script + "'s values written as 5", &row,
+                   withMember(shipped, row.name,
+                              [&](Document&, rapidjson::Value& body) {
+                                  for (auto& element : body["Component: NativeScriptComponent"]["Scripts"].GetArray())
+                                      if (element.HasMember(script.c_str())) element[script.c_str()].SetInt(5);
+                              }),
+                   PrefabDamage::Serves});
 }
 
 void addBodyDamages(std::vector<PrefabDamage>& out, const std::string& shipped, const ClonedPrefab& row) {
@@ -142,10 +178,11 @@ void addBodyDamages(std::vector<PrefabDamage>& out, const std::string& shipped, 
 
 std::vector<PrefabDamage> prefabDamages(const std::string& shipped) {
     std::vector<PrefabDamage> out;
-    for (const ClonedPrefab* row : clonedPrefabs()) {
-        addNameDamages(out, shipped, *row);
-        addPartDamages(out, shipped, *row);
-        addBodyDamages(out, shipped, *row);
+    for (const ClonedPrefab& row : handWrittenPrefabRows()) {
+        addNameDamages(out, shipped, row);
+        addPartDamages(out, shipped, row);
+        addNonObjectDamages(out, shipped, row);
+        addBodyDamages(out, shipped, row);
     }
     return out;
 }
