@@ -16,6 +16,9 @@ writes a CMake file of add_test() lines that ctest includes:
   after the pattern's suite: a suite whose costly set-up its tests share.
 - --cost GLOB=N gives the matching own-process tests ctest's COST, so the long
   ones start first.
+- --timeout GLOB=N gives the matching own-process tests ctest's TIMEOUT, for
+  the few whose run on a busy machine can outlast the default timeout ctest
+  is given (its --timeout applies to the entries without one).
 
 Each process writes its per-test results as GoogleTest XML under --results and
 names every failing test on the console. A process in which no test failed but
@@ -27,7 +30,7 @@ tests with their reasons are in the results (tools/skipped_tests.py lists them).
 Usage: test_shards.py --exe PATH --name test_x --out FILE --workdir DIR
                       [--results DIR] [--shard-size 30] [--own GLOB]...
                       [--together GLOB]...
-                      [--cost GLOB=N]... [--env KEY=VALUE]...
+                      [--cost GLOB=N]... [--timeout GLOB=N]... [--env KEY=VALUE]...
 """
 import argparse
 import fnmatch
@@ -65,12 +68,14 @@ def env_property(pairs):
     return quote(";".join(pairs).replace("]==]", ""))
 
 
-def add_test(name, command, env, workdir, cost):
+def add_test(name, command, env, workdir, cost, timeout=None):
     lines = ["add_test(%s %s)" % (quote(name), " ".join(quote(part) for part in command))]
     props = "WORKING_DIRECTORY %s ENVIRONMENT %s SKIP_RETURN_CODE %d" % (quote(workdir), env_property(env),
                                                                          SKIPPED_EXIT_CODE)
     if cost:
         props += " COST %s" % cost
+    if timeout:
+        props += " TIMEOUT %s" % timeout
     lines.append("set_tests_properties(%s PROPERTIES %s)" % (quote(name), props))
     return lines
 
@@ -86,14 +91,16 @@ def main():
     parser.add_argument("--own", action="append", default=[])
     parser.add_argument("--together", action="append", default=[])
     parser.add_argument("--cost", action="append", default=[])
+    parser.add_argument("--timeout", action="append", default=[])
     parser.add_argument("--env", action="append", default=[])
     args = parser.parse_args()
 
-    costs = []
-    for item in args.cost:
-        glob, _, value = item.rpartition("=")
-        costs.append((glob, value))
-    own_globs = args.own + [glob for glob, _ in costs]
+    def pairs(items):
+        return [(glob, value) for glob, _, value in (item.rpartition("=") for item in items)]
+
+    costs = pairs(args.cost)
+    timeouts = pairs(args.timeout)
+    own_globs = args.own + [glob for glob, _ in costs + timeouts]
 
     def xml(test):
         if not args.results:
@@ -126,7 +133,9 @@ def main():
             if test.split(".", 1)[1].startswith("DISABLED_") or test.startswith("DISABLED_"):
                 continue
             cost = next((value for glob, value in costs if fnmatch.fnmatchcase(test, glob)), None)
-            lines += add_test(test, [args.exe, "--gtest_filter=" + test] + xml(test), args.env, args.workdir, cost)
+            timeout = next((value for glob, value in timeouts if fnmatch.fnmatchcase(test, glob)), None)
+            lines += add_test(test, [args.exe, "--gtest_filter=" + test] + xml(test), args.env, args.workdir, cost,
+                              timeout)
         if shared:
             count = max(1, math.ceil(len(shared) / args.shard_size))
             apart = own + grouped

@@ -4,9 +4,10 @@
 // prints nothing for the test; the checks read its usual output, its exit code
 // and a screenshot of each stage, which stay in the build folder's e2e/.
 // Each key is pressed once the screen shows the state it acts on, and sent
-// again when its effect does not come while that state stays: one key of the
-// pause menu is lost on purpose, as a busy machine lost one, and the match
-// must still be played to its end.
+// again when its effect does not come while the game draws frames and that
+// state stays: one key of the pause menu is lost on purpose, as a busy machine
+// lost one, and the match must still be played to its end. The waits count
+// the frames the game draws, so a busy machine only makes the run longer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,14 +37,17 @@ const char* const kLostStep = "pause menu did not reach Controls in round 2";
 
 TEST(EndToEnd, PlaysAWholeMatchWithRealKeysAndQuits) {
     if (gameBinaryPath().empty()) GTEST_SKIP() << "game binary not built";
-    // Each step waits at most a minute or so for its scene, and the script
-    // keeps to a deadline of its own (TB_E2E_SECONDS, 540 s) for a machine
-    // under heavy load; the outer timeout only guards a hung tool.
+    // Each step waits for its scene a number of the game's frames, and the
+    // script keeps to a deadline of its own (TB_E2E_SECONDS, 1380 s) for a
+    // machine under heavy load, below the test's ctest timeout (1500 s, in
+    // CMakeLists.txt); the outer timeout only guards a hung tool.
     const std::string cmd = std::string("TB_E2E_LOSE_KEY='") + kLostStep +
-                            "' timeout -k 5 570 tools/own_display.sh 1280x720x24 bash tests/app/match_play.sh '" +
+                            "' timeout -k 5 1440 tools/own_display.sh 1280x720x24 bash tests/app/match_play.sh '" +
                             gameBinaryPath() + "' '" + e2eFolder() + "'";
     auto r = runAndCollect(cmd);
-    std::cout << "the whole match took " << r["seconds"] << " s\n";
+    std::cout << "the whole match took " << r["seconds"] << " s; the game drew " << r["frames"]
+              << " frames and at most " << r["longest_stall"] << " s went by without one\n";
+    for (int n = 1; r.count("step_" + std::to_string(n)); ++n) std::cout << r["step_" + std::to_string(n)] << "\n";
     std::vector<std::string> resent;
     for (int n = 1; r.count("resent_" + std::to_string(n)); ++n) resent.push_back(r["resent_" + std::to_string(n)]);
     for (const std::string& step : resent) std::cout << "a key sent again: " << step << "\n";
