@@ -240,6 +240,11 @@ void ECS::attachScript(unsigned entity, const std::string& name, ScriptFactory f
     scripts->Scripts.push_back(entry);
 }
 
+void ECS::registerLike(const ECS& model) {
+    assert(&model != this && "a store is registered like another one");
+    for (const auto& registration : model.registrations) registration(*this);
+}
+
 void ECS::addScript(unsigned entity, std::string name) {
     auto adder = scriptAdders.find(name);
     if (adder != scriptAdders.end()) adder->second(entity);

@@ -137,6 +137,7 @@ public:
         componentGetters[name] = [this](const unsigned& e) { return instanceOf(GetComponent<T>(e)); };
         componentAdders[name] = [this](const unsigned& e) { return instanceOf(AddComponent<T>(e)); };
         componentRemovers[name] = [this](const unsigned& e) { RemoveComponent<T>(e); };
+        registrations.push_back([name](ECS& store) { store.RegisterComponent<T>(name); });
         const unsigned id = GetTypeId<T>();
         if (componentHandlers.count(id)) return;
         ComponentBase* handler = new Component<T>();
@@ -155,7 +156,13 @@ public:
             return instanceOf(dynamic_cast<T*>(scripts->getScript(name)));
         };
         scriptAdders[name] = [this, name](const unsigned& e) { attachScript(e, name, &CreateScript<T>); };
+        registrations.push_back([name](ECS& store) { store.RegisterScript<T>(name); });
     }
+
+    // Registers on this store every component type and script `model` has
+    // registered, in its order: a scratch store that reads entities as the
+    // model would, without touching it.
+    void registerLike(const ECS& model);
 
     void addScript(unsigned entity, std::string name);
     void rebindScripts(unsigned entity);
@@ -377,6 +384,9 @@ private:
     void runScriptsOnDestroy(unsigned entity);
     static void copyProperties(const rttr::instance& source, const rttr::instance& destination);
 
+    // Each RegisterComponent and RegisterScript call, to be made again on
+    // another store (registerLike).
+    std::vector<std::function<void(ECS&)>> registrations;
     unsigned signatureLength = 0;  // one past the largest registered type id
     std::uint64_t structureVersion_ = ++structureVersionCounter;
     void structureChanged() { structureVersion_ = ++structureVersionCounter; }

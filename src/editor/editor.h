@@ -23,6 +23,7 @@
 
 class Engine;
 class OpenGLRenderer;
+struct SaveOptions;
 struct SceneRefusal;
 struct GLFWwindow;
 
@@ -75,26 +76,22 @@ public:
     // without asking; a refusal or failure is printed on standard error and
     // shown in the status line.
     void quickSave();
-    // Why the scene's save over `path` (with the spawned entities when
-    // `includeSpawned`, as "Save Everything") is refused, "" when it is
-    // written: the scene was loaded from that file without parts it could
-    // not read, the file holds a persistent entity, the store holds a
-    // started match, the store holds a scene the game started and `path`
-    // exists, or the store holds what the file cannot keep (storeRefusal).
-    // Every scene save and the warning before a hide ask it.
-    std::string saveRefusal(const std::string& path, bool includeSpawned = false) const;
     // File > "Save", or "Save Everything" with `includeSpawned`: the
     // scripts' save pass, then the scene over its file; false when refused
-    // or not written. The popup's line and the status line say which.
+    // or not written. The popup's line and the status line say which; a
+    // file written that the game will refuse (a screen lacking what runs it,
+    // a level without a player spawner per slot: sceneFileLacks) is said so
+    // after "Saved <path>", with the reason.
     bool saveScene(bool includeSpawned);
     // What File > "Save as" did with a typed name.
     enum class SaveAs { Written, NotWritten, Exists };
-    // "Save as" `name` (as typed, without ".json"): a refused name, an
+    // "Save as" `name` (as typed, without ".json"; spaces before and after
+    // it are dropped, so " zz " writes zz.json): a refused name, an
     // existence check the file system cannot answer and a refused or failed
     // save write nothing and are told on the status line; a file of that
     // name is written over only with `overwrite` (Exists, nothing written,
     // otherwise). The copy written becomes the scene's file.
-    SaveAs saveSceneAs(const std::string& name, bool overwrite);
+    SaveAs saveSceneAs(const std::string& typed, bool overwrite);
     // The store holds a started level: players spawned, or the level start
     // ran since the scene was loaded.
     bool matchStarted() const;
@@ -215,17 +212,26 @@ private:
     void drawEntityButtons();
     void drawPrefabOverwriteModal();
     bool saveSceneTo(const std::string& path, bool includeSpawned);
-    // The refusals of saveRefusal that depend on the file: Load read it
-    // without some parts, it holds a persistent entity, the match started,
-    // a scene the game runs would replace it.
+    // Why a scene save over `path` is refused for the file, "" when it is
+    // not: Load read it without some parts, it holds a persistent entity,
+    // the match started, a scene the game runs would replace it. Every scene
+    // save asks it first, then the writer's check of the store
+    // (storeRefusal's, made on the text it writes); the warning before a
+    // hide asks both.
     std::string fileRefusal(const std::string& path) const;
     // Why no file keeps the store's scene as a whole-scene save writes it,
-    // and what lifts it (none when a file keeps it): an entity it would
-    // write but for a name holding "PREFAB" (it would be lost; not what Load
-    // made of a member so named, which it counted as not read), one named
-    // like a persistent entity (Load would not make it), a number a file
-    // cannot hold.
+    // and what lifts it (none when a file keeps it): the writer's own check
+    // (sceneSaveRefusal), which reads the text back as Load would and
+    // compares it with the scene: an entity of the scene it would lose (a
+    // Type PERSISTONSCENECHANGE, "PREFAB" in its name; not what Load made of
+    // a member so named, which it counted as not read), one it would gain
+    // (an entity that outlives scene changes, its Type changed), one Load
+    // would not make or read whole (a persistent entity's name), a number a
+    // file cannot hold.
     SceneRefusal storeRefusal(bool includeSpawned) const;
+    // The writer's options of a whole-scene save: with the spawned entities
+    // or not, and what the last Load counted as not read left out.
+    SaveOptions sceneSaveOptions(bool includeSpawned) const;
     // Every scene save: refused (printed on standard error) or written, after
     // the scripts' save pass when asked; the status line tells the outcome.
     bool writeScene(const std::string& path, bool includeSpawned, bool savePass);
@@ -238,8 +244,8 @@ private:
     // them" when only the scene's file is refused, "no save keeps them until
     // <what lifts it>" while the store holds what no file keeps (storeRefusal:
     // "until entity \"Floor\" is renamed"), and "" in a
-    // started match, which no save writes. Each save named is one
-    // saveRefusal takes.
+    // started match, which no save writes. Each save named is one the
+    // file and store checks let through.
     std::string howToKeepEdits(bool spawnedEdited) const;
     // Writes the entity into the prefab file (replacing the first definition
     // of its name, or appended); the status line tells the outcome and why.
@@ -277,8 +283,8 @@ private:
     std::string sceneToStart;             // a file loaded by Load, started once the game runs
     bool sceneAsAuthored = false;         // the store holds a file as Load put it
     // What the last Load made of members whose BaseInfo name marks a
-    // template: parts it counted as not read, which saves leave out.
-    std::vector<unsigned> unreadTemplateNames;
+    // template: parts it counted as not read, which saves may leave out.
+    std::vector<unsigned> unreadTemplateNamed;
     UnsavedEdits unsavedEdits;            // what the last Load or save left in the store
     Vector2D lastPickAt{0.0f, 0.0f};      // where the last pick click was
     bool picked = false;                  // a pick click happened

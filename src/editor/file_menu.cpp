@@ -16,12 +16,15 @@
 // start removed spawners and spawned players); and no save writes a scene the
 // game has started (run-time sizes, texts, selections) over an existing file:
 // only a store that holds a file as Load put it, or that the editor built
-// alone, is saved over one. No save writes a file short of an entity the
-// scene has: one named like a prefab template (the writer leaves it out) or
-// like a persistent entity (Load would not make it) refuses every save. One
-// function, saveRefusal, answers for every save and for the warning before a
-// hide. Each popup and the status line show the outcome of the last save; a
-// refusal is printed on standard error too.
+// alone, is saved over one. No save writes a file from which Load would make
+// other entities than the scene holds: the writer reads the text it renders
+// back by the loader's rules and refuses, naming the entity, an entity lost
+// (a Type PERSISTONSCENECHANGE, a template's name), gained (the round
+// manager, its Type changed) or not made again whole (a persistent entity's
+// name). The same checks answer for every save and for the warning before a
+// hide (fileRefusal, storeRefusal). Each popup and the status line show the outcome of the
+// last save; a refusal is printed on standard error too, and a file written
+// that the game will refuse is said so after "Saved".
 //
 // The Load list opens below the menu bar however many files the folder holds,
 // no higher than the room there and scrolling past it. A folder that cannot
@@ -54,6 +57,7 @@
 #include "game/player_controller.h"
 #include "game/scene_manager.h"
 #include "platform/content_path.h"
+#include "reflection/json_text.h"
 #include "reflection/prefabs.h"
 #include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
@@ -84,19 +88,19 @@ bool sameFile(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, error) && !error;
 }
 
-bool holds(const std::vector<unsigned>& ids, unsigned id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+// The scene file name of a path in the content folder ("men2.json").
+std::string sceneNameOf(const std::string& path) {
+    return path.rfind(kContentFolder, 0) == 0 ? path.substr(std::string(kContentFolder).size()) : path;
 }
 
-// The first entity a whole-scene save would write but for its name, which
-// holds "PREFAB" like a prefab template's, and which is neither a template
-// the prefab file made nor one of `unread` (what Load made of a member so
-// named, a part it counted as not read): the file would lose it. "" when
-// there is none.
-std::string templateNamedSceneEntity(const SaveOptions& options, const std::vector<unsigned>& unread) {
-    for (unsigned id : templateNamed(options))
-        if (!holds(ecs.prefabEntities, id) && !holds(unread, id)) return ecs.GetComponent<BaseInfo>(id)->name;
-    return "";
+// What the game will refuse of the scene file just written as `text`, as the
+// status line adds it after "Saved <path>"; "" when the game takes it.
+std::string gameRefusalOf(const std::string& path, const std::string& text) {
+    rapidjson::Document scene;
+    if (!parseJson(scene, text) || !scene.IsObject()) return "";
+    const std::string name = sceneNameOf(path);
+    const std::string lacking = sceneFileLacks(name, scene);
+    return lacking.empty() ? "" : ", but the game will refuse it: " + name + " " + lacking;
 }
 
 // The height a menu of the main menu bar may take and still open below it:
@@ -119,31 +123,36 @@ bool Editor::saveSceneTo(const std::string& path, bool includeSpawned) {
 }
 
 bool Editor::writeScene(const std::string& path, bool includeSpawned, bool savePass) {
-    const std::string refusal = saveRefusal(path, includeSpawned);
+    const std::string refusal = fileRefusal(path);
     if (!refusal.empty()) {
         tellRefusal(refusal);
         return false;
     }
     if (savePass) runSavePass();
+    // The writer checks what it renders (storeRefusal's check, made once)
+    // and prints its own refusals and failures on standard error.
+    const SaveOutcome outcome = saveEntitiesTo(path, -1, sceneSaveOptions(includeSpawned));
+    if (!outcome.written()) {
+        setStatus(outcome.problem);
+        return false;
+    }
+    unsavedEdits.markSaved(includeSpawned);
+    // Work in progress is written all the same; the designer is told what
+    // the game will make of it.
+    setStatus("Saved " + path + gameRefusalOf(path, outcome.text));
+    return true;
+}
+
+SaveOptions Editor::sceneSaveOptions(bool includeSpawned) const {
     SaveOptions options;
     options.includeSpawned = includeSpawned;
-    // The writer prints its own refusals and failures on standard error.
-    const SaveOutcome outcome = saveEntitiesTo(path, -1, options);
-    setStatus(outcome.written() ? "Saved " + path : outcome.problem);
-    if (outcome.written()) unsavedEdits.markSaved(includeSpawned);
-    return outcome.written();
+    options.mayLeaveOut = unreadTemplateNamed;
+    return options;
 }
 
 void Editor::tellRefusal(const std::string& why) {
     std::cerr << why << std::endl;
     setStatus(why);
-}
-
-std::string Editor::saveRefusal(const std::string& path, bool includeSpawned) const {
-    const std::string overFile = fileRefusal(path);
-    if (!overFile.empty()) return overFile;
-    const SceneRefusal store = storeRefusal(includeSpawned);
-    return store.refused() ? "Not saved: " + path + ": " + store.why : "";
 }
 
 std::string Editor::fileRefusal(const std::string& path) const {
@@ -161,13 +170,7 @@ std::string Editor::fileRefusal(const std::string& path) const {
 }
 
 SceneRefusal Editor::storeRefusal(bool includeSpawned) const {
-    SaveOptions options;
-    options.includeSpawned = includeSpawned;
-    const std::string named = templateNamedSceneEntity(options, unreadTemplateNames);
-    if (named.empty()) return sceneSaveRefusal(options);
-    return {"entity \"" + named + "\" has \"PREFAB\" in its name, which marks a prefab template, so the file would " +
-                "lose it; rename it",
-            "entity \"" + named + "\" is renamed"};
+    return sceneSaveRefusal(sceneSaveOptions(includeSpawned));
 }
 
 std::string Editor::runningScene() const {
@@ -250,7 +253,9 @@ void Editor::drawSaveAsPopup() {
     if (!fileMenuMessage.empty()) ImGui::TextWrapped("%s", fileMenuMessage.c_str());
 }
 
-Editor::SaveAs Editor::saveSceneAs(const std::string& name, bool overwrite) {
+Editor::SaveAs Editor::saveSceneAs(const std::string& typed, bool overwrite) {
+    // Spaces before or after a name are a slip of the fingers, not a name.
+    const std::string name = trimmedSceneName(typed);
     // The name is checked before it becomes a path the file system is asked about.
     std::string refusal = sceneNameRefusal(name);
     const std::string path = contentPath(name + ".json");
@@ -287,11 +292,14 @@ bool Editor::loadSceneFile(const std::string& name) {
     ecs.flushDestroyQueue();
     selectedEntity = -1;
     const std::string prefabsKept = reloadPrefabs();
+    const unsigned firstMade = ecs.nextEntityId;
     const ReadSkips skipped = addSceneEntities(document, scenePath(name));
     // Counted as not read, they are left out like every unread part.
-    SaveOptions everything;
-    everything.includeSpawned = true;
-    unreadTemplateNames = templateNamed(everything);
+    unreadTemplateNamed.clear();
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (id >= firstMade && info && isPrefabName(info->name)) unreadTemplateNamed.push_back(id);
+    }
     sceneFile = name;
     unreadParts = UnreadParts{scenePath(name), skipped.count()};
     // The game stands still while the editor is shown, so the store keeps

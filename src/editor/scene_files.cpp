@@ -37,6 +37,12 @@ std::vector<std::string> listSceneFiles(const std::string& folder, std::string* 
     return names;
 }
 
+std::string trimmedSceneName(const std::string& typed) {
+    const size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+}
+
 std::string sceneNameRefusal(const std::string& name) {
     // Spaces alone name a file no list shows apart from none.
     if (name.find_first_not_of(' ') == std::string::npos) return "Type a file name.";

@@ -12,6 +12,9 @@
 // error)"), and is "" when the whole folder was listed.
 std::vector<std::string> listSceneFiles(const std::string& folder, std::string* problem = nullptr);
 
+// The typed name without the spaces before and after it: " zz " names zz.json.
+std::string trimmedSceneName(const std::string& typed);
+
 // Why a typed scene name is refused ("" when it is accepted): it must be a
 // plain file name of more than spaces, without '/', '\', "..", control characters, not
 // the prefab file's name, and short enough, with ".json", for the content

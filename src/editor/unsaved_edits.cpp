@@ -34,25 +34,33 @@ void UnsavedEdits::markSaved(bool withSpawned) {
     savedUnspawned = storeText(Part::Unspawned);
     if (withSpawned || !holdsSpawned()) savedSpawned = storeText(Part::Spawned);
     warned.clear();
+    warnedAdvice.clear();
 }
 
-UnsavedEdits::Kind UnsavedEdits::unwarned() const {
-    if (!warned.empty() && storeText(Part::Whole) == warned) return Kind::None;
+UnsavedEdits::Kind UnsavedEdits::unsaved() const {
     const bool spawnedEdited = storeText(Part::Spawned) != savedSpawned;
     if (spawnedEdited && holdsSpawned()) return Kind::Spawned;
     return spawnedEdited || storeText(Part::Unspawned) != savedUnspawned ? Kind::Unspawned : Kind::None;
 }
 
-void UnsavedEdits::markWarned() { warned = storeText(Part::Whole); }
+bool UnsavedEdits::warnedOf(const std::string& advice) const {
+    return !warned.empty() && advice == warnedAdvice && storeText(Part::Whole) == warned;
+}
+
+void UnsavedEdits::markWarned(const std::string& advice) {
+    warned = storeText(Part::Whole);
+    warnedAdvice = advice;
+}
 
 std::string Editor::howToKeepEdits(bool spawnedEdited) const {
-    if (saveRefusal(contentPath(sceneFile), spawnedEdited).empty())
+    // The checks every save makes: the file's, and the store's made once.
+    const SceneRefusal store = storeRefusal(spawnedEdited);
+    if (!store.refused() && fileRefusal(contentPath(sceneFile)).empty())
         return std::string(spawnedEdited ? "\"Save Everything\"" : "Ctrl+S") + " keeps them";
     if (matchStarted()) return "";
     // What no file keeps refuses every save until it is mended; otherwise
     // only the scene's file is refused (Load could not read it whole, it
     // holds a persistent entity), and a new name is written.
-    const SceneRefusal store = storeRefusal(spawnedEdited);
     return store.refused() ? "no save keeps them until " + store.until : "\"Save as\" a new name keeps them";
 }
 
@@ -66,11 +74,11 @@ bool Editor::readyToHide() {
         setStatus(sceneToStart + " " + lacking);
         return false;
     }
-    const UnsavedEdits::Kind edits = sceneAsAuthored ? unsavedEdits.unwarned() : UnsavedEdits::Kind::None;
+    const UnsavedEdits::Kind edits = sceneAsAuthored ? unsavedEdits.unsaved() : UnsavedEdits::Kind::None;
     const std::string keep =
         edits == UnsavedEdits::Kind::None ? "" : howToKeepEdits(edits == UnsavedEdits::Kind::Spawned);
-    if (!keep.empty()) {
-        unsavedEdits.markWarned();
+    if (!keep.empty() && !unsavedEdits.warnedOf(keep)) {
+        unsavedEdits.markWarned(keep);
         setStatus(std::string(kUnsavedEdits) + sceneFile + ": " + keep + ", Ctrl+Shift+J again plays without them");
         return false;
     }

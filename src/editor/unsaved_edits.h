@@ -33,15 +33,18 @@ public:
     // a written save, which wrote the spawned entities or left them out. A
     // warning given before is forgotten.
     void markSaved(bool withSpawned);
-    // The edits no save has written, unless the warning was given for the
-    // store as it stands (None then). A new edit after a warning makes them
-    // due again.
-    Kind unwarned() const;
-    // The warning was given for the store as it stands.
-    void markWarned();
+    // The edits no save has written.
+    Kind unsaved() const;
+    // The warning `advice` (what keeps the edits, or what must change before
+    // a save does) was given for the store as it stands. A new edit after
+    // it, or other advice (an entity named like a template renamed another
+    // way, which the writer's text does not show), makes a warning due again.
+    bool warnedOf(const std::string& advice) const;
+    void markWarned(const std::string& advice);
 
 private:
     std::string savedUnspawned;  // the writer's text of the unspawned entities, last written
     std::string savedSpawned;    // the writer's text of the spawned entities, last written
     std::string warned;          // the whole store's text when the warning was given ("" none)
+    std::string warnedAdvice;    // what that warning said keeps the edits
 };

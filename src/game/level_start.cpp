@@ -127,6 +127,11 @@ std::string loadedSceneLacks(const std::string& file) {
     return storeLacks(playerSpawners().empty() ? screenPartsOf(file) : kLevelParts);
 }
 
+std::string sceneFileLacks(const std::string& file, const rapidjson::Value& scene) {
+    const bool level = levelOfFile(file) || !fileSpawnerSlots(scene).empty();
+    return sceneLacks(scene, level ? kLevelParts : screenPartsOf(file));
+}
+
 const LevelInfo* findLevel(const std::string& levelName) {
     for (const LevelInfo& level : kLevelTable)
         if (levelName == level.name) return &level;

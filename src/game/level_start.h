@@ -4,6 +4,8 @@
 // table of the levels is here too: each level's name, file and music once.
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +69,13 @@ void startLoadedScene(SceneManager& scenes, const std::string& file, uint32_t se
 // entity running its script, the entities that script finds by name); of
 // any other scene, nothing.
 std::string loadedSceneLacks(const std::string& file);
+// The same of the scene file `file` (a name in the content folder) parsed as
+// `scene`, as the game will look at it: what keeps it from starting, to
+// follow the file's name; empty when nothing does. The file of a level of the
+// table, or any file with a player spawner, is asked what a level start asks
+// of its file (kLevelParts); a screen's file what the switch to it asks
+// (screenPartsOf); any other file nothing.
+std::string sceneFileLacks(const std::string& file, const rapidjson::Value& scene);
 
 // Runs the level start on the scene manager. `seed` drives the shuffle of the
 // spawn points; 0 draws one from the system's random device. A level name

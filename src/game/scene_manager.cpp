@@ -20,6 +20,7 @@
 #include "game/round_manager.h"
 #include "game/screen_notice.h"
 #include "game/screen_scripts.h"
+#include "reflection/scene_loader.h"
 
 const char* const SceneManager::startSceneName =
     "thestartupsplashsceneisrequestedunderthisnameandnootherone";
@@ -98,12 +99,18 @@ void stopLoopingSounds(unsigned entity) {
 
 void unloadScene() {
     const std::unordered_set<unsigned> templates(ecs.prefabEntities.begin(), ecs.prefabEntities.end());
+    std::vector<unsigned> kept;
     for (unsigned id : ecs.getAllEntities()) {
+        if (templates.count(id)) continue;
         BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (!info || info->tag == PERSISTONSCENECHANGE || templates.count(id)) continue;
+        if (!info || info->tag == PERSISTONSCENECHANGE) {
+            kept.push_back(id);
+            continue;
+        }
         stopLoopingSounds(id);
         ecs.destroyQueue.push_back(id);
     }
+    noteUnloadKept(kept);
 }
 
 void SceneManager::setOwners(std::shared_ptr<AssetLibrary> library,

@@ -186,4 +186,6 @@ std::vector<std::string> screenFiles();
 // destruction, but for the prefab templates: they belong to the prefab file,
 // not to a scene, and stay until a prefab load replaces them, so a prefab
 // file damaged meanwhile cannot leave the game without them. Flushes nothing.
+// What it keeps besides the templates is noted as outliving scene changes
+// (noteUnloadKept): no scene's, whatever its Type becomes.
 void unloadScene();

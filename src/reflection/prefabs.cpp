@@ -35,13 +35,13 @@ void dropOldTemplates(EditorRecord& editor) {
 // inactive, its rigid body out of the simulation, and kept where the per-frame
 // passes and the queries do not look. A member without BaseInfo gets a
 // default one first.
-void makeTemplate(unsigned id) {
-    BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-    if (!info) info = ecs.AddComponent<BaseInfo>(id);
+void makeTemplate(ECS& store, unsigned id) {
+    BaseInfo* info = store.GetComponent<BaseInfo>(id);
+    if (!info) info = store.AddComponent<BaseInfo>(id);
     info->name = prefabTemplateName(info->name);
     info->active = false;
-    if (RigidBody* body = ecs.GetComponent<RigidBody>(id)) body->isSimulated = false;
-    ecs.keepAsTemplate(id);
+    if (RigidBody* body = store.GetComponent<RigidBody>(id)) body->isSimulated = false;
+    store.keepAsTemplate(id);
 }
 
 // The prefab file's object, read silently; false when the file is missing,
@@ -138,25 +138,33 @@ bool loadPrefabs(EditorRecord* editor, std::string* problem) {
     dropOldTemplates(*editor);
     ++editor->prefabLoads;
     const std::vector<PersistentName> persistent = collectPersistentNames();
-    auto dropPersistentCopy = [&persistent](unsigned id) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (!info || info->tag != PERSISTONSCENECHANGE || !hasPersistentName(persistent, info->name)) return true;
-        ecs.destroyQueue.push_back(id);
-        std::cout << "Remove copy ID: " << id << std::endl;
-        return false;
-    };
     ReadSkips skips(kPrefabFile);
     for (const auto& member : document.GetObject()) {
         const std::string name(member.name.GetString(), member.name.GetStringLength());
         const ReadSkips::Place place(&skips, "prefab \"" + name + "\"");
         if (!expectObject(member.value, &skips)) continue;
         const unsigned id = ecs.nextEntityId++;
-        readEntityComponents(id, member.value, &skips, dropPersistentCopy);
-        makeTemplate(id);
+        readPrefabMember(ecs, id, member.value, persistent, skips);
         ecs.prefabEntities.push_back(id);
         editor->prefabEntities.push_back(id);
     }
     return true;
+}
+
+bool readPrefabMember(ECS& store, unsigned id, const rapidjson::Value& member,
+                      const std::vector<PersistentName>& persistent, ReadSkips& skips) {
+    bool copy = false;
+    auto dropPersistentCopy = [&](unsigned made) {
+        const BaseInfo* info = store.GetComponent<BaseInfo>(made);
+        if (!info || info->tag != PERSISTONSCENECHANGE || !hasPersistentName(persistent, info->name)) return true;
+        copy = true;
+        store.destroyQueue.push_back(made);
+        if (skips.printing()) std::cout << "Remove copy ID: " << made << std::endl;
+        return false;
+    };
+    readEntityComponents(store, id, member, &skips, dropPersistentCopy);
+    makeTemplate(store, id);
+    return !copy;
 }
 
 bool prefabExists(const std::string& name) {

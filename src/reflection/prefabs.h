@@ -9,6 +9,7 @@
 
 #include "platform/content_path.h"
 #include "reflection/cloned_prefab.h"
+#include "reflection/scene_loader.h"
 #include "reflection/scene_writer.h"
 
 #include <rapidjson/document.h>
@@ -33,6 +34,14 @@ inline const std::string kPrefabFile = contentPath("prefab.json");
 // are passed over with one line each (read_skips.h). A load that replaces
 // the templates counts in the editor's prefabLoads.
 bool loadPrefabs(EditorRecord* editor, std::string* problem = nullptr);
+// One member of the prefab file read onto the new id `id` of `store` (the
+// global store, or a scratch store registered like it) and made a template,
+// as loadPrefabs does: false when it is a persistent entity the store's
+// `persistent` already names, which is queued for destruction (its line
+// "Remove copy ID: <id>" printed unless `skips` is quiet) with no components
+// read after its BaseInfo. Parts not read go to `skips`.
+bool readPrefabMember(ECS& store, unsigned id, const rapidjson::Value& member,
+                      const std::vector<PersistentName>& persistent, ReadSkips& skips);
 // The player prefabs (`rows`, the player rows of the cloned-prefab table) the
 // prefab file's object does not hold, each quoted and listed as notices list
 // ("\"a\" and \"b\""), after "the player prefab " or "the player prefabs ";

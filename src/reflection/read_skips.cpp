@@ -22,7 +22,8 @@ std::string ReadSkips::where() const {
 void ReadSkips::note(const std::string& why) {
     const std::string place = where();
     lines.push_back("Not read from " + file + ": " + (place.empty() ? "" : place + ": ") + why);
-    std::cerr << lines.back() << std::endl;
+    notes.push_back({places.empty() ? "" : places.front(), fieldPath(places, 1), why});
+    if (!quiet) std::cerr << lines.back() << std::endl;
 }
 
 std::string partsNotRead(size_t count) {

@@ -12,7 +12,8 @@
 //
 // Each part is printed on standard error as it is found, one line naming the
 // file, where in it and why ("Not read from bin/content/level.json: entity
-// "Floor", Transform.position: "12" is not an object"), and kept in order.
+// "Floor", Transform.position: "12" is not an object"), and kept in order. A
+// quiet ReadSkips (a check of what a load would read) prints nothing.
 // The reader says where it is with Place guards, outermost first: the entity
 // member ("entity \"Floor\""), then the component, property, element ("[2]")
 // and script names of the path into it.
@@ -24,7 +25,15 @@
 
 class ReadSkips {
 public:
-    explicit ReadSkips(std::string file) : file(std::move(file)) {}
+    explicit ReadSkips(std::string file, bool quiet = false) : file(std::move(file)), quiet(quiet) {}
+
+    // One part not read: the outermost place ("entity \"Floor\""), the path
+    // into it ("Transform.position"; empty for the entity itself) and why.
+    struct Part {
+        std::string outer;
+        std::string inner;
+        std::string why;
+    };
 
     // Names one level of where the reader is for as long as it lives; a null
     // ReadSkips names nothing.
@@ -46,13 +55,18 @@ public:
     size_t count() const { return lines.size(); }
     // The printed lines, in the order the parts were met.
     const std::vector<std::string>& parts() const { return lines; }
+    // The same parts, their places and reasons apart.
+    const std::vector<Part>& found() const { return notes; }
+    bool printing() const { return !quiet; }
 
 private:
     std::string where() const;
 
     std::string file;
+    bool quiet = false;
     std::vector<std::string> places;
     std::vector<std::string> lines;
+    std::vector<Part> notes;
 };
 
 // Notes a part when there is a ReadSkips to note it in.

@@ -8,6 +8,7 @@ bool debugDrawQuadtree = false;
 
 namespace reflection_state {
 FieldTrail trail;
+std::vector<unsigned> outliving;
 }  // namespace reflection_state
 
 void resetReflectionState() {
@@ -15,4 +16,5 @@ void resetReflectionState() {
     debugDrawCollisions = false;
     debugDrawQuadtree = false;
     reflection_state::trail = reflection_state::FieldTrail{};
+    reflection_state::outliving.clear();
 }

@@ -1,7 +1,8 @@
 // The reflection folder's process-wide state, all of it: the editor switches
-// every layer reads, and the trail of the field the scene writer is writing.
+// every layer reads, the trail of the field the scene writer is writing, and
+// the entities that outlive scene changes.
 // resetReflectionState puts the switches off (the editor hidden, no debug
-// drawing) and empties the trail, as the program starts.
+// drawing) and empties the trail and the list, as the program starts.
 #pragma once
 
 #include <string>
@@ -27,6 +28,9 @@ struct FieldTrail {
     std::string joined() const { return fieldPath(names); }
 };
 extern FieldTrail trail;
+// The entities that outlive scene changes, as the unloads and scene loads
+// noted them (scene_loader.h); ids of entities destroyed since stay listed.
+extern std::vector<unsigned> outliving;
 }  // namespace reflection_state
 
 void resetReflectionState();

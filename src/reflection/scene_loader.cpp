@@ -8,6 +8,7 @@
 #include "reflection/json_text.h"
 #include "reflection/editor_record.h"
 #include "reflection/metadata.h"
+#include "reflection/reflection_state.h"
 #include "platform/content_file.h"
 #include "platform/content_path.h"
 #include "render/opengl_renderer.h"
@@ -16,6 +17,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,18 +32,19 @@ std::string memberName(const rapidjson::Value& name) {
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // One script of a "Scripts" element: attached by name, its values read.
-void readScript(unsigned entity, const std::string& name, const rapidjson::Value& values, ReadSkips* skips) {
+void readScript(ECS& store, unsigned entity, const std::string& name, const rapidjson::Value& values,
+                ReadSkips* skips) {
     const ReadSkips::Place place(skips, name);
-    ecs.addScript(entity, name);
-    auto getter = ecs.scriptGetters.find(name);
-    if (getter == ecs.scriptGetters.end()) {
+    store.addScript(entity, name);
+    auto getter = store.scriptGetters.find(name);
+    if (getter == store.scriptGetters.end()) {
         noteSkip(skips, "no script is registered under this name");
         return;
     }
     if (expectObject(values, skips)) readObject(values, getter->second(entity), skips);
 }
 
-void readScripts(unsigned entity, const rapidjson::Value& component, ReadSkips* skips) {
+void readScripts(ECS& store, unsigned entity, const rapidjson::Value& component, ReadSkips* skips) {
     auto scripts = component.FindMember("Scripts");
     if (scripts == component.MemberEnd()) return;
     const ReadSkips::Place list(skips, "Scripts");
@@ -53,7 +56,8 @@ void readScripts(unsigned entity, const rapidjson::Value& component, ReadSkips* 
     for (const rapidjson::Value& element : scripts->value.GetArray()) {
         const ReadSkips::Place at(skips, "[" + std::to_string(index++) + "]");
         if (!expectObject(element, skips)) continue;
-        for (const auto& script : element.GetObject()) readScript(entity, memberName(script.name), script.value, skips);
+        for (const auto& script : element.GetObject())
+            readScript(store, entity, memberName(script.name), script.value, skips);
     }
 }
 
@@ -388,12 +392,13 @@ bool parseSceneFile(const std::string& path, rapidjson::Document& document, std:
     return !problem;
 }
 
-std::vector<PersistentName> collectPersistentNames() {
+std::vector<PersistentName> collectPersistentNames(bool quiet) {
     std::vector<PersistentName> names;
     for (unsigned id : ecs.getAllEntities()) {
         const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         if (!info) {
-            std::printf("Entity %d from ecs.getAllEntities() doesn't have BaseInfo\n", static_cast<int>(id));
+            if (!quiet)
+                std::printf("Entity %d from ecs.getAllEntities() doesn't have BaseInfo\n", static_cast<int>(id));
             continue;
         }
         if (info->tag == PERSISTONSCENECHANGE) names.push_back({info->name, id});
@@ -402,18 +407,25 @@ std::vector<PersistentName> collectPersistentNames() {
     return names;
 }
 
+void noteUnloadKept(const std::vector<unsigned>& kept) { reflection_state::outliving = kept; }
+
+bool outlivesScenes(unsigned entity) {
+    const std::vector<unsigned>& outliving = reflection_state::outliving;
+    return std::find(outliving.begin(), outliving.end(), entity) != outliving.end();
+}
+
 bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name) {
     for (const PersistentName& entry : names)
         if (entry.name == name) return true;
     return false;
 }
 
-void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
+void readEntityComponents(ECS& store, unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
                           const std::function<bool(unsigned)>& afterBaseInfo) {
     for (const auto& member : json.GetObject()) {
         const std::string typeName = componentTypeName(memberName(member.name));
-        auto adder = ecs.componentAdders.find(typeName);
-        if (adder == ecs.componentAdders.end()) {
+        auto adder = store.componentAdders.find(typeName);
+        if (adder == store.componentAdders.end()) {
             noteSkip(skips, describeJson(member.name) + " names no component");
             continue;
         }
@@ -425,7 +437,7 @@ void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSki
             continue;
         }
         if (typeName == kScriptListComponent) {
-            readScripts(entity, member.value, skips);
+            readScripts(store, entity, member.value, skips);
             noteUnreadMembers(member.value, component.get_derived_type(), skips);
         } else {
             readProperties(member.value, component, skips, PropertyDepth::Component);
@@ -449,11 +461,11 @@ struct BaseInfoMember {
     bool noted = false;
 };
 
-BaseInfoMember findBaseInfoMember(const rapidjson::Value& entity) {
+BaseInfoMember findBaseInfoMember(const ECS& store, const rapidjson::Value& entity) {
     BaseInfoMember found;
     for (const auto& member : entity.GetObject()) {
         const std::string type = componentTypeName(memberName(member.name));
-        if (!ecs.componentAdders.count(type)) found.noted = true;
+        if (!store.componentAdders.count(type)) found.noted = true;
         if (type != "BaseInfo") continue;
         if (!member.value.IsObject()) found.noted = true;
         else if (!found.read) found.read = &member.value;
@@ -472,9 +484,10 @@ bool namesNoBaseInfoProperty(const rapidjson::Value& info) {
 // or write under another member name than `key` (no "name", or an empty one
 // where the key is not empty: the writer writes a nameless entity as the
 // member ""). What a part noted already may explain is not noted again.
-void noteUnsavedName(unsigned entity, const std::string& key, const rapidjson::Value& json, ReadSkips& skips) {
-    const BaseInfoMember member = findBaseInfoMember(json);
-    const BaseInfo* info = ecs.GetComponent<BaseInfo>(entity);
+void noteUnsavedName(ECS& store, unsigned entity, const std::string& key, const rapidjson::Value& json,
+                     ReadSkips& skips) {
+    const BaseInfoMember member = findBaseInfoMember(store, json);
+    const BaseInfo* info = store.GetComponent<BaseInfo>(entity);
     if (!info) {
         if (!member.noted) skips.note("no BaseInfo");
         return;
@@ -490,6 +503,41 @@ void noteUnsavedName(unsigned entity, const std::string& key, const rapidjson::V
     }
 }
 
+// One member of a scene file as the loader takes it into `store`: the id of
+// the entity made, or 0 when none is (its name marks a template, a
+// persistent entity of that name exists, it is no object, or it gets no
+// BaseInfo). A member passed over for a part it cannot read is noted.
+unsigned readSceneMember(ECS& store, const std::string& name, const rapidjson::Value& value,
+                         const std::vector<PersistentName>& persistent, ReadSkips& skips) {
+    if (isPrefabName(name)) {
+        skips.note(kTemplateNamed);
+        return 0;
+    }
+    if (hasPersistentName(persistent, name)) {
+        if (skips.printing()) {
+            std::printf("Skipped making another %s (Persistent)\n", name.c_str());
+            std::fflush(stdout);
+        }
+        // A persistent member is kept from saves (the editor saves over
+        // no file holding one); any other would be dropped by the next.
+        if (!isPersistentMember(value)) skips.note("a persistent entity of this name exists, so this one is not made");
+        return 0;
+    }
+    if (!expectObject(value, &skips)) return 0;
+    const unsigned id = store.nextEntityId++;
+    readEntityComponents(store, id, value, &skips);
+    noteUnsavedName(store, id, name, value, skips);
+    const BaseInfo* info = store.GetComponent<BaseInfo>(id);
+    // Noted as not read, it is not made either: no list would show it,
+    // no save write it and no unload take it, so it outlived its scene.
+    if (!info) {
+        store.destroyNow(id);
+        return 0;
+    }
+    if (info->group != -1) store.groups[info->group].push_back(id);
+    return id;
+}
+
 }  // namespace
 
 bool isPersistentMember(const rapidjson::Value& entity) {
@@ -502,37 +550,26 @@ bool isPersistentMember(const rapidjson::Value& entity) {
     return tag->value.IsInt() && tag->value.GetInt() == PERSISTONSCENECHANGE;
 }
 
-ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file) {
-    ReadSkips skips(file);
-    const std::vector<PersistentName> persistent = collectPersistentNames();
-    for (const auto& member : document.GetObject()) {
+std::vector<MemberMade> readSceneMembers(ECS& store, const rapidjson::Value& scene,
+                                         const std::vector<PersistentName>& persistent, ReadSkips& skips) {
+    std::vector<MemberMade> made;
+    for (const auto& member : scene.GetObject()) {
+        const size_t notedBefore = skips.count();
+        made.push_back({0, 0});
+        MemberMade& entry = made.back();
         const std::string name = memberName(member.name);
         const ReadSkips::Place place(&skips, "entity " + quoted(name));
-        if (isPrefabName(name)) {
-            skips.note(kTemplateNamed);
-            continue;
-        }
-        if (hasPersistentName(persistent, name)) {
-            std::printf("Skipped making another %s (Persistent)\n", name.c_str());
-            std::fflush(stdout);
-            // A persistent member is kept from saves (the editor saves over
-            // no file holding one); any other would be dropped by the next.
-            if (!isPersistentMember(member.value))
-                skips.note("a persistent entity of this name exists, so this one is not made");
-            continue;
-        }
-        if (!expectObject(member.value, &skips)) continue;
-        const unsigned id = ecs.nextEntityId++;
-        readEntityComponents(id, member.value, &skips);
-        noteUnsavedName(id, name, member.value, skips);
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        // Noted as not read, it is not made either: no list would show it,
-        // no save write it and no unload take it, so it outlived its scene.
-        if (!info) {
-            ecs.destroyNow(id);
-            continue;
-        }
-        if (info->group != -1) ecs.groups[info->group].push_back(id);
+        entry.id = readSceneMember(store, name, member.value, persistent, skips);
+        entry.notes = skips.count() - notedBefore;
+    }
+    return made;
+}
+
+ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file) {
+    ReadSkips skips(file);
+    for (const MemberMade& made : readSceneMembers(ecs, document, collectPersistentNames(), skips)) {
+        const BaseInfo* info = made.id ? ecs.GetComponent<BaseInfo>(made.id) : nullptr;
+        if (info && info->tag == PERSISTONSCENECHANGE) reflection_state::outliving.push_back(made.id);
     }
     return skips;
 }

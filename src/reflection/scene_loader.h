@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class ECS;
 class EditorRecord;
 
 // Adds the entities of the scene file `path` (the content folder is put in
@@ -38,7 +39,8 @@ std::string scenePath(const std::string& name);
 // touch the store for a file that does not load (the editor's Load) parses
 // first, then adds. `file` names the file in the lines of the parts not read;
 // the result holds them. An entity that gets no BaseInfo (none in the file, or
-// one that is no object) is one of them and is not made.
+// one that is no object) is one of them and is not made. The persistent
+// entities it makes are noted as outliving scene changes (outlivesScenes).
 ReadSkips addSceneEntities(const rapidjson::Document& document, const std::string& file);
 
 // Sets every registered property of the instance's object that the JSON
@@ -90,18 +92,47 @@ struct PersistentName {
     unsigned id = 0;
 };
 // (name, id) of every existing PERSISTONSCENECHANGE entity, in store order.
-std::vector<PersistentName> collectPersistentNames();
+// An entity without a BaseInfo is told on standard output, unless `quiet`.
+std::vector<PersistentName> collectPersistentNames(bool quiet = false);
 bool hasPersistentName(const std::vector<PersistentName>& names, const std::string& name);
 // The entity member's "Component: BaseInfo" has the tag PERSISTONSCENECHANGE,
 // by name or number.
 bool isPersistentMember(const rapidjson::Value& entity);
 
-// Reads one entity member's components onto `entity`, noting what it cannot
-// read in `skips` (when given), a member naming no component among them.
+// Reads one entity member's components onto `entity` of `store` (the global
+// store, or a scratch store registered like it), noting what it cannot read
+// in `skips` (when given), a member naming no component among them.
 // `afterBaseInfo`, when given, runs right after the BaseInfo component was
 // read; returning false stops reading the member's further components.
-void readEntityComponents(unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
+void readEntityComponents(ECS& store, unsigned entity, const rapidjson::Value& json, ReadSkips* skips,
                           const std::function<bool(unsigned)>& afterBaseInfo = {});
+
+// What the scene loader made of one member of a scene file: the entity's id
+// (0 when it made none) and how many parts of the member it noted as not read.
+struct MemberMade {
+    unsigned id = 0;
+    size_t notes = 0;
+};
+// The members of the parsed scene `scene` made into entities of `store` by
+// the loader's rules (addSceneEntities), one entry per member in file order;
+// `persistent` names the persistent entities the load meets, whose
+// namesakes it does not make. The parts not read go to `skips` (a quiet one
+// prints nothing, not even the line of a persistent namesake).
+std::vector<MemberMade> readSceneMembers(ECS& store, const rapidjson::Value& scene,
+                                         const std::vector<PersistentName>& persistent, ReadSkips& skips);
+
+// ---- The entities that outlive scene changes ---------------------------------
+// Which entities are no scene's: what the last unload kept (the persistent
+// entities, and any without a BaseInfo; prefab templates aside), and what
+// each scene load since made persistent. The mark is the entity's, not its
+// Type's: a scene entity whose Type is made PERSISTONSCENECHANGE stays the
+// scene's until an unload keeps it, and the splash scene's round manager
+// stays no scene's whatever its Type becomes.
+//
+// Called by the unload with the entities it keeps.
+void noteUnloadKept(const std::vector<unsigned>& kept);
+// The entity was kept by the last unload, or made persistent by a load since.
+bool outlivesScenes(unsigned entity);
 // True when the value is an object; otherwise notes it as not read.
 bool expectObject(const rapidjson::Value& value, ReadSkips* skips);
 // A JSON value as a message shows it: a scalar as its JSON text (cut after 40

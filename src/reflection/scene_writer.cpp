@@ -12,11 +12,13 @@
 #include "reflection/json_members.h"
 #include "reflection/metadata.h"
 #include "reflection/reflection_state.h"
+#include "reflection/save_read_back.h"
 #include "reflection/scene_loader.h"
 #include "render/opengl_renderer.h"
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -101,6 +103,10 @@ bool writeScalar(const rttr::variant& value, JsonWriter& writer) {
     return true;
 }
 
+void writeKey(rttr::string_view key, JsonWriter& writer) {
+    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+}
+
 void writeKey(const std::string& key, JsonWriter& writer) {
     writer.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
 }
@@ -110,7 +116,7 @@ void writeObject(const rttr::instance& object, JsonWriter& writer) {
     writer.StartObject();
     for (const rttr::property& property : object.get_derived_type().get_properties()) {
         const FieldName field(property.get_name().to_string());
-        writeKey(property.get_name().to_string(), writer);
+        writeKey(property.get_name(), writer);
         if (isAtomicType(property)) writeAtomic(property, writer, object);
         else writeVariant(property, writer, object, -1);
     }
@@ -159,14 +165,15 @@ void writeComponent(const std::string& name, const rttr::instance& component, un
         auto properties = type.get_properties();
         if (!properties.empty()) {
             const rttr::property scripts = *properties.begin();
-            writeKey(scripts.get_name().to_string(), writer);
+            writeKey(scripts.get_name(), writer);
             writeVariant(scripts, writer, component, static_cast<int>(entity));
         }
     } else {
+        const rttr::variant textureKey(kTextureIdKey);  // made once, not per property
         for (const rttr::property& property : type.get_properties()) {
             const FieldName field(property.get_name().to_string());
-            writeKey(property.get_name().to_string(), writer);
-            if (hasMetadata(property, kTextureIdKey)) writeTextureName(property, writer, component);
+            writeKey(property.get_name(), writer);
+            if (hasMetadata(property, textureKey)) writeTextureName(property, writer, component);
             else if (!writeAtomic(property, writer, component)) writeVariant(property, writer, component, -1);
         }
     }
@@ -209,13 +216,15 @@ rttr::instance scriptOf(unsigned entity, const std::string& name) {
     return getter->second(entity);
 }
 
-// The selected entities as the writer's text; `count` tells how many.
-std::string renderEntities(int entity, const SaveOptions& options, size_t& count) {
-    rapidjson::StringBuffer buffer;
+// The entities `written` as the writer's text.
+std::string renderEntities(const std::vector<unsigned>& written, const SaveOptions& options) {
+    // Room for a level's text from the start: grown step by step, the
+    // buffer was copied over a dozen times.
+    constexpr size_t kRoomPerEntity = 2048;
+    rapidjson::StringBuffer buffer(nullptr, std::max<size_t>(256, written.size() * kRoomPerEntity));
     JsonWriter writer(buffer);
-    count = 0;
     writer.StartObject();
-    for (unsigned id : entitiesToWrite(entity, options)) {
+    for (unsigned id : written) {
         BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
         trail.entity = info->name;
         writeKey(trail.entity, writer);
@@ -223,7 +232,6 @@ std::string renderEntities(int entity, const SaveOptions& options, size_t& count
         if (options.writeUnspawned) info->spawned = false;
         writeEntity(id, writer);
         info->spawned = spawned;
-        ++count;
     }
     writer.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
@@ -237,14 +245,58 @@ SceneRefusal nonFiniteRefusal() {
     return {why.str(), "field \"" + trail.badField + "\" of entity \"" + trail.badEntity + "\" holds a finite number"};
 }
 
-// Renders the selected entities; the number JSON cannot carry, when one was
+// Renders the entities `written`; the number JSON cannot carry, when one was
 // met, is left in `refusal` (else none).
-std::string renderChecked(int entity, const SaveOptions& options, size_t& count, SceneRefusal& refusal) {
+std::string renderChecked(const std::vector<unsigned>& written, const SaveOptions& options, SceneRefusal& refusal) {
     trail = FieldTrail();
-    const std::string text = renderEntities(entity, options, count);
+    const std::string text = renderEntities(written, options);
     refusal = trail.badField.empty() ? SceneRefusal() : nonFiniteRefusal();
     trail = FieldTrail();
     return text;
+}
+
+// What a save of `entity` must keep: the scene's entities (neither prefab
+// templates nor entities that outlive scene changes), or the entity's group
+// but for an entity that outlives scene changes (the splash scene's round
+// manager, whatever its Type became), which no file keeps.
+std::vector<unsigned> heldEntities(int entity, const SaveOptions& options) {
+    std::vector<unsigned> held = selectEntities(entity, options);
+    std::vector<unsigned> templates = entity == -1 ? ecs.prefabEntities : std::vector<unsigned>();
+    std::sort(templates.begin(), templates.end());
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [&templates](unsigned id) {
+                                  return outlivesScenes(id) ||
+                                         std::binary_search(templates.begin(), templates.end(), id);
+                              }),
+               held.end());
+    return held;
+}
+
+// Why a file of `size` bytes is not written (none when the readers take it).
+SceneRefusal sizeRefusal(long long size) {
+    const std::string why = overReadLimit(size, kJsonFileLimit);
+    if (why.empty()) return {};
+    return {why, "the scene fits in the " + sizeInWords(kJsonFileLimit) + " the game reads"};
+}
+
+// The save's text, rendered once into `text`, and why no file may keep it:
+// a number JSON cannot carry, a text longer than the readers read (when it
+// is the whole file: a merge is measured with the file it joins), or what
+// its read-back finds (save_read_back.h).
+SceneRefusal renderAndCheck(int entity, const SaveOptions& options, std::string& text, size_t& count) {
+    const std::vector<unsigned> written = entitiesToWrite(entity, options);
+    count = written.size();
+    const std::vector<unsigned> held = heldEntities(entity, options);
+    // An entity lost or gained is told before any text is rendered.
+    SceneRefusal refusal = keptRefusal(written, held, options.mayLeaveOut);
+    if (refusal.refused()) return refusal;
+    text = renderChecked(written, options, refusal);
+    if (refusal.refused()) return refusal;
+    // Measured before it is read back: the loader would refuse it whole.
+    if (!options.merge) refusal = sizeRefusal(static_cast<long long>(text.size()));
+    if (refusal.refused()) return refusal;
+    const ReadBackRules rules = entity == -1 ? ReadBackRules::Scene : ReadBackRules::Prefabs;
+    return readBackRefusal({text, written, held, options.mayLeaveOut, rules});
 }
 
 // Prints a refusal on standard error and makes it the outcome.
@@ -288,9 +340,8 @@ std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options) {
 }
 
 std::string renderedSave(int entity, const SaveOptions& options) {
-    size_t count = 0;
     SceneRefusal ignored;
-    return renderChecked(entity, options, count, ignored);
+    return renderChecked(entitiesToWrite(entity, options), options, ignored);
 }
 
 bool isAtomicType(const rttr::property& property) {
@@ -367,63 +418,23 @@ std::string saveEntities(std::string path, int entity, bool merge, bool includeS
     return saveEntitiesTo(path, entity, options).text;
 }
 
-namespace {
-// A scene entity named like a persistent entity (not itself one, or it would
-// not be written): Load makes no entity of that name, so the file written
-// would read back short of it and could never be saved over. "" when none.
-std::string persistentNamesake(const SaveOptions& options) {
-    const std::vector<PersistentName> persistent = collectPersistentNames();
-    for (unsigned id : entitiesToWrite(-1, options)) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (hasPersistentName(persistent, info->name)) return info->name;
-    }
-    return "";
-}
-
-// Why the whole scene is not written for such a namesake (none when there is none).
-SceneRefusal namesakeRefusal(const SaveOptions& options) {
-    const std::string namesake = persistentNamesake(options);
-    if (namesake.empty()) return {};
-    return {"entity \"" + namesake + "\" has the name of a persistent entity, so Load would not make it; rename it",
-            "entity \"" + namesake + "\" is renamed"};
-}
-
-// Why a scene of `size` bytes is not written (none when the readers take it).
-SceneRefusal sizeRefusal(long long size) {
-    const std::string why = overReadLimit(size, kJsonFileLimit);
-    if (why.empty()) return {};
-    return {why, "the scene fits in the " + sizeInWords(kJsonFileLimit) + " the game reads"};
-}
-
-}  // namespace
-
-std::vector<unsigned> templateNamed(const SaveOptions& options) {
-    std::vector<unsigned> named;
-    for (unsigned id : selectEntities(-1, options)) {
-        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-        if (info && info->tag != PERSISTONSCENECHANGE && isPrefabName(info->name)) named.push_back(id);
-    }
-    return named;
-}
-
 SceneRefusal sceneSaveRefusal(const SaveOptions& options) {
-    SceneRefusal refusal = namesakeRefusal(options);
+    std::string text;
     size_t count = 0;
-    const std::string text = refusal.refused() ? "" : renderChecked(-1, options, count, refusal);
-    if (!refusal.refused()) refusal = sizeRefusal(static_cast<long long>(text.size()));
-    return refusal;
+    return renderAndCheck(-1, options, text, count);
 }
 
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options) {
-    const SceneRefusal namesake = entity == -1 && !options.merge ? namesakeRefusal(options) : SceneRefusal();
-    if (namesake.refused()) return refusedSave("Not saved: " + path + ": " + namesake.why);
+    std::string text;
     size_t count = 0;
-    SceneRefusal nonFinite;
-    const std::string text = renderChecked(entity, options, count, nonFinite);
-    // JSON has no form for such a number: written as null it would read back
-    // as something else, so the old file is kept instead.
-    if (nonFinite.refused()) return refusedSave("Not saved: " + path + ": " + nonFinite.why);
-    if (options.merge && count == 0)
+    // A number JSON has no form for would read back as something else, an
+    // entity left out or gained would be lost or added by the next Load: the
+    // old file is kept instead.
+    const SceneRefusal refusal = renderAndCheck(entity, options, text, count);
+    if (refusal.refused()) return refusedSave("Not saved: " + path + ": " + refusal.why);
+    // A group or entity save with nothing to write (the persistent entity
+    // alone) would leave an empty object or no change at all.
+    if ((options.merge || entity != -1) && count == 0)
         return refusedSave("Not saved: " + path + ": no entity to write (persistent entities are never saved)");
 
     std::string fileText = text;

@@ -17,6 +17,8 @@
 // object, or creates the file when there is none.
 #pragma once
 
+#include "reflection/save_read_back.h"
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rttr/type>
@@ -45,6 +47,10 @@ struct SaveOptions {
     // own name (appended when there is none), so a group saved over its names
     // leaves each name as often in the file as it was.
     bool replaceNamesakes = false;
+    // Entities of the scene that the load which put them in the store counted
+    // as not read (an entity whose name marks a template): a whole-scene save
+    // may leave them out, as it may write them once mended.
+    std::vector<unsigned> mayLeaveOut;
 };
 
 // What a save wrote, or why it wrote nothing.
@@ -55,38 +61,35 @@ struct SaveOutcome {
 };
 
 // saveEntities with every choice and the reason of a failure, which names the
-// file and, for a number the file cannot hold, the entity and the field. Every
-// refusal is also printed on standard error; a file that could not be written
-// is reported as "Could not write <path>: " and the system's reason ("File
-// too large", "No space left on device"). A file the readers would refuse
-// for its size (over kJsonFileLimit, the scene or the merged prefab file) is
-// not written: "Not saved: <path>: the file would be 17,333,885 bytes
-// (17.3 MB), over the 16,777,216 bytes (16.8 MB) the game reads". A merge
-// that would put no entity into the file, or that meets a file it cannot
-// read (anything but a missing file) or that holds no JSON object, writes
-// nothing. The old file then stays exactly as it was.
+// file and, for a number the file cannot hold, the entity and the field. The
+// entities are rendered once, and that text is read back by the loader's
+// rules (save_read_back.h): the scene loader's for the whole scene, which must
+// keep the scene's entities (neither prefab templates nor entities that
+// outlive scene changes; a spawned one only with `includeSpawned`), the prefab
+// loader's for a group, which must keep every member (none that outlives
+// scene changes, whatever its Type became). Where Load of the text
+// would make other entities, the save is refused naming the first entity that
+// differs. A file the readers would refuse for its size (over
+// kJsonFileLimit, the scene or the merged prefab file) is not written: "Not
+// saved: <path>: the file would be 17,333,885 bytes (17.3 MB), over the
+// 16,777,216 bytes (16.8 MB) the game reads"; a scene's text is measured
+// before it is read back. Every refusal is also printed on standard error; a
+// file that could not be written is reported as "Could not write <path>: "
+// and the system's reason ("File too large", "No space left on device"). A
+// save of an entity or a merge that would put no entity into the file, or a
+// merge that meets a file it cannot read (anything but a missing file) or
+// that holds no JSON object, writes nothing. The old file then stays exactly
+// as it was.
 SaveOutcome saveEntitiesTo(const std::string& path, int entity, const SaveOptions& options);
 
 // The entities a save of `entity` (-1: the whole scene) writes, in order.
 std::vector<unsigned> entitiesToWrite(int entity, const SaveOptions& options);
 
-// Why no file keeps what a whole-scene save would write, and what lifts it.
-struct SceneRefusal {
-    std::string why;    // as a refusal says it after "Not saved: <path>: "; "" for none
-    std::string until;  // what lifts it: "entity \"Floor\" is renamed"
-    bool refused() const { return !why.empty(); }
-};
-
 // Why a whole-scene save with these options (no merge) is refused, none when
-// it is written: an entity named like a persistent entity, a number a file
-// cannot hold, or a text longer than the scene reader reads; `why` as
-// saveEntitiesTo says it. Renders the scene without touching a file.
+// it is written: the same check saveEntitiesTo makes (a number a file cannot
+// hold, a text longer than the scene reader reads, what the read-back finds),
+// with `why` as it says it. Renders the scene once without touching a file.
 SceneRefusal sceneSaveRefusal(const SaveOptions& options);
-
-// The entities a whole-scene save with these options selects but leaves out
-// for a name holding "PREFAB": the prefab templates, and any entity named
-// like one. In store order.
-std::vector<unsigned> templateNamed(const SaveOptions& options);
 
 // The text a save of `entity` (-1: the whole scene) with these options would
 // write, rendered without touching a file (`merge` is not looked at). A

@@ -330,6 +330,33 @@ TEST_F(PrefabSaveTest, AGroupWhoseMemberIsNamedLikeATemplateIsRefusedFromItsRow)
     EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel", "cart", "wheelLeft"}));
 }
 
+// A group's member of any Type the writer leaves out (PERSISTONSCENECHANGE):
+// the prefab loader would make the group without it, so Save as Prefab of
+// the group, from its head or from the member itself, is refused naming the
+// member, the prefab file byte for byte; given another Type back, the group
+// is saved whole.
+TEST_F(PrefabSaveTest, AGroupWithAPersistentMemberIsRefusedNamingIt) {
+    const std::string before = readFile("bin/content/prefab.json");
+    const unsigned head = groupOfTwo("cart", "wheel");
+    const unsigned member = ecs.groups[ecs.GetComponent<BaseInfo>(head)->group].back();
+    ecs.GetComponent<BaseInfo>(member)->tag = PERSISTONSCENECHANGE;
+    const std::string refusal = "Not saved: bin/content/prefab.json: entity \"wheel\" has the Type "
+                                "PERSISTONSCENECHANGE, which no file keeps, so the file would lose it; give it "
+                                "another Type";
+    for (const unsigned saved : {head, member}) {
+        testing::internal::CaptureStderr();
+        editor->saveAsPrefab((int)saved);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), refusal + "\n");
+        EXPECT_EQ(editor->statusLine(), refusal);
+        EXPECT_FALSE(editor->confirmPrefabOverwrite);
+        EXPECT_EQ(readFile("bin/content/prefab.json"), before);
+    }
+    ecs.GetComponent<BaseInfo>(member)->tag = MAP;
+    editor->saveAsPrefab((int)head);
+    EXPECT_EQ(editor->statusLine(), "Saved prefab bin/content/prefab.json");
+    EXPECT_EQ(prefabNames(), (std::vector<std::string>{"crate", "barrel", "cart", "wheel"}));
+}
+
 // The members of a file in the writer's form, each with its text: a member
 // starts at a line indented by exactly four blanks and runs to the next one
 // (or the final closing brace).

@@ -22,6 +22,7 @@
 #include "editor/scene_files.h"
 #include "editor/scene_guard.h"
 #include "game/player_controller.h"
+#include "game/scene_manager.h"
 #include "physics/rigid_body.h"
 #include "render/opengl_renderer.h"
 #include "platform/file_name_limit.h"
@@ -107,6 +108,29 @@ TEST_F(FileMenuTest, SaveAsWritesTheTypedNameAndTheNextCtrlSGoesThere) {
     ctrlChord(GLFW_KEY_S);
     EXPECT_NE(readFile("bin/content/level2.json").find("\"later\""), std::string::npos);
     EXPECT_EQ(readFile("bin/content/level.json"), "{}");
+}
+
+// Spaces typed before or after a name are dropped: " zz " writes zz.json,
+// which becomes the scene's file, and typed so again it is the existing
+// file, which asks first. Spaces inside a name stay.
+TEST_F(FileMenuTest, SaveAsDropsTheSpacesAroundTheTypedName) {
+    ecs.createEntity("thing");
+    editor->sceneFile = "level.json";
+    saveAs(" zz ");
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/zz.json");
+    closePopups();
+    EXPECT_TRUE(fs::exists("bin/content/zz.json"));
+    EXPECT_FALSE(fs::exists("bin/content/ zz .json"));
+    EXPECT_FALSE(fs::exists("bin/content/ zz.json"));
+    EXPECT_EQ(editor->sceneFile, "zz.json");
+    const std::vector<std::string> before = contentFiles();
+    saveAs("  zz");
+    EXPECT_EQ(editor->fileMenuNotice(), "bin/content/zz.json exists.");
+    closePopups();
+    EXPECT_EQ(contentFiles(), before);
+    saveAs(" z z ");
+    EXPECT_EQ(editor->statusLine(), "Saved bin/content/z z.json");
+    closePopups();
 }
 
 TEST_F(FileMenuTest, RefusedNamesWriteNothingAndSayWhy) {
@@ -360,6 +384,8 @@ TEST_F(FileMenuTest, AnEntityNamedLikeAPersistentOneIsRefusedByEverySceneSave) {
     editor->sceneFile = "level.json";
     const unsigned keeper = ecs.createEntity("RoundManager");
     ecs.GetComponent<BaseInfo>(keeper)->tag = PERSISTONSCENECHANGE;
+    unloadScene();  // a scene switch keeps it, as it keeps the splash scene's round manager
+    ecs.flushDestroyQueue();
     const unsigned renamed = ecs.createEntity("RoundManager");
     ecs.createEntity("platform");
     const std::vector<std::string> before = contentFiles();
@@ -746,7 +772,7 @@ TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnch
         if (throughTheMenus) saveAs("Copy");
         else editor->saveSceneAs("Copy", false);
         closePopups();
-        ASSERT_EQ(editor->statusLine(), "Saved " + copy);
+        ASSERT_EQ(editor->statusLine().rfind("Saved " + copy, 0), 0u) << editor->statusLine();
         const std::string written = readFile(copy);
 
         testing::internal::CaptureStderr();
@@ -757,89 +783,21 @@ TEST_F(RoundTripTest, EveryMisspeltNameSavedAsANewNameLoadsWholeAndSavesBackUnch
         EXPECT_EQ(log, "");
         if (throughTheMenus) ctrlChord(GLFW_KEY_S);
         else editor->quickSave();
-        EXPECT_EQ(editor->statusLine(), "Saved " + copy);
+        // A slip that takes what runs the scene is said after "Saved".
+        EXPECT_EQ(editor->statusLine().rfind("Saved " + copy, 0), 0u) << editor->statusLine();
         EXPECT_TRUE(readFile(copy) == written) << "Ctrl+S changed the copy";
         writeFile(path, shipped);
         throughTheMenus = false;
     }
 }
 
-// Where a rename puts "PREFAB" in a name, which marks a prefab template
-// wherever it stands.
-const struct TemplateMark {
-    const char* where;
-    std::string (*rename)(const std::string&);
-} kTemplateMarks[] = {
-    {"at the end", [](const std::string& name) { return name + "PREFAB"; }},
-    {"at the start", [](const std::string& name) { return "PREFAB" + name; }},
-    {"inside", [](const std::string& name) { return name.substr(0, 1) + "PREFAB" + name.substr(1); }},
-};
-
 std::string templateRefusal(const std::string& path, const std::string& entity) {
     return "Not saved: " + path + ": entity \"" + entity +
            "\" has \"PREFAB\" in its name, which marks a prefab template, so the file would lose it; rename it";
 }
 
-// Every entity of every shipped scene renamed with "PREFAB" at the end, at
-// the start and inside, as "Properties" takes the name: the writer leaves out
-// a name that marks a template, so every scene save (Ctrl+S, Save, Save
-// Everything, "Save as" over the scene's name and a new one) refuses, naming
-// the entity, and no file of the folder changes or appears. A file holding a
-// persistent entity says so first, as it does for any save over it.
-TEST_F(RoundTripTest, EveryEntityOfEveryShippedSceneNamedLikeATemplateIsRefusedByEverySave) {
-    const std::vector<std::string> scenes = listSceneFiles("bin/content/");
-    ASSERT_GT(scenes.size(), 10u);
-    const std::vector<std::string> listed = contentFiles();
-    std::map<std::string, std::string> folder;
-    for (const std::string& name : listed)
-        if (fs::is_regular_file(name)) folder[name] = readFile(name);
-    const std::string fresh = "bin/content/Fresh.json";
-    size_t rows = 0;
-    for (const std::string& scene : scenes) {
-        const std::string path = "bin/content/" + scene;
-        const std::string stem = fs::path(scene).stem().string();
-        ASSERT_TRUE(editor->loadSceneFile(scene)) << editor->statusLine();
-        const bool persistentFile = sceneFileHoldsPersistentEntity(path);
-        const struct {
-            const char* what;
-            std::function<void()> save;
-            std::string path;
-        } saves[] = {
-            {"Ctrl+S", [this] { editor->quickSave(); }, path},
-            {"Save", [this] { editor->saveScene(false); }, path},
-            {"Save Everything", [this] { editor->saveScene(true); }, path},
-            {"Save as its own name", [this, stem] { editor->saveSceneAs(stem, true); }, path},
-            {"Save as a new name", [this] { editor->saveSceneAs("Fresh", false); }, fresh},
-        };
-        SaveOptions everything;
-        everything.includeSpawned = true;
-        testing::internal::CaptureStderr();
-        for (unsigned id : entitiesToWrite(-1, everything)) {
-            BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-            const std::string shipped = info->name;
-            for (const TemplateMark& mark : kTemplateMarks) {
-                info->name = mark.rename(shipped);
-                for (const auto& save : saves) {
-                    save.save();
-                    const std::string said = save.path == path && persistentFile
-                                                 ? persistentRefusal(path)
-                                                 : templateRefusal(save.path, info->name);
-                    EXPECT_EQ(editor->statusLine(), said) << scene << ", " << shipped << " " << mark.where << ", "
-                                                          << save.what;
-                    ++rows;
-                }
-                EXPECT_TRUE(readFile(path) == folder[path]) << scene << ", " << shipped << " " << mark.where;
-                EXPECT_FALSE(fs::exists(fresh)) << scene << ", " << shipped << " " << mark.where;
-                EXPECT_EQ(editor->sceneFile, scene);
-            }
-            info->name = shipped;
-        }
-        testing::internal::GetCapturedStderr();
-    }
-    EXPECT_GT(rows, 3000u);
-    for (const auto& [name, text] : folder) EXPECT_TRUE(readFile(name) == text) << name << " changed";
-    EXPECT_EQ(contentFiles(), listed);
-}
+// Every entity of every shipped scene renamed like a template, or given each
+// Type, and saved every way: shipped_scene_saves_test.cpp.
 
 // A spawned crate named like a template: "Save Everything", which writes
 // spawned entities, refuses it; Ctrl+S and Save, which leave every spawned

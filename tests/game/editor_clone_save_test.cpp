@@ -2,7 +2,10 @@
 // editor Loaded, write what the tests' damage generator calls the entity
 // written twice (support::EntityDamage::Doubled): the file as it was, then a
 // copy of the entity, of the same name and body, after its last entity. So
-// the rows that double an entity are the file a designer saves. The splash
+// the rows that double an entity are the file a designer saves; where the
+// game will refuse that file (the entity running the screen, a level's
+// player spawner or game camera, twice), the status line says so after
+// "Saved", with the reason. The splash
 // is no such file: it holds the persistent round manager, and Ctrl+S saves
 // over no file holding one (a hand edit alone doubles its entities).
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 #include <imgui.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +65,37 @@ protected:
     ImGuiContext* context = nullptr;
 };
 
+// The script that runs each screen: a file that holds it twice is one the
+// game refuses (hand-written, as the screens' files are made).
+const std::map<std::string, std::string> kScreenRunner = {
+    {"men2.json", "MenuButtonManager"},         {"levelSelectScene.json", "LevelSelectScript"},
+    {"credits.json", "CreditsScript"},          {"controls.json", "ControlsScript"},
+    {"options.json", "OptionsScript"},          {"quitScene.json", "QuitButtonManager"},
+    {"WIPmenu.json", "PauseButtonManager"},     {"menuConfirm.json", "MenuConfirmManager"},
+    {"forfeitConfirm.json", "ForfeitConfirmManager"}, {"endgameScene.json", "EndgameManager"}};
+
+bool runs(const std::vector<std::string>& scripts, const std::string& script) {
+    return std::find(scripts.begin(), scripts.end(), script) != scripts.end();
+}
+
+// The script run twice, on the entity and its copy of the same name, as
+// the notice names them.
+std::string twice(const std::string& script, const std::string& entity) {
+    return "holds 2 " + script + " scripts, on \"" + entity + "\" and \"" + entity + "\"";
+}
+
+// What the game will refuse of the file `file` (shipped as `shipped`) with
+// `entity` written twice, after the file's name: the screen's runner, a
+// level's player spawner or its game camera twice; "" for any other entity.
+std::string refusedWhenDoubled(const std::string& file, const std::string& shipped, const std::string& entity) {
+    const std::vector<std::string> scripts = support::scriptsOfEntity(shipped, entity);
+    const auto runner = kScreenRunner.find(file);
+    if (runner != kScreenRunner.end()) return runs(scripts, runner->second) ? twice(runner->second, entity) : "";
+    const int slot = support::playerSpawnerSlot(shipped, entity);
+    if (slot >= 0) return "has 2 player spawners for player " + std::to_string(slot + 1);
+    return runs(scripts, "CameraController") ? twice("CameraController", entity) : "";
+}
+
 // The two files' entities, member by member in order, name and body.
 void expectSameEntities(const std::string& written, const std::string& expected) {
     rapidjson::Document file, wanted;
@@ -88,7 +124,11 @@ TEST_P(CloneAndSave, WriteTheEntityTwiceAsTheDamageGeneratorDoes) {
         gui.ctrlChord(GLFW_KEY_D);
         ASSERT_EQ(madeOfTheFile().size(), names.size() + 1) << "no clone";
         gui.ctrlChord(GLFW_KEY_S);
-        ASSERT_EQ(editor->statusLine(), "Saved " + path);
+        // Written all the same, and said so when the game will refuse it.
+        const std::string refused = refusedWhenDoubled(file, shipped, names[index]);
+        ASSERT_EQ(editor->statusLine(), "Saved " + path +
+                                            (refused.empty() ? "" : ", but the game will refuse it: " + file + " " +
+                                                                        refused));
         expectSameEntities(support::readFile(path),
                            support::damageEntity(shipped, names[index], support::EntityDamage::Doubled));
         writeContentFile(file, shipped);

@@ -32,6 +32,10 @@ protected:
         info->tag = PERSISTONSCENECHANGE;
         info->active = false;
         ecs.addScript(rounds, "RoundManager");
+        // Kept by a scene switch, as the splash scene's round manager is: no
+        // scene's entity, which a save leaves out.
+        unloadScene();
+        ecs.flushDestroyQueue();
         RoundManager* r = roundManager();
         for (int n = 0; n < kPlayerSlots; ++n) r->records[n] = {wins[n], matchWins[n], 10 + n};
         openScene();

@@ -353,7 +353,9 @@ TEST_F(SceneFileTest, PrefabSaveThatCannotAddAnEntityChangesNothing) {
     const SaveOutcome persistent = savePrefab(keeper, false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), persistent.problem + "\n");
     EXPECT_FALSE(persistent.written());
-    EXPECT_NE(persistent.problem.find("no entity to write"), std::string::npos) << persistent.problem;
+    EXPECT_EQ(persistent.problem, "Not saved: " + kPrefabFile + ": entity \"RoundManager\" has the Type "
+                                  "PERSISTONSCENECHANGE, which no file keeps, so the file would lose it; give it "
+                                  "another Type");
     EXPECT_EQ(readFile(kPrefabFile), old);
 
     // A merge that leaves spawned entities out (includeSpawned false) has

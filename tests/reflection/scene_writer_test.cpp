@@ -157,13 +157,21 @@ TEST_F(SceneFileTest, EmptyStoreWritesEmptyObject) {
     EXPECT_EQ(readFile("bin/content/empty.json"), "{}");
 }
 
+// The templates the prefab file made ("PREFAB" anywhere in their names) and
+// the entities a scene switch kept (a persistent one, one without a
+// BaseInfo) are no scene's: the whole-scene save leaves them out and writes.
+// A scene entity the writer would leave out all the same (a template's name,
+// the Type PERSISTONSCENECHANGE) refuses the save, named, the file untouched.
 TEST_F(SceneFileTest, WholeSceneLeavesOutTemplatesAndPersistentEntities) {
-    for (const char* name : {"CratePREFAB", "PREFABCrate", "CrPREFABate", "Kept", "Prefab"}) makeEntity(name);
+    for (const char* name : {"CratePREFAB", "PREFABCrate", "CrPREFABate"})
+        ecs.prefabEntities.push_back(makeEntity(name));
+    for (const char* name : {"Kept", "Prefab"}) makeEntity(name);
     const unsigned persistent = makeEntity("RoundManager");
     ecs.GetComponent<BaseInfo>(persistent)->tag = PERSISTONSCENECHANGE;
     ecs.AddComponent<Transform>(makeEntity("NoBaseInfoCheck"));
     const unsigned bare = ecs.nextEntityId++;
     ecs.AddComponent<Transform>(bare);
+    noteUnloadKept({persistent, bare});
 
     rapidjson::Document doc;
     doc.Parse(saveEntities("bin/content/s.json", -1, false, false).c_str());
@@ -171,10 +179,30 @@ TEST_F(SceneFileTest, WholeSceneLeavesOutTemplatesAndPersistentEntities) {
     std::vector<std::string> names;
     for (const auto& m : doc.GetObject()) names.push_back(m.name.GetString());
     EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Prefab", "NoBaseInfoCheck"}));
-    EXPECT_EQ(saveEntities("bin/content/p.json", static_cast<int>(persistent), false, false), "{}");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities("bin/content/p.json", static_cast<int>(persistent), false, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not saved: bin/content/p.json: no entity to write (persistent entities are never saved)\n");
+    EXPECT_FALSE(std::filesystem::exists("bin/content/p.json"));
     // Saved alone, a template is written.
     const unsigned prefab = ecs.getAllEntities()[0];
     EXPECT_NE(saveEntities("bin/content/t.json", static_cast<int>(prefab), false, false), "{}");
+
+    const std::string saved = readFile("bin/content/s.json");
+    const unsigned named = makeEntity("KeptPREFAB");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities("bin/content/s.json", -1, false, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not saved: bin/content/s.json: entity \"KeptPREFAB\" has \"PREFAB\" in its name, which marks a "
+              "prefab template, so the file would lose it; rename it\n");
+    ecs.GetComponent<BaseInfo>(named)->name = "Floor";
+    ecs.GetComponent<BaseInfo>(named)->tag = PERSISTONSCENECHANGE;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities("bin/content/s.json", -1, false, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not saved: bin/content/s.json: entity \"Floor\" has the Type PERSISTONSCENECHANGE, which no file "
+              "keeps, so the file would lose it; give it another Type\n");
+    EXPECT_TRUE(readFile("bin/content/s.json") == saved);
 }
 
 TEST_F(SceneFileTest, SingleEntityWritesItsGroupInListOrder) {
@@ -230,13 +258,36 @@ TEST_F(SceneFileTest, ScriptListsFollowTheFirstScriptOfEachName) {
     list.push_back(ScriptInstance{});  // "Unassigned Script": no such script
 
     rapidjson::Document doc;
-    doc.Parse(saveEntities("bin/content/s.json", -1, false, false).c_str());
+    doc.Parse(renderedSave(-1, SaveOptions()).c_str());
+    ASSERT_TRUE(doc.IsObject());
     const rapidjson::Value& scripts = doc["Scripted"]["Component: NativeScriptComponent"]["Scripts"];
     ASSERT_EQ(scripts.Size(), 3u);
     EXPECT_EQ(scripts[0]["SceneTestScript"]["count"].GetInt(), 11);
     EXPECT_EQ(scripts[1]["SceneTestScript"]["count"].GetInt(), 11);
     ASSERT_TRUE(scripts[2].HasMember("Unassigned Script"));
     EXPECT_TRUE(scripts[2]["Unassigned Script"].ObjectEmpty());
+    // Load would attach no script of that name: the save is refused, naming it.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities("bin/content/s.json", -1, false, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not saved: bin/content/s.json: Load would not read NativeScriptComponent.Scripts[2].Unassigned Script "
+              "of entity \"Scripted\" (no script is registered under this name), so the file would lose it; change "
+              "it\n");
+    EXPECT_FALSE(std::filesystem::exists("bin/content/s.json"));
+}
+
+// A value the writer writes that Load would not read back (a Type no name
+// is registered for, written as its number): the save is refused naming the
+// entity and the field, and the old file stays.
+TEST_F(SceneFileTest, AValueLoadWouldNotReadBackRefusesTheSave) {
+    writeFile("bin/content/s.json", "{}");
+    ecs.GetComponent<BaseInfo>(makeEntity("Odd"))->tag = static_cast<ENTITYTYPE>(42);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveEntities("bin/content/s.json", -1, false, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not saved: bin/content/s.json: Load would not read BaseInfo.tag of entity \"Odd\" (42 is not a value "
+              "of \"Entity Type\"), so the file would lose it; change it\n");
+    EXPECT_EQ(readFile("bin/content/s.json"), "{}");
 }
 
 // JSON has no form for NaN or infinity: a save that would write one is
