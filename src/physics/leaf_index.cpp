@@ -75,27 +75,14 @@ void LeafIndex::buildWith(const BoundingBox& root, const BoundingBox* boxes, con
 // from this node, and needs no share of this node's items.
 void LeafIndex::splitBeforeAll(const BoundingBox& box, int depthLeft, const uint32_t* arrivals, size_t arrivalCount,
                                int level) {
-    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
-    uint32_t* out[4];
-    for (int c = 0; c < 4; ++c) {
-        if (lists[4 + c].size() < arrivalCount) lists[4 + c].resize(arrivalCount);
-        out[c] = lists[4 + c].data();
-    }
-    uint32_t* const begin[4] = {out[0], out[1], out[2], out[3]};
-    const ChildSides sides = ChildSides::of(box);
-    for (size_t i = 0; i < arrivalCount; ++i) {
-        if (!strictlyOverlap(itemBoxes[arrivals[i]], box)) continue;
-        const unsigned mask = sides.overlapped(itemBoxes[arrivals[i]]);
-        for (int c = 0; c < 4; ++c) {
-            *out[c] = arrivals[i];
-            out[c] += mask >> c & 1u;
-        }
-    }
+    // Every item arrives after the split: the children get no batch.
+    const ChildItems children = handToChildren(box, nullptr, 0, arrivals, 0, arrivalCount, level);
     static const std::vector<Held> none;
     for (int c = 0; c < 4; ++c) {
-        const size_t size = static_cast<size_t>(out[c] - begin[c]);
+        const size_t size = children.size[4 + c];
         if (size == 0) continue;
-        nodeWith(Quadtree::childBox(box, c), depthLeft - 1, nullptr, 0, begin[c], size, level + 1, none, 0, false);
+        nodeWith(Quadtree::childBox(box, c), depthLeft - 1, nullptr, 0, children.begin[4 + c], size, level + 1, none,
+                 0, false);
     }
 }
 
@@ -133,6 +120,37 @@ uint32_t LeafIndex::splitKeyWith(const BoundingBox& box, int depthLeft, const ui
     }
 }
 
+LeafIndex::ChildItems LeafIndex::handToChildren(const BoundingBox& box, const uint32_t* batch, size_t batchSize,
+                                                const uint32_t* arrivals, size_t split, size_t arrivalCount,
+                                                int level) {
+    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
+    // Room for everything in every child; sizes are counted apart.
+    const size_t held = batchSize + split, later = arrivalCount - split;
+    ChildItems children;
+    uint32_t* out[8];
+    for (int c = 0; c < 4; ++c) {
+        if (lists[c].size() < held) lists[c].resize(held);
+        if (lists[4 + c].size() < later) lists[4 + c].resize(later);
+        out[c] = children.begin[c] = lists[c].data();
+        out[4 + c] = children.begin[4 + c] = lists[4 + c].data();
+    }
+    const ChildSides sides = ChildSides::of(box);
+    const BoundingBox* const boxes = itemBoxes;
+    const auto handDown = [&](uint32_t item, int first) {
+        const unsigned mask = sides.overlapped(boxes[item]);
+        for (int c = 0; c < 4; ++c) {
+            *out[first + c] = item;
+            out[first + c] += mask >> c & 1u;
+        }
+    };
+    for (size_t i = split; i-- > 0;) handDown(arrivals[i], 0);
+    for (size_t i = batchSize; i-- > 0;) handDown(batch[i], 0);
+    for (size_t i = split; i < arrivalCount; ++i)
+        if (strictlyOverlap(boxes[arrivals[i]], box)) handDown(arrivals[i], 4);
+    for (int c = 0; c < 8; ++c) children.size[c] = static_cast<size_t>(out[c] - children.begin[c]);
+    return children;
+}
+
 void LeafIndex::nodeWith(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
                          const uint32_t* arrivals, size_t arrivalCount, int level, const std::vector<Held>& held,
                          uint32_t fromKey, bool root) {
@@ -149,41 +167,19 @@ void LeafIndex::nodeWith(const BoundingBox& box, int depthLeft, const uint32_t* 
     }
     size_t split = 0;
     while (split < arrivalCount && itemKeys[arrivals[split]] < splitKey) ++split;
-    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
-    const size_t heldCount = batchSize + split, later = arrivalCount - split;
-    uint32_t* out[8];
-    for (int c = 0; c < 4; ++c) {
-        if (lists[c].size() < heldCount) lists[c].resize(heldCount);
-        if (lists[4 + c].size() < later) lists[4 + c].resize(later);
-        out[c] = lists[c].data();
-        out[4 + c] = lists[4 + c].data();
-    }
-    uint32_t* const begin[8] = {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
+    const ChildItems children = handToChildren(box, batch, batchSize, arrivals, split, arrivalCount, level);
     const ChildSides sides = ChildSides::of(box);
-    const BoundingBox* const boxes = itemBoxes;
-    const auto handDown = [&](uint32_t item, int first) {
-        const unsigned mask = sides.overlapped(boxes[item]);
-        for (int c = 0; c < 4; ++c) {
-            *out[first + c] = item;
-            out[first + c] += mask >> c & 1u;
-        }
-    };
-    for (size_t i = split; i-- > 0;) handDown(arrivals[i], 0);
-    for (size_t i = batchSize; i-- > 0;) handDown(batch[i], 0);
-    for (size_t i = split; i < arrivalCount; ++i)
-        if (strictlyOverlap(boxes[arrivals[i]], box)) handDown(arrivals[i], 4);
     for (int c = 0; c < 4; ++c) shares[c].clear();
     for (const Held& h : shares[4]) {
         const unsigned mask = sides.overlapped(h.box);
         for (int c = 0; c < 4; ++c)
             if (mask >> c & 1u) shares[c].push_back(h);
     }
-    size_t sizes[8];
-    for (int c = 0; c < 8; ++c) sizes[c] = static_cast<size_t>(out[c] - begin[c]);
     for (int c = 0; c < 4; ++c) {
-        if (sizes[c] + sizes[4 + c] == 0) continue;  // holds index items only
-        nodeWith(Quadtree::childBox(box, c), depthLeft - 1, begin[c], sizes[c], begin[4 + c], sizes[4 + c],
-                 level + 1, shares[c], splitKey, false);
+        const size_t batchCount = children.size[c], laterCount = children.size[4 + c];
+        if (batchCount + laterCount == 0) continue;  // holds index items only
+        nodeWith(Quadtree::childBox(box, c), depthLeft - 1, children.begin[c], batchCount, children.begin[4 + c],
+                 laterCount, level + 1, shares[c], splitKey, false);
     }
 }
 
@@ -209,35 +205,10 @@ void LeafIndex::node(const BoundingBox& box, int depthLeft, const uint32_t* batc
         emitLeaf(batch, batchSize, arrivals, arrivalCount);
         return;
     }
-    std::vector<uint32_t>* lists = &childLists[static_cast<size_t>(level) * 8];
-    // Room for everything in every child; sizes are counted apart.
-    const size_t held = batchSize + split, later = arrivalCount - split;
-    uint32_t* out[8];
+    const ChildItems children = handToChildren(box, batch, batchSize, arrivals, split, arrivalCount, level);
     for (int c = 0; c < 4; ++c) {
-        if (lists[c].size() < held) lists[c].resize(held);
-        if (lists[4 + c].size() < later) lists[4 + c].resize(later);
-        out[c] = lists[c].data();
-        out[4 + c] = lists[4 + c].data();
-    }
-    uint32_t* const start[8] = {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
-    const ChildSides sides = ChildSides::of(box);
-    const BoundingBox* const boxes = itemBoxes;
-    const auto handDown = [&](uint32_t item, int first) {
-        const unsigned mask = sides.overlapped(boxes[item]);
-        for (int c = 0; c < 4; ++c) {
-            *out[first + c] = item;
-            out[first + c] += mask >> c & 1u;
-        }
-    };
-    for (size_t i = split; i-- > 0;) handDown(arrivals[i], 0);
-    for (size_t i = batchSize; i-- > 0;) handDown(batch[i], 0);
-    for (size_t i = split; i < arrivalCount; ++i)
-        if (strictlyOverlap(boxes[arrivals[i]], box)) handDown(arrivals[i], 4);
-    size_t sizes[8];
-    for (int c = 0; c < 8; ++c) sizes[c] = static_cast<size_t>(out[c] - start[c]);
-    for (int c = 0; c < 4; ++c) {
-        node(Quadtree::childBox(box, c), depthLeft - 1, start[c], sizes[c], start[4 + c], sizes[4 + c],
-             level + 1);
+        node(Quadtree::childBox(box, c), depthLeft - 1, children.begin[c], children.size[c], children.begin[4 + c],
+             children.size[4 + c], level + 1);
     }
 }
 

@@ -113,6 +113,16 @@ private:
     // arrivalCount when it stays a leaf.
     size_t splitPoint(const BoundingBox& box, int depthLeft, const uint32_t* batch, size_t batchSize,
                       const uint32_t* arrivals, size_t arrivalCount) const;
+    // A splitting node's items handed to its children: in each child's batch
+    // the arrivals before `split` newest first, then the batch in reverse; in
+    // its arrivals the later ones that strictly overlap the node, in order;
+    // each item to every child its box overlaps.
+    struct ChildItems {
+        uint32_t* begin[8];  // four batches, then four arrival lists
+        size_t size[8];
+    };
+    ChildItems handToChildren(const BoundingBox& box, const uint32_t* batch, size_t batchSize,
+                              const uint32_t* arrivals, size_t split, size_t arrivalCount, int level);
     // The leaf list from its head: the arrivals newest first, then the batch
     // in reverse.
     void emitLeaf(const uint32_t* batch, size_t batchSize, const uint32_t* arrivals, size_t arrivalCount);

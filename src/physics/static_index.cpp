@@ -81,15 +81,17 @@ void StaticIndex::findPartners() {
     }
 }
 
-bool StaticIndex::holdsBefore(const BoundingBox& q, uint32_t belowKey, size_t count) const {
-    if (nodes_.empty()) return false;
+// Calls `stop` on each live, unhidden item with a key below `belowKey` whose
+// box passes `test` (as do the boxes of the nodes walked to it) until it
+// returns true; whether it did.
+template <class BoxTest, class Stop>
+bool StaticIndex::anyBefore(uint32_t belowKey, BoxTest test, Stop stop) const {
     uint32_t stack[64];
     int top = 0;
-    // A covering item lies in nodes whose boxes hold q whole.
     stack[top++] = 0;
     while (top > 0) {
         const Node& n = nodes_[stack[--top]];
-        if (n.minKey >= belowKey || !coversWhole(n.box, q)) continue;
+        if (n.minKey >= belowKey || !test(n.box)) continue;
         if (n.count == 0) {
             stack[top++] = n.first + 1;
             stack[top++] = n.first;
@@ -97,28 +99,21 @@ bool StaticIndex::holdsBefore(const BoundingBox& q, uint32_t belowKey, size_t co
         }
         for (uint32_t i = n.first; i < n.first + n.count; ++i) {
             const uint32_t slot = order_[i];
-            if (alive_[slot] && !hidden(slot) && items_[slot].key < belowKey && coversWhole(items_[slot].box, q))
-                return false;
-        }
-    }
-    size_t found = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& n = nodes_[stack[--top]];
-        if (n.minKey >= belowKey || !strictlyOverlap(n.box, q)) continue;
-        if (n.count == 0) {
-            stack[top++] = n.first + 1;
-            stack[top++] = n.first;
-            continue;
-        }
-        for (uint32_t i = n.first; i < n.first + n.count; ++i) {
-            const uint32_t slot = order_[i];
-            if (alive_[slot] && !hidden(slot) && items_[slot].key < belowKey && strictlyOverlap(items_[slot].box, q) &&
-                ++found == count)
+            if (alive_[slot] && !hidden(slot) && items_[slot].key < belowKey && test(items_[slot].box) && stop(slot))
                 return true;
         }
     }
     return false;
+}
+
+bool StaticIndex::holdsBefore(const BoundingBox& q, uint32_t belowKey, size_t count) const {
+    if (nodes_.empty()) return false;
+    // A covering item lies in nodes whose boxes hold q whole.
+    const auto coveringQ = [&q](const BoundingBox& b) { return coversWhole(b, q); };
+    if (anyBefore(belowKey, coveringQ, [](uint32_t) { return true; })) return false;
+    size_t found = 0;
+    const auto overlappingQ = [&q](const BoundingBox& b) { return strictlyOverlap(b, q); };
+    return anyBefore(belowKey, overlappingQ, [&](uint32_t) { return ++found == count; });
 }
 
 void StaticIndex::drop(uint32_t slot) {

@@ -118,6 +118,8 @@ private:
 
     void buildNode(uint32_t index, uint32_t begin, uint32_t end, int depth);
     void findPartners();
+    template <class BoxTest, class Stop>
+    bool anyBefore(uint32_t belowKey, BoxTest test, Stop stop) const;
 
     std::vector<Item> items_;
     std::vector<uint8_t> alive_;

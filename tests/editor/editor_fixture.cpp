@@ -17,6 +17,7 @@
 #include "input/key_presses.h"
 #include "render/camera.h"
 #include "render/opengl_renderer.h"
+#include "render/texture_registry.h"
 #include "support/temp_folder.h"
 
 int InspectorTestScript::saves = 0;
@@ -59,11 +60,24 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
+    if (savedTextureNames) getRenderer().textureIDs = *savedTextureNames;
     ImGui::DestroyContext(context);
     editor.reset();
     resetProcessState();
     std::filesystem::current_path(previousDirectory);
     support::removeFolder(workDirectory);
+}
+
+void EditorTest::useShippedContent() {
+    std::filesystem::copy(std::filesystem::path(TB_SOURCE_DIR) / "bin" / "content", "bin/content",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    if (!savedTextureNames) savedTextureNames = getRenderer().textureIDs;
+    auto& names = getRenderer().textureIDs;
+    names.clear();
+    const std::vector<std::string> order = batchOrder("bin/content/textures/texturebatch.json");
+    for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
+    editor->skipPrefabReload = false;
 }
 
 void EditorTest::frame() { editor->runFrame(); }

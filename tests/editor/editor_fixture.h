@@ -13,8 +13,10 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ecs/ecs.h"
@@ -71,6 +73,11 @@ protected:
     bool clickInTopPopup(const char* label) { return gui.clickInTopPopup(label); }
     void closePopups() { gui.closePopups(); }
 
+    // The shipped content folder copied over the test's: texture names come
+    // from its texture batch (index = place in the batch, no picture is
+    // loaded) until the test ends, and the prefabs load as at start-up.
+    void useShippedContent();
+
     // A new entity with a BaseInfo of that name and a Transform.
     unsigned makeEntity(const std::string& name, Vector2D position = {0.0f, 0.0f}, Vector2D size = {10.0f, 10.0f});
     // An entity with the game camera's script, its camera at that zoom and
@@ -84,6 +91,7 @@ protected:
 private:
     std::string previousDirectory;
     std::string workDirectory;
+    std::optional<std::unordered_map<std::string, uint32_t>> savedTextureNames;
 };
 
 // Captures standard output for the length of a scope.

@@ -504,18 +504,7 @@ class RoundTripTest : public FileMenuTest {
 protected:
     void SetUp() override {
         FileMenuTest::SetUp();
-        fs::copy(fs::path(TB_SOURCE_DIR) / "bin" / "content", "bin/content",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        savedTextureNames = getRenderer().textureIDs;
-        auto& names = getRenderer().textureIDs;
-        names.clear();
-        const std::vector<std::string> order = batchOrder("bin/content/textures/texturebatch.json");
-        for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
-        editor->skipPrefabReload = false;
-    }
-    void TearDown() override {
-        getRenderer().textureIDs = savedTextureNames;
-        FileMenuTest::TearDown();
+        useShippedContent();
     }
     static int positionOf(unsigned entity) {
         const std::vector<unsigned> all = ecs.getAllEntities();
@@ -591,7 +580,6 @@ protected:
         writeFile("bin/content/" + slip.file, slip.text);
         return shipped;
     }
-    std::unordered_map<std::string, uint32_t> savedTextureNames;
 };
 
 TEST_F(RoundTripTest, LoadSaveAsDragSaveAsLoadChangesOnlyTheDraggedValue) {

@@ -142,23 +142,12 @@ class ShippedSceneSaves : public EditorTest, public testing::WithParamInterface<
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        fs::copy(fs::path(TB_SOURCE_DIR) / "bin" / "content", "bin/content",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        savedTextureNames = getRenderer().textureIDs;
-        auto& names = getRenderer().textureIDs;
-        names.clear();
-        const std::vector<std::string> order = batchOrder("bin/content/textures/texturebatch.json");
-        for (size_t i = 0; i < order.size(); ++i) names[order[i]] = static_cast<uint32_t>(i);
-        editor->skipPrefabReload = false;
+        useShippedContent();
         scene_ = GetParam();
         path = "bin/content/" + scene_;
         stem = fs::path(scene_).stem().string();
         shipped = readFile(path);
         persistentFile = sceneFileHoldsPersistentEntity(path);
-    }
-    void TearDown() override {
-        getRenderer().textureIDs = savedTextureNames;
-        EditorTest::TearDown();
     }
 
     // Loads a scene file as a designer does; the test fails unless it loads whole.
@@ -302,7 +291,6 @@ protected:
     bool persistentFile = false;
     unsigned roundManager = 0;
     std::map<std::string, std::string> folder;  // every file of the folder as it was
-    std::unordered_map<std::string, uint32_t> savedTextureNames;
 };
 
 TEST_P(ShippedSceneSaves, EveryEntityChangedIsWrittenWholeOrRefusedByEverySave) {

@@ -49,18 +49,6 @@ protected:
     }
     void drawEditor() override { editor->runFrame(); }
 
-    // The entities the Load made of the file's members, in the file's order
-    // (the prefab templates and the persistent round manager left out).
-    static std::vector<unsigned> madeOfTheFile() {
-        const std::set<unsigned> templates(ecs.prefabEntities.begin(), ecs.prefabEntities.end());
-        std::vector<unsigned> made;
-        for (unsigned id : ecs.getAllEntities()) {
-            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-            if (info && info->tag != PERSISTONSCENECHANGE && !templates.count(id)) made.push_back(id);
-        }
-        return made;
-    }
-
     GuiDriver gui{[this] { runFrame(kEditorFrame); }};
     ImGuiContext* context = nullptr;
 };

@@ -92,18 +92,6 @@ protected:
         gui.closePopups();
     }
 
-    // The entities the Load made of the file's members, in the file's order
-    // (the prefab templates and the persistent round manager left out).
-    static std::vector<unsigned> madeOfTheFile() {
-        const std::set<unsigned> templates(ecs.prefabEntities.begin(), ecs.prefabEntities.end());
-        std::vector<unsigned> made;
-        for (unsigned id : ecs.getAllEntities()) {
-            const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
-            if (info && info->tag != PERSISTONSCENECHANGE && !templates.count(id)) made.push_back(id);
-        }
-        return made;
-    }
-
     GuiDriver gui{[this] { runFrame(kEditorFrame); }};
     ImGuiContext* context = nullptr;
 };
@@ -259,13 +247,7 @@ TEST_F(PersistentEntityEdits, NoEditChangesTheRoundManagerAndAMatchPlaysToItsEnd
     editorVisible = false;
     startMatch(0);
     ASSERT_EQ(roundManager(), round);
-    for (int finished = 0; finished < 3; ++finished) {
-        SCOPED_TRACE("round " + std::to_string(finished + 1));
-        waitForFight();
-        debugPress(GLFW_KEY_1);
-        waitForRoundEnd(finished);
-    }
-    ASSERT_TRUE(reachScene("Endgame")) << scene();
+    ASSERT_NO_FATAL_FAILURE(knockOutPlayer1EachRound());
     ASSERT_NE(rounds(), nullptr);
     EXPECT_EQ(rounds()->records[1].wins, 3);
     EXPECT_EQ(ecs.GetEntitiesWithScript<RoundManager>(), std::vector<unsigned>{round});

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
 
 #include "ecs/ecs.h"
 #include "game/camera_controller.h"
@@ -30,6 +31,16 @@ std::string withoutFirstMemberComma(const std::string& level) {
 }
 
 std::string cutAt30000(const std::string& level) { return level.substr(0, 30000); }
+
+std::vector<unsigned> madeOfTheFile() {
+    const std::set<unsigned> templates(ecs.prefabEntities.begin(), ecs.prefabEntities.end());
+    std::vector<unsigned> made;
+    for (unsigned id : ecs.getAllEntities()) {
+        const BaseInfo* info = ecs.GetComponent<BaseInfo>(id);
+        if (info && info->tag != PERSISTONSCENECHANGE && !templates.count(id)) made.push_back(id);
+    }
+    return made;
+}
 
 std::string withHandEditSlips(const std::string& zeroHourTower) {
     rapidjson::Document level;

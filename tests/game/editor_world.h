@@ -58,6 +58,10 @@ struct NewMatchSeen {
 // one comma between two members removed, or the text cut at 30000 bytes.
 std::string withoutFirstMemberComma(const std::string& level);
 std::string cutAt30000(const std::string& level);
+
+// The entities the Load made of the file's members, in the file's order
+// (the prefab templates and the persistent round manager left out).
+std::vector<unsigned> madeOfTheFile();
 // The shipped ZeroHourTower with six slips of a hand edit that still parse,
 // each a part Load cannot read: LampWest's "spawned" is -1, LampEast's
 // BaseInfo has no "name", TowerFacade names no registered texture,

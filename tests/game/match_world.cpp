@@ -95,6 +95,16 @@ void MatchWorld::waitForRoundEnd(int roundsBefore) {
     runFrame(kMatchFrame);
 }
 
+void MatchWorld::knockOutPlayer1EachRound() {
+    for (int finished = 0; finished < 3; ++finished) {
+        SCOPED_TRACE("round " + std::to_string(finished + 1));
+        waitForFight();
+        debugPress(GLFW_KEY_1);
+        waitForRoundEnd(finished);
+    }
+    ASSERT_TRUE(reachScene("Endgame")) << scene();
+}
+
 void MatchWorld::expectNotice(const std::string& text) {
     EXPECT_EQ(shownNotice(), text);
     runFrame(kMatchFrame);

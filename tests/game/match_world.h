@@ -64,6 +64,9 @@ protected:
     void waitForFight() { ASSERT_TRUE(runUntil([&] { return fighting(); }, 8.0)); }
     // Until the round is counted and the next one (or the end screen) is up.
     void waitForRoundEnd(int roundsBefore);
+    // Player 1 knocked out (Ctrl+Shift+1) once each round is fought, from
+    // the first round on, until the end screen is up: Player 2 wins three.
+    void knockOutPlayer1EachRound();
     std::vector<unsigned> players() { return ecs.GetEntitiesWith<PlayerController>(); }
     // The players' names, each once.
     std::set<std::string> playerNames();

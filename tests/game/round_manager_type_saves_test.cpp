@@ -136,13 +136,7 @@ TEST_F(RoundManagerTypeSaves, EverySaveRefusesItsTypeChangedAndAMatchThenPlaysTo
     ASSERT_FALSE(editorVisible) << editor->statusLine();
     ASSERT_TRUE(reachScene("Game")) << scene();
     ASSERT_EQ(roundManager(), round);
-    for (int finished = 0; finished < 3; ++finished) {
-        SCOPED_TRACE("round " + std::to_string(finished + 1));
-        waitForFight();
-        debugPress(GLFW_KEY_1);
-        waitForRoundEnd(finished);
-    }
-    ASSERT_TRUE(reachScene("Endgame")) << scene();
+    ASSERT_NO_FATAL_FAILURE(knockOutPlayer1EachRound());
     ASSERT_NE(rounds(), nullptr);
     EXPECT_EQ(rounds()->records[1].wins, 3);
     EXPECT_EQ(roundManager(), round);
