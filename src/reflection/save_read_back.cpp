@@ -149,9 +149,6 @@ SceneRefusal keptRefusal(const std::vector<unsigned>& written, const std::vector
 }
 
 SceneRefusal readBackRefusal(const ReadBackCase& save) {
-    const SceneRefusal kept = keptRefusal(save.written, save.held, save.mayLeaveOut);
-    if (kept.refused()) return kept;
-
     rapidjson::Document document;
     if (!parseJson(document, save.text) || !document.IsObject() || document.MemberCount() != save.written.size())
         return {"the text rendered does not read back as one entity per entity written", "the scene is changed"};

@@ -28,24 +28,22 @@ struct SceneRefusal {
 // or the prefab loader's (a group saved into the prefab file).
 enum class ReadBackRules { Scene, Prefabs };
 
-// What a save would write, and what it is meant to keep.
+// What a save would write.
 struct ReadBackCase {
     const std::string& text;               // the rendered save: one member per id of `written`
     const std::vector<unsigned>& written;  // the entities written, in the text's order
-    const std::vector<unsigned>& held;     // the entities the save must keep
-    // Entities a save may leave out or write alike: those of `held` that the
-    // load which put them in the store counted as not read.
-    const std::vector<unsigned>& mayLeaveOut;
     ReadBackRules rules;
 };
 
 // Where the entities a save writes are not those it keeps, before any text
 // is rendered: the first entity held but not written (in `held`'s order),
 // else the first written but not held; none when they are the same.
+// `mayLeaveOut` are entities a save may leave out or write alike: those of
+// `held` that the load which put them in the store counted as not read.
 SceneRefusal keptRefusal(const std::vector<unsigned>& written, const std::vector<unsigned>& held,
                          const std::vector<unsigned>& mayLeaveOut);
-// Where Load of the text would make other entities than the save keeps, the
-// first difference, naming the entity as the entity list shows it
-// (keptRefusal's first, then the written members in the text's order); none
-// when it makes them all.
+// Where Load of the text would make other entities than those written (the
+// entities written being those the save keeps: keptRefusal found none), the
+// first difference in the text's order, naming the entity as the entity list
+// shows it; none when it makes them all.
 SceneRefusal readBackRefusal(const ReadBackCase& save);

@@ -296,7 +296,7 @@ SceneRefusal renderAndCheck(int entity, const SaveOptions& options, std::string&
     if (!options.merge) refusal = sizeRefusal(static_cast<long long>(text.size()));
     if (refusal.refused()) return refusal;
     const ReadBackRules rules = entity == -1 ? ReadBackRules::Scene : ReadBackRules::Prefabs;
-    return readBackRefusal({text, written, held, options.mayLeaveOut, rules});
+    return readBackRefusal({text, written, rules});
 }
 
 // Prints a refusal on standard error and makes it the outcome.
